@@ -1,0 +1,31 @@
+# Compiler settings shared by every target of the suite.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-fast-math)
+endif()
+
+if(MARLOG_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Precompiled Qt headers: one set for libraries without widgets, one for
+# widget code. Every Qt target calls one of these.
+function(marlog_pch_core target)
+  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <vector> <string> <memory>)
+endfunction()
+function(marlog_pch_widgets target)
+  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <vector> <string> <memory>)
+endfunction()
+
+# A component module: a Qt plugin whose root object is the class factory of
+# the classes listed in its metadata. It is placed in the plug-in folder.
+function(marlog_add_module target)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE marlog_platform ${M_LIBS})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "lib"
+    LIBRARY_OUTPUT_DIRECTORY ${MARLOG_PLUGIN_OUTPUT_DIR})
+  install(TARGETS ${target} LIBRARY DESTINATION ${MARLOG_INSTALL_PLUGIN_DIR})
+endfunction()

@@ -1,0 +1,62 @@
+#pragma once
+// Plug-in component modules.
+//
+// A module is a Qt plugin whose root object implements IComModule. Its
+// metadata (the JSON file given to Q_PLUGIN_METADATA) lists its classes:
+//   { "Kind": "component" | "tool" | "wizard" | "control",
+//     "Classes": [ { "ProgID": "...", "CLSID": "{...}" } ] }
+// Registering a module (regsvr) writes, for every class,
+//   HKEY_CLASSES_ROOT\<ProgID>\CLSID              (default) = {clsid}
+//   HKEY_CLASSES_ROOT\CLSID\{clsid}\ProgID        (default) = <ProgID>
+//   HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 (default) = <module file name>
+// and, for tools and wizards, the ProgID as a value name under the plug-in
+// lists the main program reads. Modules are loaded only from the plug-in
+// folder of the installation and are never unloaded.
+#include "comruntime.h"
+
+#include <QObject>
+#include <QtPlugin>
+
+class IComModule {
+public:
+    virtual ~IComModule() = default;
+    // DllGetClassObject: the class object of one of the module's classes.
+    virtual HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) = 0;
+};
+
+#define IComModule_iid "com.tolvane.marlog.IComModule/1.0"
+Q_DECLARE_INTERFACE(IComModule, IComModule_iid)
+
+namespace marlog::com {
+
+// The folder modules are loaded from: lib/marlog/plugins beside the
+// program's bin/ folder.
+MARLOG_PLATFORM_EXPORT QString PluginFolder();
+
+enum class ModuleKind { Component, Tool, Wizard, Control };
+
+struct ModuleClass {
+    QString progId;
+    CLSID clsid;
+};
+
+struct ModuleInfo {
+    QString fileName; // inside PluginFolder()
+    ModuleKind kind = ModuleKind::Component;
+    QList<ModuleClass> classes;
+};
+
+// Reads a module's metadata without running its code.
+MARLOG_PLATFORM_EXPORT bool ReadModuleInfo(const QString& fileName, ModuleInfo* info, QString* error);
+
+// Writes / removes the registry entries of a module (DllRegisterServer,
+// DllUnregisterServer).
+MARLOG_PLATFORM_EXPORT bool RegisterModule(const QString& fileName, QString* error);
+MARLOG_PLATFORM_EXPORT bool UnregisterModule(const QString& fileName, QString* error);
+
+// Lookups through the registry store, used by the runtime after the classes
+// linked into the process.
+MARLOG_PLATFORM_EXPORT bool ModuleClsidFromProgId(const QString& progId, CLSID* clsid);
+MARLOG_PLATFORM_EXPORT HRESULT ModuleGetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+
+} // namespace marlog::com

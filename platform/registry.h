@@ -1,0 +1,58 @@
+#pragma once
+// The registry store.
+//
+// Keys and values under the hive names the suite uses, kept in one INI file
+// per hive under $XDG_CONFIG_HOME/Tolvane Instruments/. Key paths use
+// backslashes as on the original platform ("Software\\Tolvane Instruments\\
+// Marlog\\Settings"); key and value names are matched without regard to
+// case and keep the case they were created with.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform_export.h"
+
+enum class Hive { ClassesRoot, CurrentUser, LocalMachine, Users };
+
+class MARLOG_PLATFORM_EXPORT RegistryKey {
+public:
+    RegistryKey();
+    ~RegistryKey();
+    RegistryKey(RegistryKey&&) noexcept;
+    RegistryKey& operator=(RegistryKey&&) noexcept;
+
+    // Opens an existing key; false when it does not exist. A key opened
+    // read-only refuses every write.
+    bool open(Hive hive, const QString& path, bool readOnly = true);
+    // Opens the key, creating it (and its parents) when missing.
+    bool create(Hive hive, const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    // DWORD values: only values stored as integers are read.
+    std::optional<std::uint32_t> dword(const QString& name) const;
+    bool setDword(const QString& name, std::uint32_t value);
+    // String values; the empty name is the key's default value.
+    std::optional<QString> string(const QString& name) const;
+    bool setString(const QString& name, const QString& value);
+
+    bool deleteValue(const QString& name);
+    // Deletes a sub key with everything below it.
+    bool deleteSubKey(const QString& name);
+
+    QStringList valueNames() const;
+    QStringList subKeyNames() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// "HKEY_CURRENT_USER" etc.
+MARLOG_PLATFORM_EXPORT QString HiveName(Hive hive);
+// The folder that holds the hive files.
+MARLOG_PLATFORM_EXPORT QString RegistryFolder();
