@@ -1,0 +1,179 @@
+#include "tools/common/timescale.h"
+
+#include "platform/timetag.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace timescale;
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+double At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return TimeTag::fromParts(y, mo, d, h, mi, s).date;
+}
+
+QStringList Texts(const QVector<Label>& labels)
+{
+    QStringList out;
+    for (const Label& l : labels)
+        out << l.text;
+    return out;
+}
+
+QStringList Stamps(const QVector<double>& times)
+{
+    QStringList out;
+    for (double t : times)
+        out << TimeTag::fromDate(t).format(QStringLiteral("%Y-%m-%d %H:%M:%S"));
+    return out;
+}
+
+struct FormatCase {
+    double span;
+    bool us;
+    const char* want;
+};
+
+TEST(TimeScale, FormatFollowsTheSpan)
+{
+    const FormatCase cases[] = {
+        { 45 * kSecond, false, " %S " },
+        { 30 * 60 * kSecond, false, " %M:%S " },
+        { 20 * 3600 * kSecond, false, " %H:%M:%S " },
+        { 1.0, false, " %H:%M:%S " },
+        { 3.0, false, " %d/%m/%y " },
+        { 3.0, true, " %m/%d/%y " },
+        { 45 * kSecond, true, " %S " },
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(ChooseFormat(c.span, QString(), c.us), QString::fromLatin1(c.want)) << c.span;
+    EXPECT_EQ(ChooseFormat(3.0, QStringLiteral("%H h"), false), QStringLiteral("%H h"));
+}
+
+TEST(TimeScale, LabelsInTheFourForms)
+{
+    struct Case {
+        double min, max;
+        double axisLength;
+        bool us;
+        QStringList want;
+    };
+    const double noon = At(2024, 3, 10, 12, 0, 0);
+    const Case cases[] = {
+        // 45 s on room for 50 labels: 2 s steps, end label at 45
+        { noon, noon + 45 * kSecond, 600, false,
+          { " 00 ", " 02 ", " 04 ", " 06 ", " 08 ", " 10 ", " 12 ", " 14 ", " 16 ", " 18 ", " 20 ", " 22 ",
+            " 24 ", " 26 ", " 28 ", " 30 ", " 32 ", " 34 ", " 36 ", " 38 ", " 40 ", " 42 ", " 44 ", " 45 " } },
+        // 30 min on room for 7 labels: 5 min steps
+        { noon + 7 * kSecond, noon + 7 * kSecond + 1800 * kSecond, 84, false,
+          { " 00:07 ", " 05:07 ", " 10:07 ", " 15:07 ", " 20:07 ", " 25:07 ", " 30:07 " } },
+        // 20 h on room for 6 labels: 4 h steps
+        { At(2024, 3, 10, 2), At(2024, 3, 10, 22), 72, false,
+          { " 02:00:00 ", " 06:00:00 ", " 10:00:00 ", " 14:00:00 ", " 18:00:00 ", " 22:00:00 " } },
+        // 3 days on room for 4 labels: daily
+        { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 48, false,
+          { " 10/03/24 ", " 11/03/24 ", " 12/03/24 ", " 13/03/24 " } },
+        { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 48, true,
+          { " 03/10/24 ", " 03/11/24 ", " 03/12/24 ", " 03/13/24 " } },
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.usDate = c.us;
+        EXPECT_EQ(Texts(MakeLabels(c.min, c.max, c.axisLength, 10, s)), c.want);
+    }
+}
+
+TEST(TimeScale, CapacityFromAxisLengthAndFont)
+{
+    EXPECT_EQ(LabelCapacity(600, 10), 50);
+    EXPECT_EQ(LabelCapacity(600.9, 10), 50);
+    EXPECT_EQ(LabelCapacity(59, 10), 4);
+    EXPECT_EQ(LabelCapacity(100, 0), 0);
+    EXPECT_EQ(LabelCapacity(0, 12), 0);
+    EXPECT_EQ(LabelCapacity(-40, 12), 0);
+}
+
+TEST(TimeScale, StepChoice)
+{
+    struct Case {
+        double span;
+        int capacity;
+        double userStep;
+        double want;
+    };
+    const Case cases[] = {
+        { 10.0, 5, 0.0, 7.0 },                // raw 2 days
+        { 400.0, 4, 0.0, 180.0 },             // raw 100 days
+        { 45 * kSecond, 50, 0.0, 2 * kSecond }, // raised to one second first
+        { 3.0, 0, 0.0, 3650.0 },              // no room: ten years
+        { 20000.0, 2, 0.0, 3650.0 },          // beyond the table
+        { 1.0, 20, 0.1, 7200 * kSecond },     // 0.1 also means automatic
+        { 1.0, 24, 0.5, 0.5 },                // the user's own step
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ChooseStep(c.span, c.capacity, c.userStep), c.want, 1e-12) << c.span << "/" << c.capacity;
+}
+
+TEST(TimeScale, LinearStepsStartAtTheMinimum)
+{
+    const double min = At(2024, 1, 1, 15, 30);
+    EXPECT_EQ(Stamps(LabelTimes(min, min + 10.0, 7.0, true)),
+        QStringList({ "2024-01-01 15:30:00", "2024-01-08 15:30:00", "2024-01-11 15:30:00" }));
+    // downwards from the maximum, ending on the minimum
+    EXPECT_EQ(Stamps(LabelTimes(At(2024, 1, 1, 10), At(2024, 1, 1, 13, 30), 3600 * kSecond, false)),
+        QStringList({ "2024-01-01 13:30:00", "2024-01-01 12:30:00", "2024-01-01 11:30:00",
+            "2024-01-01 10:30:00", "2024-01-01 10:00:00" }));
+}
+
+TEST(TimeScale, CalendarSteps)
+{
+    struct Case {
+        double min, max, step;
+        QStringList want;
+    };
+    const Case cases[] = {
+        // six months from midnight of the start day, then the maximum
+        { At(2024, 1, 15, 10), At(2024, 1, 15, 10) + 400.0, 180.0,
+          { "2024-01-15 00:00:00", "2024-07-15 00:00:00", "2025-01-15 00:00:00", "2025-02-18 10:00:00" } },
+        // a step of 45 days advances by a year
+        { At(2020, 5, 20, 8), At(2023, 1, 1), 45.0,
+          { "2020-05-20 00:00:00", "2021-05-20 00:00:00", "2022-05-20 00:00:00", "2023-01-01 00:00:00" } },
+        // month ends are clamped; later months return to the start day
+        { At(2023, 1, 31, 12), At(2023, 5, 15), 30.0,
+          { "2023-01-31 00:00:00", "2023-02-28 00:00:00", "2023-03-31 00:00:00", "2023-04-30 00:00:00",
+            "2023-05-15 00:00:00" } },
+        { At(2023, 11, 30), At(2024, 3, 10), 30.0,
+          { "2023-11-30 00:00:00", "2023-12-30 00:00:00", "2024-01-30 00:00:00", "2024-02-29 00:00:00",
+            "2024-03-10 00:00:00" } },
+        // no room for labels: ten-year step, start and end only
+        { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 3650.0,
+          { "2024-03-10 00:00:00", "2024-03-13 06:00:00" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Stamps(LabelTimes(c.min, c.max, c.step, true)), c.want);
+
+    // downwards by quarters, ending on the minimum
+    EXPECT_EQ(Stamps(LabelTimes(At(2023, 2, 10), At(2023, 11, 5, 9), 90.0, false)),
+        QStringList({ "2023-11-05 00:00:00", "2023-08-05 00:00:00", "2023-05-05 00:00:00", "2023-02-10 00:00:00" }));
+}
+
+TEST(TimeScale, LabelLoopAlwaysEnds)
+{
+    const double min = At(2024, 1, 1);
+    // a step too small to change the value
+    EXPECT_EQ(LabelTimes(min, min + 1.0, 1e-20, true).size(), 1);
+    // a step running the wrong way
+    EXPECT_EQ(LabelTimes(min, min + 1.0, -0.25, true).size(), 1);
+    // one-second steps over ten days stop at the cap
+    EXPECT_EQ(LabelTimes(min, min + 10.0, kSecond, true).size(), kMaxLabels);
+    // a zero span has its single label
+    EXPECT_EQ(LabelTimes(min, min, 7.0, true).size(), 1);
+    EXPECT_TRUE(LabelTimes(min, INFINITY, 7.0, true).isEmpty());
+}
+
+} // namespace
