@@ -3,9 +3,12 @@
 //
 // Keys and values under the hive names the suite uses, kept in one INI file
 // per hive under $XDG_CONFIG_HOME/Tolvane Instruments/. Key paths use
-// backslashes as on the original platform ("Software\\Tolvane Instruments\\
-// Marlog\\Settings"); key and value names are matched without regard to
-// case and keep the case they were created with.
+// backslashes as on the original platform
+// ("Software\\Tolvane Instruments\\Marlog\\Settings"); key and value
+// names are matched without regard to case and keep the case they were
+// created with. Names may not contain "/"; key names may not contain "\\".
+// Every operation reads or writes the hive file at once, so several key
+// objects and processes (regsvr) see each other's changes.
 #include <QString>
 #include <QStringList>
 

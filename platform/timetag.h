@@ -29,9 +29,12 @@ struct MARLOG_PLATFORM_EXPORT TimeTag {
     static TimeTag fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static TimeTag fromDateTime(const QDateTime& dt);
     static TimeTag now();
+    // The tag's calendar fields as a QDateTime with UTC time spec, so that
+    // no zone rule moves them; not valid for a not-valid tag.
     QDateTime toDateTime() const;
 
-    // Calendar fields, rounded to the nearest second as the platform does.
+    // Calendar fields, rounded to the nearest second as the platform does;
+    // -1 for a not-valid tag or one outside the years 100 to 9999.
     int year() const;
     int month() const;        // 1..12
     int day() const;          // 1..31
@@ -48,7 +51,9 @@ struct MARLOG_PLATFORM_EXPORT TimeTag {
 
     // strftime-style text of the tag's own fields, C locale, English names.
     // Codes: %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %z %Z %%
-    // (%z and %Z give nothing: tags carry no zone). Unknown codes are copied.
+    // (%z and %Z give nothing: tags carry no zone; %c is "%x %X", %x is
+    // "%m/%d/%y", %X is "%H:%M:%S"). Unknown codes are copied. A not-valid
+    // tag gives the empty text.
     QString format(const QString& pattern) const;
 
     // "%d.%m.%Y %H:%M:%S", or "%m.%d.%Y %H:%M:%S" with the US date format.
