@@ -1,0 +1,80 @@
+#pragma once
+// The instrument on the master side of a pseudo-terminal.
+//
+// A thread of its own reads every byte the code under test sends, records
+// it with its time of arrival and hands it to onReceived(), where a
+// subclass plays the instrument. Replies are queued with a due time and an
+// optional pace (bytes per second) and written by the same thread, so the
+// code under test may block its own thread without stalling the
+// instrument. vanish() closes the master side: the device is gone.
+#include <QByteArray>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class InstrumentEmulator {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Received {
+        unsigned char byte;
+        Clock::time_point at;
+    };
+
+    // Takes ownership of the master descriptor.
+    explicit InstrumentEmulator(int masterFd);
+    virtual ~InstrumentEmulator();
+    InstrumentEmulator(const InstrumentEmulator&) = delete;
+    InstrumentEmulator& operator=(const InstrumentEmulator&) = delete;
+
+    void start();
+    void stop();
+
+    std::vector<Received> received() const;
+    QByteArray receivedBytes() const;
+    void clearReceived();
+    // Waits until at least count bytes were received.
+    bool waitForCount(size_t count, int timeoutMs) const;
+    // Waits for the n-th (from 0) occurrence of a byte; gives its time.
+    bool waitForByte(unsigned char byte, int timeoutMs, Clock::time_point* at = nullptr, int occurrence = 0) const;
+    // Milliseconds between two arrivals.
+    static double millisBetween(Clock::time_point a, Clock::time_point b);
+
+    // Queues bytes to send: after delayMs, at bytesPerSecond (0: at once).
+    void send(const QByteArray& bytes, int delayMs = 0, int bytesPerSecond = 0);
+    // True once everything queued has been written.
+    bool outputDone() const;
+    bool waitOutputDone(int timeoutMs) const;
+    // Drops what is queued and not yet written.
+    void cancelOutput();
+    // Closes the master side; the slave reads EIO from then on.
+    void vanish();
+
+protected:
+    // Called on the emulator thread for each byte, in order.
+    virtual void onReceived(unsigned char byte, Clock::time_point at) { }
+    // Called on the emulator thread when a queued chunk has been written.
+    virtual void onSent(const QByteArray& chunk) { }
+
+private:
+    struct Pending {
+        QByteArray bytes;
+        Clock::time_point due;
+        int bytesPerSecond = 0;
+        qint64 done = 0;
+    };
+    void run();
+    bool writeSome(Pending& p, Clock::time_point now);
+
+    int m_fd;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stop = false;
+    bool m_vanish = false;
+    std::vector<Received> m_received;
+    std::deque<Pending> m_out;
+};
