@@ -1,0 +1,52 @@
+// Engineering values of one record through the station's sensors.
+#include "sitemodel.h"
+
+#include "interfaces/itlvsensor.h"
+
+namespace marlog::station {
+
+std::int32_t TwentyBitRaw(std::int32_t high, std::int32_t low)
+{
+    // A missing half must not pass as a plausible number.
+    if (high == MissingWord || low == MissingWord)
+        return MissingWord;
+    return std::int32_t((std::uint32_t(high) << 10) + std::uint32_t(low));
+}
+
+HRESULT SiteModel::CalculateEngValues(const WordArray* raw, std::vector<double>* values)
+{
+    if (!raw || raw->empty())
+        return S_FALSE;
+    const std::vector<ITLVSensor*>& sensors = denseSensors();
+    const std::size_t n = sensors.size();
+    const std::size_t words = raw->size();
+    const auto word = [&](std::size_t i) { return i < words ? (*raw)[i] : 0; };
+    values->assign(n, 0.0);
+    double* out = values->data();
+    for (std::size_t i = 0; i < n; ++i) {
+        ITLVSensor* sensor = sensors[i];
+        if (!sensor)
+            continue;
+        BOOL twentyBit = FALSE;
+        sensor->Is20Bit(&twentyBit);
+        if (twentyBit) {
+            // Channel i+2 is the low half; its own sensor is not used.
+            sensor->CalculateValue(TwentyBitRaw(word(i), word(i + 1)), &out[i], nullptr);
+            ++i;
+        } else {
+            sensor->CalculateValue(word(i), &out[i], nullptr);
+        }
+    }
+    return S_OK;
+}
+
+HRESULT SiteModel::CalculateChannelValue(std::int32_t channel, std::int32_t raw, double* value)
+{
+    ITLVSensor* sensor = nullptr;
+    if (!m_channels.lookup(channel, &sensor) || !sensor)
+        return S_FALSE;
+    sensor->CalculateValue(raw, value, nullptr);
+    return S_OK;
+}
+
+} // namespace marlog::station

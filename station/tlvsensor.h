@@ -1,0 +1,128 @@
+#pragma once
+// The sensor component: calibration ranges with a cubic polynomial, the
+// 20-bit flag, and for virtual sensors a formula over input sensors that
+// are held weakly.
+#include "interfaces/ifunctionparser.h"
+#include "interfaces/itlvsensor.h"
+
+#include <memory>
+#include <vector>
+
+namespace marlog::station {
+
+// One calibration range.
+struct SensorRange {
+    QString name;
+    double a = 0.0, b = 1.0, c = 0.0, d = 0.0;
+    QString unitShort;
+    QString unitLong;
+    TimeTag date;
+    friend bool operator==(const SensorRange&, const SensorRange&) = default;
+};
+
+// What a sensor shares with the virtual sensors that read it: its last
+// value and the object itself. Virtual sensors keep weak pointers to it, so
+// a released input simply expires.
+struct SensorCore {
+    double lastValue = InvalidEngValue;
+    bool lastValid = false;
+    ITLVSensor* self = nullptr;
+};
+
+// One input of a virtual sensor: a channel number and, while it lives, the
+// sensor that delivers it.
+struct SensorInput {
+    std::int32_t channel = 0;
+    std::weak_ptr<SensorCore> sensor;
+};
+
+// Everything a sensor stores, copies and compares.
+struct SensorContent {
+    QString type;
+    QString parameter;
+    QString serialNumber;
+    QString description;
+    bool isVirtual = false;
+    bool is20Bit = false;
+    std::vector<SensorRange> ranges;
+    int activeRange = 0;
+    QString function;
+    std::vector<SensorInput> inputs;
+};
+
+// A new range: coefficients of the identity, no units, no date, named
+// "Range <n>" with n its position counted from 1.
+SensorRange NewSensorRange(int index);
+
+// Access to a sensor implementation behind an ITLVSensor, for sensors of
+// this component only.
+struct ISensorInternals : IUnknown {
+    static constexpr IID iid = MakeGuid("{5C6B0A8E-3F41-4C57-9D0E-2B7A61C4E903}");
+    virtual const SensorContent& content() const = 0;
+    virtual void assignContent(const SensorContent& content) = 0;
+    virtual std::shared_ptr<SensorCore> core() const = 0;
+};
+
+class TLVSensor : public ComObject<ITLVSensor, ISensorInternals> {
+public:
+    TLVSensor();
+    ~TLVSensor() override;
+
+    // ITLVSensor
+    HRESULT AddRange(std::int32_t* newIndex) override;
+    HRESULT CopyTo(ITLVSensor** target) override;
+    HRESULT GetCalibration(double* a, double* b, double* c, double* d, QString* unitLong, QString* unitShort,
+                           TimeTag* date) override;
+    HRESULT GetActiveRange(std::int32_t* index, QString* name) override;
+    HRESULT CalculateValue(std::int32_t raw, double* value, QString* valueText) override;
+    HRESULT GetLastValue(double* value, BOOL* valid) override;
+    HRESULT GetParameter(QString* parameter) override;
+    HRESULT GetRangeNames(QStringList* names) override;
+    HRESULT GetSensorInfo(QString* type, QString* parameter, QString* serialNumber, QString* description,
+                          BOOL* isVirtual) override;
+    HRESULT GetSensorType(QString* type) override;
+    HRESULT GetUnits(QString* unitShort, QString* unitLong) override;
+    HRESULT GetFunction(QString* text) override;
+    HRESULT GetInputSensors(ChannelSensorMap* inputs) override;
+    HRESULT Is20Bit(BOOL* is20Bit) override;
+    HRESULT IsEqual(ITLVSensor* other, BOOL* equal) override;
+    HRESULT IsVirtual(BOOL* isVirtual) override;
+    HRESULT Reserved17() override;
+    HRESULT RemoveActiveRange(std::int32_t* newIndex) override;
+    HRESULT Serialize(Archive* archive) override;
+    HRESULT Set20Bit(BOOL is20Bit) override;
+    HRESULT SetCalibration(double a, double b, double c, double d, const QString& unitShort,
+                           const QString& unitLong, TimeTag date) override;
+    HRESULT SelectRange(std::int32_t index) override;
+    HRESULT SetRangeName(const QString& name) override;
+    HRESULT SetSensorInfo(const QString& type, const QString& parameter, const QString& serialNumber,
+                          const QString& description, BOOL isVirtual) override;
+    HRESULT SetFunction(const ChannelSensorMap* channelSensors, const QString& text) override;
+    HRESULT EditFunction(BOOL* valid) override;
+
+    // ISensorInternals
+    const SensorContent& content() const override { return m_content; }
+    void assignContent(const SensorContent& content) override;
+    std::shared_ptr<SensorCore> core() const override { return m_core; }
+
+private:
+    SensorRange& active() { return m_content.ranges[std::size_t(m_content.activeRange)]; }
+    // The formula's value from the inputs' last values; false when an
+    // input is missing, released or not valid, or the formula cannot run.
+    bool virtualValue(double* value);
+    // Loads the formula into the parser when it changed; false when no
+    // parser exists or the formula does not parse.
+    bool prepareFormula();
+
+    SensorContent m_content;
+    std::shared_ptr<SensorCore> m_core;
+    ComPtr<IFunctionParser> m_parser;
+    bool m_formulaLoaded = false; // m_parser holds m_content.function
+    bool m_formulaValid = false;
+};
+
+// True when two contents are equal: texts exactly, ranges, active range,
+// formula, and input channel numbers (as sets, never by object).
+bool SameSensorContent(const SensorContent& a, const SensorContent& b);
+
+} // namespace marlog::station
