@@ -1,0 +1,266 @@
+#pragma once
+// Small in-memory stand-ins for a document's stores and the registry of
+// open documents, enough for the graph tools.
+#include "interfaces/ikvbdatainterface.h"
+#include "interfaces/ikvbrawdata.h"
+#include "interfaces/isitemodel.h"
+#include "interfaces/itlvengdata.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace fakes {
+
+struct FakeStation : ComObject<ISiteModel> {
+    QMap<int, QString> names, units;
+
+    HRESULT GetParametersAndUnits(ChannelTextMap* p, ChannelTextMap* u) override
+    {
+        if (names.isEmpty())
+            return S_FALSE;
+        p->clear();
+        u->clear();
+        for (auto it = names.begin(); it != names.end(); ++it)
+            p->setAt(it.key(), it.value());
+        for (auto it = units.begin(); it != units.end(); ++it)
+            u->setAt(it.key(), it.value());
+        return S_OK;
+    }
+    HRESULT AddEmptyChannel(std::int32_t) override { return E_NOTIMPL; }
+    HRESULT AddSensor(std::int32_t, ITLVSensor**) override { return E_NOTIMPL; }
+    HRESULT AddSensorCopy(std::int32_t, ITLVSensor*, ITLVSensor**) override { return E_NOTIMPL; }
+    HRESULT CalculateEngValues(const WordArray*, std::vector<double>*) override { return E_NOTIMPL; }
+    HRESULT CalculateChannelValue(std::int32_t, std::int32_t, double*) override { return E_NOTIMPL; }
+    HRESULT CopyTo(ISiteModel**) override { return E_NOTIMPL; }
+    HRESULT GetNumberOfChannels(std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetReferenceReading(std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetSensor(std::int32_t, ITLVSensor**) override { return E_NOTIMPL; }
+    HRESULT GetSensorArray(std::vector<ITLVSensor*>*) override { return E_NOTIMPL; }
+    HRESULT GetSensorTypes(ChannelTextMap*) override { return E_NOTIMPL; }
+    HRESULT GetStationInfo(QString*, QString*, QString*, std::int32_t*, QString*, QString*) override { return E_NOTIMPL; }
+    HRESULT GetMainFunction(QString*) override { return E_NOTIMPL; }
+    HRESULT GetInstrumentType(QString*) override { return E_NOTIMPL; }
+    HRESULT IsEqual(ISiteModel*, BOOL*) override { return E_NOTIMPL; }
+    HRESULT RemoveAllSensors() override { return E_NOTIMPL; }
+    HRESULT RemoveSensor(ITLVSensor*) override { return E_NOTIMPL; }
+    HRESULT RemoveChannel(std::int32_t) override { return E_NOTIMPL; }
+    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
+    HRESULT SetStationInfo(const QString&, const QString&, const QString&, std::int32_t, const QString&,
+                           const QString&) override { return E_NOTIMPL; }
+    HRESULT ShowConfigurationDialog(BOOL*) override { return E_NOTIMPL; }
+};
+
+// Records: a time and one value per channel. Value lists may differ in
+// length; the channel count is the longest.
+struct FakeEngdata : ComObject<ITLVEngdata> {
+    std::vector<EngdataRecord> records;
+    ISiteModel* station = nullptr;
+    BOOL dirty = FALSE;
+    int recalculations = 0;
+    int valueReads = 0;
+    std::vector<int> failingRecords; // GetRecordValues fails for these
+
+    bool ok(std::int32_t i) const { return i >= 0 && size_t(i) < records.size(); }
+
+    HRESULT IsDirty(BOOL* d) override { *d = dirty; return S_OK; }
+    HRESULT GetRecordCount(std::int32_t* c) override { *c = std::int32_t(records.size()); return S_OK; }
+    HRESULT GetRawdata(IKVBRawdata** r) override { *r = nullptr; return S_OK; }
+    HRESULT GetRecordValues(std::int32_t i, std::vector<double>* v, TimeTag* t) override
+    {
+        ++valueReads;
+        if (!ok(i) || std::find(failingRecords.begin(), failingRecords.end(), i) != failingRecords.end())
+            return E_INVALIDARG;
+        if (v)
+            *v = records[size_t(i)].values;
+        if (t)
+            *t = records[size_t(i)].time;
+        return S_OK;
+    }
+    HRESULT GetChannelCount(std::int32_t* c) override
+    {
+        size_t n = 0;
+        for (const auto& r : records)
+            n = std::max(n, r.values.size());
+        *c = std::int32_t(n);
+        return S_OK;
+    }
+    HRESULT GetStation(ISiteModel** s) override { *s = station; return S_OK; }
+    HRESULT GetRecordTime(std::int32_t i, TimeTag* t) override
+    {
+        if (!ok(i))
+            return E_INVALIDARG;
+        *t = records[size_t(i)].time;
+        return S_OK;
+    }
+    HRESULT GetRecordValue(std::int32_t i, std::int32_t c, double* v) override
+    {
+        if (!ok(i))
+            return E_INVALIDARG;
+        const auto& vals = records[size_t(i)].values;
+        *v = (c >= 0 && size_t(c) < vals.size()) ? vals[size_t(c)] : -1.0;
+        return S_OK;
+    }
+    HRESULT Recalculate() override { ++recalculations; dirty = FALSE; return S_OK; }
+    HRESULT GetRecord(std::int32_t i, EngdataRecord* r) override
+    {
+        if (!ok(i))
+            return E_INVALIDARG;
+        *r = records[size_t(i)];
+        return S_OK;
+    }
+    HRESULT RemoveAllRecords() override { records.clear(); return S_OK; }
+    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
+    HRESULT SetDirty(BOOL d) override { dirty = d; return S_OK; }
+    HRESULT SetRawdata(IKVBRawdata*) override { return S_OK; }
+    HRESULT SetStation(ISiteModel* s) override { station = s; return S_OK; }
+};
+
+// Only record times matter to the graph.
+struct FakeRawdata : ComObject<IKVBRawdata> {
+    std::vector<TimeTag> times;
+
+    HRESULT GetRecordCount(std::int32_t* c) override { *c = std::int32_t(times.size()); return S_OK; }
+    HRESULT GetRecordTime(std::int32_t i, TimeTag* t) override
+    {
+        if (i < 0 || size_t(i) >= times.size())
+            return E_INVALIDARG;
+        *t = times[size_t(i)];
+        return S_OK;
+    }
+    HRESULT AddRecord(const WordArray*, const TimeTag*) override { return E_NOTIMPL; }
+    HRESULT IsTimeStampRecord(std::int32_t, BOOL*) override { return E_NOTIMPL; }
+    HRESULT DetectRecordInterval() override { return E_NOTIMPL; }
+    HRESULT RecalculateTimeTags(DateSpan) override { return E_NOTIMPL; }
+    HRESULT RemoveAllRecords() override { return E_NOTIMPL; }
+    HRESULT MarkRecord(std::int32_t, BOOL) override { return E_NOTIMPL; }
+    HRESULT CopyFrom(IKVBRawdata*) override { return E_NOTIMPL; }
+    HRESULT GetMaxRecordLength(std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetMinRecordLength(std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetRecordLength(std::int32_t, std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT GetRecord(std::int32_t, WordArray*, TimeTag*) override { return E_NOTIMPL; }
+    HRESULT GetWorkSession(ITLVWorkSession** s) override { *s = nullptr; return S_OK; }
+    HRESULT GetRecordWord(std::int32_t, std::int32_t, std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT InsertRecord(std::int32_t, const WordArray*, TimeTag) override { return E_NOTIMPL; }
+    HRESULT IsRecordMarked(std::int32_t, BOOL*) override { return E_NOTIMPL; }
+    HRESULT RemoveRecord(std::int32_t) override { return E_NOTIMPL; }
+    HRESULT RemoveRecords(std::int32_t, std::int32_t) override { return E_NOTIMPL; }
+    HRESULT SetRecord(const WordArray*, TimeTag, std::int32_t) override { return E_NOTIMPL; }
+    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
+    HRESULT SetWorkSession(ITLVWorkSession*) override { return E_NOTIMPL; }
+    HRESULT SetRecordTime(std::int32_t, TimeTag) override { return E_NOTIMPL; }
+    HRESULT SplitRecord(std::int32_t, std::int32_t) override { return E_NOTIMPL; }
+};
+
+// One open document: its stores and an opaque document key. The graph only
+// compares document pointers, so any distinct address serves.
+struct FakeDocument {
+    ComPtr<FakeRawdata> raw { new FakeRawdata };
+    ComPtr<FakeEngdata> eng { new FakeEngdata };
+    ComPtr<FakeStation> station { new FakeStation };
+    QString title;
+    char key = 0;
+    CDocument* document() { return reinterpret_cast<CDocument*>(&key); }
+
+    explicit FakeDocument(QString t = QStringLiteral("Doc.kvb")) : title(std::move(t)) { eng->station = station.get(); }
+
+    // n records from `start`, one per `stepDays`, with values produced by
+    // value(record, channel) for `channels` channels.
+    template <class F>
+    void fill(int n, int channels, double start, double stepDays, F value)
+    {
+        eng->records.clear();
+        raw->times.clear();
+        for (int r = 0; r < n; ++r) {
+            EngdataRecord rec;
+            rec.time = TimeTag::fromDate(start + r * stepDays);
+            for (int c = 0; c < channels; ++c)
+                rec.values.push_back(value(r, c));
+            eng->records.push_back(rec);
+            raw->times.push_back(rec.time);
+        }
+    }
+};
+
+struct FakeRegistry : ComObject<IKVBDataInterface> {
+    struct Entry {
+        IKVBRawdata* raw;
+        ITLVEngdata* eng;
+        CDocument* doc;
+        std::int64_t id;
+    };
+    std::vector<Entry> entries;
+    std::int64_t nextId = 1;
+    bool failCount = false;
+
+    void add(FakeDocument& d, bool withEngdata = true)
+    {
+        RegisterDocument(d.raw.get(), withEngdata ? d.eng.get() : nullptr, d.document());
+    }
+    void remove(FakeDocument& d) { UnregisterDocument(d.document()); }
+
+    HRESULT RegisterDocument(IKVBRawdata* r, ITLVEngdata* e, CDocument* doc) override
+    {
+        for (auto& en : entries)
+            if (en.doc == doc) {
+                en.raw = r;
+                en.eng = e;
+                return S_OK;
+            }
+        entries.push_back({ r, e, doc, nextId++ });
+        return S_OK;
+    }
+    HRESULT GetDocumentCount(std::int32_t* c) override
+    {
+        if (failCount)
+            return E_FAIL;
+        *c = std::int32_t(entries.size());
+        return S_OK;
+    }
+    HRESULT GetDocument(std::int32_t i, IKVBRawdata** r, ITLVEngdata** e, CDocument** d) override
+    {
+        if (i < 0 || size_t(i) >= entries.size())
+            return E_INVALIDARG;
+        if (r) *r = entries[size_t(i)].raw;
+        if (e) *e = entries[size_t(i)].eng;
+        if (d) *d = entries[size_t(i)].doc;
+        return S_OK;
+    }
+    HRESULT FindDocument(CDocument* doc) override
+    {
+        for (auto& en : entries)
+            if (en.doc == doc)
+                return S_OK;
+        return S_FALSE;
+    }
+    HRESULT GetDocumentId(CDocument* doc, std::int64_t* id) override
+    {
+        for (auto& en : entries)
+            if (en.doc == doc) {
+                *id = en.id;
+                return S_OK;
+            }
+        *id = 0;
+        return S_FALSE;
+    }
+    HRESULT UnregisterDocument(CDocument* doc) override
+    {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->doc == doc) {
+                entries.erase(it);
+                return S_OK;
+            }
+        return S_FALSE;
+    }
+    HRESULT FindDocumentId(std::int64_t id) override
+    {
+        for (auto& en : entries)
+            if (en.id == id)
+                return S_OK;
+        return S_FALSE;
+    }
+};
+
+} // namespace fakes
