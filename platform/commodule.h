@@ -29,8 +29,30 @@ Q_DECLARE_INTERFACE(IComModule, IComModule_iid)
 
 namespace marlog::com {
 
+// The usual IComModule::GetClassObject of a module: the class factory of
+// the table entry with that class id, else CLASS_E_CLASSNOTAVAILABLE.
+template <class Table>
+HRESULT GetClassObjectFromTable(const Table& classes, REFCLSID clsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    for (const ClassEntry& entry : classes) {
+        if (entry.clsid == clsid) {
+            ComPtr<IClassFactory> factory;
+            factory.attach(NewClassFactory(entry.create));
+            return factory->QueryInterface(riid, ppv);
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+} // namespace marlog::com
+
+namespace marlog::com {
+
 // The folder modules are loaded from: lib/marlog/plugins beside the
-// program's bin/ folder.
+// program's bin/ folder (the build tree has the same layout).
 MARLOG_PLATFORM_EXPORT QString PluginFolder();
 
 enum class ModuleKind { Component, Tool, Wizard, Control };
@@ -46,16 +68,20 @@ struct ModuleInfo {
     QList<ModuleClass> classes;
 };
 
-// Reads a module's metadata without running its code.
+// Reads a module's metadata without running its code. fileName is a bare
+// file name inside PluginFolder(); a name with a path is refused.
 MARLOG_PLATFORM_EXPORT bool ReadModuleInfo(const QString& fileName, ModuleInfo* info, QString* error);
 
 // Writes / removes the registry entries of a module (DllRegisterServer,
-// DllUnregisterServer).
+// DllUnregisterServer). Unregistering removes only entries that name this
+// module's file, including stale ones of classes it no longer lists.
 MARLOG_PLATFORM_EXPORT bool RegisterModule(const QString& fileName, QString* error);
 MARLOG_PLATFORM_EXPORT bool UnregisterModule(const QString& fileName, QString* error);
 
 // Lookups through the registry store, used by the runtime after the classes
-// linked into the process.
+// linked into the process. A class whose registered module is not a bare
+// file name, or not a component module in PluginFolder(), is not
+// registered (REGDB_E_CLASSNOTREG); a loaded module is never unloaded.
 MARLOG_PLATFORM_EXPORT bool ModuleClsidFromProgId(const QString& progId, CLSID* clsid);
 MARLOG_PLATFORM_EXPORT HRESULT ModuleGetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 
