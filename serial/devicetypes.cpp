@@ -1,0 +1,19 @@
+#include "devicetypes.h"
+
+#include "kvbreaderdevice.h"
+
+std::vector<std::unique_ptr<CComDevice>> MakeDeviceTypes()
+{
+    std::vector<std::unique_ptr<CComDevice>> types;
+    types.push_back(std::make_unique<CKVBReaderDevice>());
+    types.push_back(std::make_unique<CKVBReaderEDevice>());
+    return types;
+}
+
+std::unique_ptr<CComDevice> MakeDevice(const std::vector<std::unique_ptr<CComDevice>>& types, const QString& typeName)
+{
+    for (const auto& type : types)
+        if (type->TypeName() == typeName)
+            return type->Clone();
+    return nullptr;
+}

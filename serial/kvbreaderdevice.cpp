@@ -1,0 +1,448 @@
+#include "kvbreaderdevice.h"
+
+#include "devicehost.h"
+#include "kvbprotocol.h"
+
+#include "platform/serialcomm.h"
+#include "platform/wait.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+
+qint64 WholeSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QString PortName(CMSComm* comm)
+{
+    return ComPortName(comm->GetCommPort());
+}
+
+} // namespace
+
+CKVBReaderDevice::CKVBReaderDevice()
+{
+    m_allowedBaudRates = { QStringLiteral("9600") };
+    m_allowedDataBits = { QStringLiteral("8") };
+    m_allowedFlowControls = { QStringLiteral("None") };
+    m_allowedParities = { QStringLiteral("None") };
+    m_allowedStopBits = { QStringLiteral("2") };
+    m_normalBaudRate = m_highBaudRate = QStringLiteral("9600");
+    m_dataBits = QStringLiteral("8");
+    m_flowControl = QStringLiteral("None");
+    m_parity = QStringLiteral("None");
+    m_stopBits = QStringLiteral("2");
+    m_typeName = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+    m_bitmapId = 106;
+    m_kind = KindReader;
+}
+
+CKVBReaderDevice::~CKVBReaderDevice()
+{
+    Abandon();
+}
+
+std::unique_ptr<CComDevice> CKVBReaderDevice::Clone() const
+{
+    return std::make_unique<CKVBReaderDevice>();
+}
+
+CKVBReaderEDevice::CKVBReaderEDevice()
+{
+    m_typeName = QStringLiteral("KVB 4490E -> KVB Reader 4495");
+    m_bitmapId = 107;
+    m_eraseSeconds = 60;
+    m_selfCheckSeconds = 800;
+    m_passMarker = QStringLiteral("65535  65535  65535  65535  65535  65535  \r\n");
+}
+
+std::unique_ptr<CComDevice> CKVBReaderEDevice::Clone() const
+{
+    return std::make_unique<CKVBReaderEDevice>();
+}
+
+void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
+{
+    if (comm->GetPortOpen()) {
+        comm->SetPortOpen(false);
+        WaitMilliseconds(kReconfigurePauseMs);
+    }
+    comm->SetSettings(BuildSettingsString(false));
+    comm->SetHandshaking(GetFlowControlCode());
+    comm->SetInputMode(CMSComm::comInputModeBinary);
+    comm->SetInBufferSize(1024);
+    comm->SetInputLen(0);
+    comm->SetRThreshold(1);
+    comm->SetInBufferCount(0);
+    comm->SetSThreshold(0);
+    comm->SetOutBufferSize(512);
+    comm->SetOutBufferCount(0);
+    comm->SetEOFEnable(true);
+    m_receiveBuffer.clear();
+    m_sendBuffer.clear();
+    m_enabled = true;
+    comm->SetPortOpen(true);
+}
+
+void CKVBReaderDevice::OnReceive(CMSComm* comm)
+{
+    switch (m_mode) {
+    case ModeIdle: {
+        // Parse from a buffer of our own: the host may issue commands from
+        // its record handler, and a command that restarts or ends the
+        // reading drops what is left of this input.
+        QByteArray work = std::move(m_receiveBuffer);
+        m_receiveBuffer.clear();
+        work += comm->GetInput();
+        const quint64 generation = m_generation;
+        if (work.size() >= 7)
+            kvb::ParseStream(work, m_record, [&](CRawRecord& r) {
+                recordEnd(comm, r);
+                return generation == m_generation;
+            });
+        if (generation == m_generation)
+            m_receiveBuffer = work;
+        if (m_host)
+            m_host->SetReadingTimer(comm->GetCommPort(), kReadingTimerMs);
+        break;
+    }
+    case ModeSelfCheck: {
+        const QByteArray bytes = comm->GetInput();
+        if (m_selfCheckText.size() + bytes.size() > kSelfCheckMaxText) {
+            // Far more than any answer: it can no longer pass; keep the tail to show.
+            m_selfCheckOverflow = true;
+            m_selfCheckText = m_selfCheckText.right(kSelfCheckMaxText / 2);
+        }
+        m_selfCheckText += QString::fromLatin1(bytes);
+        const bool done = !m_selfCheckOverflow && m_selfCheckText == m_passMarker;
+        if (m_host)
+            m_host->SelfCheckProgress(m_commPort, m_selfCheckText, done);
+        break;
+    }
+    default:
+        break; // erase and clock commands read the input themselves
+    }
+}
+
+void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
+{
+    if (m_host && MatchRecordDefinition(record, true)) {
+        if (kvb::IsTimeStampRecord(record))
+            kvb::ApplyTimeStamp(record);
+        m_host->QueueRecord(record, PortName(comm));
+    }
+    record.Clear();
+}
+
+void CKVBReaderDevice::EndReading(CMSComm* comm, bool notify)
+{
+    if (m_reading)
+        OnReceive(comm); // the last bytes, fewer than the threshold
+    comm->SetRThreshold(1);
+    comm->SetInputLen(0);
+    m_receiveBuffer.clear();
+    m_sendBuffer.clear();
+    m_record.Clear();
+    m_reading = false;
+    ++m_generation;
+    if (m_highSpeed)
+        SetHighSpeed(comm, false);
+    if (m_host && notify)
+        m_host->PostReadingState(false, comm->GetCommPort());
+}
+
+void CKVBReaderDevice::SetHighSpeed(CMSComm* comm, bool on)
+{
+    if (on == m_highSpeed)
+        return;
+    m_sendBuffer.clear();
+    SendByte(comm, kvb::kSpeed);
+    m_highSpeed = on;
+    WaitMilliseconds(kCommandPauseMs);
+}
+
+void CKVBReaderDevice::ToggleSpeed(CMSComm* comm)
+{
+    if (IsBusy())
+        return;
+    m_sendBuffer.clear();
+    SendByte(comm, kvb::kSpeed);
+    WaitMilliseconds(kCommandPauseMs);
+}
+
+bool CKVBReaderDevice::StartReading(CMSComm* comm)
+{
+    if (IsBusy())
+        return false;
+    SetHighSpeed(comm, true);
+    comm->SetInBufferCount(0);
+    comm->SetInputLen(0);
+    comm->SetRThreshold(kReadingThreshold);
+    m_reading = true;
+    m_mode = ModeIdle;
+    m_receiveBuffer.clear();
+    m_record.Clear(); // no tail of an earlier reading
+    ++m_generation;
+    if (m_host) {
+        m_host->SetReadingTimer(comm->GetCommPort(), kReadingTimerMs);
+        m_host->PostReadingState(true, comm->GetCommPort());
+    }
+    m_sendBuffer.clear();
+    SendByte(comm, kvb::kXon);
+    return true;
+}
+
+bool CKVBReaderDevice::StopReading(CMSComm* comm)
+{
+    if (IsBusy())
+        return false;
+    m_sendBuffer.clear();
+    SendByte(comm, kvb::kXoff);
+    comm->SetRThreshold(1);
+    comm->SetInputLen(0);
+    m_reading = false;
+    ++m_generation;
+    WaitMilliseconds(kCommandPauseMs);
+    SetHighSpeed(comm, false);
+    if (m_host) {
+        m_host->PostReadingState(false, comm->GetCommPort());
+        m_host->KillReadingTimer(comm->GetCommPort());
+    }
+    return true;
+}
+
+bool CKVBReaderDevice::Reset(CMSComm* comm)
+{
+    if (IsBusy())
+        return false;
+    m_sendBuffer.clear();
+    if (m_reading)
+        StopReading(comm);
+    SendByte(comm, kvb::kReset);
+    m_receiveBuffer.clear();
+    m_record.Clear(); // no tail of a stopped reading
+    ++m_generation;
+    m_mode = ModeIdle;
+    WaitMilliseconds(kCommandPauseMs);
+    return true;
+}
+
+// --- clock -----------------------------------------------------------------
+
+bool CKVBReaderDevice::parseReply(CMSComm* comm, double* date)
+{
+    const qint64 start = WholeSeconds();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    kvb::ClockReplyCollector reply;
+    auto fail = [&] {
+        m_sendBuffer.clear();
+        m_receiveBuffer.clear();
+        m_mode = ModeIdle;
+        *date = 0.0;
+        return false;
+    };
+    while (reply.state() == kvb::ClockReplyCollector::State::Collecting) {
+        while (comm->GetInBufferCount() < 1) {
+            WaitMilliseconds(kClockPollMs);
+            if (WholeSeconds() - start >= kClockReplySeconds || !comm->GetPortOpen())
+                return fail();
+        }
+        reply.feed(comm->GetInput());
+        if (elapsed.hasExpired(kClockDeadlineMs))
+            return fail();
+    }
+    if (reply.state() != kvb::ClockReplyCollector::State::Complete || !kvb::ParseClockReply(reply.text(), date)) {
+        *date = 0.0;
+        return false;
+    }
+    return true;
+}
+
+bool CKVBReaderDevice::GetClock(CMSComm* comm, double* date)
+{
+    if (m_reading || IsBusy()) {
+        *date = 0.0;
+        return false;
+    }
+    m_mode = ModeCommand;
+    comm->SetInBufferCount(0);
+    m_sendBuffer.clear();
+    SendByte(comm, kvb::kReadClock);
+    const bool ok = parseReply(comm, date);
+    m_mode = ModeIdle;
+    return ok;
+}
+
+bool CKVBReaderDevice::SetClock(CMSComm* comm, double* date)
+{
+    if (m_reading || IsBusy()) {
+        *date = 0.0;
+        return false;
+    }
+    const QByteArray command = kvb::BuildSetClockCommand(*date);
+    if (command.isEmpty()) {
+        *date = 0.0;
+        return false;
+    }
+    m_mode = ModeCommand;
+    comm->SetInBufferCount(0);
+    comm->SetInputLen(1);
+    m_sendBuffer.clear();
+    for (const char byte : command) {
+        SendByte(comm, byte);
+        WaitMilliseconds(kSetClockBytePauseMs);
+    }
+    m_sendBuffer.clear();
+    WaitMilliseconds(kSetClockReplyPauseMs);
+    // Skip the echo of the command up to its LF.
+    for (int skipped = 0;; ++skipped) {
+        if (comm->GetInBufferCount() < 1 || skipped > kvb::ClockReplyCollector::kMaxReplyBytes) {
+            comm->SetInputLen(0);
+            m_mode = ModeIdle;
+            *date = 0.0;
+            return false;
+        }
+        if (comm->GetInput() == "\n")
+            break;
+    }
+    comm->SetInputLen(0);
+    const bool ok = parseReply(comm, date);
+    m_mode = ModeIdle;
+    return ok;
+}
+
+// --- erase and self-check ------------------------------------------------------
+
+void CKVBReaderDevice::beginFlow()
+{
+    m_flow = std::make_unique<QObject>();
+}
+
+void CKVBReaderDevice::after(int ms, std::function<void()> step)
+{
+    if (m_flow)
+        QTimer::singleShot(ms, Qt::PreciseTimer, m_flow.get(), std::move(step));
+}
+
+void CKVBReaderDevice::finishFlow(Command command, bool result)
+{
+    if (m_flow)
+        m_flow.release()->deleteLater(); // we may be inside one of its steps
+    m_mode = ModeIdle;
+    if (m_commandDone)
+        m_commandDone(command, result);
+}
+
+void CKVBReaderDevice::Abandon()
+{
+    if (!m_flow)
+        return;
+    if (m_host)
+        m_host->AbandonCommandWindows(m_commPort);
+    m_flow.release()->deleteLater();
+    m_mode = ModeIdle;
+    m_sendBuffer.clear();
+    m_receiveBuffer.clear();
+}
+
+bool CKVBReaderDevice::Erase(CMSComm* comm)
+{
+    if (m_reading || IsBusy())
+        return false;
+    m_commPort = comm->GetCommPort();
+    beginFlow(); // refuses other commands from here on, also while the question is up
+    const bool yes = m_host && m_host->ShowMessage(kEraseQuestion, ISerialDeviceHost::Box::YesNoQuestion);
+    if (!m_flow)
+        return false; // abandoned while the question was up
+    if (!yes) {
+        m_flow.reset();
+        return false;
+    }
+    if (m_host)
+        m_host->KillReadingTimer(comm->GetCommPort());
+    m_mode = ModeErasing;
+    m_sendBuffer = QByteArray(1, kvb::kErase);
+    SendBytes(comm, m_sendBuffer);
+    m_receiveBuffer.clear();
+    m_eraseStartSecs = WholeSeconds();
+    m_eraseElapsed.start();
+    after(0, [this, comm] { erasePoll(comm); });
+    return true;
+}
+
+void CKVBReaderDevice::erasePoll(CMSComm* comm)
+{
+    auto timedOut = [&] {
+        if (m_host)
+            m_host->ShowMessage(kEraseTimeout, ISerialDeviceHost::Box::Information);
+        m_sendBuffer.clear();
+        m_receiveBuffer.clear();
+        finishFlow(Command::Erase, false);
+    };
+    if (comm->GetInBufferCount() < 1) {
+        if (WholeSeconds() - m_eraseStartSecs >= kEraseReplySeconds || !comm->GetPortOpen()
+            || m_eraseElapsed.hasExpired(kEraseDeadlineMs)) {
+            timedOut();
+            return;
+        }
+        after(kErasePollMs, [this, comm] { erasePoll(comm); });
+        return;
+    }
+    const QByteArray bytes = comm->GetInput();
+    const qsizetype prompt = bytes.indexOf('?');
+    if (prompt >= 0) {
+        m_receiveBuffer += bytes.left(prompt);
+        after(kEraseConfirmPauseMs, [this, comm] { eraseConfirm(comm); });
+        return;
+    }
+    m_receiveBuffer += bytes;
+    if (m_receiveBuffer.size() > kEraseMaxReplyBytes || m_eraseElapsed.hasExpired(kEraseDeadlineMs)) {
+        timedOut();
+        return;
+    }
+    // Bytes keep coming: look again after the usual poll interval.
+    after(kErasePollMs, [this, comm] { erasePoll(comm); });
+}
+
+void CKVBReaderDevice::eraseConfirm(CMSComm* comm)
+{
+    m_sendBuffer = QByteArray(1, kvb::kConfirm);
+    SendBytes(comm, m_sendBuffer);
+    auto closed = [this] {
+        if (!m_flow)
+            return;
+        m_receiveBuffer.clear();
+        finishFlow(Command::Erase, true);
+    };
+    if (!m_host || !m_host->RunEraseStatus(comm->GetCommPort(), m_eraseSeconds, closed))
+        closed();
+}
+
+bool CKVBReaderDevice::SelfCheck(CMSComm* comm)
+{
+    if (m_reading || IsBusy())
+        return false;
+    m_commPort = comm->GetCommPort();
+    beginFlow();
+    if (m_host)
+        m_host->KillReadingTimer(comm->GetCommPort());
+    // Listen before asking, so that an early answer is not lost.
+    m_mode = ModeSelfCheck;
+    m_sendBuffer.clear();
+    m_receiveBuffer.clear();
+    m_selfCheckText.clear();
+    m_selfCheckOverflow = false;
+    comm->SetInBufferCount(0);
+    SendByte(comm, kvb::kSelfCheck);
+    auto closed = [this](bool passed) {
+        if (m_flow)
+            finishFlow(Command::SelfCheck, passed);
+    };
+    if (!m_host || !m_host->RunSelfCheck(comm->GetCommPort(), m_selfCheckSeconds, closed))
+        finishFlow(Command::SelfCheck, false);
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The KVB reader on a serial port: single-byte commands, the record
+// stream in 7-byte value groups, erase, self-check, clock and speed.
+//
+// Short protocol pauses (at most about 4 s, for the clock) block the
+// caller as the reader expects. Erase and self-check run for up to minutes
+// with a window counting down; they run as event-driven steps on the
+// device's thread, with the same bytes and pauses on the wire, and report
+// their outcome through the command-done callback. While one of them runs
+// every other command on the port is refused.
+#include "comdevice.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class CKVBReaderDevice : public CComDevice {
+public:
+    enum ReaderMode { ModeIdle = 0, ModeErasing = 1, ModeCommand = 2, ModeSelfCheck = 3 };
+    enum class Command { Erase, SelfCheck };
+    using CommandDone = std::function<void(Command command, bool result)>;
+
+    static constexpr int kReadingTimerMs = 2000;
+    static constexpr int kReadingThreshold = 128;
+    static constexpr int kCommandPauseMs = 400;
+    static constexpr int kErasePollMs = 200;
+    static constexpr int kEraseReplySeconds = 3;
+    static constexpr int kEraseConfirmPauseMs = 300;
+    static constexpr int kClockPollMs = 500;
+    static constexpr int kClockReplySeconds = 3;
+    static constexpr int kSetClockBytePauseMs = 20;
+    static constexpr int kSetClockReplyPauseMs = 500;
+    // Bounds against a peer that talks without end.
+    static constexpr int kEraseDeadlineMs = 30000;
+    static constexpr int kEraseMaxReplyBytes = 4096;
+    static constexpr int kClockDeadlineMs = 10000;
+    static constexpr int kSelfCheckMaxText = 65536;
+
+    CKVBReaderDevice();
+    ~CKVBReaderDevice() override;
+
+    std::unique_ptr<CComDevice> Clone() const override;
+    void ConfigurePort(CMSComm* comm) override;
+    void OnReceive(CMSComm* comm) override;
+    void OnEOF(CMSComm* comm) override { }
+    void EndReading(CMSComm* comm, bool notify) override;
+    // True when the erase was started; its outcome goes to the callback.
+    bool Erase(CMSComm* comm) override;
+    bool Reset(CMSComm* comm) override;
+    bool GetClock(CMSComm* comm, double* date) override;
+    bool SetClock(CMSComm* comm, double* date) override;
+    bool StartReading(CMSComm* comm) override;
+    bool StopReading(CMSComm* comm) override;
+    // True when the self-check was started; passed or not goes to the
+    // callback.
+    bool SelfCheck(CMSComm* comm) override;
+    void ToggleSpeed(CMSComm* comm) override;
+    virtual void SetHighSpeed(CMSComm* comm, bool on);
+
+    bool IsBusy() const override { return m_flow != nullptr; }
+    void Abandon() override;
+    void SetCommandDone(CommandDone done) { m_commandDone = std::move(done); }
+
+    int Mode() const { return m_mode; }
+    bool IsReading() const { return m_reading; }
+    bool IsHighSpeed() const { return m_highSpeed; }
+    int EraseSeconds() const { return m_eraseSeconds; }
+    int SelfCheckSeconds() const { return m_selfCheckSeconds; }
+    const QString& SelfCheckPassMarker() const { return m_passMarker; }
+
+protected:
+    int m_eraseSeconds = 16;
+    int m_selfCheckSeconds = 260;
+    QString m_passMarker = QStringLiteral("65535  32768  \r\n");
+
+private:
+    void recordEnd(CMSComm* comm, CRawRecord& record);
+    bool parseReply(CMSComm* comm, double* date);
+    void beginFlow();
+    void finishFlow(Command command, bool result);
+    void after(int ms, std::function<void()> step);
+    void erasePoll(CMSComm* comm);
+    void eraseConfirm(CMSComm* comm);
+
+    int m_mode = ModeIdle;
+    int m_commPort = 0;        // port of the running erase or self-check
+    quint64 m_generation = 0;  // changes whenever a reading starts or ends
+    bool m_reading = false;
+    bool m_highSpeed = false;
+    QString m_selfCheckText;
+    bool m_selfCheckOverflow = false;
+    // Steps of a running erase or self-check hang off this object;
+    // dropping it cancels them.
+    std::unique_ptr<QObject> m_flow;
+    qint64 m_eraseStartSecs = 0;
+    QElapsedTimer m_eraseElapsed;
+    CommandDone m_commandDone;
+};
+
+class CKVBReaderEDevice : public CKVBReaderDevice {
+public:
+    CKVBReaderEDevice();
+    std::unique_ptr<CComDevice> Clone() const override;
+};
+
+// Texts of the reader commands.
+inline const QString kEraseQuestion
+    = QStringLiteral("Are you sure you want to erase the KVB?\nAll data in the KVB will be lost.");
+inline const QString kEraseTimeout = QStringLiteral("The command has timed out waiting for KVB response!");
