@@ -1,0 +1,54 @@
+#pragma once
+// Bulk reads and writes of number arrays in an archive, little-endian, with
+// no per-item call. Reads check the remaining length first and fill the
+// caller's array directly, so loading a large record needs no second copy.
+#include "platform/archive.h"
+
+#include <QtEndian>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace marlog::components {
+
+template <class T>
+void writeArray(Archive& ar, const T* data, std::size_t n)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+        ar.writeBytes(reinterpret_cast<const char*>(data), qint64(n * sizeof(T)));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            T v = qToLittleEndian(data[i]);
+            ar.writeBytes(reinterpret_cast<const char*>(&v), sizeof(T));
+        }
+    }
+}
+
+// Reads n items into *out (resized). False, with the archive failed, when
+// the bytes are not there.
+template <class T>
+bool readArray(Archive& ar, std::vector<T>* out, std::int64_t n, const char* what)
+{
+    static_assert(std::is_arithmetic_v<T>);
+    if (!ar.requireItems(n, qint64(sizeof(T)), what))
+        return false;
+    out->resize(std::size_t(n));
+    if (n == 0)
+        return true;
+    const qint64 bytes = qint64(n) * qint64(sizeof(T));
+    if (ar.device()->read(reinterpret_cast<char*>(out->data()), bytes) != bytes) {
+        ar.fail(QStringLiteral("Read error while reading %1").arg(QLatin1String(what)));
+        return false;
+    }
+    if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1) {
+        for (T& v : *out)
+            v = qFromLittleEndian(v);
+    }
+    return true;
+}
+
+} // namespace marlog::components

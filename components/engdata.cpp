@@ -1,0 +1,267 @@
+#include "engdata.h"
+
+#include "archivearrays.h"
+#include "interfaces/ikvbrawdata.h"
+#include "interfaces/isitemodel.h"
+
+#include <algorithm>
+
+namespace marlog::components {
+
+std::int32_t EngValueTable::maxLength() const
+{
+    std::int32_t m = 0;
+    for (std::int32_t i = 0; i < count(); ++i)
+        m = std::max(m, length(i));
+    return m;
+}
+
+void EngValueTable::reserve(std::int32_t entries)
+{
+    m_offsets.reserve(std::size_t(entries) + 1);
+    m_times.reserve(std::size_t(entries));
+    m_valid.reserve(std::size_t(entries));
+}
+
+bool EngValueTable::append(const std::vector<double>& values, TimeTag time)
+{
+    if (std::int64_t(m_values.size()) + std::int64_t(values.size()) > kMaxTotalValues || count() == INT32_MAX)
+        return false;
+    m_values.insert(m_values.end(), values.begin(), values.end());
+    m_offsets.push_back(std::uint32_t(m_values.size()));
+    m_times.push_back(time.valid ? time.date : 0.0);
+    m_valid.push_back(time.valid ? 1 : 0);
+    return true;
+}
+
+void EngValueTable::clear()
+{
+    EngValueTable empty;
+    swap(empty);
+}
+
+std::size_t EngValueTable::memoryBytes() const
+{
+    return m_values.capacity() * sizeof(double) + m_offsets.capacity() * sizeof(std::uint32_t)
+        + m_times.capacity() * sizeof(double) + m_valid.capacity();
+}
+
+void EngValueTable::store(Archive& ar, bool dirty) const
+{
+    ar.writeInt32(kVersion);
+    ar.writeUInt8(dirty ? 1 : 0);
+    ar.writeInt32(count());
+    ar.writeInt64(std::int64_t(m_values.size()));
+    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count()));
+    for (std::int32_t i = 0; i < count(); ++i)
+        lengths[std::size_t(i)] = length(i);
+    writeArray(ar, lengths.data(), lengths.size());
+    writeArray(ar, m_times.data(), m_times.size());
+    writeArray(ar, m_valid.data(), m_valid.size());
+    writeArray(ar, m_values.data(), m_values.size());
+}
+
+bool EngValueTable::load(Archive& ar, bool* dirty)
+{
+    const std::int32_t version = ar.readInt32();
+    if (!ar.ok())
+        return false;
+    if (version != kVersion) {
+        ar.fail(QStringLiteral("Unknown engineering-values version %1").arg(version));
+        return false;
+    }
+    const std::uint8_t dirtyByte = ar.readUInt8();
+    const std::int32_t n = ar.readInt32();
+    const std::int64_t total = ar.readInt64();
+    if (!ar.ok())
+        return false;
+    if (dirtyByte > 1 || n < 0 || total < 0 || total > kMaxTotalValues) {
+        ar.fail(QStringLiteral("Invalid engineering-values header"));
+        return false;
+    }
+    EngValueTable t;
+    std::vector<std::int32_t> lengths;
+    if (!readArray(ar, &lengths, n, "value counts"))
+        return false;
+    t.m_offsets.resize(std::size_t(n) + 1);
+    std::int64_t sum = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t len = lengths[std::size_t(i)];
+        sum += len;
+        if (len < 0 || sum > total) {
+            ar.fail(QStringLiteral("Invalid value count"));
+            return false;
+        }
+        t.m_offsets[std::size_t(i) + 1] = std::uint32_t(sum);
+    }
+    if (sum != total) {
+        ar.fail(QStringLiteral("Value counts do not add up"));
+        return false;
+    }
+    std::vector<std::int32_t>().swap(lengths);
+    if (!readArray(ar, &t.m_times, n, "value times") || !readArray(ar, &t.m_valid, n, "value time flags"))
+        return false;
+    if (std::any_of(t.m_valid.begin(), t.m_valid.end(), [](std::uint8_t v) { return v > 1; })) {
+        ar.fail(QStringLiteral("Invalid time flag"));
+        return false;
+    }
+    if (!readArray(ar, &t.m_values, total, "values"))
+        return false;
+    swap(t);
+    *dirty = dirtyByte == 1;
+    return true;
+}
+
+void EngValueTable::swap(EngValueTable& other) noexcept
+{
+    m_values.swap(other.m_values);
+    m_offsets.swap(other.m_offsets);
+    m_times.swap(other.m_times);
+    m_valid.swap(other.m_valid);
+}
+
+HRESULT CTLVEngdata::IsDirty(BOOL* dirty)
+{
+    if (!dirty)
+        return E_POINTER;
+    *dirty = m_dirty ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRecordCount(std::int32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = m_table.count();
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRawdata(IKVBRawdata** rawdata)
+{
+    if (!rawdata)
+        return E_POINTER;
+    *rawdata = m_rawdata;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRecordValues(std::int32_t index, std::vector<double>* values, TimeTag* time)
+{
+    if (!m_table.isIndex(index))
+        return E_INVALIDARG;
+    if (values)
+        values->assign(m_table.values(index), m_table.values(index) + m_table.length(index));
+    if (time)
+        *time = m_table.time(index);
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetChannelCount(std::int32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = m_table.maxLength();
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetStation(ISiteModel** station)
+{
+    if (!station)
+        return E_POINTER;
+    *station = m_station;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRecordTime(std::int32_t index, TimeTag* time)
+{
+    if (!time)
+        return E_POINTER;
+    if (!m_table.isIndex(index))
+        return E_INVALIDARG;
+    *time = m_table.time(index);
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRecordValue(std::int32_t index, std::int32_t channel, double* value)
+{
+    if (!value)
+        return E_POINTER;
+    if (!m_table.isIndex(index) || channel < 0)
+        return E_INVALIDARG;
+    *value = channel < m_table.length(index) ? m_table.values(index)[channel] : InvalidEngValue;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::Recalculate()
+{
+    EngValueTable t;
+    std::int32_t n = 0;
+    if (m_rawdata && SUCCEEDED(m_rawdata->GetRecordCount(&n)) && n > 0) {
+        t.reserve(n);
+        WordArray words;
+        std::vector<double> values;
+        for (std::int32_t i = 0; i < n; ++i) {
+            TimeTag time;
+            if (FAILED(m_rawdata->GetRecord(i, &words, &time)))
+                return E_FAIL;
+            values.clear();
+            if (m_station && m_station->CalculateEngValues(&words, &values) != S_OK)
+                values.clear();
+            if (!t.append(values, time))
+                return E_OUTOFMEMORY;
+        }
+    }
+    m_table.swap(t);
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::GetRecord(std::int32_t index, EngdataRecord* record)
+{
+    if (!record)
+        return E_POINTER;
+    return GetRecordValues(index, &record->values, &record->time);
+}
+
+HRESULT CTLVEngdata::RemoveAllRecords()
+{
+    m_table.clear();
+    m_dirty = true;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::Serialize(Archive* archive)
+{
+    if (!archive)
+        return E_POINTER;
+    if (archive->IsStoring()) {
+        m_table.store(*archive, m_dirty);
+        return archive->ok() ? S_OK : STG_E_WRITEFAULT;
+    }
+    bool dirty = true;
+    if (!m_table.load(*archive, &dirty))
+        return STG_E_READFAULT;
+    m_dirty = dirty;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::SetDirty(BOOL dirty)
+{
+    m_dirty = dirty != FALSE;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::SetRawdata(IKVBRawdata* rawdata)
+{
+    m_rawdata = rawdata;
+    m_dirty = true;
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::SetStation(ISiteModel* station)
+{
+    m_station = station;
+    m_dirty = true;
+    return S_OK;
+}
+
+} // namespace marlog::components

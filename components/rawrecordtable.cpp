@@ -1,0 +1,188 @@
+#include "rawrecordtable.h"
+
+#include "archivearrays.h"
+
+#include <algorithm>
+
+namespace marlog::components {
+
+bool RawRecordTable::insert(std::int32_t index, const std::int32_t* words, std::int32_t n, TimeTag time,
+                            std::uint8_t extraFlags)
+{
+    if (index < 0 || index > count() || n < 0 || count() == INT32_MAX)
+        return false;
+    if (std::int64_t(m_words.size()) + n > kMaxTotalWords)
+        return false;
+    const std::uint32_t at = m_offsets[index];
+    m_words.insert(m_words.begin() + at, words, words + n);
+    m_offsets.insert(m_offsets.begin() + index + 1, at + std::uint32_t(n));
+    for (std::size_t k = std::size_t(index) + 2; k < m_offsets.size(); ++k)
+        m_offsets[k] += std::uint32_t(n);
+    m_times.insert(m_times.begin() + index, time.valid ? time.date : 0.0);
+    const std::uint8_t f = std::uint8_t((time.valid ? TimeValid : 0) | (extraFlags & Marked));
+    m_flags.insert(m_flags.begin() + index, f);
+    return true;
+}
+
+bool RawRecordTable::replace(std::int32_t index, const std::int32_t* words, std::int32_t n, TimeTag time)
+{
+    if (!isIndex(index) || n < 0)
+        return false;
+    const std::int64_t old = length(index);
+    if (std::int64_t(m_words.size()) - old + n > kMaxTotalWords)
+        return false;
+    const std::uint32_t at = m_offsets[index];
+    if (n == old) {
+        std::copy(words, words + n, m_words.begin() + at);
+    } else {
+        m_words.erase(m_words.begin() + at, m_words.begin() + at + old);
+        m_words.insert(m_words.begin() + at, words, words + n);
+        const std::int64_t delta = n - old;
+        for (std::size_t k = std::size_t(index) + 1; k < m_offsets.size(); ++k)
+            m_offsets[k] = std::uint32_t(std::int64_t(m_offsets[k]) + delta);
+    }
+    setTime(index, time);
+    return true;
+}
+
+void RawRecordTable::setTime(std::int32_t index, TimeTag time)
+{
+    m_times[index] = time.valid ? time.date : 0.0;
+    m_flags[index] = std::uint8_t((m_flags[index] & ~TimeValid) | (time.valid ? TimeValid : 0));
+}
+
+void RawRecordTable::setMarked(std::int32_t index, bool marked)
+{
+    m_flags[index] = std::uint8_t((m_flags[index] & ~Marked) | (marked ? Marked : 0));
+}
+
+void RawRecordTable::remove(std::int32_t first, std::int32_t last)
+{
+    const std::uint32_t from = m_offsets[first];
+    const std::uint32_t to = m_offsets[last + 1];
+    const std::uint32_t removed = to - from;
+    m_words.erase(m_words.begin() + from, m_words.begin() + to);
+    m_offsets.erase(m_offsets.begin() + first + 1, m_offsets.begin() + last + 2);
+    for (std::size_t k = std::size_t(first) + 1; k < m_offsets.size(); ++k)
+        m_offsets[k] -= removed;
+    m_times.erase(m_times.begin() + first, m_times.begin() + last + 1);
+    m_flags.erase(m_flags.begin() + first, m_flags.begin() + last + 1);
+}
+
+bool RawRecordTable::split(std::int32_t index, std::int32_t word)
+{
+    if (!isIndex(index) || word <= 0 || word >= length(index) || count() == INT32_MAX)
+        return false;
+    // The words stay where they are; only a new boundary is added.
+    m_offsets.insert(m_offsets.begin() + index + 1, m_offsets[index] + std::uint32_t(word));
+    m_times.insert(m_times.begin() + index + 1, m_times[index]);
+    m_flags.insert(m_flags.begin() + index + 1, std::uint8_t(m_flags[index] & TimeValid));
+    return true;
+}
+
+void RawRecordTable::clear()
+{
+    RawRecordTable empty;
+    swap(empty);
+}
+
+std::int32_t RawRecordTable::minLength() const
+{
+    if (count() == 0)
+        return 0;
+    std::int32_t m = INT32_MAX;
+    for (std::int32_t i = 0; i < count(); ++i)
+        m = std::min(m, length(i));
+    return m;
+}
+
+std::int32_t RawRecordTable::maxLength() const
+{
+    std::int32_t m = 0;
+    for (std::int32_t i = 0; i < count(); ++i)
+        m = std::max(m, length(i));
+    return m;
+}
+
+std::size_t RawRecordTable::memoryBytes() const
+{
+    return m_words.capacity() * sizeof(std::int32_t) + m_offsets.capacity() * sizeof(std::uint32_t)
+        + m_times.capacity() * sizeof(double) + m_flags.capacity();
+}
+
+void RawRecordTable::store(Archive& ar) const
+{
+    ar.writeInt32(kVersion);
+    ar.writeInt32(count());
+    ar.writeInt64(totalWords());
+    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count()));
+    for (std::int32_t i = 0; i < count(); ++i)
+        lengths[std::size_t(i)] = length(i);
+    writeArray(ar, lengths.data(), lengths.size());
+    writeArray(ar, m_times.data(), m_times.size());
+    writeArray(ar, m_flags.data(), m_flags.size());
+    writeArray(ar, m_words.data(), m_words.size());
+}
+
+bool RawRecordTable::load(Archive& ar)
+{
+    const std::int32_t version = ar.readInt32();
+    if (!ar.ok())
+        return false;
+    if (version != kVersion) {
+        ar.fail(QStringLiteral("Unknown raw-record store version %1").arg(version));
+        return false;
+    }
+    const std::int32_t n = ar.readInt32();
+    const std::int64_t total = ar.readInt64();
+    if (!ar.ok())
+        return false;
+    if (n < 0 || total < 0 || total > kMaxTotalWords) {
+        ar.fail(QStringLiteral("Invalid raw-record counts"));
+        return false;
+    }
+    RawRecordTable t;
+    // The lengths arrive in the offsets array and become offsets in place.
+    std::vector<std::int32_t> lengths;
+    if (!readArray(ar, &lengths, n, "record lengths"))
+        return false;
+    t.m_offsets.resize(std::size_t(n) + 1);
+    t.m_offsets[0] = 0;
+    std::int64_t sum = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t len = lengths[std::size_t(i)];
+        sum += len;
+        if (len < 0 || sum > total) {
+            ar.fail(QStringLiteral("Invalid record length"));
+            return false;
+        }
+        t.m_offsets[std::size_t(i) + 1] = std::uint32_t(sum);
+    }
+    if (sum != total) {
+        ar.fail(QStringLiteral("Record lengths do not add up"));
+        return false;
+    }
+    std::vector<std::int32_t>().swap(lengths);
+    if (!readArray(ar, &t.m_times, n, "record times") || !readArray(ar, &t.m_flags, n, "record flags"))
+        return false;
+    for (std::uint8_t f : t.m_flags) {
+        if (f & ~KnownFlags) {
+            ar.fail(QStringLiteral("Invalid record flags"));
+            return false;
+        }
+    }
+    if (!readArray(ar, &t.m_words, total, "record words"))
+        return false;
+    swap(t);
+    return true;
+}
+
+void RawRecordTable::swap(RawRecordTable& other) noexcept
+{
+    m_words.swap(other.m_words);
+    m_offsets.swap(other.m_offsets);
+    m_times.swap(other.m_times);
+    m_flags.swap(other.m_flags);
+}
+
+} // namespace marlog::components

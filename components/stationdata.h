@@ -1,0 +1,43 @@
+#pragma once
+// TLVStationData: the raw-record store of one record document.
+#include "interfaces/ikvbrawdata.h"
+#include "rawrecordtable.h"
+
+namespace marlog::components {
+
+class CTLVStationData final : public ComObject<IKVBRawdata> {
+public:
+    HRESULT AddRecord(const WordArray* words, const TimeTag* time) override;
+    HRESULT IsTimeStampRecord(std::int32_t index, BOOL* isStamp) override;
+    HRESULT DetectRecordInterval() override;
+    HRESULT RecalculateTimeTags(DateSpan interval) override;
+    HRESULT RemoveAllRecords() override;
+    HRESULT MarkRecord(std::int32_t index, BOOL marked) override;
+    HRESULT CopyFrom(IKVBRawdata* source) override;
+    HRESULT GetMaxRecordLength(std::int32_t* words) override;
+    HRESULT GetMinRecordLength(std::int32_t* words) override;
+    HRESULT GetRecordCount(std::int32_t* count) override;
+    HRESULT GetRecordLength(std::int32_t index, std::int32_t* words) override;
+    HRESULT GetRecord(std::int32_t index, WordArray* words, TimeTag* time) override;
+    HRESULT GetWorkSession(ITLVWorkSession** session) override;
+    HRESULT GetRecordTime(std::int32_t index, TimeTag* time) override;
+    HRESULT GetRecordWord(std::int32_t index, std::int32_t word, std::int32_t* value) override;
+    HRESULT InsertRecord(std::int32_t index, const WordArray* words, TimeTag time) override;
+    HRESULT IsRecordMarked(std::int32_t index, BOOL* marked) override;
+    HRESULT RemoveRecord(std::int32_t index) override;
+    HRESULT RemoveRecords(std::int32_t first, std::int32_t last) override;
+    HRESULT SetRecord(const WordArray* words, TimeTag time, std::int32_t index) override;
+    HRESULT Serialize(Archive* archive) override;
+    HRESULT SetWorkSession(ITLVWorkSession* session) override;
+    HRESULT SetRecordTime(std::int32_t index, TimeTag time) override;
+    HRESULT SplitRecord(std::int32_t index, std::int32_t word) override;
+
+    // The records themselves, for components of this library.
+    const RawRecordTable& table() const { return m_table; }
+
+private:
+    RawRecordTable m_table;
+    ITLVWorkSession* m_session = nullptr; // borrowed
+};
+
+} // namespace marlog::components
