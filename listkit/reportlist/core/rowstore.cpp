@@ -1,0 +1,106 @@
+#include "listkit/reportlist/core/rowstore.h"
+
+#include <algorithm>
+
+void ReportRowStore::Reset(int count)
+{
+    m_count = std::max(0, count);
+    m_itemData.clear();
+    m_itemData.shrink_to_fit();
+    m_texts.clear();
+    m_texts.shrink_to_fit();
+}
+
+int ReportRowStore::Insert(int row, std::uint32_t itemData)
+{
+    row = std::clamp(row, 0, m_count);
+    if (!m_itemData.empty() || itemData != 0) {
+        m_itemData.resize(static_cast<std::size_t>(m_count), 0);
+        m_itemData.insert(m_itemData.begin() + row, itemData);
+    }
+    if (!m_texts.empty())
+        m_texts.insert(m_texts.begin() + row, QStringList());
+    ++m_count;
+    return row;
+}
+
+bool ReportRowStore::Remove(int row)
+{
+    if (!Valid(row))
+        return false;
+    if (!m_itemData.empty())
+        m_itemData.erase(m_itemData.begin() + row);
+    if (!m_texts.empty())
+        m_texts.erase(m_texts.begin() + row);
+    --m_count;
+    return true;
+}
+
+std::uint32_t ReportRowStore::ItemData(int row) const
+{
+    if (!Valid(row) || m_itemData.empty())
+        return 0;
+    return m_itemData[static_cast<std::size_t>(row)];
+}
+
+bool ReportRowStore::SetItemData(int row, std::uint32_t itemData)
+{
+    if (!Valid(row))
+        return false;
+    if (m_itemData.empty()) {
+        if (itemData == 0)
+            return true;
+        m_itemData.resize(static_cast<std::size_t>(m_count), 0);
+    }
+    m_itemData[static_cast<std::size_t>(row)] = itemData;
+    return true;
+}
+
+QString ReportRowStore::Text(int row, int columnId) const
+{
+    if (!Valid(row) || m_texts.empty() || columnId < 0)
+        return QString();
+    const QStringList& texts = m_texts[static_cast<std::size_t>(row)];
+    return columnId < texts.size() ? texts[columnId] : QString();
+}
+
+bool ReportRowStore::SetText(int row, int columnId, const QString& text)
+{
+    if (!Valid(row) || columnId < 0 || columnId > 0xFFFF)
+        return false;
+    if (m_texts.empty()) {
+        if (text.isNull())
+            return true;
+        m_texts.resize(static_cast<std::size_t>(m_count));
+    }
+    QStringList& texts = m_texts[static_cast<std::size_t>(row)];
+    while (texts.size() <= columnId)
+        texts.append(QString());
+    texts[columnId] = text;
+    return true;
+}
+
+bool ReportRowStore::Permute(const std::vector<int>& order)
+{
+    if (static_cast<int>(order.size()) != m_count)
+        return false;
+    std::vector<char> seen(order.size(), 0);
+    for (int i : order) {
+        if (i < 0 || i >= m_count || seen[static_cast<std::size_t>(i)])
+            return false;
+        seen[static_cast<std::size_t>(i)] = 1;
+    }
+    if (!m_itemData.empty()) {
+        std::vector<std::uint32_t> data(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            data[i] = m_itemData[static_cast<std::size_t>(order[i])];
+        m_itemData.swap(data);
+    }
+    if (!m_texts.empty()) {
+        std::vector<QStringList> texts(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            texts[i] = std::move(m_texts[static_cast<std::size_t>(order[i])]);
+        m_texts.swap(texts);
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "listkit/reportlist/core/sortkeys.h"
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+
+int ReadIntegerKey(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'
+               || text[i] == u'\v' || text[i] == u'\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int ReadCurrencyKey(QStringView text)
+{
+    QString digits = text.left(255).toString();
+    digits.remove(u'.');
+    return ReadIntegerKey(digits);
+}
+
+int CompareTextKeys(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CompareNumberKeys(int a, int b)
+{
+    return a == b ? 0 : (a > b ? 1 : -1);
+}
+
+std::vector<int> SortedRowOrder(const std::vector<QString>& texts, SortKeyKind kind, bool ascending)
+{
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    const int sign = ascending ? 1 : -1;
+    if (kind == SortKeyKind::Text) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return sign * CompareTextKeys(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
+        });
+        return order;
+    }
+    std::vector<int> keys(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        keys[i] = kind == SortKeyKind::Currency ? ReadCurrencyKey(texts[i]) : ReadIntegerKey(texts[i]);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return sign * CompareNumberKeys(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    return order;
+}

@@ -1,0 +1,332 @@
+// Mouse, keyboard, tips, the header menu and sorting of the report list.
+#include "listkit/reportlist/reportlistview.h"
+
+#include "listkit/reportlist/core/rowgeometry.h"
+#include "listkit/reportlist/core/sortkeys.h"
+#include "listkit/reportlist/reportheader.h"
+#include "listkit/reportlist/reporttipwnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+constexpr int kTipMarginLater = 5;
+constexpr int kTipMarginFirst = 2;
+}
+
+bool CReportListView::StartCellEditor(int, int, bool)
+{
+    return false;
+}
+
+bool CReportListView::IsColumnSortable(int position) const
+{
+    // Without a column set every column sorts; with one, only those flagged.
+    if (!HasColumnSet())
+        return true;
+    return m_columnFlags.Has(GetColumnId(position), RPTC_SORTABLE);
+}
+
+void CReportListView::MoveFocus(int row, Qt::KeyboardModifiers modifiers)
+{
+    if (row < 0)
+        return;
+    if (modifiers & Qt::ShiftModifier) {
+        if (m_anchorRow < 0)
+            m_anchorRow = m_focusRow >= 0 ? m_focusRow : row;
+        m_selection.Clear();
+        m_selection.SelectRange(m_anchorRow, row);
+        viewport()->update();
+        emit SelectionChanged();
+    } else if (!(modifiers & Qt::ControlModifier)) {
+        m_anchorRow = row;
+        m_selection.Clear();
+        m_selection.Select(row);
+        viewport()->update();
+        emit SelectionChanged();
+    }
+    SetFocusedRow(row);
+    EnsureVisible(row, false);
+}
+
+void CReportListView::OnClick(int row, int position, Qt::KeyboardModifiers modifiers)
+{
+    if (position != m_focusColumn && position >= 0) {
+        InvalidateCell(row, m_focusColumn);
+        m_focusColumn = position;
+        InvalidateCell(row, position);
+    }
+    if (modifiers & Qt::ControlModifier) {
+        m_anchorRow = row;
+        SetRowSelected(row, !IsRowSelected(row));
+        SetFocusedRow(row);
+        return;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        MoveFocus(row, Qt::ShiftModifier);
+        return;
+    }
+    if (row != m_focusRow) {
+        MoveFocus(row, Qt::NoModifier);
+        return;
+    }
+    if (!IsRowSelected(row) || GetSelectedCount() > 1)
+        MoveFocus(row, Qt::NoModifier);
+    if (position >= 0)
+        StartCellEditor(row, position, true);
+}
+
+void CReportListView::mousePressEvent(QMouseEvent* event)
+{
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    HideTip();
+    int position = -1;
+    const int row = SubItemHitTest(event->position().toPoint(), &position);
+    if (row < 0) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        OnClick(row, position, event->modifiers());
+    } else if (event->button() == Qt::RightButton && !IsRowSelected(row)) {
+        // A right click on an unselected row selects it, as a left click does.
+        MoveFocus(row, Qt::NoModifier);
+    }
+    event->accept();
+}
+
+void CReportListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = SubItemHitTest(event->position().toPoint());
+    if (row >= 0)
+        emit NotifyDblClk(row);
+    event->accept();
+}
+
+void CReportListView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int page = GetCountPerPage();
+    auto step = [&](RowStep s) {
+        MoveFocus(StepRow(s, m_focusRow, GetTopIndex(), page, m_rows.Count()), mods);
+        event->accept();
+    };
+    switch (event->key()) {
+    case Qt::Key_Up:
+        return step(RowStep::Up);
+    case Qt::Key_Down:
+        return step(RowStep::Down);
+    case Qt::Key_PageUp:
+        return step(RowStep::PageUp);
+    case Qt::Key_PageDown:
+        return step(RowStep::PageDown);
+    case Qt::Key_Home:
+        return step(RowStep::Home);
+    case Qt::Key_End:
+        return step(RowStep::End);
+    case Qt::Key_Space:
+        if ((mods & Qt::ControlModifier) && m_focusRow >= 0) {
+            SetRowSelected(m_focusRow, !IsRowSelected(m_focusRow));
+            m_anchorRow = m_focusRow;
+        }
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        HideTip();
+        const bool left = event->key() == Qt::Key_Left;
+        const int last = GetColumnCount() - 1;
+        if ((left && m_focusColumn <= 0) || (!left && m_focusColumn >= last)) {
+            event->accept();
+            return;
+        }
+        if (m_focusRow < 0) {
+            // No focused row: the keys scroll sideways.
+            QScrollBar* h = horizontalScrollBar();
+            h->setValue(h->value() + (left ? -h->singleStep() : h->singleStep()));
+            event->accept();
+            return;
+        }
+        const int previous = m_focusColumn;
+        m_focusColumn += left ? -1 : 1;
+        if (EnsureColumnVisible(m_focusColumn)) {
+            InvalidateCell(m_focusRow, m_focusColumn);
+            InvalidateCell(m_focusRow, previous);
+        }
+        event->accept();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_style & (RPTS_ENTERNOTIFY | RPTS_ENTEREDIT)) {
+            const int row = GetFirstSelected();
+            if (row >= 0 && m_focusColumn >= 0 && (m_style & RPTS_ENTEREDIT)
+                && StartCellEditor(row, m_focusColumn, false)) {
+                event->accept();
+                return;
+            }
+            if (m_style & RPTS_ENTERNOTIFY) {
+                emit NotifyDblClk(row);
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CReportListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CReportListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    HideTip();
+    viewport()->update();
+}
+
+void CReportListView::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    HideTip();
+}
+
+bool CReportListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        HideTip();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CReportListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        UpdateTip(event->position().toPoint());
+}
+
+void CReportListView::HideTip()
+{
+    if (m_tip)
+        m_tip->HideTip();
+}
+
+void CReportListView::UpdateTip(const QPoint& pos)
+{
+    if (!m_tip)
+        return;
+    const QPoint inList = viewport()->mapTo(this, pos);
+    if (m_tip->isVisible()) {
+        if (m_tip->HoverRect().contains(inList))
+            return;
+        m_tip->HideTip();
+    }
+    if (!(m_style & RPTS_TIPS) || !hasFocus())
+        return;
+    int position = -1;
+    const int row = SubItemHitTest(pos, &position);
+    if (row < 0 || position < 0 || pos.x() >= viewport()->width())
+        return;
+    const int id = GetColumnId(position);
+    if ((m_style & RPTS_IMAGECELLS) && m_columnFlags.Has(id, RPTC_IMAGE))
+        return;
+    QRect cell;
+    if (!GetSubItemRect(row, position, cell))
+        return;
+    cell.setRight(std::min(cell.right(), viewport()->width() - 1));
+    cell.setTop(cell.top() - 1);
+    const int margin = position == 0 ? kTipMarginFirst : kTipMarginLater;
+    m_tip->ShowTip(cell.translated(viewport()->mapTo(this, QPoint(0, 0))), GetCellText(row, position), margin);
+}
+
+// ---------------------------------------------------------------- header
+
+void CReportListView::OnColumnClick(int position)
+{
+    if (!(m_style & RPTS_SORTONCLICK) || position < 0 || !IsColumnSortable(position))
+        return;
+    SortItems(position, !m_header->IsSortAscending(position));
+}
+
+void CReportListView::OnSortCommand(bool ascending)
+{
+    const int position = m_headerClickColumn;
+    if (!(m_style & RPTS_SORTONCLICK) || position < 0 || position >= GetColumnCount() || !IsColumnSortable(position))
+        return;
+    SortItems(position, ascending);
+}
+
+void CReportListView::SortItems(int position, bool ascending)
+{
+    const int id = GetColumnId(position);
+    if (id < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_header->SetSortColumn(position, ascending);
+    std::vector<QString> texts(static_cast<std::size_t>(m_rows.Count()));
+    for (int row = 0; row < m_rows.Count(); ++row)
+        texts[static_cast<std::size_t>(row)] = m_rows.Text(row, id);
+    const SortKeyKind kind = m_columnFlags.Has(id, RPTC_CURRENCY) ? SortKeyKind::Currency
+        : m_columnFlags.Has(id, RPTC_NUMERIC)                     ? SortKeyKind::Numeric
+                                                                  : SortKeyKind::Text;
+    const std::vector<int> order = SortedRowOrder(texts, kind, ascending);
+    m_rows.Permute(order);
+    // Selection and focus stay on the rows they were on.
+    RowSelection moved;
+    int focus = -1;
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        if (m_selection.IsSelected(order[static_cast<std::size_t>(i)]))
+            moved.Select(i);
+        if (order[static_cast<std::size_t>(i)] == m_focusRow)
+            focus = i;
+    }
+    m_selection = moved;
+    m_focusRow = focus;
+    m_anchorRow = focus;
+    EnsureVisible(GetFirstSelected(), true);
+    viewport()->update();
+    QApplication::restoreOverrideCursor();
+}
+
+void CReportListView::ShowHeaderMenu(int position, const QPoint& globalPos)
+{
+    m_headerClickColumn = position;
+    QMenu menu(this);
+    QAction* ascending = menu.addAction(QStringLiteral("Sort ascending"));
+    QAction* descending = menu.addAction(QStringLiteral("Sort descending"));
+    menu.addSeparator();
+    QAction* customize = menu.addAction(QStringLiteral("Customize header"));
+    QAction* format = menu.addAction(QStringLiteral("Header format"));
+    ascending->setData(ID_REPORT_SORT_ASCENDING);
+    descending->setData(ID_REPORT_SORT_DESCENDING);
+    customize->setData(ID_REPORT_CUSTOMIZE_HEADER);
+    format->setData(ID_REPORT_HEADER_FORMAT);
+
+    bool sortable = (m_style & RPTS_SORTONCLICK) != 0;
+    if (sortable && position >= 0 && position < GetColumnCount() && HasColumnSet())
+        sortable = m_columnFlags.Has(GetColumnId(position), RPTC_SORTABLE);
+    ascending->setEnabled(sortable);
+    descending->setEnabled(sortable);
+    customize->setEnabled(HasColumnSet());
+    format->setEnabled(HasColumnSet());
+    connect(ascending, &QAction::triggered, this, [this] { OnSortCommand(true); });
+    connect(descending, &QAction::triggered, this, [this] { OnSortCommand(false); });
+    connect(customize, &QAction::triggered, this, [this] { OnCustomizeHeader(); });
+    connect(format, &QAction::triggered, this, [this] { OnHeaderFormat(); });
+    menu.setObjectName(QStringLiteral("ReportHeaderMenu"));
+    menu.exec(globalPos);
+}

@@ -1,0 +1,718 @@
+#include "listkit/reportlist/reportlistview.h"
+
+#include "listkit/reportlist/core/rowgeometry.h"
+#include "listkit/reportlist/reportheader.h"
+#include "listkit/reportlist/reporttipwnd.h"
+
+#include "platform/winmessages.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+namespace {
+constexpr int kColumnIdRole = Qt::UserRole + 1;
+constexpr int kColumnAlignRole = Qt::UserRole + 2;
+
+Qt::Alignment ToQtAlign(ColumnAlign a)
+{
+    switch (a) {
+    case ColumnAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ColumnAlign::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ColumnAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+}
+
+CReportListView::CReportListView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    m_headerModel = new QStandardItemModel(0, 0, this);
+    m_header = new CReportHeader(this);
+    m_header->setModel(m_headerModel);
+    m_header->SetColumnFlagTable(&m_columnFlags);
+    m_header->SetColumnIdLookup([this](int position) { return GetColumnId(position); });
+    m_header->setSectionsMovable(true);
+    m_header->show();
+    m_tip = std::make_unique<CReportTipWnd>();
+    m_tip->Create(this);
+
+    const QPalette pal = palette();
+    m_textColor = pal.color(QPalette::WindowText);
+    m_cellBackground = pal.color(QPalette::Base);
+    m_listBackground = pal.color(QPalette::Base);
+
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
+        const int position = m_header->visualIndex(logical);
+        // The user cannot drag a column but the first below the minimum.
+        if (position > 0 && newSize < CReportHeader::kMinColumnWidth && m_header->IsUserDragging()) {
+            m_header->resizeSection(logical, CReportHeader::kMinColumnWidth);
+            return;
+        }
+        UpdateScrollBars();
+        viewport()->update();
+    });
+    connect(m_header, &QHeaderView::sectionClicked, this,
+        [this](int logical) { OnColumnClick(m_header->visualIndex(logical)); });
+    connect(m_header, &QHeaderView::sectionMoved, this, &CReportListView::OnSectionMoved);
+    connect(m_header, &CReportHeader::HeaderRightClicked, this, &CReportListView::ShowHeaderMenu);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
+    UpdateHeaderGeometry();
+}
+
+CReportListView::~CReportListView() = default;
+
+// ---------------------------------------------------------------- style
+
+void CReportListView::ModifyReportStyle(ReportStyle remove, ReportStyle add, unsigned positionFlags)
+{
+    m_style = (m_style & ~remove) | add;
+    if (positionFlags != 0) {
+        UpdateScrollBars();
+        UpdateHeaderGeometry();
+    }
+    viewport()->update();
+}
+
+void CReportListView::SetRowHeight(int height, bool categoryRows)
+{
+    height = std::max(1, height);
+    if (categoryRows)
+        m_categoryRowHeight = height;
+    else
+        m_rowHeight = height;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CReportListView::SetMinRowWidth(int width)
+{
+    m_minRowWidth = std::max(0, width);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+QWidget* CReportListView::GetNotifyTarget() const
+{
+    if (m_notifyIsSelf)
+        return const_cast<CReportListView*>(this);
+    return m_notifyTarget ? m_notifyTarget.data() : parentWidget();
+}
+
+void CReportListView::SetTextColor(ColorRef color)
+{
+    m_textColor = ColorRefToQColor(color);
+    viewport()->update();
+}
+
+void CReportListView::SetTextBkColor(ColorRef color)
+{
+    m_cellBackground = ColorRefToQColor(color);
+    viewport()->update();
+}
+
+void CReportListView::SetBkColor(ColorRef color)
+{
+    m_listBackground = ColorRefToQColor(color);
+    viewport()->update();
+}
+
+void CReportListView::SetShowSelectionAlways(bool on)
+{
+    m_showSelectionAlways = on;
+    viewport()->update();
+}
+
+void CReportListView::SetCellImages(std::vector<QPixmap> images)
+{
+    m_cellImages = std::move(images);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- columns
+
+int CReportListView::LogicalOf(int position) const
+{
+    return m_header->logicalIndex(position);
+}
+
+int CReportListView::InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id)
+{
+    const int count = GetColumnCount();
+    position = std::clamp(position, 0, count);
+    if (id < 0) {
+        id = 0;
+        for (int p = 0; p < count; ++p)
+            id = std::max(id, GetColumnId(p) + 1);
+    }
+    auto* item = new QStandardItem(title);
+    item->setData(id, kColumnIdRole);
+    item->setData(static_cast<int>(align), kColumnAlignRole);
+    item->setData(QVariant::fromValue(int(ToQtAlign(align))), Qt::TextAlignmentRole);
+    m_headerModel->insertColumn(position);
+    m_headerModel->setHorizontalHeaderItem(position, item);
+    m_header->resizeSection(LogicalOf(position), std::max(0, width));
+    SyncColumnFlagsToHeader(id);
+    if (m_focusColumn >= position)
+        ++m_focusColumn;
+    UpdateScrollBars();
+    UpdateHeaderGeometry();
+    viewport()->update();
+    return position;
+}
+
+bool CReportListView::DeleteColumn(int position)
+{
+    if (position < 0 || position >= GetColumnCount())
+        return false;
+    m_headerModel->removeColumn(LogicalOf(position));
+    if (m_focusColumn == position)
+        m_focusColumn = -1;
+    else if (m_focusColumn > position)
+        --m_focusColumn;
+    UpdateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+void CReportListView::DeleteAllColumns()
+{
+    m_headerModel->setColumnCount(0);
+    m_focusColumn = -1;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int CReportListView::GetColumnCount() const
+{
+    return m_header ? m_header->count() : 0;
+}
+
+int CReportListView::GetColumnId(int position) const
+{
+    if (position < 0 || position >= GetColumnCount())
+        return -1;
+    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
+    return item ? item->data(kColumnIdRole).toInt() : -1;
+}
+
+int CReportListView::FindColumnPosition(int id) const
+{
+    for (int p = 0; p < GetColumnCount(); ++p)
+        if (GetColumnId(p) == id)
+            return p;
+    return -1;
+}
+
+int CReportListView::GetColumnWidth(int position) const
+{
+    if (position < 0 || position >= GetColumnCount())
+        return 0;
+    return m_header->sectionSize(LogicalOf(position));
+}
+
+bool CReportListView::SetColumnWidth(int position, int width)
+{
+    if (position < 0 || position >= GetColumnCount())
+        return false;
+    m_header->resizeSection(LogicalOf(position), std::max(0, width));
+    return true;
+}
+
+QString CReportListView::GetColumnTitle(int position) const
+{
+    if (position < 0 || position >= GetColumnCount())
+        return QString();
+    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
+    return item ? item->text() : QString();
+}
+
+bool CReportListView::SetColumnTitle(int position, const QString& title)
+{
+    if (position < 0 || position >= GetColumnCount())
+        return false;
+    if (QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position)))
+        item->setText(title);
+    return true;
+}
+
+ColumnAlign CReportListView::GetColumnAlign(int position) const
+{
+    if (position < 0 || position >= GetColumnCount())
+        return ColumnAlign::Left;
+    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
+    return item ? static_cast<ColumnAlign>(item->data(kColumnAlignRole).toInt()) : ColumnAlign::Left;
+}
+
+bool CReportListView::MoveColumn(int from, int to)
+{
+    setFocus();
+    const int count = GetColumnCount();
+    if (from <= 0 || from >= count)
+        return false;
+    to = std::clamp(to, 1, count);
+    if (to == from || to == from + 1)
+        return false;
+    const QString title = GetColumnTitle(from);
+    const ColumnAlign align = GetColumnAlign(from);
+    const int width = GetColumnWidth(from);
+    const int id = GetColumnId(from);
+    const int sorted = m_header->GetSortColumn();
+    const bool ascending = m_header->IsSortAscending(sorted);
+    const int focused = m_focusColumn;
+    const int finalPosition = to > from ? to - 1 : to;
+
+    m_headerModel->removeColumn(LogicalOf(from));
+    InsertColumn(finalPosition, title, align, width, id);
+
+    // Positions between the old and the new place shift by one; the sort
+    // arrow and the focused cell stay on their columns.
+    auto follow = [&](int p) {
+        if (p < 0)
+            return p;
+        if (p == from)
+            return finalPosition;
+        if (from < finalPosition && p > from && p <= finalPosition)
+            return p - 1;
+        if (finalPosition < from && p >= finalPosition && p < from)
+            return p + 1;
+        return p;
+    };
+    if (sorted >= 0)
+        m_header->SetSortColumn(follow(sorted), ascending);
+    m_focusColumn = follow(focused);
+    viewport()->update();
+    return true;
+}
+
+void CReportListView::OnSectionMoved(int, int oldVisual, int newVisual)
+{
+    if (m_movingSection)
+        return;
+    // Undo the header's own move and move the column the list's way, so that
+    // positions stay the header's logical order.
+    m_movingSection = true;
+    m_header->moveSection(newVisual, oldVisual);
+    m_movingSection = false;
+    MoveColumn(oldVisual, newVisual > oldVisual ? newVisual + 1 : newVisual);
+}
+
+void CReportListView::SetColumnFlags(int id, std::uint32_t flags)
+{
+    m_columnFlags.Set(id, flags);
+    SyncColumnFlagsToHeader(id);
+    viewport()->update();
+}
+
+void CReportListView::SyncColumnFlagsToHeader(int id)
+{
+    const int position = FindColumnPosition(id);
+    if (position < 0)
+        return;
+    const bool fixed = m_columnFlags.Has(id, RPTC_FIXEDWIDTH);
+    m_header->setSectionResizeMode(LogicalOf(position), fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+    m_header->viewport()->update();
+}
+
+// ---------------------------------------------------------------- rows
+
+void CReportListView::SetItemCount(int count)
+{
+    HideTip();
+    m_rows.Reset(count);
+    m_selection.Clear();
+    m_focusRow = -1;
+    m_anchorRow = -1;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int CReportListView::InsertItem(int row, std::uint32_t itemData)
+{
+    row = m_rows.Insert(row, itemData);
+    m_selection.RowsInserted(row, 1);
+    if (m_focusRow >= row)
+        ++m_focusRow;
+    UpdateScrollBars();
+    viewport()->update();
+    return row;
+}
+
+bool CReportListView::DeleteItem(int row)
+{
+    if (!m_rows.Remove(row))
+        return false;
+    m_selection.RowsRemoved(row, 1);
+    if (m_focusRow == row)
+        m_focusRow = -1;
+    else if (m_focusRow > row)
+        --m_focusRow;
+    UpdateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+void CReportListView::DeleteAllItems()
+{
+    SetItemCount(0);
+}
+
+bool CReportListView::SetItemData(int row, std::uint32_t itemData)
+{
+    if (!m_rows.SetItemData(row, itemData))
+        return false;
+    InvalidateRow(row);
+    return true;
+}
+
+bool CReportListView::SetItemText(int row, int position, const QString& text)
+{
+    const int id = GetColumnId(position);
+    if (id < 0 || !m_rows.SetText(row, id, text))
+        return false;
+    InvalidateCell(row, position);
+    return true;
+}
+
+QString CReportListView::GetCellText(int row, int position, const std::uint32_t* itemData)
+{
+    const int id = GetColumnId(position);
+    if (id < 0 || row < 0 || row >= m_rows.Count())
+        return QString();
+    if (m_textCallback) {
+        QString text;
+        QWidget* owner = m_notifyIsSelf ? this : GetNotifyTarget();
+        m_textCallback(owner ? owner : parentWidget(), row, position, id,
+            itemData ? *itemData : m_rows.ItemData(row), text);
+        return text;
+    }
+    return m_rows.Text(row, id);
+}
+
+QString CReportListView::CellText(int row, int position, std::uint32_t itemData)
+{
+    return GetCellText(row, position, &itemData);
+}
+
+int CReportListView::RequestCellData(CellDataRequest& request)
+{
+    if (m_cellDataCallback)
+        return m_cellDataCallback(parentWidget(), &request);
+    QWidget* target = GetNotifyTarget();
+    if (!target)
+        return 0;
+    return static_cast<int>(
+        SendWindowMessage(target, WM_REQUEST_CELL_DATA, 0, reinterpret_cast<qintptr>(&request)));
+}
+
+CellDataRequest* CellDataRequestOf(QEvent* event)
+{
+    const WindowMessageEvent* message = WindowMessageEvent::from(event);
+    if (!message || message->message() != WM_REQUEST_CELL_DATA || message->lParam() == 0)
+        return nullptr;
+    return reinterpret_cast<CellDataRequest*>(message->lParam());
+}
+
+// ---------------------------------------------------------------- selection
+
+void CReportListView::SetFocusedRow(int row)
+{
+    if (row >= m_rows.Count())
+        row = m_rows.Count() - 1;
+    if (row == m_focusRow)
+        return;
+    InvalidateRow(m_focusRow);
+    m_focusRow = row < 0 ? -1 : row;
+    InvalidateRow(m_focusRow);
+}
+
+void CReportListView::SetFocusedColumn(int position)
+{
+    if (position >= GetColumnCount())
+        position = GetColumnCount() - 1;
+    if (position == m_focusColumn)
+        return;
+    InvalidateCell(m_focusRow, m_focusColumn);
+    m_focusColumn = position < 0 ? -1 : position;
+    InvalidateCell(m_focusRow, m_focusColumn);
+}
+
+void CReportListView::SetRowSelected(int row, bool selected)
+{
+    if (row < 0 || row >= m_rows.Count() || m_selection.IsSelected(row) == selected)
+        return;
+    if (selected)
+        m_selection.Select(row);
+    else
+        m_selection.Deselect(row);
+    InvalidateRow(row);
+    emit SelectionChanged();
+}
+
+void CReportListView::SelectRange(int first, int last)
+{
+    if (m_rows.Count() == 0)
+        return;
+    first = std::clamp(first, 0, m_rows.Count() - 1);
+    last = std::clamp(last, 0, m_rows.Count() - 1);
+    m_selection.SelectRange(first, last);
+    viewport()->update();
+    emit SelectionChanged();
+}
+
+void CReportListView::ClearSelection()
+{
+    if (m_selection.IsEmpty())
+        return;
+    m_selection.Clear();
+    viewport()->update();
+    emit SelectionChanged();
+}
+
+// ---------------------------------------------------------------- geometry
+
+int CReportListView::GetTopIndex() const
+{
+    return verticalScrollBar()->value();
+}
+
+void CReportListView::SetTopIndex(int row)
+{
+    verticalScrollBar()->setValue(row);
+}
+
+int CReportListView::GetCountPerPage() const
+{
+    return reportgeometry::PageRows(m_rowHeight, viewport()->height());
+}
+
+bool CReportListView::EnsureVisible(int row, bool partialOk)
+{
+    if (row < 0 || row >= m_rows.Count())
+        return false;
+    const int top = GetTopIndex();
+    if (partialOk) {
+        const auto visible = reportgeometry::VisibleRows(top, m_rows.Count(), m_rowHeight, viewport()->height());
+        if (row >= visible.first && row < visible.end())
+            return true;
+    }
+    SetTopIndex(reportgeometry::TopRowToShow(row, top, GetCountPerPage()));
+    return true;
+}
+
+bool CReportListView::EnsureColumnVisible(int position)
+{
+    if (position < 0 || position >= GetColumnCount() || GetColumnWidth(position) < reportgeometry::kMinCellWidth)
+        return false;
+    std::vector<int> widths;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        widths.push_back(GetColumnWidth(p));
+    const int left = reportgeometry::ColumnLeft(position, -horizontalScrollBar()->value(), widths);
+    const int dx = reportgeometry::ScrollToShowColumn(left, left + GetColumnWidth(position), viewport()->width());
+    if (dx != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    return true;
+}
+
+int CReportListView::TotalColumnWidth() const
+{
+    int total = 0;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        total += GetColumnWidth(p);
+    return total;
+}
+
+int CReportListView::RowTopY(int row) const
+{
+    return (row - GetTopIndex()) * m_rowHeight;
+}
+
+QRect CReportListView::GetRowRect(int row) const
+{
+    int width = TotalColumnWidth();
+    if (m_style & RPTS_MINROWWIDTH)
+        width = std::max(width, m_minRowWidth);
+    return QRect(-horizontalScrollBar()->value(), RowTopY(row), width, m_rowHeight);
+}
+
+std::vector<ReportColumnLayout> CReportListView::ColumnLayout() const
+{
+    std::vector<ReportColumnLayout> columns;
+    const int count = GetColumnCount();
+    columns.reserve(static_cast<std::size_t>(count));
+    int x = -horizontalScrollBar()->value();
+    for (int p = 0; p < count; ++p) {
+        ReportColumnLayout c;
+        c.position = p;
+        c.id = GetColumnId(p);
+        c.left = x;
+        c.width = GetColumnWidth(p);
+        c.align = GetColumnAlign(p);
+        c.image = m_columnFlags.Has(c.id, RPTC_IMAGE);
+        columns.push_back(c);
+        x += c.width;
+    }
+    return columns;
+}
+
+int CReportListView::SubItemHitTest(const QPoint& point, int* position) const
+{
+    if (position)
+        *position = -1;
+    const int row = reportgeometry::RowAtY(point.y(), GetTopIndex(), m_rows.Count(), m_rowHeight, viewport()->height());
+    if (row < 0)
+        return -1;
+    std::vector<int> widths;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        widths.push_back(GetColumnWidth(p));
+    if (position)
+        *position = reportgeometry::ColumnAtX(point.x(), -horizontalScrollBar()->value(), widths);
+    return row;
+}
+
+bool CReportListView::GetSubItemRect(int row, int position, QRect& rect) const
+{
+    if (row < 0 || row >= m_rows.Count())
+        return false;
+    std::vector<int> widths;
+    for (int p = 0; p < GetColumnCount(); ++p)
+        widths.push_back(GetColumnWidth(p));
+    const auto r = reportgeometry::SubItemRect(position, -horizontalScrollBar()->value(), widths, RowTopY(row), m_rowHeight);
+    if (!r)
+        return false;
+    rect = *r;
+    return true;
+}
+
+void CReportListView::InvalidateRow(int row)
+{
+    if (row < 0 || row >= m_rows.Count())
+        return;
+    viewport()->update(QRect(0, RowTopY(row), viewport()->width(), m_rowHeight));
+}
+
+void CReportListView::InvalidateCell(int row, int position)
+{
+    QRect r;
+    if (GetSubItemRect(row, position, r))
+        viewport()->update(r.adjusted(0, 0, 1, 1));
+    else
+        InvalidateRow(row);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void CReportListView::UpdateScrollBars()
+{
+    const int page = GetCountPerPage();
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, reportgeometry::MaxTopRow(m_rows.Count(), page));
+    v->setPageStep(page);
+    v->setSingleStep(1);
+    int width = TotalColumnWidth();
+    if (m_style & RPTS_MINROWWIDTH)
+        width = std::max(width, m_minRowWidth);
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, width - viewport()->width()));
+    h->setPageStep(std::max(1, viewport()->width()));
+    h->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    if (m_style & RPTS_SCROLLBARS)
+        h->setEnabled(m_rows.Count() > 0);
+    m_header->setOffset(h->value());
+}
+
+void CReportListView::UpdateHeaderGeometry()
+{
+    const int height = m_header->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect vg = viewport()->geometry();
+    m_header->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
+}
+
+void CReportListView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateHeaderGeometry();
+    UpdateScrollBars();
+}
+
+void CReportListView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    UpdateHeaderGeometry();
+    UpdateScrollBars();
+}
+
+void CReportListView::scrollContentsBy(int dx, int dy)
+{
+    HideTip();
+    if (dx != 0)
+        m_header->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- painting
+
+ReportPaintColors CReportListView::PaintColors() const
+{
+    const QPalette pal = palette();
+    ReportPaintColors c;
+    c.highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    c.highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
+    c.buttonText = pal.color(QPalette::ButtonText);
+    c.cellBackground = m_cellBackground;
+    return c;
+}
+
+void CReportListView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(viewport());
+    const QRect clip = event->rect();
+    p.fillRect(clip, m_cellBackground);
+    if (m_rows.Count() == 0) {
+        // An empty list shows one line of grey text at its top and nothing else.
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        const QRect area(0, 2, viewport()->width(), fontMetrics().height());
+        p.drawText(area, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
+            QStringLiteral("There is no data in this document"));
+        return;
+    }
+    const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), m_rowHeight, viewport()->height());
+    for (int row = visible.first; row < visible.end(); ++row) {
+        const QRect rowRect = GetRowRect(row);
+        if (rowRect.bottom() < clip.top() || rowRect.top() > clip.bottom())
+            continue;
+        DrawItem(p, row, rowRect, clip);
+    }
+}
+
+void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip)
+{
+    ReportRowState state;
+    state.row = row;
+    state.itemData = m_rows.ItemData(row);
+    state.rect = rowRect;
+    state.selected = m_selection.IsSelected(row) && (hasFocus() || m_showSelectionAlways);
+    state.focused = row == m_focusRow;
+    state.focusedColumn = m_focusColumn;
+    state.clipLeft = clip.left();
+    state.clipRight = clip.right() + 1;
+    ReportRowPainter rowPainter(*this, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
+    rowPainter.SetCellImages(&m_cellImages);
+    rowPainter.PaintRow(painter, ColumnLayout(), state);
+}

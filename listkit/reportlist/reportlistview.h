@@ -1,0 +1,208 @@
+#pragma once
+// CReportListView: the owner-drawn report list. One widget on a scroll area
+// that paints only the rows on screen, all of one height, so that a list of
+// a million rows scrolls and hit-tests in constant time. It never owns what
+// it shows: cell texts come from the owner's text callback (or texts stored
+// in the list), fonts and colours from the owner's answers to Format
+// requests (CellDataRequest), sent either to a CellDataCallback or as a
+// WM_REQUEST_CELL_DATA message to the notify target.
+#include "listkit/reportlist/cellrequest.h"
+#include "listkit/reportlist/core/columnflags.h"
+#include "listkit/reportlist/core/rowselection.h"
+#include "listkit/reportlist/core/rowstore.h"
+#include "listkit/reportlist/reportrowpainter.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QPixmap>
+
+#include <memory>
+#include <vector>
+
+class CReportHeader;
+class CReportTipWnd;
+class QStandardItemModel;
+
+// Header menu commands.
+inline constexpr int ID_REPORT_CUSTOMIZE_HEADER = 32797;
+inline constexpr int ID_REPORT_SORT_ASCENDING = 32799;
+inline constexpr int ID_REPORT_SORT_DESCENDING = 32801;
+inline constexpr int ID_REPORT_HEADER_FORMAT = 32817;
+
+class CReportListView : public QAbstractScrollArea, private ReportRowSource {
+    Q_OBJECT
+public:
+    explicit CReportListView(QWidget* parent = nullptr);
+    ~CReportListView() override;
+
+    // ---- style, look and owner ----
+    ReportStyle GetReportStyle() const { return m_style; }
+    // Clears `remove`, sets `add`; with nonzero positionFlags the list also
+    // recomputes its rows and scroll range, otherwise it repaints.
+    void ModifyReportStyle(ReportStyle remove, ReportStyle add, unsigned positionFlags = 0);
+    void SetRowHeight(int height, bool categoryRows = false);
+    int GetRowHeight() const { return m_rowHeight; }
+    void SetMinRowWidth(int width);
+    int GetMinRowWidth() const { return m_minRowWidth; }
+    void SetControlId(int id) { m_controlId = id; }
+    int GetControlId() const { return m_controlId; }
+    // Receiver of WM_REQUEST_CELL_DATA; null = the parent widget. Starts as
+    // the list itself (which answers nothing unless a subclass does).
+    void SetNotifyTarget(QWidget* target) { m_notifyTarget = target; m_notifyIsSelf = false; }
+    QWidget* GetNotifyTarget() const;
+    void SetOwnerTextCallback(OwnerTextCallback callback) { m_textCallback = std::move(callback); }
+    void SetCellDataCallback(CellDataCallback callback) { m_cellDataCallback = std::move(callback); }
+    void SetTextColor(ColorRef color);   // default text colour of the list
+    void SetTextBkColor(ColorRef color); // background of rows and the focused cell
+    void SetBkColor(ColorRef color);     // background of the list
+    void SetShowSelectionAlways(bool on);
+    void SetCellImages(std::vector<QPixmap> images);
+
+    // ---- columns (position = place from the left, id = the column itself) ----
+    // Inserts a column at `position`; id -1 gives the next unused id.
+    int InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id = -1);
+    bool DeleteColumn(int position);
+    void DeleteAllColumns();
+    int GetColumnCount() const;
+    int GetColumnId(int position) const;
+    int FindColumnPosition(int id) const;
+    int GetColumnWidth(int position) const;
+    bool SetColumnWidth(int position, int width);
+    QString GetColumnTitle(int position) const;
+    bool SetColumnTitle(int position, const QString& title);
+    ColumnAlign GetColumnAlign(int position) const;
+    // Moves a column as a header drag does: the first column never moves,
+    // nothing goes before it, and target is the insert position (0..count).
+    bool MoveColumn(int from, int to);
+    // Editor, sort-key, image and header flags (RPTC_...) per column id.
+    void SetColumnFlags(int id, std::uint32_t flags);
+    std::uint32_t GetColumnFlags(int id) const { return m_columnFlags.Flags(id); }
+    CReportHeader* GetHeader() const { return m_header; }
+
+    // ---- rows ----
+    void SetItemCount(int count);
+    int GetItemCount() const { return m_rows.Count(); }
+    int InsertItem(int row, std::uint32_t itemData = 0);
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    std::uint32_t GetItemData(int row) const { return m_rows.ItemData(row); }
+    bool SetItemData(int row, std::uint32_t itemData);
+    // The list's own text of a cell; a null text gives the cell back to the
+    // owner's text callback.
+    bool SetItemText(int row, int position, const QString& text);
+    // The text a cell shows: the owner's callback when set, else the list's
+    // own text. itemData null = the row's own.
+    QString GetCellText(int row, int position, const std::uint32_t* itemData = nullptr);
+
+    // ---- selection and focus ----
+    int GetFocusedRow() const { return m_focusRow; }
+    void SetFocusedRow(int row);
+    int GetFocusedColumn() const { return m_focusColumn; }
+    void SetFocusedColumn(int position);
+    bool IsRowSelected(int row) const { return m_selection.IsSelected(row); }
+    void SetRowSelected(int row, bool selected);
+    void SelectRange(int first, int last);
+    void ClearSelection();
+    long long GetSelectedCount() const { return m_selection.Count(); }
+    int GetFirstSelected() const { return m_selection.First(); }
+    int GetNextSelected(int after) const { return m_selection.Next(after); }
+    std::vector<int> GetSelectedRows() const { return m_selection.Rows(); }
+
+    // ---- scrolling and geometry (viewport coordinates) ----
+    int GetTopIndex() const;
+    void SetTopIndex(int row);
+    int GetCountPerPage() const;
+    bool EnsureVisible(int row, bool partialOk = true);
+    bool EnsureColumnVisible(int position);
+    // Row under the point and, through `position`, its column; -1 when none.
+    int SubItemHitTest(const QPoint& point, int* position = nullptr) const;
+    bool GetSubItemRect(int row, int position, QRect& rect) const;
+    QRect GetRowRect(int row) const;
+    // Columns in position order as they lie in the viewport.
+    std::vector<ReportColumnLayout> ColumnLayout() const;
+
+    // ---- owner protocol ----
+    // Sends the request to the callback or the notify target; its answer.
+    int RequestCellData(CellDataRequest& request) override;
+
+    // ---- sorting ----
+    // Sorts the rows by the list's own texts of a column; the header shows
+    // the arrow.
+    void SortItems(int position, bool ascending);
+
+signals:
+    // A double click on a row, or Enter with RPTS_ENTERNOTIFY: the row (the
+    // first selected one for Enter; -1 none).
+    void NotifyDblClk(int row);
+    void SelectionChanged();
+
+protected:
+    // Paints one row; a subclass may draw rows its own way.
+    virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
+    // Starts the in-place editor of a cell; true when one started.
+    virtual bool StartCellEditor(int row, int position, bool byMouse);
+    // Whether a column set is attached (the column commands need one).
+    virtual bool HasColumnSet() const { return false; }
+    virtual void OnCustomizeHeader() { }
+    virtual void OnHeaderFormat() { }
+    bool IsColumnSortable(int position) const;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString CellText(int row, int position, std::uint32_t itemData) override;
+    void UpdateScrollBars();
+    void UpdateHeaderGeometry();
+    int TotalColumnWidth() const;
+    int RowTopY(int row) const;
+    void InvalidateRow(int row);
+    void InvalidateCell(int row, int position);
+    void MoveFocus(int row, Qt::KeyboardModifiers modifiers);
+    void OnClick(int row, int position, Qt::KeyboardModifiers modifiers);
+    void OnColumnClick(int position);
+    void OnSortCommand(bool ascending);
+    void ShowHeaderMenu(int position, const QPoint& globalPos);
+    void UpdateTip(const QPoint& pos);
+    void HideTip();
+    void SyncColumnFlagsToHeader(int id);
+    void OnSectionMoved(int logical, int oldVisual, int newVisual);
+    int LogicalOf(int position) const;
+    ReportPaintColors PaintColors() const;
+
+    CReportHeader* m_header = nullptr;
+    QStandardItemModel* m_headerModel = nullptr;
+    std::unique_ptr<CReportTipWnd> m_tip;
+    ReportRowStore m_rows;
+    RowSelection m_selection;
+    ColumnFlagTable m_columnFlags;
+    std::vector<QPixmap> m_cellImages;
+    OwnerTextCallback m_textCallback;
+    CellDataCallback m_cellDataCallback;
+    QPointer<QWidget> m_notifyTarget;
+    bool m_notifyIsSelf = true;
+    ReportStyle m_style = kDefaultReportStyle;
+    int m_controlId = 0;
+    int m_rowHeight = 17;
+    int m_categoryRowHeight = 16;
+    int m_minRowWidth = 0;
+    int m_focusRow = -1;
+    int m_focusColumn = -1;
+    int m_anchorRow = -1;
+    int m_headerClickColumn = -1;
+    bool m_showSelectionAlways = false;
+    bool m_movingSection = false;
+    QColor m_textColor;
+    QColor m_cellBackground;
+    QColor m_listBackground;
+};

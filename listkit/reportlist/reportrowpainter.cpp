@@ -1,0 +1,225 @@
+#include "listkit/reportlist/reportrowpainter.h"
+
+#include "listkit/reportlist/core/cellformatstate.h"
+#include "listkit/reportlist/core/rowgeometry.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int kFirstCellInset = 2;
+constexpr int kCellInset = 6;
+
+Qt::Alignment HorizontalAlignment(ColumnAlign align)
+{
+    switch (align) {
+    case ColumnAlign::Right:
+        return Qt::AlignRight;
+    case ColumnAlign::Center:
+        return Qt::AlignHCenter;
+    case ColumnAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+}
+
+ReportPaintFonts ReportPaintFonts::From(const QFont& base)
+{
+    ReportPaintFonts f;
+    f.normal = base;
+    f.underline = base;
+    f.underline.setUnderline(true);
+    f.bold = base;
+    f.bold.setWeight(QFont::Bold);
+    f.italic = base;
+    f.italic.setItalic(true);
+    return f;
+}
+
+ReportRowPainter::ReportRowPainter(ReportRowSource& source, ReportStyle style, int controlId,
+    const ReportPaintColors& colors, const ReportPaintFonts& fonts)
+    : m_source(source)
+    , m_style(style)
+    , m_controlId(controlId)
+    , m_colors(colors)
+    , m_fonts(fonts)
+{
+}
+
+QFont ReportRowPainter::FontFor(CellFont font, const QFont& ownerFont) const
+{
+    switch (font) {
+    case CellFont::Owner:
+        return ownerFont;
+    case CellFont::Bold:
+        return m_fonts.bold;
+    case CellFont::Italic:
+        return m_fonts.italic;
+    case CellFont::Underline:
+        return m_fonts.underline;
+    case CellFont::Normal:
+        break;
+    }
+    return m_fonts.normal;
+}
+
+QColor ReportRowPainter::ColorFor(const CellLook& look, const QColor& rowColor) const
+{
+    switch (look.color) {
+    case CellColor::Owner:
+        return ColorRefToQColor(look.ownerColor);
+    case CellColor::Focus:
+        return m_colors.buttonText;
+    case CellColor::Row:
+        break;
+    }
+    return rowColor;
+}
+
+bool ReportRowPainter::RequestFormat(const ReportRowState& row, int columnId, CellDataRequest& request)
+{
+    request.kind = CellRequestKind::Format;
+    request.controlId = m_controlId;
+    request.row = row.row;
+    request.column = columnId;
+    request.itemData = row.itemData;
+    request.value = 0;
+    request.answerFlags = 0;
+    return m_source.RequestCellData(request) != 0;
+}
+
+void ReportRowPainter::DrawCellText(QPainter& p, const QRect& rect, ColumnAlign align, const QString& text, bool elide)
+{
+    if (rect.width() <= 0 || text.isEmpty())
+        return;
+    QString shown = text;
+    if (elide)
+        shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, rect.width());
+    p.drawText(rect, int(HorizontalAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+void ReportRowPainter::DrawImage(QPainter& p, const QRect& rect, const QString& text, bool centred)
+{
+    if (!m_images)
+        return;
+    bool ok = false;
+    const int index = text.trimmed().toInt(&ok);
+    if (!ok || index < 0 || index >= static_cast<int>(m_images->size()))
+        return;
+    const QPixmap& image = (*m_images)[static_cast<std::size_t>(index)];
+    if (centred) {
+        QRect target(QPoint(0, 0), image.size());
+        target.moveCenter(rect.center());
+        p.drawPixmap(target.topLeft(), image);
+    } else {
+        p.drawPixmap(rect.topLeft(), image.scaled(16, rect.height(), Qt::KeepAspectRatio));
+    }
+}
+
+void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row)
+{
+    p.save();
+    const QRect& r = row.rect;
+    const QColor rowColor = row.selected ? m_colors.highlightText : m_colors.buttonText;
+    p.fillRect(r, row.selected ? m_colors.highlight : m_colors.cellBackground);
+    p.setPen(m_colors.lightGrid);
+
+    RowFormatState format(m_style, row.selected);
+    CellDataRequest request;
+    int lastRequestedColumn = columns.empty() ? 0 : columns.front().id;
+    QFont ownerFont;
+    const bool cellFocus = (m_style & RPTS_CELLFOCUS) && row.focused;
+    const bool imageCells = (m_style & RPTS_IMAGECELLS) != 0;
+
+    auto askFormat = [&](int position, int columnId) {
+        if (!format.ShouldRequest(position))
+            return;
+        const bool answered = RequestFormat(row, columnId, request);
+        lastRequestedColumn = columnId;
+        format.ApplyAnswer(answered, request.answerFlags, request.textColor);
+        if (answered && (request.answerFlags & CELL_OWNFONT))
+            ownerFont = request.font;
+    };
+    auto drawVGrid = [&](int right) {
+        if (m_style & RPTS_VGRID) {
+            p.setPen(m_colors.lightGrid);
+            p.drawLine(right - 1, r.bottom(), right - 1, r.top());
+        }
+    };
+
+    for (const ReportColumnLayout& col : columns) {
+        const int left = col.left;
+        const int right = col.left + col.width;
+        if (left >= row.clipRight)
+            break;
+        const bool first = col.position == 0;
+        if (right <= row.clipLeft && !first)
+            continue;
+        const QRect cell(left, r.top(), std::max(0, col.width), r.height());
+        const bool focusedCell = cellFocus && row.focusedColumn == col.position;
+
+        if (first) {
+            // The first cell is always asked (also on selected rows), so that
+            // its answer sets the font the rest of the row carries.
+            const QRect textRect = reportgeometry::InsetCellText(cell, kFirstCellInset);
+            format.BeginCell(0, false);
+            askFormat(0, col.id);
+            if (focusedCell) {
+                format.FocusFirstCell();
+                if (textRect.width() > 4)
+                    p.fillRect(textRect, m_colors.cellBackground);
+            }
+            if (right > row.clipLeft) {
+                const QString text = m_source.CellText(row.row, col.position, row.itemData);
+                p.setFont(FontFor(format.Look().font, ownerFont));
+                p.setPen(ColorFor(format.Look(), rowColor));
+                if (imageCells && col.image)
+                    DrawImage(p, textRect, text, false);
+                else
+                    DrawCellText(p, textRect, col.align, text, false);
+            }
+            drawVGrid(right);
+            continue;
+        }
+
+        const QString text = m_source.CellText(row.row, col.position, row.itemData);
+        if (!text.isEmpty()) {
+            const QRect textRect = reportgeometry::InsetCellText(cell, kCellInset);
+            format.BeginCell(col.position, focusedCell);
+            askFormat(col.position, col.id);
+            if (focusedCell)
+                p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+            if (imageCells && col.image) {
+                DrawImage(p, textRect, text, true);
+            } else {
+                p.setFont(FontFor(format.Look().font, ownerFont));
+                p.setPen(ColorFor(format.Look(), rowColor));
+                DrawCellText(p, textRect, col.align, text, true);
+            }
+        } else if (focusedCell) {
+            p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+        }
+        drawVGrid(right);
+    }
+
+    bool bottomLine = (m_style & RPTS_HGRID) != 0;
+    if (m_style & RPTS_ROWPAINTREQUEST) {
+        CellPaintRequest paint;
+        paint.kind = CellRequestKind::RowPainted;
+        paint.controlId = m_controlId;
+        paint.row = row.row;
+        paint.column = lastRequestedColumn;
+        paint.itemData = row.itemData;
+        paint.painter = &p;
+        paint.rect = r;
+        p.setFont(m_fonts.normal);
+        if (m_source.RequestCellData(paint) != 0)
+            bottomLine = false;
+    }
+    if (bottomLine || row.focused) {
+        p.setPen(m_colors.lightGrid);
+        p.drawLine(r.left(), r.bottom(), r.right() - 1, r.bottom());
+    }
+    p.restore();
+}
