@@ -1,0 +1,61 @@
+#pragma once
+// A function text loaded once and computed record by record: the
+// declaration table, the variable pool and the compiled function terms
+// under one roof, as the function parser component uses them.
+//
+// Parse once with SetFunction; then, per record, SetChannelValue for each
+// declared channel and Calculate. Calculate allocates nothing and looks up
+// no names.
+#include "channeldeclarations.h"
+#include "formulaerrors.h"
+#include "functiontermlist.h"
+#include "variablepool.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace marlog::formula {
+
+class FunctionEvaluator {
+public:
+    // Loads a function text (8-bit). Declarations are read first; a fault
+    // there keeps the previously compiled function terms (computed with an
+    // empty pool) and the new declaration table. Otherwise the function
+    // terms are compiled anew.
+    ParseResult SetFunction(std::string_view text);
+    ParseResult LastResult() const { return m_last; }
+
+    // Canonical form: declarations, "\r\n\r\n", function terms.
+    std::string CanonicalText() const;
+
+    // 0 when the channel's variable was set; 1 when the channel has no
+    // declaration (or an empty name) and nothing was stored.
+    int SetChannelValue(double value, std::uint32_t channel);
+    double Calculate() { return m_terms.EvaluateTerms(m_pool); }
+
+    const CChannelDeclarations& Declarations() const { return m_declarations; }
+    const CVariablePool& Pool() const { return m_pool; }
+    const CFunctionTermList& Terms() const { return m_terms; }
+
+private:
+    void IndexChannels();
+    std::int32_t* ChannelEntry(std::uint32_t channel);
+
+    // Channel to slot: kUndeclared, kNotInterned (interned on first use) or
+    // the slot. Small channel numbers index a vector, the rest a map.
+    static constexpr std::int32_t kUndeclared = -2;
+    static constexpr std::int32_t kNotInterned = -1;
+    static constexpr std::uint32_t kDenseChannels = 4096;
+
+    CChannelDeclarations m_declarations;
+    CVariablePool m_pool;
+    CFunctionTermList m_terms;
+    ParseResult m_last;
+    std::vector<std::int32_t> m_denseSlots;
+    std::unordered_map<std::uint32_t, std::int32_t> m_sparseSlots;
+};
+
+} // namespace marlog::formula

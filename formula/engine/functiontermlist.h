@@ -1,0 +1,44 @@
+#pragma once
+// The function terms of a function text, compiled into one program.
+//
+// Statements are numbered from 1 in the order of the implementation text,
+// and every statement counts, a bare ";" too: a bare ";" (from ";;") has
+// nothing to compute and adds no function term, but the statements after
+// it keep their place in the count. A successful parse reports the number
+// the next statement would have had (the count of statements plus 1).
+#include "evaluator.h"
+#include "formulaerrors.h"
+#include "program.h"
+#include "termcompiler.h"
+#include "variablepool.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marlog::formula {
+
+class CFunctionTermList {
+public:
+    // Drops the previous terms and compiles those of the full function
+    // text (declarations are skipped). Stops at the first fault; the terms
+    // before it stay, and so does the part of the faulty term's chain that
+    // was complete before the fault.
+    ParseResult ParseImplementation(std::string_view text, CVariablePool& pool);
+    // The value of the last function term, each term's value stored under
+    // its name; 0.0 when there are no terms.
+    double EvaluateTerms(CVariablePool& pool);
+    void Clear();
+
+    const std::string& ImplementationText() const { return m_text; }
+    std::size_t TermCount() const { return m_termCount; }
+
+private:
+    std::string m_text;
+    Program m_program;
+    std::vector<Frame> m_frames;
+    std::size_t m_termCount = 0;
+    TermCompiler m_compiler;
+};
+
+} // namespace marlog::formula

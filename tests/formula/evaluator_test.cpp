@@ -1,0 +1,239 @@
+// Parse once, evaluate many times: state between evaluations, what a failed
+// parse leaves, and sizes that must not recurse or loop.
+#include "formula/engine/builtins.h"
+#include "formulatestutil.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+using namespace marlog::formula;
+using formulatest::SameDouble;
+
+namespace {
+
+TEST(Evaluation, NothingLoadedGivesZero)
+{
+    FunctionEvaluator f;
+    EXPECT_EQ(f.Calculate(), 0.0);
+    EXPECT_EQ(f.LastResult(), (ParseResult {0, 0}));
+    EXPECT_EQ(f.SetChannelValue(1.0, 1), 1);
+}
+
+TEST(Evaluation, ChannelsNeverSetCountAsZero)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":a = CHANNEL(1,0); :b = CHANNEL(2,0); y = a * 2 + b + 1;").ok());
+    EXPECT_EQ(f.Calculate(), 1.0);
+    ASSERT_EQ(f.SetChannelValue(3, 2), 0);
+    EXPECT_EQ(f.Calculate(), 4.0);
+}
+
+TEST(Evaluation, TermReusingChannelNameAccumulates)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":x = CHANNEL(1,0); x = x * 10;").ok());
+    ASSERT_EQ(f.SetChannelValue(3, 1), 0);
+    EXPECT_EQ(f.Calculate(), 30.0);
+    EXPECT_EQ(f.Calculate(), 300.0);
+    ASSERT_EQ(f.SetChannelValue(2, 1), 0);
+    EXPECT_EQ(f.Calculate(), 20.0);
+}
+
+TEST(Evaluation, RepeatedEvaluationIsStable)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":x = CHANNEL(1,0); a = x + 1; b = a * a; c = sqrt(b) - pow(a, 2);").ok());
+    ASSERT_EQ(f.SetChannelValue(2, 1), 0);
+    const double first = f.Calculate();
+    EXPECT_EQ(first, 3.0 - 9.0);
+    EXPECT_TRUE(SameDouble(first, f.Calculate()));
+}
+
+TEST(Evaluation, SetChannelValueOnlyForDeclaredChannels)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":a = CHANNEL(1,0); :b = CHANNEL(2,0); y = a + b;").ok());
+    EXPECT_EQ(f.SetChannelValue(2.5, 1), 0);
+    EXPECT_EQ(f.SetChannelValue(4, 2), 0);
+    EXPECT_EQ(f.SetChannelValue(100, 3), 1);
+    EXPECT_EQ(f.SetChannelValue(100, 0), 1);
+    EXPECT_EQ(f.Calculate(), 6.5);
+}
+
+TEST(Evaluation, ChannelZeroIsSetButNotKnownToDefinitions)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":z = CHANNEL(0,0); z = 1; y = z * 2;").ok());
+    EXPECT_EQ(f.SetChannelValue(5, 0), 0);
+    EXPECT_EQ(f.Calculate(), 2.0);
+    EXPECT_EQ(f.Pool().GetVariable("z"), 1.0);
+}
+
+TEST(Evaluation, EmptyNameIsComputedButNotStored)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction("a = 2; = a * 3; b = a + 1;").ok());
+    EXPECT_EQ(f.Calculate(), 3.0);
+    ASSERT_TRUE(f.SetFunction("a = 2; = a * 3;").ok());
+    EXPECT_EQ(f.Calculate(), 6.0);
+    EXPECT_FALSE(f.Pool().VariableExists(""));
+}
+
+TEST(Evaluation, LanguageInverseHyperbolicsAreTheLogFormulas)
+{
+    // For small arguments the log formulas differ from the math library's.
+    const double x = 1e-10;
+    EXPECT_TRUE(SameDouble(std::log(x + std::sqrt(x * x + 1.0)), LanguageAsinh(x)));
+    EXPECT_NE(LanguageAsinh(x), std::asinh(x));
+    EXPECT_TRUE(SameDouble(0.5 * std::log((x + 1.0) / (1.0 - x)), LanguageAtanh(x)));
+    EXPECT_TRUE(SameDouble(std::log(1.5 + std::sqrt(1.5 * 1.5 - 1.0)), LanguageAcosh(1.5)));
+
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction("y = asinh(1E-10);").ok());
+    EXPECT_TRUE(SameDouble(LanguageAsinh(1e-10), f.Calculate()));
+    ASSERT_TRUE(f.SetFunction("y = atanh(1E-10) + acosh(1.5);").ok());
+    EXPECT_TRUE(SameDouble(LanguageAtanh(1e-10) + LanguageAcosh(1.5), f.Calculate()));
+}
+
+TEST(FailedParse, KeepsTermsAndTheCompletePartOfTheFaultyChain)
+{
+    FunctionEvaluator f;
+    const ParseResult r = f.SetFunction(":x = CHANNEL(1,0); a = x + 1; b = a * 2; c = 2 + 3 * (x );");
+    EXPECT_EQ(r, (ParseResult {3, 7}));
+    EXPECT_EQ(f.Terms().TermCount(), 3u);
+    ASSERT_EQ(f.SetChannelValue(1, 1), 0);
+    // Term c computes the part before the faulty group: 2 + 3.
+    EXPECT_EQ(f.Calculate(), 5.0);
+    EXPECT_EQ(f.Pool().GetVariable("b"), 4.0);
+    EXPECT_EQ(f.Pool().GetVariable("c"), 5.0);
+}
+
+TEST(FailedParse, FaultInNestedCallDropsTheWholeCall)
+{
+    FunctionEvaluator f;
+    EXPECT_EQ(f.SetFunction("y = 4 + 1 * abs(2 - sin()) ;"), (ParseResult {1, 28}));
+    EXPECT_EQ(f.Calculate(), 5.0);
+}
+
+TEST(FailedParse, FaultInTermNameLeavesAnEmptyTerm)
+{
+    FunctionEvaluator f;
+    EXPECT_EQ(f.SetFunction("y = 5; z;"), (ParseResult {2, 5}));
+    EXPECT_EQ(f.Calculate(), 0.0);
+}
+
+TEST(FailedParse, DeclarationFaultKeepsPreviousTermsWithEmptyPool)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":x = CHANNEL(1,0); y = x * 2 + 1;").ok());
+    ASSERT_EQ(f.SetChannelValue(5, 1), 0);
+    EXPECT_EQ(f.Calculate(), 11.0);
+
+    EXPECT_EQ(f.SetFunction(":x = CHANNEL(1,0); :z = CHANNEL(1,0); w = 7;"), (ParseResult {2, 38}));
+    EXPECT_EQ(f.CanonicalText(), ":x = CHANNEL(1,0);\r\n:z = CHANNEL(1,0);\r\n\r\n\r\ny = x * 2 + 1;\r\n");
+    // The old terms remain, but the channel value is gone.
+    EXPECT_EQ(f.Calculate(), 1.0);
+    // The new table's binding read before the fault reaches the old term.
+    EXPECT_EQ(f.SetChannelValue(4, 1), 0);
+    EXPECT_EQ(f.SetChannelValue(4, 2), 1);
+    EXPECT_EQ(f.Calculate(), 9.0);
+
+    // A good function afterwards replaces everything.
+    ASSERT_TRUE(f.SetFunction(":q = VAL(2,0); y = q;").ok());
+    EXPECT_EQ(f.SetChannelValue(4, 1), 1);
+    EXPECT_EQ(f.SetChannelValue(6, 2), 0);
+    EXPECT_EQ(f.Calculate(), 6.0);
+}
+
+TEST(Statements, BareSemicolonsCountButComputeNothing)
+{
+    FunctionEvaluator f;
+    EXPECT_EQ(f.SetFunction("y = 2;;;"), (ParseResult {4, 0}));
+    EXPECT_EQ(f.Terms().TermCount(), 1u);
+    EXPECT_EQ(f.Calculate(), 2.0);
+}
+
+TEST(Statements, SuccessReportsTheNextStatementNumber)
+{
+    struct Case {
+        const char* text;
+        std::uint32_t line;
+    };
+    const Case cases[] = {{"", 1}, {":x = CHANNEL(1,0);", 1}, {"y = 1;", 2}, {"a = 1; b = 2;", 3}, {"a = 1; b = 2", 3}};
+    for (const Case& c : cases) {
+        FunctionEvaluator f;
+        EXPECT_EQ(f.SetFunction(c.text), (ParseResult {c.line, 0})) << c.text;
+    }
+}
+
+// Sizes: none of these may recurse per term or per level, or loop per
+// channel number.
+
+TEST(Sizes, MillionTermChain)
+{
+    std::string text = ":x = CHANNEL(1,0); y = x";
+    for (int i = 1; i < 1000000; ++i)
+        text += "+x";
+    text += ";";
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(text).ok());
+    ASSERT_EQ(f.SetChannelValue(1, 1), 0);
+    EXPECT_EQ(f.Calculate(), 1000000.0);
+}
+
+std::string Nested(int depth, const std::string& open, const std::string& close)
+{
+    std::string text = "y = ";
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += "1";
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text + ";";
+}
+
+TEST(Sizes, NestingUpToTheLimit)
+{
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(Nested(MaxNestingDepth, "(", ")")).ok());
+    EXPECT_EQ(f.Calculate(), 1.0);
+    ASSERT_TRUE(f.SetFunction(Nested(MaxNestingDepth, "abs(-", ")")).ok());
+    EXPECT_EQ(f.Calculate(), 1.0);
+}
+
+TEST(Sizes, NestingBeyondTheLimitIsACodedError)
+{
+    FunctionEvaluator f;
+    EXPECT_EQ(f.SetFunction(Nested(MaxNestingDepth + 1, "(", ")")), (ParseResult {1, NestingTooDeep}));
+    EXPECT_EQ(f.SetFunction(Nested(MaxNestingDepth + 1, "sqrt(", ")")), (ParseResult {1, NestingTooDeep}));
+    // Far beyond, unclosed, as a fuzzer would write it.
+    EXPECT_EQ(f.SetFunction("y = " + std::string(2000000, '(')), (ParseResult {1, NestingTooDeep}));
+    EXPECT_EQ(f.Calculate(), 0.0);
+}
+
+TEST(Sizes, HighestChannelNumberIsImmediate)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FunctionEvaluator f;
+    ASSERT_TRUE(f.SetFunction(":x = CHANNEL(4294967295,0); :y = CHANNEL(1,0); z = x + y;").ok());
+    ASSERT_EQ(f.SetChannelValue(1, 4294967295u), 0);
+    ASSERT_EQ(f.SetChannelValue(2, 1), 0);
+    EXPECT_EQ(f.Calculate(), 3.0);
+    // Registration walks the declarations, not every channel number below.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(Sizes, LineNumbersBeyondTwelveBitShift)
+{
+    std::string text;
+    const std::uint32_t good = 1100000;
+    text.reserve(good * 4 + 8);
+    for (std::uint32_t i = 0; i < good; ++i)
+        text += "y=1;";
+    text += "z=q;";
+    FunctionEvaluator f;
+    EXPECT_EQ(f.SetFunction(text), (ParseResult {good + 1, UnknownVariable}));
+}
+
+} // namespace
