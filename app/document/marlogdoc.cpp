@@ -1,0 +1,300 @@
+#include "marlogdoc.h"
+
+#include "appglobals.h"
+#include "interfaces/ikvbdatainterface.h"
+#include "interfaces/iwizardplugin.h"
+#include "platform/comruntime.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCursor>
+
+namespace {
+
+const char* const kWorkSessionFailed = "Cannot create TLVWorkSession COM\nCOM possibly not registered";
+const char* const kStationDataFailed = "Cannot create TLVStationData COM\nCOM possibly not registered";
+const char* const kSiteModelFailed = "Cannot create SiteModel COM\nCOM possibly not registered";
+const char* const kEngdataFailed = "Cannot create TLVEngdata COM\nCOM possibly not registered";
+
+void ErrorBox(const char* text)
+{
+    CDocument::MessageBox(QString::fromLatin1(text), MB_OK | MB_ICONERROR);
+}
+
+template <class I>
+bool Create(const char* progId, ComPtr<I>& out)
+{
+    return CreateComObject(QString::fromLatin1(progId), out) && out;
+}
+
+// The objects of a document, made and bound in the document's order.
+struct Components {
+    ComPtr<ITLVWorkSession> session;
+    ComPtr<IKVBRawdata> rawdata;
+    ComPtr<ISiteModel> station;
+    ComPtr<ITLVEngdata> engdata;
+};
+
+} // namespace
+
+CMarlogDoc::CMarlogDoc() = default;
+
+CMarlogDoc::~CMarlogDoc()
+{
+    if (g_pDataInterfaces)
+        g_pDataInterfaces->UnregisterDocument(this);
+    ReleaseComponents();
+}
+
+CMarlogDoc::Hooks& CMarlogDoc::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+void CMarlogDoc::StatusText(int pane, const QString& text, bool resetToReady)
+{
+    if (hooks().showStatusText)
+        hooks().showStatusText(pane, text, resetToReady);
+}
+
+bool CMarlogDoc::CreateComponents()
+{
+    StatusText(0, QStringLiteral("Loading COM objects..."), true);
+    if (!m_pWorkSession && !Create(TLVWorkSessionProgId, m_pWorkSession)) {
+        ErrorBox(kWorkSessionFailed);
+        return false;
+    }
+    if (!m_pRawdata) {
+        if (!Create(TLVStationDataProgId, m_pRawdata)) {
+            ErrorBox(kStationDataFailed);
+            return false;
+        }
+        m_pRawdata->SetWorkSession(m_pWorkSession.get());
+    }
+    if (!m_pUndoRawdata) {
+        if (!Create(TLVStationDataProgId, m_pUndoRawdata)) {
+            ErrorBox(kStationDataFailed);
+            return false;
+        }
+        m_pUndoRawdata->SetWorkSession(m_pWorkSession.get());
+    }
+    if (!m_pStation && !Create(SiteModelProgId, m_pStation)) {
+        ErrorBox(kSiteModelFailed);
+        return false;
+    }
+    if (!m_pEngdata) {
+        if (!Create(TLVEngdataProgId, m_pEngdata)) {
+            ErrorBox(kEngdataFailed);
+            return false;
+        }
+        m_pEngdata->SetRawdata(m_pRawdata.get());
+        m_pEngdata->SetStation(m_pStation.get());
+    }
+    return true;
+}
+
+void CMarlogDoc::Register()
+{
+    if (g_pDataInterfaces)
+        g_pDataInterfaces->RegisterDocument(m_pRawdata.get(), m_pEngdata.get(), this);
+}
+
+void CMarlogDoc::ReleaseComponents()
+{
+    m_pRawdata = nullptr;
+    m_pUndoRawdata = nullptr;
+    m_pWorkSession = nullptr;
+    m_pStation = nullptr;
+    m_pEngdata = nullptr;
+}
+
+bool CMarlogDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    if (!CreateComponents())
+        return false;
+    Register();
+    TakeContentSnapshot();
+    return true;
+}
+
+bool CMarlogDoc::OnOpenDocument(const QString& path)
+{
+    if (!CreateComponents())
+        return false;
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    Register();
+    TakeContentSnapshot();
+    return true;
+}
+
+bool CMarlogDoc::OnSaveDocument(const QString& path)
+{
+    if (!CDocument::OnSaveDocument(path))
+        return false;
+    TakeContentSnapshot();
+    return true;
+}
+
+void CMarlogDoc::OnCloseDocument()
+{
+    if (g_pDataInterfaces)
+        g_pDataInterfaces->UnregisterDocument(this);
+    // The tools of the document borrow its stores: their windows go first.
+    DestroyFrames();
+    ReleaseComponents();
+    CDocument::OnCloseDocument();
+}
+
+void CMarlogDoc::Serialize(Archive& ar)
+{
+    if (!m_pRawdata || !m_pWorkSession || !m_pStation || !m_pEngdata) {
+        ErrorBox("One or more COM pointers are NULL\nCannot continue");
+        MarkErrorReported();
+        ar.fail(QStringLiteral("Document objects missing"));
+        return;
+    }
+    if (ar.IsStoring()) {
+        ar.writeInt32(1);
+        if (FAILED(m_pWorkSession->Serialize(&ar)) || FAILED(m_pRawdata->Serialize(&ar))
+            || FAILED(m_pStation->Serialize(&ar)) || FAILED(m_pEngdata->Serialize(&ar)))
+            ar.fail(QStringLiteral("A component could not store its record"));
+        return;
+    }
+
+    ar.readInt32(); // the version: any value loads the same way
+    if (!ar.ok())
+        return;
+    // Everything is read into new objects; the document takes them only
+    // when every record was read.
+    Components c;
+    if (!Create(TLVWorkSessionProgId, c.session) || !Create(TLVStationDataProgId, c.rawdata)
+        || !Create(SiteModelProgId, c.station) || !Create(TLVEngdataProgId, c.engdata)) {
+        ar.fail(QStringLiteral("Document objects could not be created"));
+        return;
+    }
+    c.rawdata->SetWorkSession(c.session.get());
+    c.engdata->SetRawdata(c.rawdata.get());
+    c.engdata->SetStation(c.station.get());
+    if (FAILED(c.session->Serialize(&ar)) || FAILED(c.rawdata->Serialize(&ar)) || FAILED(c.station->Serialize(&ar))
+        || FAILED(c.engdata->Serialize(&ar)) || !ar.ok()) {
+        ar.fail(QStringLiteral("The file holds no readable record document"));
+        return;
+    }
+    m_pWorkSession = c.session;
+    m_pRawdata = c.rawdata;
+    m_pStation = c.station;
+    m_pEngdata = c.engdata;
+    m_pUndoRawdata->RemoveAllRecords();
+    m_pUndoRawdata->SetWorkSession(m_pWorkSession.get());
+    m_bUndoAvailable = FALSE;
+    if (g_pDataInterfaces && g_pDataInterfaces->FindDocument(this) == S_OK)
+        Register();
+}
+
+QByteArray CMarlogDoc::SessionBytes()
+{
+    QByteArray bytes;
+    if (!m_pWorkSession)
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store);
+    m_pWorkSession->Serialize(&ar);
+    return bytes;
+}
+
+QByteArray CMarlogDoc::StationBytes()
+{
+    QByteArray bytes;
+    if (!m_pStation)
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store);
+    m_pStation->Serialize(&ar);
+    return bytes;
+}
+
+void CMarlogDoc::TakeContentSnapshot()
+{
+    m_sessionSnapshot = SessionBytes();
+    m_stationSnapshot = StationBytes();
+}
+
+bool CMarlogDoc::IsModified()
+{
+    if (!CDocument::IsModified() && (SessionBytes() != m_sessionSnapshot || StationBytes() != m_stationSnapshot))
+        SetModifiedFlag(true);
+    return CDocument::IsModified();
+}
+
+void CMarlogDoc::AddRecord(const WordArray& words, const TimeTag& time)
+{
+    if (m_pRawdata)
+        m_pRawdata->AddRecord(&words, &time);
+}
+
+bool CMarlogDoc::IsEmpty()
+{
+    if (!m_pRawdata)
+        return true;
+    std::int32_t count = 0;
+    m_pRawdata->GetRecordCount(&count);
+    return count == 0;
+}
+
+void CMarlogDoc::RunWizard(const QString& request)
+{
+    if (request != QLatin1String(ReadKvbRequest)) {
+        ComPtr<IWizardPlugin> wizard;
+        if (!CreateComObject(request, wizard) || !wizard)
+            return;
+        BYTE changedA = FALSE;
+        BYTE changedB = FALSE;
+        QWidget* mainWindow = hooks().mainWindow ? hooks().mainWindow() : marlog::ui::MainWindow();
+        wizard->Run(m_pRawdata.get(), m_pEngdata.get(), mainWindow, this, &changedA, &changedB);
+        wizard = nullptr;
+        if (changedA == 1 || changedB == 1)
+            UpdateAllViews(nullptr, 0, nullptr);
+        return;
+    }
+    if (m_bDataloggerMode) {
+        MessageBox(QStringLiteral("Cannot download a KVB when the program in datalogger mode."),
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    RunDownloadWizard();
+}
+
+void CMarlogDoc::RunDownloadWizard()
+{
+    if (hooks().runDownloadWizard)
+        hooks().runDownloadWizard(this);
+}
+
+void CMarlogDoc::RecalculateEngineeringValues()
+{
+    if (!m_pEngdata)
+        return;
+    StatusText(0, QStringLiteral("Recalculating engineering values ..."), true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (hooks().busyAnimation)
+        hooks().busyAnimation(true);
+    m_pEngdata->Recalculate();
+    QApplication::restoreOverrideCursor();
+    if (hooks().busyAnimation)
+        hooks().busyAnimation(false);
+    StatusText(0, QStringLiteral("Ready"), false);
+}
+
+void CMarlogDoc::ShowPortStatus()
+{
+    StatusText(1, m_strPort.isEmpty() ? QStringLiteral("No KVB Connected") : QStringLiteral("KVB connected to: ") + m_strPort,
+               false);
+}

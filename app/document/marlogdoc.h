@@ -1,0 +1,95 @@
+#pragma once
+// CMarlogDoc: the record document. It owns the component objects of one
+// download or ".kvb" file (work session, raw-record store and its undo
+// copy, station, engineering-values store), registers itself with the
+// process-wide registry of open documents, stores and loads the file, and
+// carries the port and mode state of its raw data view.
+#include "childframe/framedocument.h"
+#include "interfaces/ikvbrawdata.h"
+#include "interfaces/isitemodel.h"
+#include "interfaces/itlvengdata.h"
+#include "interfaces/itlvworksession.h"
+#include "platform/comptr.h"
+#include "platform/ui/document.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+class CMarlogDoc : public CDocument, public CFrameDocument {
+    Q_OBJECT
+public:
+    CMarlogDoc();
+    ~CMarlogDoc() override;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    void Serialize(Archive& archive) override;
+    // Modified also when the station or the work session changed since the
+    // document was made, opened or saved.
+    bool IsModified() override;
+
+    // Appends one record when the store exists (the record sink).
+    void AddRecord(const WordArray& words, const TimeTag& time);
+    // True without a store or without records.
+    bool IsEmpty();
+    // A wizard plug-in by ProgID, or the download wizard for "&&READKVB&&".
+    void RunWizard(const QString& request);
+    virtual void RunDownloadWizard();
+    void RecalculateEngineeringValues();
+    // Status pane 1: "KVB connected to: <port>" or "No KVB Connected".
+    void ShowPortStatus();
+
+    // Seams for the pieces of the program that are built elsewhere.
+    struct Hooks {
+        // Status text in a pane of the main frame; resetToReady = back to
+        // "Ready" after 2000 ms.
+        std::function<void(int pane, const QString& text, bool resetToReady)> showStatusText;
+        // The status-bar busy animation (pane 5) on or off.
+        std::function<void(bool on)> busyAnimation;
+        // The download wizard on a document.
+        std::function<void(CMarlogDoc* document)> runDownloadWizard;
+        // The window wizards get as their main window.
+        std::function<QWidget*()> mainWindow;
+    };
+    static Hooks& hooks();
+
+    // CFrameDocument.
+    bool IsRecordDocument() const override { return true; }
+    IKVBRawdata* FrameRawdata() const override { return m_pRawdata.get(); }
+    ITLVEngdata* FrameEngdata() const override { return m_pEngdata.get(); }
+    ISiteModel* FrameStation() const override { return m_pStation.get(); }
+    QString FrameTitle() const override { return GetTitle(); }
+    QString FramePath() const override { return GetPathName(); }
+    bool FrameModified() const override { return const_cast<CMarlogDoc*>(this)->IsModified(); }
+    bool FrameSave() override { return DoFileSave(); }
+    void FrameRunWizard(const QString& request) override { RunWizard(request); }
+    void FrameRecalculateEngineeringValues() override { RecalculateEngineeringValues(); }
+
+    // Fields, in declaration order; each starts empty, FALSE or null.
+    QString m_strPort;
+    BOOL m_bDataloggerMode = FALSE;
+    BOOL m_bDataLogging = FALSE;
+    BOOL m_bCheckRecordCount = FALSE;
+    BOOL m_bUndoAvailable = FALSE;
+    ComPtr<ITLVWorkSession> m_pWorkSession;
+    ComPtr<IKVBRawdata> m_pRawdata;
+    ComPtr<IKVBRawdata> m_pUndoRawdata;
+    ComPtr<ITLVEngdata> m_pEngdata;
+    ComPtr<ISiteModel> m_pStation;
+
+private:
+    bool CreateComponents();
+    void Register();
+    void ReleaseComponents();
+    void StatusText(int pane, const QString& text, bool resetToReady);
+    // Remembers the station and work session as they are now.
+    void TakeContentSnapshot();
+    QByteArray SessionBytes();
+    QByteArray StationBytes();
+
+    QByteArray m_sessionSnapshot;
+    QByteArray m_stationSnapshot;
+};
