@@ -1,7 +1,7 @@
 // Engineering values of one record through the station's sensors.
 #include "sitemodel.h"
 
-#include "interfaces/itlvsensor.h"
+#include "tlvsensor.h"
 
 namespace marlog::station {
 
@@ -17,24 +17,35 @@ HRESULT SiteModel::CalculateEngValues(const WordArray* raw, std::vector<double>*
 {
     if (!raw || raw->empty())
         return S_FALSE;
-    const std::vector<ITLVSensor*>& sensors = denseSensors();
+    const std::vector<DenseSensor>& sensors = denseSensors();
     const std::size_t n = sensors.size();
     const std::size_t words = raw->size();
-    const auto word = [&](std::size_t i) { return i < words ? (*raw)[i] : 0; };
+    const std::int32_t* w = raw->data();
+    // Words past a short record count as 0.
+    const auto word = [&](std::size_t i) { return i < words ? w[i] : 0; };
     values->assign(n, 0.0);
     double* out = values->data();
     for (std::size_t i = 0; i < n; ++i) {
-        ITLVSensor* sensor = sensors[i];
-        if (!sensor)
+        const DenseSensor& d = sensors[i];
+        if (d.impl) {
+            // This component's own sensors, without virtual calls.
+            if (d.impl->is20BitNow()) {
+                out[i] = d.impl->calculate(TwentyBitRaw(word(i), word(i + 1)));
+                ++i; // the low half's own sensor is not used
+            } else {
+                out[i] = d.impl->calculate(word(i));
+            }
+            continue;
+        }
+        if (!d.sensor)
             continue;
         BOOL twentyBit = FALSE;
-        sensor->Is20Bit(&twentyBit);
+        d.sensor->Is20Bit(&twentyBit);
         if (twentyBit) {
-            // Channel i+2 is the low half; its own sensor is not used.
-            sensor->CalculateValue(TwentyBitRaw(word(i), word(i + 1)), &out[i], nullptr);
+            d.sensor->CalculateValue(TwentyBitRaw(word(i), word(i + 1)), &out[i], nullptr);
             ++i;
         } else {
-            sensor->CalculateValue(word(i), &out[i], nullptr);
+            d.sensor->CalculateValue(word(i), &out[i], nullptr);
         }
     }
     return S_OK;

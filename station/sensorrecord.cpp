@@ -8,10 +8,9 @@
 //   per range: text name, f64 A, B, C, D, text short unit, text long unit,
 //              f64 calibration date, u8 date valid
 //   text formula
-//   u32 input count, per input: i32 channel number
+//   u32 input count, per input: i32 channel number (ascending)
 #include "tlvsensor.h"
 
-#include <algorithm>
 
 namespace marlog::station {
 
@@ -95,13 +94,9 @@ bool loadContent(Archive& ar, SensorContent* c)
         return false;
     c->inputs.clear();
     c->inputs.reserve(inputCount);
-    for (std::uint32_t i = 0; i < inputCount; ++i) {
-        const std::int32_t channel = ar.readInt32();
-        const bool seen = std::any_of(c->inputs.begin(), c->inputs.end(),
-            [channel](const SensorInput& in) { return in.channel == channel; });
-        if (!seen)
-            c->inputs.push_back(SensorInput { channel, {} });
-    }
+    for (std::uint32_t i = 0; i < inputCount; ++i)
+        c->inputs.push_back(SensorInput { ar.readInt32(), {} });
+    SortInputs(&c->inputs);
     return ar.ok();
 }
 

@@ -1,6 +1,7 @@
 #include "sitemodel.h"
 
 #include "stationmessages.h"
+#include "tlvsensor.h"
 
 #include "interfaces/itlvsensor.h"
 #include "platform/comruntime.h"
@@ -177,17 +178,23 @@ HRESULT SiteModel::GetParametersAndUnits(ChannelTextMap* parameters, ChannelText
 
 HRESULT SiteModel::GetSensorArray(std::vector<ITLVSensor*>* sensors)
 {
-    *sensors = denseSensors();
+    const std::vector<DenseSensor>& dense = denseSensors();
+    sensors->resize(dense.size());
+    for (std::size_t i = 0; i < dense.size(); ++i)
+        (*sensors)[i] = dense[i].sensor;
     return S_OK;
 }
 
-const std::vector<ITLVSensor*>& SiteModel::denseSensors()
+const std::vector<SiteModel::DenseSensor>& SiteModel::denseSensors()
 {
     if (!m_denseValid) {
         const int n = m_channels.count();
-        m_dense.assign(std::size_t(n), nullptr);
-        for (int k = 1; k <= n; ++k)
-            m_channels.lookup(k, &m_dense[std::size_t(k - 1)]);
+        m_dense.assign(std::size_t(n), DenseSensor {});
+        for (int k = 1; k <= n; ++k) {
+            DenseSensor& d = m_dense[std::size_t(k - 1)];
+            if (m_channels.lookup(k, &d.sensor))
+                d.impl = SensorImplementation(d.sensor);
+        }
         m_denseValid = true;
     }
     return m_dense;

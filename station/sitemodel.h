@@ -7,6 +7,8 @@
 
 namespace marlog::station {
 
+class TLVSensor;
+
 class SiteModel : public ComObject<ISiteModel> {
 public:
     SiteModel();
@@ -55,14 +57,19 @@ private:
     // after the creation message.
     ITLVSensor* createSensor();
     void releaseAll(ChannelSensorMap& map);
-    // Sensors of channels 1..n by position, n = number of entries.
-    const std::vector<ITLVSensor*>& denseSensors();
+    // Sensors of channels 1..n by position, n = number of entries, with
+    // the implementation behind each sensor of this component.
+    struct DenseSensor {
+        ITLVSensor* sensor = nullptr;
+        TLVSensor* impl = nullptr;
+    };
+    const std::vector<DenseSensor>& denseSensors();
     HRESULT store(Archive& ar);
     HRESULT load(Archive& ar);
 
     StationInfo m_info;
     ChannelSensorMap m_channels;
-    std::vector<ITLVSensor*> m_dense;
+    std::vector<DenseSensor> m_dense;
     bool m_denseValid = false;
 };
 

@@ -43,6 +43,22 @@ std::set<std::int32_t> inputChannels(const SensorContent& c)
 
 } // namespace
 
+void SortInputs(std::vector<SensorInput>* inputs)
+{
+    std::stable_sort(inputs->begin(), inputs->end(),
+        [](const SensorInput& a, const SensorInput& b) { return a.channel < b.channel; });
+    inputs->erase(std::unique(inputs->begin(), inputs->end(),
+                      [](const SensorInput& a, const SensorInput& b) { return a.channel == b.channel; }),
+        inputs->end());
+}
+
+TLVSensor* SensorImplementation(ITLVSensor* sensor)
+{
+    ComPtr<ISensorInternals> holder;
+    // Only this component's sensors answer the internal interface.
+    return static_cast<TLVSensor*>(internalsOf(sensor, &holder));
+}
+
 bool SameSensorContent(const SensorContent& a, const SensorContent& b)
 {
     return a.type == b.type && a.parameter == b.parameter && a.serialNumber == b.serialNumber
@@ -117,19 +133,18 @@ HRESULT TLVSensor::GetActiveRange(std::int32_t* index, QString* name)
 HRESULT TLVSensor::CalculateValue(std::int32_t raw, double* value, QString* valueText)
 {
     double v = InvalidEngValue;
-    bool valid = false;
     if (m_content.isVirtual) {
-        valid = virtualValue(&v);
+        const bool valid = virtualValue(&v);
         if (!valid)
             v = InvalidEngValue;
+        m_core->lastValue = v;
+        m_core->lastValid = valid;
     } else if (raw != MissingWord) {
-        const SensorRange& r = active();
-        const double x = double(raw);
-        v = r.a + r.b * x + r.c * x * x + r.d * x * x * x;
-        valid = true;
+        v = calculate(raw);
+    } else {
+        m_core->lastValue = v;
+        m_core->lastValid = false;
     }
-    m_core->lastValue = v;
-    m_core->lastValid = valid;
     if (value)
         *value = v;
     if (valueText)
@@ -344,6 +359,7 @@ HRESULT TLVSensor::SetFunction(const ChannelSensorMap* channelSensors, const QSt
         }
         m_content.inputs.push_back(SensorInput { channel, weakCoreOf(sensor) });
     }
+    SortInputs(&m_content.inputs);
     return S_OK;
 }
 

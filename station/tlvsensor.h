@@ -47,7 +47,7 @@ struct SensorContent {
     std::vector<SensorRange> ranges;
     int activeRange = 0;
     QString function;
-    std::vector<SensorInput> inputs;
+    std::vector<SensorInput> inputs; // ascending channel numbers, each once
 };
 
 // A new range: coefficients of the identity, no units, no date, named
@@ -63,7 +63,7 @@ struct ISensorInternals : IUnknown {
     virtual std::shared_ptr<SensorCore> core() const = 0;
 };
 
-class TLVSensor : public ComObject<ITLVSensor, ISensorInternals> {
+class TLVSensor final : public ComObject<ITLVSensor, ISensorInternals> {
 public:
     TLVSensor();
     ~TLVSensor() override;
@@ -100,6 +100,24 @@ public:
     HRESULT SetFunction(const ChannelSensorMap* channelSensors, const QString& text) override;
     HRESULT EditFunction(BOOL* valid) override;
 
+    // The station's per-record path: the same answers as Is20Bit and
+    // CalculateValue without a text and without virtual calls.
+    bool is20BitNow() const { return m_content.is20Bit; }
+    double calculate(std::int32_t raw)
+    {
+        if (m_content.isVirtual || raw == MissingWord) {
+            double v = InvalidEngValue;
+            CalculateValue(raw, &v, nullptr);
+            return v;
+        }
+        const SensorRange& r = m_content.ranges[std::size_t(m_content.activeRange)];
+        const double x = double(raw);
+        const double v = r.a + r.b * x + r.c * x * x + r.d * x * x * x;
+        m_core->lastValue = v;
+        m_core->lastValid = true;
+        return v;
+    }
+
     // ISensorInternals
     const SensorContent& content() const override { return m_content; }
     void assignContent(const SensorContent& content) override;
@@ -120,6 +138,12 @@ private:
     bool m_formulaLoaded = false; // m_parser holds m_content.function
     bool m_formulaValid = false;
 };
+
+// Puts inputs in ascending channel order, one entry per channel.
+void SortInputs(std::vector<SensorInput>* inputs);
+
+// The implementation behind a sensor of this component, or null.
+TLVSensor* SensorImplementation(ITLVSensor* sensor);
 
 // True when two contents are equal: texts exactly, ranges, active range,
 // formula, and input channel numbers (as sets, never by object).
