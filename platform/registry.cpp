@@ -170,15 +170,24 @@ struct RegistryKey::Impl {
         return s->status() == QSettings::NoError;
     }
 
+    // The hive positioned at the key's group; null when the key is gone.
+    std::unique_ptr<QSettings> openAtKey() const
+    {
+        auto s = openHive(hive);
+        QStringList names;
+        if (!locate(*s, &names))
+            return nullptr;
+        s->beginGroup(groupOf(names));
+        return s;
+    }
+
     std::optional<QString> readEntry(const QString& valueName) const
     {
         if (!validValueName(valueName))
             return std::nullopt;
-        auto s = openHive(hive);
-        QStringList names;
-        if (!locate(*s, &names))
+        auto s = openAtKey();
+        if (!s)
             return std::nullopt;
-        s->beginGroup(groupOf(names));
         const QString entry = findCaseInsensitive(s->childKeys(), entryForValueName(valueName));
         if (entry.isEmpty())
             return std::nullopt;
@@ -205,10 +214,7 @@ bool RegistryKey::open(Hive hive, const QString& path, bool readOnly)
     QStringList stored;
     if (!resolve(*s, parts, &stored))
         return false;
-    d = std::make_unique<Impl>();
-    d->hive = hive;
-    d->stored = stored;
-    d->readOnly = readOnly;
+    d = std::make_unique<Impl>(Impl { hive, stored, readOnly });
     return true;
 }
 
@@ -234,10 +240,7 @@ bool RegistryKey::create(Hive hive, const QString& path)
     s->sync();
     if (s->status() != QSettings::NoError)
         return false;
-    d = std::make_unique<Impl>();
-    d->hive = hive;
-    d->stored = stored;
-    d->readOnly = false;
+    d = std::make_unique<Impl>(Impl { hive, stored, false });
     return true;
 }
 
@@ -339,11 +342,9 @@ QStringList RegistryKey::valueNames() const
     QStringList result;
     if (!d)
         return result;
-    auto s = openHive(d->hive);
-    QStringList names;
-    if (!d->locate(*s, &names))
+    auto s = d->openAtKey();
+    if (!s)
         return result;
-    s->beginGroup(groupOf(names));
     for (const QString& entry : s->childKeys()) {
         QString name;
         if (valueNameForEntry(entry, &name))
@@ -356,12 +357,8 @@ QStringList RegistryKey::subKeyNames() const
 {
     if (!d)
         return {};
-    auto s = openHive(d->hive);
-    QStringList names;
-    if (!d->locate(*s, &names))
-        return {};
-    s->beginGroup(groupOf(names));
-    return s->childGroups();
+    auto s = d->openAtKey();
+    return s ? s->childGroups() : QStringList();
 }
 
 QString HiveName(Hive hive)
