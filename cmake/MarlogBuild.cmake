@@ -20,12 +20,15 @@ endfunction()
 
 # A component module: a Qt plugin whose root object is the class factory of
 # the classes listed in its metadata. It is placed in the plug-in folder.
+# NO_INSTALL keeps a module (a test module) out of the installation.
 function(marlog_add_module target)
-  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_INSTALL" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${M_SOURCES})
   target_link_libraries(${target} PRIVATE marlog_platform ${M_LIBS})
   set_target_properties(${target} PROPERTIES
     PREFIX "lib"
     LIBRARY_OUTPUT_DIRECTORY ${MARLOG_PLUGIN_OUTPUT_DIR})
-  install(TARGETS ${target} LIBRARY DESTINATION ${MARLOG_INSTALL_PLUGIN_DIR})
+  if(NOT M_NO_INSTALL)
+    install(TARGETS ${target} LIBRARY DESTINATION ${MARLOG_INSTALL_PLUGIN_DIR})
+  endif()
 endfunction()
