@@ -146,7 +146,7 @@ CMarlogApp::Hooks& CMarlogApp::hooks()
 bool CMarlogApp::InitInstance()
 {
     // 1. Command line; the splash follows its indication.
-    m_cmdInfo = MarlogCommandLine::Parse(QCoreApplication::arguments().mid(1));
+    m_cmdInfo = MarlogCommandLine::Parse(Arguments());
     if (hooks().enableSplash)
         hooks().enableSplash(m_cmdInfo.showSplash);
     // 3. Profile root and the recent-file list.
@@ -156,8 +156,13 @@ bool CMarlogApp::InitInstance()
     CDocument::SetMessageBoxFunction([this](const QString& text, unsigned style) { return DoMessageBox(text, style); });
     CDocument::SetRecentFileFunction([this](const QString& path) { AddToRecentFileList(path); });
     // 5. The component runtime: the classes linked into the program.
-    RegisterDataComponentClasses();
-    RegisterStationClasses();
+    if (hooks().initComponentRuntime) {
+        if (!hooks().initComponentRuntime())
+            return false;
+    } else {
+        RegisterDataComponentClasses();
+        RegisterStationClasses();
+    }
     // 7. Start-up scheme.
     ReadStartupScheme();
     // 8. Document templates, record document first.
@@ -187,7 +192,7 @@ bool CMarlogApp::InitInstance()
     }
     // 11. The command line again; without the empty-document scheme a bare
     //     start opens no document.
-    m_cmdInfo = MarlogCommandLine::Parse(QCoreApplication::arguments().mid(1));
+    m_cmdInfo = MarlogCommandLine::Parse(Arguments());
     if (!g_bEmptyDocument && m_cmdInfo.shellCommand == MarlogCommandLine::FileNew)
         m_cmdInfo.shellCommand = MarlogCommandLine::FileNothing;
     // 12. The shell command.
@@ -212,6 +217,11 @@ bool CMarlogApp::InitInstance()
             hooks().showStatusText(1, QStringLiteral("See \"Help\" for how to start..."), false);
     }
     return true;
+}
+
+QStringList CMarlogApp::Arguments() const
+{
+    return m_ownArguments ? m_arguments : QCoreApplication::arguments().mid(1);
 }
 
 int CMarlogApp::ExitInstance()

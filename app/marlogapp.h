@@ -78,11 +78,18 @@ public:
         std::function<void()> runAboutBox;
         // Asks for a ".kvb" file to open; empty = cancelled.
         std::function<QString()> askOpenFileName;
+        // Initialises the component runtime (makes the linked classes
+        // creatable); false ends start-up without a message. Default: the
+        // data components and the station classes.
+        std::function<bool()> initComponentRuntime;
     };
     static Hooks& hooks();
 
     bool InitInstance();
     int ExitInstance();
+    // The arguments InitInstance reads (without the program name); default:
+    // the process's command line.
+    void SetCommandLine(const QStringList& arguments) { m_arguments = arguments; m_ownArguments = true; }
 
     // Every message box of the program: the caption "Data Reading Program
     // 7413"; a type without an icon (5 or less) gets the warning icon. Not
@@ -128,7 +135,11 @@ private:
     QWidget* CreateRecordFrame(CMarlogDoc* document);
     bool HasRecordWindow() const;
 
+    QStringList Arguments() const;
+
     MarlogCommandLine m_cmdInfo;
+    QStringList m_arguments;
+    bool m_ownArguments = false;
     std::unique_ptr<CDocTemplate> m_recordTemplate;
     std::unique_ptr<CDocTemplate> m_startupTemplate;
     QPointer<QMainWindow> m_mainFrame;

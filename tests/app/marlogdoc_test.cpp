@@ -1,0 +1,508 @@
+// The record document: creation with its component objects, the ".kvb"
+// file, wizards, recalculation, closing order and the modified state.
+#include "components/registerdatacomponents.h"
+#include "components/stationdata.h"
+#include "document/appglobals.h"
+#include "document/marlogdoc.h"
+#include "interfaces/ikvbdatainterface.h"
+#include "interfaces/iwizardplugin.h"
+#include "platform/comruntime.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+#include "station/stationclasses.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A wizard that records its run and reports the change flags it is told.
+struct FakeWizard : ComObject<IWizardPlugin> {
+    static inline int runs = 0;
+    static inline BYTE setA = 0;
+    static inline BYTE setB = 0;
+    static inline IKVBRawdata* gotRaw = nullptr;
+    static inline CDocument* gotDoc = nullptr;
+    HRESULT GetInfo(QIcon*, QIcon*, QString*, double*, BYTE*) override { return S_OK; }
+    HRESULT GetReservedFlag1(BYTE*) override { return S_OK; }
+    HRESULT GetReservedFlag2(BYTE*) override { return S_OK; }
+    HRESULT Run(IKVBRawdata* raw, ITLVEngdata*, QWidget*, CDocument* doc, BYTE* a, BYTE* b) override
+    {
+        ++runs;
+        gotRaw = raw;
+        gotDoc = doc;
+        *a = setA;
+        *b = setB;
+        return S_OK;
+    }
+};
+constexpr CLSID FakeWizardClsid = MakeGuid("{5D1B7C0E-2F6A-4E0B-9C55-0A1B2C3D4E5F}");
+
+struct CountingView : CView {
+    int updates = 0;
+    void OnUpdate(CView*, long, QObject*) override { ++updates; }
+};
+
+// Stands in for a document window with tools: it reads the stores it
+// borrows when it is destroyed, as a tool releasing itself may.
+struct ToolWindow : QWidget {
+    CMarlogDoc* doc;
+    IKVBRawdata* borrowed;
+    static inline bool storesAliveAtDestruction = false;
+    static inline bool registeredAtDestruction = true;
+    explicit ToolWindow(CMarlogDoc* d) : doc(d), borrowed(d->m_pRawdata.get()) { }
+    ~ToolWindow() override
+    {
+        storesAliveAtDestruction = doc->m_pRawdata && doc->m_pEngdata && doc->m_pStation;
+        registeredAtDestruction = g_pDataInterfaces->FindDocument(doc) == S_OK;
+        std::int32_t n = -1;
+        if (storesAliveAtDestruction)
+            borrowed->GetRecordCount(&n);
+    }
+};
+
+// Creation that fails from the n-th call on (n = 0: always).
+int g_failFrom = 0;
+int g_calls = 0;
+HRESULT FailingRawStore(REFIID riid, void** ppv)
+{
+    if (g_calls++ < g_failFrom)
+        return marlog::com::CreateInstanceOf<marlog::components::CTLVStationData>(riid, ppv);
+    *ppv = nullptr;
+    return E_OUTOFMEMORY;
+}
+HRESULT AlwaysFails(REFIID, void** ppv)
+{
+    *ppv = nullptr;
+    return E_FAIL;
+}
+
+std::int32_t Count(IKVBRawdata* raw)
+{
+    std::int32_t n = -1;
+    raw->GetRecordCount(&n);
+    return n;
+}
+
+} // namespace
+
+class MarlogDocTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CDocTemplate> m_template;
+    std::unique_ptr<marlog::ui::MessageBoxResponder> m_boxes;
+    std::unique_ptr<QWidget> m_main;
+    QTemporaryDir m_dir;
+    bool m_makeToolWindows = false;
+
+    CMarlogDoc* NewDoc() { return static_cast<CMarlogDoc*>(m_template->OpenDocumentFile(QString())); }
+    CMarlogDoc* Open(const QString& path) { return static_cast<CMarlogDoc*>(m_template->OpenDocumentFile(path)); }
+    void Close(CDocument* doc)
+    {
+        doc->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::int32_t Registered()
+    {
+        std::int32_t n = -1;
+        g_pDataInterfaces->GetDocumentCount(&n);
+        return n;
+    }
+    QString PathOf(const char* name) { return m_dir.filePath(QString::fromLatin1(name)); }
+    static void RegisterAll()
+    {
+        RegisterDataComponentClasses();
+        RegisterStationClasses();
+    }
+    // A document with records, a work session and a station, saved.
+    CMarlogDoc* Filled()
+    {
+        CMarlogDoc* doc = NewDoc();
+        const std::vector<std::pair<WordArray, TimeTag>> records = {
+            { { 7, 3, 1, 5, 8, 0 }, TimeTag::fromParts(2003, 1, 5, 8, 0) },
+            { { 1200, MissingWord, 17 }, TimeTag::fromDate(37626.3333) },
+            { { 1201, 5 }, TimeTag {} },
+        };
+        for (const auto& [w, t] : records)
+            doc->AddRecord(w, t);
+        doc->m_pWorkSession->SetComment(QStringLiteral("moored at 40 m\r\nsecond line"));
+        doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(600));
+        doc->m_pStation->SetStationInfo(QStringLiteral("RCM"), QStringLiteral("1234"), QStringLiteral("Current"), 1200,
+                                        QStringLiteral("Owner"), QStringLiteral("General"));
+        doc->m_pEngdata->Recalculate();
+        return doc;
+    }
+
+private slots:
+    void init()
+    {
+        RegisterAll();
+        ComPtr<IKVBDataInterface> registry;
+        QVERIFY(CreateComObject(QString::fromLatin1(KVBDataInterfaceProgId), registry));
+        g_pDataInterfaces = registry.detach();
+        m_boxes = std::make_unique<marlog::ui::MessageBoxResponder>();
+        m_main = std::make_unique<QWidget>();
+        marlog::ui::SetMainWindow(m_main.get());
+        m_makeToolWindows = false;
+        m_template = std::make_unique<CDocTemplate>(
+            104, QStringLiteral("Date Reading Program 7413\nUntitled\nMarlog Document\nMarlog Document (*.kvb)\n.kvb"),
+            [] { return new CMarlogDoc; },
+            [this](CDocument* d) -> QWidget* {
+                return m_makeToolWindows ? new ToolWindow(static_cast<CMarlogDoc*>(d)) : new QWidget;
+            });
+        CMarlogDoc::hooks() = {};
+        CDocument::SetMessageBoxFunction({});
+        FakeWizard::runs = 0;
+    }
+    void cleanup()
+    {
+        m_template->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_template.reset();
+        m_boxes.reset();
+        g_pDataInterfaces->Release();
+        g_pDataInterfaces = nullptr;
+        RegisterAll();
+    }
+
+    void newDocumentHasItsObjectsBoundAndRegistered()
+    {
+        CMarlogDoc* doc = NewDoc();
+        QVERIFY(doc);
+        QVERIFY(doc->m_pWorkSession && doc->m_pRawdata && doc->m_pUndoRawdata && doc->m_pStation && doc->m_pEngdata);
+        QVERIFY(doc->m_pRawdata != doc->m_pUndoRawdata);
+        ITLVWorkSession* s = nullptr;
+        doc->m_pRawdata->GetWorkSession(&s);
+        QCOMPARE(s, doc->m_pWorkSession.get());
+        doc->m_pUndoRawdata->GetWorkSession(&s);
+        QCOMPARE(s, doc->m_pWorkSession.get());
+        IKVBRawdata* r = nullptr;
+        ISiteModel* st = nullptr;
+        doc->m_pEngdata->GetRawdata(&r);
+        doc->m_pEngdata->GetStation(&st);
+        QCOMPARE(r, doc->m_pRawdata.get());
+        QCOMPARE(st, doc->m_pStation.get());
+        IKVBRawdata* listedRaw = nullptr;
+        ITLVEngdata* listedEng = nullptr;
+        CDocument* listed = nullptr;
+        QCOMPARE(g_pDataInterfaces->GetDocument(0, &listedRaw, &listedEng, &listed), S_OK);
+        QCOMPARE(listed, static_cast<CDocument*>(doc));
+        QCOMPARE(listedRaw, doc->m_pRawdata.get());
+        QCOMPARE(listedEng, doc->m_pEngdata.get());
+        QVERIFY(doc->IsEmpty());
+        QVERIFY(!doc->IsModified());
+        QVERIFY(m_boxes->boxes().isEmpty());
+    }
+
+    void creationFailureShowsItsMessageAndRegistersNothing_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<int>("succeedFirst");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("work session") << "TLVWorkSession.CLSID_CCOMTLVWorkSession.1.0" << 0
+                                      << "Cannot create TLVWorkSession COM\nCOM possibly not registered";
+        QTest::newRow("records") << "TLVStationData.CLSID_CTLVStationData.1.0" << 0
+                                 << "Cannot create TLVStationData COM\nCOM possibly not registered";
+        QTest::newRow("undo copy") << "TLVStationData.CLSID_CTLVStationData.1.0" << 1
+                                   << "Cannot create TLVStationData COM\nCOM possibly not registered";
+        QTest::newRow("station") << "SiteModel.CLSID_CCOMSiteModel.1.0" << 0
+                                 << "Cannot create SiteModel COM\nCOM possibly not registered";
+        QTest::newRow("engineering values") << "TLVEngdata.CLSID_CCOMTLVEngdata.1.0" << 0
+                                            << "Cannot create TLVEngdata COM\nCOM possibly not registered";
+    }
+    void creationFailureShowsItsMessageAndRegistersNothing()
+    {
+        QFETCH(QString, progId);
+        QFETCH(int, succeedFirst);
+        QFETCH(QString, message);
+        CLSID clsid;
+        QCOMPARE(marlog::com::CLSIDFromProgID(progId, &clsid), S_OK);
+        g_calls = 0;
+        g_failFrom = succeedFirst;
+        marlog::com::RegisterComClass({ progId, clsid, succeedFirst ? &FailingRawStore : &AlwaysFails });
+
+        QVERIFY(NewDoc() == nullptr);
+        QCOMPARE(m_boxes->texts(), QStringList { message });
+        QCOMPARE(m_boxes->boxes().first().style & MB_ICONMASK, MB_ICONERROR);
+        QCOMPARE(Registered(), 0);
+        QVERIFY(m_template->GetDocuments().isEmpty());
+    }
+
+    void savedFileBeginsWithVersionOneAndReopensIdentically()
+    {
+        CMarlogDoc* doc = Filled();
+        doc->m_strPort = QStringLiteral("COM2");
+        doc->m_bDataloggerMode = TRUE;
+        doc->m_bDataLogging = TRUE;
+        doc->m_bCheckRecordCount = TRUE;
+        doc->m_bUndoAvailable = TRUE;
+        doc->m_pUndoRawdata->CopyFrom(doc->m_pRawdata.get());
+        const QString path = PathOf("a.kvb");
+        QVERIFY(doc->DoSave(path));
+        QVERIFY(!doc->IsModified());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(4), QByteArray("\x01\x00\x00\x00", 4));
+        f.close();
+
+        // Keep what the first document held, then close it.
+        std::vector<std::pair<WordArray, TimeTag>> records;
+        for (std::int32_t i = 0; i < Count(doc->m_pRawdata.get()); ++i) {
+            WordArray w;
+            TimeTag t;
+            doc->m_pRawdata->GetRecord(i, &w, &t);
+            records.emplace_back(w, t);
+        }
+        std::vector<EngdataRecord> eng(3);
+        for (int i = 0; i < 3; ++i)
+            doc->m_pEngdata->GetRecord(i, &eng[std::size_t(i)]);
+        Close(doc);
+        QCOMPARE(Registered(), 0);
+
+        CMarlogDoc* again = Open(path);
+        QVERIFY(again);
+        QCOMPARE(Count(again->m_pRawdata.get()), std::int32_t(records.size()));
+        for (std::int32_t i = 0; i < std::int32_t(records.size()); ++i) {
+            WordArray w;
+            TimeTag t;
+            again->m_pRawdata->GetRecord(i, &w, &t);
+            QCOMPARE(w, records[std::size_t(i)].first);
+            QCOMPARE(t.valid, records[std::size_t(i)].second.valid);
+            if (t.valid)
+                QCOMPARE(t.date, records[std::size_t(i)].second.date);
+            EngdataRecord e;
+            again->m_pEngdata->GetRecord(i, &e);
+            QCOMPARE(e.values, eng[std::size_t(i)].values);
+            QCOMPARE(e.time, eng[std::size_t(i)].time);
+        }
+        QString comment;
+        again->m_pWorkSession->GetComment(&comment);
+        QCOMPARE(comment, QStringLiteral("moored at 40 m\r\nsecond line"));
+        QString type, serial, function, owner, general;
+        std::int32_t reference = 0;
+        again->m_pStation->GetStationInfo(&type, &serial, &function, &reference, &owner, &general);
+        QCOMPARE(type, QStringLiteral("RCM"));
+        QCOMPARE(reference, 1200);
+        // The stores are bound to the loaded work session and station.
+        ITLVWorkSession* s = nullptr;
+        again->m_pRawdata->GetWorkSession(&s);
+        QCOMPARE(s, again->m_pWorkSession.get());
+        again->m_pUndoRawdata->GetWorkSession(&s);
+        QCOMPARE(s, again->m_pWorkSession.get());
+        ISiteModel* st = nullptr;
+        again->m_pEngdata->GetStation(&st);
+        QCOMPARE(st, again->m_pStation.get());
+        IKVBRawdata* listedRaw = nullptr;
+        g_pDataInterfaces->GetDocument(0, &listedRaw, nullptr, nullptr);
+        QCOMPARE(listedRaw, again->m_pRawdata.get());
+        // Port, modes, check flag and undo copy start afresh.
+        QVERIFY(again->m_strPort.isEmpty());
+        QCOMPARE(again->m_bDataloggerMode, FALSE);
+        QCOMPARE(again->m_bDataLogging, FALSE);
+        QCOMPARE(again->m_bCheckRecordCount, FALSE);
+        QCOMPARE(again->m_bUndoAvailable, FALSE);
+        QCOMPARE(Count(again->m_pUndoRawdata.get()), 0);
+        QVERIFY(!again->IsModified());
+        QVERIFY(m_boxes->boxes().isEmpty());
+    }
+
+    void anyVersionNumberLoadsTheSameWay()
+    {
+        CMarlogDoc* doc = Filled();
+        const QString path = PathOf("v.kvb");
+        QVERIFY(doc->DoSave(path));
+        Close(doc);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray("\x2A\x00\x00\x80", 4));
+        f.close();
+        CMarlogDoc* again = Open(path);
+        QVERIFY(again);
+        QCOMPARE(Count(again->m_pRawdata.get()), 3);
+    }
+
+    void damagedFilesOpenNothing()
+    {
+        CMarlogDoc* doc = Filled();
+        const QString path = PathOf("d.kvb");
+        QVERIFY(doc->DoSave(path));
+        Close(doc);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        f.close();
+        const QString bad = PathOf("bad.kvb");
+        for (qsizetype cut : { qsizetype(0), qsizetype(3), qsizetype(4), qsizetype(20), good.size() / 2, good.size() - 1 }) {
+            QFile out(bad);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(good.left(cut));
+            out.close();
+            m_boxes->clear();
+            QVERIFY2(Open(bad) == nullptr, qPrintable(QString::number(cut)));
+            QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("Failed to open document.") });
+            QCOMPARE(Registered(), 0);
+            QVERIFY(m_template->GetDocuments().isEmpty());
+        }
+        // A load into an open document that fails leaves its content alone.
+        CMarlogDoc* open = Filled();
+        IKVBRawdata* before = open->m_pRawdata.get();
+        QFile in(bad);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        Archive ar(&in, Archive::Load);
+        open->Serialize(ar);
+        QVERIFY(!ar.ok());
+        QCOMPARE(open->m_pRawdata.get(), before);
+        QCOMPARE(Count(open->m_pRawdata.get()), 3);
+    }
+
+    void saveWithAMissingObjectFailsAndKeepsTheOldFile()
+    {
+        CMarlogDoc* doc = Filled();
+        const QString path = PathOf("keep.kvb");
+        QVERIFY(doc->DoSave(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        doc->AddRecord({ 9, 9 }, TimeTag {});
+        doc->SetModifiedFlag(true);
+        ComPtr<ISiteModel> station = doc->m_pStation;
+        doc->m_pStation = nullptr;
+        QVERIFY(!doc->DoSave(path));
+        QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("One or more COM pointers are NULL\nCannot continue") });
+        QCOMPARE(m_boxes->boxes().first().style & MB_ICONMASK, MB_ICONERROR);
+        QVERIFY(doc->IsModified());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        doc->m_pStation = station;
+    }
+
+    void wizardsRunOnTheDocument_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("updates");
+        QTest::newRow("no change") << 0 << 0 << 0;
+        QTest::newRow("first flag") << 1 << 0 << 1;
+        QTest::newRow("second flag") << 0 << 1 << 1;
+        QTest::newRow("two is not a change") << 2 << 0 << 0;
+    }
+    void wizardsRunOnTheDocument()
+    {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, updates);
+        marlog::com::RegisterComClass(
+            { QStringLiteral("Test.Wizard.1"), FakeWizardClsid, &marlog::com::CreateInstanceOf<FakeWizard> });
+        FakeWizard::setA = BYTE(a);
+        FakeWizard::setB = BYTE(b);
+        CMarlogDoc* doc = NewDoc();
+        CountingView view;
+        doc->AddView(&view);
+        doc->RunWizard(QStringLiteral("Test.Wizard.1"));
+        QCOMPARE(FakeWizard::runs, 1);
+        QCOMPARE(FakeWizard::gotRaw, doc->m_pRawdata.get());
+        QCOMPARE(FakeWizard::gotDoc, static_cast<CDocument*>(doc));
+        QCOMPARE(view.updates, updates);
+        doc->RemoveView(&view);
+    }
+
+    void downloadRequestsAndUnknownWizards()
+    {
+        CMarlogDoc* doc = NewDoc();
+        int downloads = 0;
+        CMarlogDoc::hooks().runDownloadWizard = [&](CMarlogDoc*) { ++downloads; };
+        doc->RunWizard(QStringLiteral("No.Such.Wizard.1"));
+        QVERIFY(m_boxes->boxes().isEmpty());
+        QCOMPARE(downloads, 0);
+
+        doc->RunWizard(QStringLiteral("&&READKVB&&"));
+        QCOMPARE(downloads, 1);
+
+        doc->m_bDataloggerMode = TRUE;
+        doc->RunWizard(QStringLiteral("&&READKVB&&"));
+        QCOMPARE(downloads, 1);
+        QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("Cannot download a KVB when the program in datalogger mode.") });
+        QCOMPARE(m_boxes->boxes().first().style & MB_ICONMASK, MB_ICONINFORMATION);
+    }
+
+    void recalculationAndPortStatus()
+    {
+        QStringList texts;
+        CMarlogDoc::hooks().showStatusText = [&](int pane, const QString& text, bool) {
+            texts << QStringLiteral("%1:%2").arg(pane).arg(text);
+        };
+        CMarlogDoc* doc = Filled();
+        texts.clear();
+        doc->m_pEngdata->SetDirty(TRUE);
+        doc->RecalculateEngineeringValues();
+        BOOL dirty = TRUE;
+        doc->m_pEngdata->IsDirty(&dirty);
+        QCOMPARE(dirty, FALSE);
+        QCOMPARE(texts, (QStringList { QStringLiteral("0:Recalculating engineering values ..."), QStringLiteral("0:Ready") }));
+
+        texts.clear();
+        ComPtr<ITLVEngdata> eng = doc->m_pEngdata;
+        doc->m_pEngdata = nullptr;
+        doc->RecalculateEngineeringValues();
+        QVERIFY(texts.isEmpty());
+        doc->m_pEngdata = eng;
+
+        doc->ShowPortStatus();
+        doc->m_strPort = QStringLiteral("COM3");
+        doc->ShowPortStatus();
+        QCOMPARE(texts, (QStringList { QStringLiteral("1:No KVB Connected"), QStringLiteral("1:KVB connected to: COM3") }));
+    }
+
+    void closingDestroysTheWindowsBeforeTheStores()
+    {
+        m_makeToolWindows = true;
+        ToolWindow::storesAliveAtDestruction = false;
+        CMarlogDoc* doc = NewDoc();
+        QCOMPARE(Registered(), 1);
+        Close(doc);
+        QVERIFY(ToolWindow::storesAliveAtDestruction);
+        QVERIFY(!ToolWindow::registeredAtDestruction);
+        QCOMPARE(Registered(), 0);
+    }
+
+    void stationAndWorkSessionChangesMarkTheDocumentModified_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("comment") << 0;
+        QTest::newRow("interval") << 1;
+        QTest::newRow("station info") << 2;
+    }
+    void stationAndWorkSessionChangesMarkTheDocumentModified()
+    {
+        QFETCH(int, change);
+        CMarlogDoc* doc = NewDoc();
+        QVERIFY(!doc->IsModified());
+        switch (change) {
+        case 0:
+            doc->m_pWorkSession->SetComment(QStringLiteral("changed"));
+            break;
+        case 1:
+            doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(30));
+            break;
+        case 2:
+            doc->m_pStation->SetStationInfo(QStringLiteral("X"), {}, {}, 0, {}, {});
+            break;
+        }
+        QVERIFY(doc->IsModified());
+        // Closing now asks before losing it; Cancel keeps the document.
+        m_boxes->answer(IDCANCEL);
+        QVERIFY(!doc->SaveModified());
+        QVERIFY(m_boxes->texts().first().startsWith(QStringLiteral("Save changes to ")));
+        // A save makes it unmodified again.
+        QVERIFY(doc->DoSave(PathOf("m.kvb")));
+        QVERIFY(!doc->IsModified());
+    }
+};
+
+QTEST_MAIN(MarlogDocTest)
+#include "marlogdoc_test.moc"
