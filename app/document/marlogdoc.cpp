@@ -1,6 +1,7 @@
 #include "marlogdoc.h"
 
 #include "appglobals.h"
+#include "components/kvbfile.h"
 #include "interfaces/ikvbdatainterface.h"
 #include "interfaces/iwizardplugin.h"
 #include "platform/comruntime.h"
@@ -28,14 +29,6 @@ bool Create(const char* progId, ComPtr<I>& out)
 {
     return CreateComObject(QString::fromLatin1(progId), out) && out;
 }
-
-// The objects of a document, made and bound in the document's order.
-struct Components {
-    ComPtr<ITLVWorkSession> session;
-    ComPtr<IKVBRawdata> rawdata;
-    ComPtr<ISiteModel> station;
-    ComPtr<ITLVEngdata> engdata;
-};
 
 } // namespace
 
@@ -159,33 +152,16 @@ void CMarlogDoc::Serialize(Archive& ar)
         ar.fail(QStringLiteral("Document objects missing"));
         return;
     }
+    using marlog::components::KvbContent;
     if (ar.IsStoring()) {
-        ar.writeInt32(1);
-        if (FAILED(m_pWorkSession->Serialize(&ar)) || FAILED(m_pRawdata->Serialize(&ar))
-            || FAILED(m_pStation->Serialize(&ar)) || FAILED(m_pEngdata->Serialize(&ar)))
-            ar.fail(QStringLiteral("A component could not store its record"));
+        WriteKvbContent(ar, KvbContent { m_pWorkSession, m_pRawdata, m_pStation, m_pEngdata });
         return;
     }
-
-    ar.readInt32(); // the version: any value loads the same way
-    if (!ar.ok())
-        return;
     // Everything is read into new objects; the document takes them only
-    // when every record was read.
-    Components c;
-    if (!Create(TLVWorkSessionProgId, c.session) || !Create(TLVStationDataProgId, c.rawdata)
-        || !Create(SiteModelProgId, c.station) || !Create(TLVEngdataProgId, c.engdata)) {
-        ar.fail(QStringLiteral("Document objects could not be created"));
+    // when every record was read. Any version number loads the same way.
+    KvbContent c;
+    if (!ReadKvbContent(ar, &c))
         return;
-    }
-    c.rawdata->SetWorkSession(c.session.get());
-    c.engdata->SetRawdata(c.rawdata.get());
-    c.engdata->SetStation(c.station.get());
-    if (FAILED(c.session->Serialize(&ar)) || FAILED(c.rawdata->Serialize(&ar)) || FAILED(c.station->Serialize(&ar))
-        || FAILED(c.engdata->Serialize(&ar)) || !ar.ok()) {
-        ar.fail(QStringLiteral("The file holds no readable record document"));
-        return;
-    }
     m_pWorkSession = c.session;
     m_pRawdata = c.rawdata;
     m_pStation = c.station;
