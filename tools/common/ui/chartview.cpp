@@ -1,0 +1,273 @@
+#include "chartview.h"
+
+#include "chartpropertiesdialog.h"
+#include "toolcontrol.h"
+#include "toolruntime.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+
+CChartView::FileNameFunction& fileNameFunction()
+{
+    static CChartView::FileNameFunction fn = [](QWidget* parent, const QString& caption, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    };
+    return fn;
+}
+
+constexpr int kTipDistance = 6;  // pixels
+constexpr int kRestMs = 400;     // mouse at rest before a point tip
+
+} // namespace
+
+void CChartView::SetFileNameFunction(FileNameFunction fn)
+{
+    fileNameFunction() = std::move(fn);
+}
+
+CChartView::CChartView(QWidget* parent)
+    : QCustomPlot(parent)
+{
+    setSelectionRectMode(QCP::srmZoom);
+    setMouseTracking(true);
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(kRestMs);
+    connect(&m_restTimer, &QTimer::timeout, this, &CChartView::onMouseRest);
+}
+
+bool CChartView::OnCommand(int id)
+{
+    switch (id) {
+    case ID_EDIT_COPY:
+        CopyToClipboard();
+        return true;
+    case ID_FILE_PRINT:
+        Print();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        PrintPreview();
+        return true;
+    case ID_CHART_ZOOM_OUT:
+        ZoomOut();
+        return true;
+    case ID_CHART_EDITOR:
+    case ID_CHART_WIZARD:
+        ShowProperties();
+        return true;
+    case ID_CHART_SAVE_BITMAP:
+        SaveImageAs("BMP");
+        return true;
+    case ID_CHART_SAVE_JPEG:
+        SaveImageAs("JPG");
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CChartView::OnUpdateCommand(int id, bool* enabled)
+{
+    if (id == ID_CHART_ZOOM_OUT) {
+        *enabled = true;
+        return true;
+    }
+    return false;
+}
+
+bool CChartView::IsEmptyChart() const
+{
+    for (int i = 0; i < plottableCount(); ++i)
+        if (QCPAbstractPlottable* p = const_cast<CChartView*>(this)->plottable(i); p && p->interface1D() && p->interface1D()->dataCount() > 0)
+            return false;
+    return true;
+}
+
+void CChartView::CopyToClipboard()
+{
+    QApplication::clipboard()->setPixmap(const_cast<CChartView*>(this)->toPixmap());
+}
+
+bool CChartView::PrintChart(QPrinter* printer)
+{
+    QCPPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    // Lay the chart out at screen size and scale it to the page width.
+    const int w = width() > 0 ? width() : 800;
+    const int h = height() > 0 ? height() : 600;
+    const double scale = std::min(page.width() / double(w), page.height() / double(h));
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.scale(scale, scale);
+    toPainter(&painter, w, h);
+    painter.end();
+    return true;
+}
+
+void CChartView::Print()
+{
+    QPrinter* printer = ToolPrinter();
+    QPrintDialog dialog(printer, this);
+    if (RunToolDialog(dialog) == QDialog::Accepted)
+        PrintChart(printer);
+}
+
+void CChartView::PrintPreview()
+{
+    QPrintPreviewDialog preview(ToolPrinter(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintChart(p); });
+    RunToolDialog(preview);
+}
+
+bool CChartView::ExportImage(const QString& path, const char* format, int width, int height)
+{
+    const QPixmap pixmap = toPixmap(width, height);
+    if (pixmap.isNull())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int quality = qstrcmp(format, "JPG") == 0 ? 90 : -1;
+    if (!pixmap.save(&file, format, quality)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void CChartView::SaveImageAs(const char* format)
+{
+    const bool jpeg = qstrcmp(format, "JPG") == 0;
+    const QString filter = jpeg ? QStringLiteral("JPEG image (*.jpg *.jpeg)") : QStringLiteral("Bitmap (*.bmp)");
+    QString path = fileNameFunction()(this, jpeg ? QStringLiteral("Save as JPEG") : QStringLiteral("Save as bitmap"),
+        filter);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty())
+        path += jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
+    if (!ExportImage(path, format))
+        ToolRuntimeMessage(this, QStringLiteral("The image could not be written to\n%1").arg(path));
+}
+
+void CChartView::pushRanges()
+{
+    m_zoomStack.append({ xAxis->range(), yAxis->range() });
+}
+
+void CChartView::ZoomTo(const QCPRange& x, const QCPRange& y)
+{
+    pushRanges();
+    xAxis->setRange(x);
+    yAxis->setRange(y);
+    replot();
+}
+
+bool CChartView::ZoomOut()
+{
+    if (m_zoomStack.isEmpty())
+        return false;
+    const auto ranges = m_zoomStack.takeLast();
+    xAxis->setRange(ranges.first);
+    yAxis->setRange(ranges.second);
+    replot();
+    return true;
+}
+
+void CChartView::processRectZoom(QRect rect, QMouseEvent* event)
+{
+    pushRanges();
+    QCustomPlot::processRectZoom(rect, event);
+}
+
+void CChartView::ShowProperties()
+{
+    CChartPropertiesDialog dialog(this);
+    if (RunToolDialog(dialog) == QDialog::Accepted)
+        replot();
+}
+
+void CChartView::paintEvent(QPaintEvent* event)
+{
+    QCustomPlot::paintEvent(event);
+    QPainter painter(this);
+    painter.save();
+    DrawOverlay(painter);
+    painter.restore();
+}
+
+void CChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_lastMouse = event->position().toPoint();
+    m_restTimer.start();
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void CChartView::leaveEvent(QEvent* event)
+{
+    m_restTimer.stop();
+    QCustomPlot::leaveEvent(event);
+}
+
+bool CChartView::PointAt(const QPoint& pos, QCPAbstractPlottable** found, int* index) const
+{
+    double best = kTipDistance * kTipDistance + 0.5;
+    bool any = false;
+    for (int i = 0; i < plottableCount(); ++i) {
+        QCPAbstractPlottable* p = const_cast<CChartView*>(this)->plottable(i);
+        QCPPlottableInterface1D* data = p ? p->interface1D() : nullptr;
+        if (!data || !p->visible())
+            continue;
+        const int n = data->dataCount();
+        for (int j = 0; j < n; ++j) {
+            double key = 0, value = 0;
+            PointKeyValue(p, j, &key, &value);
+            const QPointF px = p->coordsToPixels(key, value);
+            const double dx = px.x() - pos.x(), dy = px.y() - pos.y();
+            const double d = dx * dx + dy * dy;
+            if (d < best) {
+                best = d;
+                *found = p;
+                *index = j;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool CChartView::PointKeyValue(QCPAbstractPlottable* plottable, int index, double* key, double* value)
+{
+    QCPPlottableInterface1D* data = plottable ? plottable->interface1D() : nullptr;
+    if (!data || index < 0 || index >= data->dataCount())
+        return false;
+    if (auto* curve = qobject_cast<QCPCurve*>(plottable)) {
+        const QCPCurveData& point = *(curve->data()->constBegin() + index);
+        *key = point.key;
+        *value = point.value;
+    } else {
+        *key = data->dataMainKey(index);
+        *value = data->dataMainValue(index);
+    }
+    return true;
+}
+
+void CChartView::onMouseRest()
+{
+    QCPAbstractPlottable* p = nullptr;
+    int index = -1;
+    if (PointAt(m_lastMouse, &p, &index))
+        ShowDataTip(p, index, mapToGlobal(m_lastMouse));
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The chart view the graph tools draw in: QCustomPlot with the chart
+// commands of the toolbar (copy, print, preview, image export, zoom out,
+// chart properties), rubber-band zoom with a stack of earlier ranges, a
+// point tip when the mouse rests on a data point, and a text layer over
+// the chart.
+#include "toolcommands.h"
+
+#include <qcustomplot.h>
+
+#include <QList>
+#include <QPair>
+#include <QTimer>
+
+#include <functional>
+
+class QPrinter;
+
+class CChartView : public QCustomPlot, public CCommandTarget {
+    Q_OBJECT
+public:
+    explicit CChartView(QWidget* parent = nullptr);
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, bool* enabled) override;
+
+    // True when no plottable holds a data point.
+    bool IsEmptyChart() const;
+
+    void CopyToClipboard();
+    // Draws the chart on the printer's page; false when the printer cannot
+    // be painted on.
+    bool PrintChart(QPrinter* printer);
+    void Print();
+    void PrintPreview();
+    // Writes the chart image whole or not at all; format "JPG", "BMP" or
+    // "PNG". False (nothing written) when it fails.
+    bool ExportImage(const QString& path, const char* format, int width = 0, int height = 0);
+    // Asks for a file name and exports.
+    void SaveImageAs(const char* format);
+
+    // Shows the ranges and remembers the ones shown before.
+    void ZoomTo(const QCPRange& x, const QCPRange& y);
+    // Back to the ranges before the last zoom; false when there was none.
+    bool ZoomOut();
+    int ZoomDepth() const { return int(m_zoomStack.size()); }
+    // Forgets the zoom history (a new build).
+    void ClearZoom() { m_zoomStack.clear(); }
+
+    // The chart properties dialog (time-axis step and format).
+    void ShowProperties();
+
+    // The last mouse position in widget coordinates.
+    QPoint LastMousePos() const { return m_lastMouse; }
+    // Finds the data point under a widget position (within a few pixels):
+    // the plottable and the index of the point; false when none.
+    bool PointAt(const QPoint& pos, QCPAbstractPlottable** plottable, int* index) const;
+
+    // Key and value of point `index`: curves store their points in
+    // record order, so their main key is the point's order, not its X.
+    static bool PointKeyValue(QCPAbstractPlottable* plottable, int index, double* key, double* value);
+
+    // The file-name question of the image export; tests replace it.
+    using FileNameFunction = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+    static void SetFileNameFunction(FileNameFunction fn);
+
+protected:
+    // Text drawn over the chart after it was painted.
+    virtual void DrawOverlay(QPainter& painter) { }
+    // The mouse rests on point `index` of `plottable`.
+    virtual void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) { }
+
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void processRectZoom(QRect rect, QMouseEvent* event) override;
+
+private:
+    void onMouseRest();
+    void pushRanges();
+
+    QList<QPair<QCPRange, QCPRange>> m_zoomStack;
+    QTimer m_restTimer;
+    QPoint m_lastMouse;
+};

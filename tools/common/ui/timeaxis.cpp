@@ -1,0 +1,54 @@
+#include "timeaxis.h"
+
+#include <QFontMetrics>
+
+#include <cmath>
+
+TimeDateScale::TimeDateScale(QCPAxis* axis)
+    : m_axis(axis)
+{
+}
+
+void TimeDateScale::resetUserSettings()
+{
+    m_settings.userStep = 0.0;
+    m_settings.userFormat.clear();
+}
+
+void TimeDateScale::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
+    QVector<double>* subTicks, QVector<QString>* tickLabels)
+{
+    double length = 0.0;
+    int textHeight = 0;
+    if (m_axis && m_axis->axisRect()) {
+        const QRect r = m_axis->axisRect()->rect();
+        length = m_axis->orientation() == Qt::Horizontal ? r.width() : r.height();
+        textHeight = QFontMetrics(m_axis->tickLabelFont()).height();
+    }
+    m_labels = timescale::MakeLabels(range.lower, range.upper, length, textHeight, m_settings);
+
+    ticks.clear();
+    if (subTicks)
+        subTicks->clear();
+    if (tickLabels)
+        tickLabels->clear();
+    // Calendar steps start at midnight of the first day, which may lie
+    // before the visible range; such labels are not drawn.
+    const double slack = (range.upper - range.lower) * 1e-9;
+    for (const timescale::Label& label : m_labels) {
+        if (label.time < range.lower - slack || label.time > range.upper + slack)
+            continue;
+        ticks.append(label.time);
+        if (tickLabels)
+            tickLabels->append(label.text);
+    }
+}
+
+QSharedPointer<TimeDateScale> TimeGraphDisplay::DateScale(QCPAxis* axis)
+{
+    if (auto existing = axis->ticker().dynamicCast<TimeDateScale>())
+        return existing;
+    QSharedPointer<TimeDateScale> scale(new TimeDateScale(axis));
+    axis->setTicker(scale);
+    return scale;
+}

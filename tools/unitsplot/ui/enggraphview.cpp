@@ -1,0 +1,221 @@
+#include "enggraphview.h"
+
+#include "unitsplotctrl.h"
+
+#include "interfaces/itlvengdata.h"
+#include "platform/cnumbers.h"
+#include "tools/common/ui/timeaxis.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+// Series colours, repeated when there are more series.
+const QColor kSeriesColours[] = {
+    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
+    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
+    QColor(0, 90, 160), QColor(160, 0, 80), QColor(80, 160, 0), QColor(100, 0, 200),
+};
+
+bool KeysIncrease(const QVector<double>& x)
+{
+    for (int i = 1; i < x.size(); ++i)
+        if (x[i] < x[i - 1])
+            return false;
+    return true;
+}
+
+QString FormatTipTime(double date)
+{
+    return QLocale().toString(TimeTag::fromDate(date).toDateTime(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+CEngGraphView::CEngGraphView(CUnitsPlotCtrl* control, QWidget* parent)
+    : CChartView(parent)
+    , m_control(control)
+{
+    TimeGraphDisplay::DateScale(xAxis);
+    xAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
+    yAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
+    const QFont small(QStringLiteral("Arial"), 8);
+    xAxis->setTickLabelFont(small);
+    yAxis->setTickLabelFont(small);
+    legend->setFont(small);
+}
+
+void CEngGraphView::SetStale(bool stale)
+{
+    if (m_bStale == stale)
+        return;
+    m_bStale = stale;
+    update();
+}
+
+void CEngGraphView::ClearChart()
+{
+    clearPlottables();
+    clearItems();
+    if (m_title) {
+        plotLayout()->remove(m_title);
+        m_title = nullptr;
+    }
+    // The legend goes back into the axis rect, hidden.
+    if (legend->layout() == plotLayout()) {
+        plotLayout()->take(legend);
+        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
+    }
+    legend->setVisible(false);
+    plotLayout()->simplify();
+    ClearZoom();
+}
+
+void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSettings& s, bool usDate)
+{
+    ClearChart();
+    const QColor background = s.noShadows ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0);
+    setBackground(background);
+    axisRect()->setBackground(Qt::white);
+
+    auto scale = TimeGraphDisplay::DateScale(xAxis);
+    scale->setUsDate(usDate);
+
+    double xMin = INFINITY, xMax = -INFINITY;
+    for (int i = 0; i < build.series.size(); ++i) {
+        const EngSeries& series = build.series[i];
+        const QPen pen(kSeriesColours[i % std::size(kSeriesColours)], s.lineWidth);
+        QCPAbstractPlottable* plottable;
+        if (KeysIncrease(series.x)) {
+            auto* graph = addGraph();
+            graph->setData(series.x, series.y, true);
+            plottable = graph;
+        } else {
+            // Records whose times go back keep their order as a curve.
+            auto* curve = new QCPCurve(xAxis, yAxis);
+            curve->setData(series.x, series.y);
+            plottable = curve;
+        }
+        plottable->setPen(pen);
+        plottable->setName(series.legend);
+        if (series.legend.isEmpty())
+            plottable->removeFromLegend();
+        for (double x : series.x) {
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+        }
+    }
+
+    // X range: the fixed window, else the data, else today.
+    if (s.fixedTime && s.timeStart.valid && s.timeEnd.valid && s.timeStart.date < s.timeEnd.date) {
+        xAxis->setRange(s.timeStart.date, s.timeEnd.date);
+    } else if (xMin < xMax) {
+        xAxis->setRange(xMin, xMax);
+    } else if (xMin == xMax) {
+        xAxis->setRange(xMin - 0.5, xMax + 0.5);
+    } else {
+        const double today = std::floor(TimeTag::now().date);
+        xAxis->setRange(today, today + 1.0);
+    }
+    if (build.yMin < build.yMax)
+        yAxis->setRange(build.yMin, build.yMax);
+    else
+        yAxis->setRange(kEmptyYMin, kEmptyYMax);
+
+    const QFont small(QStringLiteral("Arial"), 8);
+
+    // Date caption of a short fixed window.
+    if (s.fixedTime && s.timeStart.valid && s.timeEnd.valid) {
+        const double days = s.timeEnd.date - s.timeStart.date;
+        const long long hours = (long long)std::trunc(days * 24 + 5.787037037037037e-6);
+        if (hours <= 24) {
+            auto* caption = new QCPItemText(this);
+            caption->setObjectName(QStringLiteral("dateCaption"));
+            caption->position->setType(QCPItemPosition::ptAxisRectRatio);
+            caption->position->setCoords(0.5, 0.975);
+            caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            caption->setFont(small);
+            caption->setText(s.timeStart.format(usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y")));
+        }
+    }
+
+    if (s.showLegend) {
+        axisRect()->insetLayout()->take(legend);
+        plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
+        plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+        legend->setWrap(3);
+        legend->setVisible(true);
+    }
+
+    if (s.showTitle) {
+        plotLayout()->insertRow(0);
+        m_title = new QCPTextElement(this, s.title, QFont(QStringLiteral("Arial"), 11));
+        m_title->setTextColor(QColor(0, 0, 0x80));
+        plotLayout()->addElement(0, 0, m_title);
+    }
+
+    auto* averaging = new QCPItemText(this);
+    averaging->setObjectName(QStringLiteral("averagingCaption"));
+    averaging->position->setType(QCPItemPosition::ptViewportRatio);
+    averaging->position->setCoords(0.91, 0.95);
+    averaging->setFont(small);
+    averaging->setClipToAxisRect(false);
+    averaging->setText(QStringLiteral("Averaging: %1").arg(s.averaging));
+
+    m_bStale = false;
+    replot();
+    repaint();
+}
+
+QString CEngGraphView::OverlayText() const
+{
+    if (IsEmptyChart())
+        return QString::fromLatin1(m_bStale ? kRefreshText : kUndefinedText);
+    if (m_bStale)
+        return QString::fromLatin1(kRefreshText);
+    return QString();
+}
+
+void CEngGraphView::DrawOverlay(QPainter& painter)
+{
+    const bool empty = IsEmptyChart();
+    if (!empty && m_bStale) {
+        // A stale chart brings the values up to date at once; the chart
+        // itself is rebuilt only when the control is shown or refreshed.
+        ITLVEngdata* engdata = m_control ? m_control->Engdata() : nullptr;
+        BOOL dirty = FALSE;
+        if (engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            engdata->Recalculate();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    const QString text = OverlayText();
+    if (text.isEmpty())
+        return;
+    if (empty)
+        painter.fillRect(rect(), Qt::white);
+    painter.setFont(QFont(QStringLiteral("Arial"), 14));
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+QString CEngGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const
+{
+    double key = 0, value = 0;
+    if (!PointKeyValue(plottable, index, &key, &value))
+        return QString();
+    return DataTipText(QVector<double> { key, value }, 0, FormatTipTime);
+}
+
+void CEngGraphView::ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos)
+{
+    m_lastTip = DataTip(plottable, index);
+    if (!m_lastTip.isEmpty())
+        QToolTip::showText(globalPos, m_lastTip, this, QRect(), kDataTipMs);
+}
