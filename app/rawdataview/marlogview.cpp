@@ -1,0 +1,371 @@
+#include "rawdataview/marlogview.h"
+
+#include "document/appglobals.h"
+#include "document/marlogdoc.h"
+#include "platform/winmessages.h"
+#include "rawdataview/rawlistcells.h"
+#include "rawdataview/viewcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+constexpr int kRowHeight = 14;
+constexpr int kTitleMargin = 15;
+
+QHash<int, CMarlogView::CommandHandler>& Handlers()
+{
+    static QHash<int, CMarlogView::CommandHandler> handlers;
+    return handlers;
+}
+
+struct ToolButton {
+    int command;
+    const char* text;
+    QStyle::StandardPixmap icon;
+};
+
+// Toolbar 104; command 0 is a separator.
+const ToolButton kToolButtons[] = {
+    { RawViewCmd::Undo, "Undo", QStyle::SP_ArrowBack },
+    { RawViewCmd::CopyToClipboard, "Copy to clipboard", QStyle::SP_FileDialogContentsView },
+    { RawViewCmd::RebuildList, "Rebuild list", QStyle::SP_BrowserReload },
+    { RawViewCmd::ListAppearance, "List appearance", QStyle::SP_FileDialogDetailedView },
+    { 0, nullptr, QStyle::SP_CustomBase },
+    { RawViewCmd::PrintSetup, "Print Setup", QStyle::SP_FileDialogInfoView },
+    { RawViewCmd::PrintPreview, "Print Preview", QStyle::SP_FileDialogListView },
+    { RawViewCmd::Print, "Print", QStyle::SP_DriveFDIcon },
+    { 0, nullptr, QStyle::SP_CustomBase },
+    { RawViewCmd::ShowIncomingRecords, "Show incoming records", QStyle::SP_MessageBoxInformation },
+    { RawViewCmd::DownloadFromStart, "Download from start", QStyle::SP_ArrowDown },
+    { 0, nullptr, QStyle::SP_CustomBase },
+    { RawViewCmd::Resume, "Resume", QStyle::SP_MediaPlay },
+    { RawViewCmd::Pause, "Pause", QStyle::SP_MediaPause },
+    { RawViewCmd::Reset, "Reset", QStyle::SP_MediaStop },
+    { 0, nullptr, QStyle::SP_CustomBase },
+    { RawViewCmd::DeploymentInformation, "Deployment information", QStyle::SP_FileIcon },
+};
+
+void StatusText(const QString& text)
+{
+    if (CMarlogDoc::hooks().showStatusText)
+        CMarlogDoc::hooks().showStatusText(0, text, true);
+}
+} // namespace
+
+CMarlogView::CMarlogView(CMarlogDoc* document, QMainWindow* frame, QWidget* parent)
+    : CReportListView(parent)
+    , m_document(document)
+{
+    setObjectName(QStringLiteral("RawDataView"));
+    // The list shows its cells in the font its column titles are measured
+    // in, so that the columns fit their titles and the time.
+    static const bool substituted = [] {
+        if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty())
+            QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    m_listFont = QFont(QStringLiteral("MS Sans Serif"), 8);
+    setFont(m_listFont);
+    CreateToolBar(frame);
+    StatusText(QStringLiteral("Loading ActiveX objects..."));
+    if (document)
+        document->AddView(this);
+}
+
+CMarlogView::~CMarlogView()
+{
+    if (CDocument* doc = CView::GetDocument())
+        doc->RemoveView(this);
+    delete m_toolBar.data();
+}
+
+CMarlogDoc* CMarlogView::GetDocument() const
+{
+    return m_document.data();
+}
+
+void CMarlogView::CreateToolBar(QMainWindow* frame)
+{
+    m_toolBar = new QToolBar(QStringLiteral("Raw data"));
+    m_toolBar->setObjectName(QStringLiteral("RawDataViewToolBar"));
+    m_toolBar->setAllowedAreas(Qt::RightToolBarArea);
+    m_toolBar->setOrientation(Qt::Vertical);
+    for (const ToolButton& b : kToolButtons) {
+        if (b.command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.text));
+        action->setToolTip(QString::fromLatin1(b.text));
+        action->setStatusTip(QString::fromLatin1(b.text));
+        action->setData(b.command);
+        const int command = b.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        m_toolBarActions.insert(command, action);
+    }
+    if (frame)
+        frame->addToolBar(Qt::RightToolBarArea, m_toolBar);
+    UpdateCommandUI();
+}
+
+QAction* CMarlogView::ToolBarAction(int commandId) const
+{
+    return m_toolBarActions.value(commandId, nullptr);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMarlogView::SetCommandHandler(int commandId, CommandHandler handler)
+{
+    if (handler)
+        Handlers().insert(commandId, std::move(handler));
+    else
+        Handlers().remove(commandId);
+}
+
+bool CMarlogView::HasCommandHandler(int commandId)
+{
+    return commandId == RawViewCmd::RebuildList || Handlers().contains(commandId);
+}
+
+bool CMarlogView::ListBeginsWithTimeStamp()
+{
+    CMarlogDoc* doc = GetDocument();
+    if (!doc || !doc->m_pRawdata)
+        return false;
+    std::int32_t first = 0;
+    return SUCCEEDED(doc->m_pRawdata->GetRecordWord(0, 0, &first)) && first == TimeStampMarker;
+}
+
+bool CMarlogView::CommandRuleAllows(int commandId)
+{
+    switch (commandId) {
+    case RawViewCmd::SplitRecord:
+    case RawViewCmd::DeleteSelected:
+    case RawViewCmd::InsertTimeStamp:
+    case RawViewCmd::RemoveAllTimeStamps:
+        return GetSelectedCount() > 0;
+    case RawViewCmd::AutodetectInterval:
+    case RawViewCmd::RecalculateTimeTags:
+        return ListBeginsWithTimeStamp();
+    case RawViewCmd::Undo:
+        return GetDocument() && GetDocument()->m_bUndoAvailable;
+    default:
+        return true;
+    }
+}
+
+bool CMarlogView::IsCommandEnabled(int commandId)
+{
+    return HasCommandHandler(commandId) && CommandRuleAllows(commandId);
+}
+
+bool CMarlogView::RunCommand(int commandId)
+{
+    if (!IsCommandEnabled(commandId))
+        return false;
+    if (commandId == RawViewCmd::RebuildList && !Handlers().contains(commandId)) {
+        RebuildList(false);
+    } else {
+        const CommandHandler handler = Handlers().value(commandId);
+        handler(this);
+    }
+    UpdateCommandUI();
+    return true;
+}
+
+void CMarlogView::UpdateCommandUI()
+{
+    for (auto it = m_toolBarActions.begin(); it != m_toolBarActions.end(); ++it)
+        it.value()->setEnabled(IsCommandEnabled(it.key()));
+}
+
+std::unique_ptr<QMenu> CMarlogView::CreateContextMenu()
+{
+    CMarlogDoc* doc = GetDocument();
+    if (!doc || doc->IsEmpty())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(QStringLiteral("MarlogView Popup"), this);
+    auto add = [this](QMenu* m, int command, const char* text) {
+        QAction* a = m->addAction(QString::fromLatin1(text));
+        a->setData(command);
+        a->setEnabled(IsCommandEnabled(command));
+        connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    };
+    QMenu* edit = menu->addMenu(QStringLiteral("Edit records"));
+    add(edit, RawViewCmd::EditRecords, "Edit record(s)");
+    add(edit, RawViewCmd::SplitRecord, "Split record at ...");
+    add(edit, RawViewCmd::CollateWithNext, "Collate record with next");
+    add(menu.get(), RawViewCmd::SearchDoubtful, "Search doubtful record lengths");
+    menu->addSeparator();
+    add(menu.get(), RawViewCmd::ClearAllRecords, "Clear all records");
+    add(menu.get(), RawViewCmd::DeleteSelected, "Delete selected record(s)");
+    menu->addSeparator();
+    add(menu.get(), RawViewCmd::AutodetectInterval, "Autodetect record interval");
+    add(menu.get(), RawViewCmd::InsertTimeStamp, "Insert time stamp");
+    add(menu.get(), RawViewCmd::RecalculateTimeTags, "Recalculate time tags");
+    add(menu.get(), RawViewCmd::RemoveAllTimeStamps, "Remove all time stamps");
+    menu->addSeparator();
+    add(menu.get(), RawViewCmd::Print, "Print");
+    add(menu.get(), RawViewCmd::PrintPreview, "Print Pre&view");
+    add(menu.get(), RawViewCmd::PrintSetup, "P&rint Setup...");
+    menu->addSeparator();
+    add(menu.get(), RawViewCmd::CopyToClipboard, "Copy to clipboard...");
+    add(menu.get(), RawViewCmd::CopyToNewDocument, "Copy to new document");
+    menu->addSeparator();
+    add(menu.get(), RawViewCmd::Undo, "Undo last operation");
+    return menu;
+}
+
+void CMarlogView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu = CreateContextMenu();
+    event->accept();
+    if (menu)
+        menu->exec(event->globalPos());
+}
+
+// ---------------------------------------------------------------- list
+
+void CMarlogView::OnInitialUpdate()
+{
+    DeleteAllColumns();
+    m_astrColumnTitles = QStringList { QStringLiteral("Record "), QStringLiteral("Measurements") };
+    const int recordWidth = fontMetrics().horizontalAdvance(m_astrColumnTitles[0]);
+    InsertColumn(0, m_astrColumnTitles[0], ColumnAlign::Center, recordWidth, rawlist::kRecordColumn);
+    InsertColumn(1, m_astrColumnTitles[1], ColumnAlign::Center,
+        std::max(0, viewport()->width() + 4 - recordWidth), rawlist::kTimeColumn);
+    ModifyReportStyle(RPTS_VGRID | RPTS_HGRID | RPTS_SORTONCLICK, 0);
+    SetRowHeight(kRowHeight, false);
+    SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
+        CellTextCallback(row, columnId, text);
+    });
+    RebuildList(false);
+}
+
+void CMarlogView::OnUpdate(CView*, long, QObject*)
+{
+    RebuildList(false);
+}
+
+void CMarlogView::RebuildList(bool retitle)
+{
+    DeleteAllItems();
+    CMarlogDoc* doc = GetDocument();
+    if (!doc || !doc->m_pRawdata || !doc->m_pStation) {
+        UpdateCommandUI();
+        return;
+    }
+    IKVBRawdata* records = doc->m_pRawdata.get();
+    std::int32_t count = 0;
+    std::int32_t width = 0;
+    records->GetRecordCount(&count);
+    if (count > 0)
+        records->GetMaxRecordLength(&width);
+    if (count <= 0 || width <= 0) {
+        UpdateCommandUI();
+        return;
+    }
+
+    ChannelTextMap parameters;
+    ChannelTextMap units;
+    doc->m_pStation->GetParametersAndUnits(&parameters, &units);
+    m_astrColumnTitles = rawlist::ColumnTitles(width, &parameters);
+
+    const QFontMetrics metrics(m_listFont);
+    const QString timeSample = TimeTag::now().format(QString::fromLatin1(kDisplayDatePattern));
+    if (!retitle)
+        DeleteAllColumns();
+    for (int j = 0; j < m_astrColumnTitles.size(); ++j) {
+        const QString& measured = j == rawlist::kTimeColumn ? timeSample : m_astrColumnTitles[j];
+        const int columnWidth = metrics.horizontalAdvance(measured) + kTitleMargin;
+        const int position = retitle ? FindColumnPosition(j) : -1;
+        if (position >= 0) {
+            SetColumnTitle(position, m_astrColumnTitles[j]);
+            SetColumnWidth(position, columnWidth);
+        } else {
+            // A retitle that finds a channel without a column adds it, so
+            // that no channel goes unseen.
+            InsertColumn(GetColumnCount(), m_astrColumnTitles[j], ColumnAlign::Left, columnWidth, j);
+        }
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    SetItemCount(count);
+    if (!retitle && doc->m_bDataloggerMode)
+        EnsureVisible(count - 1, false);
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    doc->SetModifiedFlag(true);
+    UpdateCommandUI();
+}
+
+void CMarlogView::CellTextCallback(int row, int columnId, QString& text)
+{
+    CMarlogDoc* doc = GetDocument();
+    text = rawlist::CellText(doc ? doc->m_pRawdata.get() : nullptr, row, columnId, g_bUSDateFormat != FALSE);
+}
+
+int CMarlogView::OnRequestCellData(CellDataRequest& request)
+{
+    if (request.kind != CellRequestKind::Format)
+        return 0;
+    CMarlogDoc* doc = GetDocument();
+    const auto color = rawlist::CellColor(doc ? doc->m_pRawdata.get() : nullptr, request.row, request.column);
+    if (!color)
+        return 0;
+    request.textColor = *color;
+    request.answerFlags |= CELL_OWNCOLOR;
+    return 1;
+}
+
+void CMarlogView::ApplyListAppearance(bool colorCoded, bool horzGridLines, bool vertGridLines)
+{
+    m_bColorCoded = colorCoded;
+    m_bHorzGridLines = horzGridLines;
+    m_bVertGridLines = vertGridLines;
+    ModifyReportStyle(RPTS_CELLREQUESTS | RPTS_HGRID | RPTS_VGRID, 0);
+    ModifyReportStyle(0,
+        (colorCoded ? RPTS_CELLREQUESTS : 0) | (horzGridLines ? RPTS_HGRID : 0) | (vertGridLines ? RPTS_VGRID : 0), 1);
+}
+
+// ---------------------------------------------------------------- events
+
+bool CMarlogView::event(QEvent* e)
+{
+    if (CellDataRequest* request = CellDataRequestOf(e)) {
+        static_cast<WindowMessageEvent*>(e)->setResult(OnRequestCellData(*request));
+        return true;
+    }
+    if (WindowMessageEvent::is(e, WM_REBUILD_RECORD_LIST)) {
+        auto* message = static_cast<WindowMessageEvent*>(e);
+        RebuildList(message->wParam() != 0);
+        message->setResult(0);
+        return true;
+    }
+    return CReportListView::event(e);
+}
+
+void CMarlogView::showEvent(QShowEvent* event)
+{
+    CReportListView::showEvent(event);
+    if (m_toolBar && m_toolBar->parentWidget())
+        m_toolBar->show();
+    UpdateCommandUI();
+}
+
+void CMarlogView::hideEvent(QHideEvent* event)
+{
+    CReportListView::hideEvent(event);
+    if (m_toolBar && m_toolBar->parentWidget())
+        m_toolBar->hide();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The "Tip of the Day" dialog: one tip of the tip file per opening and per
+// "Next Tip", chosen through the tip profile (core/tipofday.h).
+#include "listkit/widgets/core/tipofday.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+class CTipDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Reads "TipOfDay.tip" from dataFolder; the profile must outlive the
+    // dialog.
+    CTipDialog(TipProfile* profile, const QString& dataFolder, QWidget* parent = nullptr);
+
+    // The show-at-start-up flag: the check box when closed with "Close",
+    // unchanged by Cancel / Escape / the early close.
+    bool ShowAtStartup() const { return m_show; }
+    const QStringList& Tips() const { return m_tips; }
+    int CurrentTip() const { return m_current; }
+    // The text shown now; empty when there are no tips.
+    QString CurrentTipText() const;
+    // True when the dialog closed itself at once ("Show" is 0).
+    bool ClosedEarly() const { return m_closedEarly; }
+
+    int exec() override;
+
+    // Runs NextTipOfDay again on freshly loaded tips ("Next Tip").
+    void NextTip();
+
+protected:
+    void accept() override;
+
+private:
+    void loadTips();
+    void paintTip(QWidget* area);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TipProfile* m_profile;
+    QString m_folder;
+    QStringList m_tips;
+    int m_current = 0;
+    bool m_show = true;
+    bool m_closedEarly = false;
+    QWidget* m_tipArea = nullptr;
+    QCheckBox* m_check = nullptr;
+};
