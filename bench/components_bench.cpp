@@ -1,0 +1,195 @@
+// A record document of 1,000,000 records of 10 words: save, load, and the
+// plain read of the same file's bytes in the same run. Counters:
+//   load_vs_raw   load time / raw read time (goal: 4 or less)
+//   doc_MB        heap held by the loaded document
+//   peak_MB       peak heap growth while loading
+//   wtf_MB        bytes of the words, times and flags themselves
+//   mem_ratio     doc_MB / wtf_MB (goal: 1.5 or less)
+#include "components/kvbfile.h"
+#include "components/registerdatacomponents.h"
+#include "station/stationclasses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <string>
+
+// Heap accounting of everything allocated through operator new (the
+// stores' arrays among it): current and peak bytes.
+namespace {
+std::atomic<std::size_t> g_heapNow { 0 };
+std::atomic<std::size_t> g_heapPeak { 0 };
+void* Allocate(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const std::size_t now = g_heapNow += malloc_usable_size(p);
+    std::size_t peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) { }
+    return p;
+}
+void Free(void* p)
+{
+    if (!p)
+        return;
+    g_heapNow -= malloc_usable_size(p);
+    std::free(p);
+}
+} // namespace
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+
+using marlog::components::KvbContent;
+
+namespace {
+
+constexpr int kRecords = 1'000'000;
+constexpr int kWords = 10;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    KvbContent content;
+
+    Fixture()
+    {
+        RegisterDataComponentClasses();
+        RegisterStationClasses();
+        content.create();
+        WordArray words(kWords);
+        for (int i = 0; i < kRecords; ++i) {
+            if (i % 144 == 0) {
+                const WordArray stamp { 7, 3, 1, 5 + i / 144 % 20, 8, 0 };
+                content.rawdata->AddRecord(&stamp, nullptr);
+                continue;
+            }
+            for (int k = 0; k < kWords; ++k)
+                words[std::size_t(k)] = (i * 31 + k * 7) % 4096;
+            if (i % 97 == 0)
+                words[3] = MissingWord;
+            const TimeTag t = TimeTag::fromDate(37626.0 + i / 144.0);
+            content.rawdata->AddRecord(&words, &t);
+        }
+        content.engdata->Recalculate();
+        path = dir.filePath(QStringLiteral("bench.kvb"));
+        Save();
+    }
+    bool Save()
+    {
+        QString error;
+        return WriteFileAtomically(
+            path, [this](Archive& ar) { return marlog::components::WriteKvbContent(ar, content); }, &error);
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+bool Load(const QString& path, KvbContent* out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    Archive ar(&file, Archive::Load);
+    return marlog::components::ReadKvbContent(ar, out);
+}
+
+} // namespace
+
+static void BM_SaveDocument(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        if (!f.Save())
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_RawReadOfTheFile(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_RawReadOfTheFile)->Unit(benchmark::kMillisecond);
+
+// Load and raw read alternate in every iteration, so both see the same
+// page cache; the iteration time is the load.
+static void BM_LoadDocumentVsRawRead(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    double loadTotal = 0, rawTotal = 0;
+    double docMb = 0, peakMb = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            QFile file(f.path);
+            file.open(QIODevice::ReadOnly);
+            QByteArray bytes = file.readAll();
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        const std::size_t heapBefore = g_heapNow.load();
+        g_heapPeak = heapBefore;
+        auto t2 = std::chrono::steady_clock::now();
+        KvbContent loaded;
+        if (!Load(f.path, &loaded)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        auto t3 = std::chrono::steady_clock::now();
+        const std::size_t heapAfter = g_heapNow.load();
+        peakMb = double(g_heapPeak.load() - heapBefore) / (1024.0 * 1024.0);
+        docMb = double(heapAfter - heapBefore) / (1024.0 * 1024.0);
+        rawTotal += Seconds(t1 - t0);
+        loadTotal += Seconds(t3 - t2);
+        state.SetIterationTime(Seconds(t3 - t2));
+    }
+    const double wtfMb = double(kRecords) * (kWords * 4 + 8 + 1) / (1024.0 * 1024.0);
+    state.counters["load_vs_raw"] = rawTotal > 0 ? loadTotal / rawTotal : 0;
+    state.counters["doc_MB"] = docMb;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["wtf_MB"] = wtfMb;
+    state.counters["mem_ratio"] = docMb / wtfMb;
+}
+BENCHMARK(BM_LoadDocumentVsRawRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();
