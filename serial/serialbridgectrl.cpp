@@ -1,0 +1,536 @@
+#include "serialbridgectrl.h"
+
+#include "comdevice.h"
+#include "devicetypes.h"
+#include "kvbreaderdevice.h"
+#include "serialbridgetexts.h"
+#include "serialdialogs.h"
+
+#include "platform/cnumbers.h"
+#include "platform/serialcomm.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QTimerEvent>
+
+using namespace serialbridge;
+
+CSerialBridgeCtrl::CSerialBridgeCtrl(QWidget* parent)
+    : QWidget(parent)
+    , m_deviceTypes(MakeDeviceTypes())
+{
+    setObjectName(QStringLiteral("SerialBridgeCtrl"));
+    setFixedSize(0, 0);
+    hide();
+    // Window creation: the probe.
+    m_availability.clear();
+    ScanPorts();
+}
+
+CSerialBridgeCtrl::~CSerialBridgeCtrl()
+{
+    for (const int port : m_devices.ports()) {
+        if (auto* device = m_devices.find(port))
+            (*device)->Abandon();
+    }
+    for (auto it = m_portTimers.cbegin(); it != m_portTimers.cend(); ++it)
+        killTimer(it.value());
+    m_portTimers.clear();
+    m_timerPorts.clear();
+    m_records.clear();
+    for (const int port : m_serialControls.ports())
+        dropSerialControl(port);
+    m_devices.clear();
+    m_retired.clear();
+}
+
+// --- ports ---------------------------------------------------------------------
+
+void CSerialBridgeCtrl::ScanPorts()
+{
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        if (m_serialControls.contains(port))
+            continue;
+        m_availability[port] = CMSComm::ProbePort(port) ? 1 : 0;
+    }
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        const auto entry = m_availability.constFind(port);
+        if (entry == m_availability.cend() || entry.value() != 1) {
+            dropDevice(port);
+            dropSerialControl(port);
+        } else if (m_devices.contains(port) && !m_serialControls.contains(port)) {
+            makeSerialControl(port);
+        }
+    }
+}
+
+int CSerialBridgeCtrl::Availability(int port) const
+{
+    return m_availability.value(port, -1);
+}
+
+bool CSerialBridgeCtrl::makeSerialControl(int port)
+{
+    auto* comm = new CMSComm(this);
+    comm->setObjectName(QStringLiteral("SerialControl%1").arg(kSerialControlIdBase + port));
+    comm->SetCommPort(short(port));
+    comm->SetPortOpen(false);
+    m_serialControls.set(port, comm);
+    connect(comm, &CMSComm::OnComm, this, [this, port] { onCommPort(port); });
+    connect(comm, &CMSComm::PortLost, this, [this, port] { onPortLost(port); });
+    (*m_devices.find(port))->ConfigurePort(comm);
+    return true;
+}
+
+bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
+{
+    if (Availability(port) != 1 && !m_serialControls.contains(port))
+        return false;
+    auto device = MakeDevice(m_deviceTypes, typeName);
+    if (!device)
+        return false;
+    device->SetHost(this);
+    if (auto* reader = dynamic_cast<CKVBReaderDevice*>(device.get())) {
+        reader->SetCommandDone([this, port](CKVBReaderDevice::Command command, bool result) {
+            deviceCommandDone(port, int(command), result);
+        });
+    }
+    KillReadingTimer(port);
+    if (auto* old = m_devices.find(port)) {
+        (*old)->Abandon();
+        retire(std::move(*old));
+    }
+    m_devices.set(port, std::move(device));
+    if (CMSComm* comm = SerialControl(port))
+        (*m_devices.find(port))->ConfigurePort(comm);
+    else
+        makeSerialControl(port);
+    return true;
+}
+
+void CSerialBridgeCtrl::RemovePortDevice(int port)
+{
+    dropDevice(port);
+    dropSerialControl(port);
+}
+
+void CSerialBridgeCtrl::dropDevice(int port)
+{
+    KillReadingTimer(port);
+    if (auto device = m_devices.take(port)) {
+        device->Abandon();
+        retire(std::move(device));
+    }
+}
+
+void CSerialBridgeCtrl::dropSerialControl(int port)
+{
+    if (CMSComm* comm = m_serialControls.take(port)) {
+        comm->disconnect(this);
+        comm->SetPortOpen(false);
+        comm->deleteLater(); // we may be inside one of its notifications
+    }
+}
+
+void CSerialBridgeCtrl::retire(std::unique_ptr<CComDevice> device)
+{
+    // A device may be removed from inside one of its own calls (a record
+    // handler of the host); it goes once control is back in the loop.
+    device->SetHost(nullptr);
+    m_retired.push_back(std::move(device));
+    QMetaObject::invokeMethod(this, [this] { m_retired.clear(); }, Qt::QueuedConnection);
+}
+
+CComDevice* CSerialBridgeCtrl::Device(int port) const
+{
+    const auto* device = m_devices.find(port);
+    return device ? device->get() : nullptr;
+}
+
+CMSComm* CSerialBridgeCtrl::SerialControl(int port) const
+{
+    const auto* comm = m_serialControls.find(port);
+    return comm ? *comm : nullptr;
+}
+
+bool CSerialBridgeCtrl::FindPort(const QString& name, CComDevice** device, CMSComm** comm) const
+{
+    if (!name.startsWith(QLatin1String("COM")) || name.size() == 3)
+        return false;
+    const int port = marlog::CAtoi(QStringView(name).mid(3));
+    if (!m_availability.contains(port) || !SerialControl(port) || !Device(port))
+        return false;
+    *device = Device(port);
+    *comm = SerialControl(port);
+    return true;
+}
+
+bool CSerialBridgeCtrl::FindReaderDevice(const QString& name, CComDevice** device, CMSComm** comm) const
+{
+    CComDevice* d = nullptr;
+    CMSComm* c = nullptr;
+    if (FindPort(name, &d, &c)) {
+        if (d->GetKind() != CComDevice::KindReader)
+            return false;
+    } else {
+        if (!name.isEmpty())
+            return false;
+        int found = 0;
+        for (const int port : m_devices.ports()) {
+            CComDevice* candidate = Device(port);
+            if (candidate->GetKind() == CComDevice::KindReader && SerialControl(port)) {
+                d = candidate;
+                c = SerialControl(port);
+                ++found;
+            }
+        }
+        if (found != 1)
+            return false;
+    }
+    *device = d;
+    *comm = c;
+    return true;
+}
+
+// --- notifications and timers ------------------------------------------------------
+
+void CSerialBridgeCtrl::onCommPort(int port)
+{
+    CComDevice* device = Device(port);
+    CMSComm* comm = SerialControl(port);
+    if (device && comm)
+        device->OnComm(comm);
+}
+
+void CSerialBridgeCtrl::onPortLost(int port)
+{
+    // The device went away: the port is closed; end what runs on it.
+    CComDevice* device = Device(port);
+    CMSComm* comm = SerialControl(port);
+    if (!device || !comm)
+        return;
+    KillReadingTimer(port);
+    device->Abandon();
+    device->EndReading(comm, true);
+    KillReadingTimer(port);
+}
+
+void CSerialBridgeCtrl::SetReadingTimer(int port, int periodMs)
+{
+    KillReadingTimer(port);
+    const int id = startTimer(periodMs, Qt::PreciseTimer);
+    if (id == 0)
+        return;
+    m_portTimers.insert(port, id);
+    m_timerPorts.insert(id, port);
+}
+
+void CSerialBridgeCtrl::KillReadingTimer(int port)
+{
+    const auto it = m_portTimers.find(port);
+    if (it == m_portTimers.end())
+        return;
+    killTimer(it.value());
+    m_timerPorts.remove(it.value());
+    m_portTimers.erase(it);
+}
+
+void CSerialBridgeCtrl::timerEvent(QTimerEvent* e)
+{
+    const auto it = m_timerPorts.constFind(e->timerId());
+    if (it == m_timerPorts.cend() || !Device(it.value())) {
+        QWidget::timerEvent(e);
+        return;
+    }
+    const int port = it.value();
+    KillReadingTimer(port);
+    if (CMSComm* comm = SerialControl(port))
+        Device(port)->EndReading(comm, true);
+}
+
+void CSerialBridgeCtrl::PostReadingState(bool started, int port)
+{
+    PostWindowMessage(this, WM_READING_STATE, started ? 1 : 0, port);
+}
+
+bool CSerialBridgeCtrl::event(QEvent* e)
+{
+    if (const auto* msg = WindowMessageEvent::from(e)) {
+        if (msg->message() == WM_READING_STATE) {
+            const QString name = ComPortName(int(msg->lParam()));
+            if (msg->wParam())
+                emit Active(name);
+            else
+                emit Passive(name);
+            return true;
+        }
+        if (msg->message() == WM_RECORDS_DIALOG_CLOSED)
+            return true;
+    }
+    return QWidget::event(e);
+}
+
+void CSerialBridgeCtrl::QueueRecord(const CRawRecord& record, const QString& portName)
+{
+    CRawRecord copy;
+    copy.CopyFrom(record);
+    m_records.push_back(std::move(copy));
+    emit NewRecordAvailable(portName);
+}
+
+// --- windows of the reader commands -----------------------------------------------
+
+bool CSerialBridgeCtrl::ShowMessage(const QString& text, Box kind)
+{
+    const unsigned style = kind == Box::YesNoQuestion ? (MB_YESNO | MB_ICONQUESTION) : (MB_OK | MB_ICONINFORMATION);
+    const int answer = marlog::ui::ShowMessageBox(text, kCaption, style, this, marlog::ui::WithoutOwner::ShownAlone);
+    return kind == Box::YesNoQuestion ? answer == IDYES : answer == IDOK;
+}
+
+bool CSerialBridgeCtrl::RunEraseStatus(int port, int totalSeconds, std::function<void()> closed)
+{
+    auto* dlg = new CEraseStatusDlg(this);
+    dlg->setWindowFlag(Qt::Window);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->SetTotalSeconds(totalSeconds);
+    m_commandWindows.insert(port, dlg);
+    connect(dlg, &QDialog::finished, this, [this, port, dlg, closed] {
+        if (m_commandWindows.value(port) == dlg)
+            m_commandWindows.remove(port);
+        closed();
+    });
+    dlg->show();
+    return true;
+}
+
+bool CSerialBridgeCtrl::RunSelfCheck(int port, int limitSeconds, std::function<void(bool)> closed)
+{
+    auto* dlg = new CSelfCheckDlg(this);
+    dlg->setWindowFlag(Qt::Window);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->SetMaxSeconds(limitSeconds);
+    m_commandWindows.insert(port, dlg);
+    connect(dlg, &QDialog::finished, this, [this, port, dlg, closed] {
+        if (m_commandWindows.value(port) == dlg)
+            m_commandWindows.remove(port);
+        closed(dlg->Passed());
+    });
+    dlg->show();
+    return true;
+}
+
+void CSerialBridgeCtrl::SelfCheckProgress(int port, const QString& text, bool done)
+{
+    auto* dlg = qobject_cast<CSelfCheckDlg*>(m_commandWindows.value(port).data());
+    if (!dlg)
+        return;
+    dlg->SetReadingsText(text);
+    PostWindowMessage(dlg, done ? WM_SELFCHECK_DONE : WM_SELFCHECK_LINE);
+}
+
+void CSerialBridgeCtrl::AbandonCommandWindows(int port)
+{
+    if (QPointer<QWidget> w = m_commandWindows.take(port)) {
+        w->disconnect(this);
+        w->close();
+    }
+}
+
+QWidget* CSerialBridgeCtrl::CommandWindow(int port) const
+{
+    return m_commandWindows.value(port).data();
+}
+
+void CSerialBridgeCtrl::deviceCommandDone(int port, int command, bool result)
+{
+    const QString name = ComPortName(port);
+    if (command == int(CKVBReaderDevice::Command::Erase))
+        emit KVBEraseDone(name, result);
+    else
+        emit KVBSelfCheckDone(name, result);
+}
+
+// --- dispatch methods --------------------------------------------------------------
+
+void CSerialBridgeCtrl::ShowPortSetupDialog()
+{
+    ScanPorts();
+    bool anyFree = false;
+    for (int port = kFirstPort; port <= kLastPort; ++port)
+        anyFree = anyFree || Availability(port) == 1;
+    if (!anyFree) {
+        marlog::ui::ShowMessageBox(kNoPorts, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
+            marlog::ui::WithoutOwner::ShownAlone);
+        return;
+    }
+    // The port set-up sheet comes with the set-up file support.
+}
+
+QString CSerialBridgeCtrl::GetInstalledDevice(const QString& PortName)
+{
+    if (!PortName.startsWith(QLatin1String("COM")))
+        return kPortTypeNotKnown;
+    if (PortName.size() == 3)
+        return kError;
+    const int port = marlog::CAtoi(QStringView(PortName).mid(3));
+    if (!m_availability.contains(port))
+        return kNotAvailable;
+    if (!SerialControl(port) || !Device(port))
+        return kNotUsed;
+    return Device(port)->TypeName();
+}
+
+bool CSerialBridgeCtrl::AddRecordDefinition(const QString& Port, const QString& ReferenceNumber, int NumberOfChannels)
+{
+    CComDevice* device = nullptr;
+    CMSComm* comm = nullptr;
+    if (!FindPort(Port, &device, &comm))
+        return false;
+    device->AddRecordDefinition(ReferenceNumber, NumberOfChannels);
+    return true;
+}
+
+bool CSerialBridgeCtrl::RemoveAllRecordDefinitions(const QString& Port)
+{
+    if (Port == QLatin1String("All")) {
+        for (const int port : m_devices.ports())
+            Device(port)->RemoveAllRecordDefinitions();
+        return true;
+    }
+    CComDevice* device = nullptr;
+    CMSComm* comm = nullptr;
+    if (!FindPort(Port, &device, &comm))
+        return false;
+    device->RemoveAllRecordDefinitions();
+    return true;
+}
+
+int CSerialBridgeCtrl::GetCurrentNumberOfRecords()
+{
+    return int(m_records.size());
+}
+
+void CSerialBridgeCtrl::ShowRawDataReadings()
+{
+    // The incoming-records window comes with the logger devices.
+}
+
+bool CSerialBridgeCtrl::GetNextRecord(double* pDATE, WordArray* pVARIANT)
+{
+    if (m_records.empty())
+        return false;
+    const CRawRecord& record = m_records.front();
+    WordArray words;
+    words.reserve(size_t(record.GetValueCount()));
+    for (const QString& value : record.Values())
+        words.push_back(value == kMissingValue ? MissingWordFromServer : marlog::CAtoi(value));
+    if (pVARIANT)
+        *pVARIANT = std::move(words);
+    if (pDATE)
+        *pDATE = record.GetTime();
+    m_records.pop_front();
+    return true;
+}
+
+bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
+{
+    return false; // set-up files come with their own support
+}
+
+bool CSerialBridgeCtrl::StoreSetup(const QString& szSetupFile)
+{
+    return false;
+}
+
+QString CSerialBridgeCtrl::GetVersion()
+{
+    return marlog::CFormat("%2d.%d", kVersionMajor, kVersionMinor);
+}
+
+QStringList CSerialBridgeCtrl::GetInstalledPorts()
+{
+    QStringList names;
+    for (const int port : m_serialControls.ports())
+        names << ComPortName(port);
+    return names;
+}
+
+#define KVB_RESOLVE(Port)                                                                                            \
+    CComDevice* device = nullptr;                                                                                    \
+    CMSComm* comm = nullptr;                                                                                         \
+    if (!FindReaderDevice(Port, &device, &comm))
+
+bool CSerialBridgeCtrl::KVBStartReading(const QString& Port)
+{
+    KVB_RESOLVE(Port) return false;
+    return !device->IsBusy() && device->StartReading(comm);
+}
+
+bool CSerialBridgeCtrl::KVBStopReading(const QString& Port)
+{
+    KVB_RESOLVE(Port) return false;
+    return !device->IsBusy() && device->StopReading(comm);
+}
+
+bool CSerialBridgeCtrl::KVBErase(const QString& Port)
+{
+    KVB_RESOLVE(Port) return false;
+    if (device->IsBusy())
+        return false;
+    device->Erase(comm);
+    return true;
+}
+
+bool CSerialBridgeCtrl::KVBSelfCheck(const QString& Port)
+{
+    KVB_RESOLVE(Port) return false;
+    return device->SelfCheck(comm);
+}
+
+bool CSerialBridgeCtrl::KVBReset(const QString& Port)
+{
+    KVB_RESOLVE(Port) return false;
+    return !device->IsBusy() && device->Reset(comm);
+}
+
+bool CSerialBridgeCtrl::KVBSetClock(const QString& Port, double* pDATE)
+{
+    KVB_RESOLVE(Port) return false;
+    if (device->IsBusy()) {
+        *pDATE = 0.0;
+        return false;
+    }
+    device->SetClock(comm, pDATE);
+    return true;
+}
+
+bool CSerialBridgeCtrl::KVBGetClock(const QString& Port, double* pDATE)
+{
+    KVB_RESOLVE(Port) return false;
+    if (device->IsBusy()) {
+        *pDATE = 0.0;
+        return false;
+    }
+    device->GetClock(comm, pDATE);
+    return true;
+}
+
+void CSerialBridgeCtrl::KVBToggleSpeed(const QString& Port)
+{
+    KVB_RESOLVE(Port) return;
+    device->ToggleSpeed(comm);
+}
+
+#undef KVB_RESOLVE
+
+void CSerialBridgeCtrl::AboutBox()
+{
+    CAboutDlg dlg(this);
+    dlg.SetBuildText(QStringLiteral("Build ") + kBuildNumber);
+    dlg.exec();
+}
+
+CSerialBridgeCtrl* CreateSerialBridgeCtrl(QWidget* parent)
+{
+    return new CSerialBridgeCtrl(parent);
+}

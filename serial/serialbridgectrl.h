@@ -1,0 +1,155 @@
+#pragma once
+// SerialBridge, the serial-port server control.
+//
+// The control owns the serial ports COM1 to COM16: it probes them, keeps a
+// device and a serial communications control per configured port, routes
+// each port's notifications to its device, queues the devices' complete
+// records and hands them out one by one, passes the KVB reader commands on
+// and turns the devices' reading-state notices into Active and Passive.
+// It draws nothing and stays hidden.
+//
+// Dispatch methods are public slots in dispatch order; events are signals
+// with the events' names, in event order. Everything runs on the thread
+// that made the control. Erase and self-check run for a long time with a
+// window of their own: KVBErase and KVBSelfCheck start them and return at
+// once; the outcome comes with KVBEraseDone / KVBSelfCheckDone. While one
+// runs, every other KVB command on that port is refused (FALSE).
+#include "devicehost.h"
+#include "portmap.h"
+#include "rawrecord.h"
+
+#include "interfaces/types.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CComDevice;
+class CMSComm;
+class CEraseStatusDlg;
+class CSelfCheckDlg;
+
+class CSerialBridgeCtrl : public QWidget, public ISerialDeviceHost {
+    Q_OBJECT
+public:
+    explicit CSerialBridgeCtrl(QWidget* parent = nullptr);
+    ~CSerialBridgeCtrl() override;
+
+public slots:
+    // 1: probes the ports and opens the port set-up.
+    void ShowPortSetupDialog();
+    // 2: the device type name of the port, or "Not Used", "Not available",
+    // "Error", "Port type not known".
+    QString GetInstalledDevice(const QString& PortName);
+    // 3
+    bool AddRecordDefinition(const QString& Port, const QString& ReferenceNumber, int NumberOfChannels);
+    // 4: "All" (exactly) or a port name.
+    bool RemoveAllRecordDefinitions(const QString& Port);
+    // 5
+    int GetCurrentNumberOfRecords();
+    // 6: the incoming-records window.
+    void ShowRawDataReadings();
+    // 7: the oldest queued record: its date value and its words ("****"
+    // gives 65535); FALSE (outputs untouched) when the queue is empty.
+    bool GetNextRecord(double* pDATE, WordArray* pVARIANT);
+    // 8, 9: port set-up files.
+    bool LoadSetup(const QString& szSetupFile);
+    bool StoreSetup(const QString& szSetupFile);
+    // 10: " 1.0".
+    QString GetVersion();
+    // 11: names of the ports that have a serial control, in the port order;
+    // empty when there is none.
+    QStringList GetInstalledPorts();
+    // 12 to 19: KVB reader commands; FALSE when the port does not resolve
+    // to a reader.
+    bool KVBStartReading(const QString& Port);
+    bool KVBStopReading(const QString& Port);
+    bool KVBErase(const QString& Port);
+    bool KVBSelfCheck(const QString& Port);
+    bool KVBReset(const QString& Port);
+    bool KVBSetClock(const QString& Port, double* pDATE);
+    bool KVBGetClock(const QString& Port, double* pDATE);
+    void KVBToggleSpeed(const QString& Port);
+    // The about box.
+    void AboutBox();
+
+signals:
+    void NewRecordAvailable(const QString& Port);
+    void ErrorPortUsedByOtherApplication(const QString& Port);
+    void Active(const QString& Port);
+    void Passive(const QString& Port);
+    void KVBLastRecordReceived(const QString& Port); // declared for hosts; never fired
+    // Outcomes of the commands that run over time.
+    void KVBEraseDone(const QString& Port, bool erased);
+    void KVBSelfCheckDone(const QString& Port, bool passed);
+
+public:
+    // The probe: availability of every port, devices of ports that are
+    // no longer free removed, serial controls made for new devices.
+    void ScanPorts();
+    // 1 free when last probed, 0 absent or taken, -1 no entry.
+    int Availability(int port) const;
+    // Sets a port up with a device of the named type (the port set-up and
+    // set-up files use this); false when the port is not free or the type
+    // is unknown. A device already on the port is replaced.
+    bool SetPortDevice(int port, const QString& typeName);
+    // Removes a port's device and serial control.
+    void RemovePortDevice(int port);
+    CComDevice* Device(int port) const;
+    CMSComm* SerialControl(int port) const;
+    // The device types, in set-up order.
+    const std::vector<std::unique_ptr<CComDevice>>& DeviceTypes() const { return m_deviceTypes; }
+    // The window of a running erase or self-check on the port, or null.
+    QWidget* CommandWindow(int port) const;
+
+    // Port name resolution.
+    bool FindPort(const QString& name, CComDevice** device, CMSComm** comm) const;
+    bool FindReaderDevice(const QString& name, CComDevice** device, CMSComm** comm) const;
+
+    // ISerialDeviceHost
+    void QueueRecord(const CRawRecord& record, const QString& portName) override;
+    void PostReadingState(bool started, int port) override;
+    void SetReadingTimer(int port, int periodMs) override;
+    void KillReadingTimer(int port) override;
+    bool ShowMessage(const QString& text, Box kind) override;
+    bool RunEraseStatus(int port, int totalSeconds, std::function<void()> closed) override;
+    bool RunSelfCheck(int port, int limitSeconds, std::function<void(bool passed)> closed) override;
+    void SelfCheckProgress(int port, const QString& text, bool done) override;
+    void AbandonCommandWindows(int port) override;
+
+protected:
+    bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    void onCommPort(int port);
+    void onPortLost(int port);
+    bool makeSerialControl(int port);
+    void dropDevice(int port);
+    void dropSerialControl(int port);
+    void retire(std::unique_ptr<CComDevice> device);
+    void deviceCommandDone(int port, int command, bool result);
+
+    QMap<int, int> m_availability;
+    PortMap<std::unique_ptr<CComDevice>> m_devices;
+    PortMap<CMSComm*> m_serialControls; // children of the control
+    std::vector<std::unique_ptr<CComDevice>> m_deviceTypes;
+    std::deque<CRawRecord> m_records;
+    QHash<int, int> m_timerPorts; // Qt timer id -> port
+    QHash<int, int> m_portTimers; // port -> Qt timer id
+    QHash<int, QPointer<QWidget>> m_commandWindows;
+    // Devices taken off a port while one of their calls may still run.
+    std::vector<std::unique_ptr<CComDevice>> m_retired;
+};
+
+// Makes the control as a child of parent (for hosts that link the library).
+CSerialBridgeCtrl* CreateSerialBridgeCtrl(QWidget* parent);
+// Makes "SERIALBRIDGE.SerialBridgeCtrl.1" creatable in this process through
+// the component runtime (the object answers IControlWindow).
+void RegisterSerialBridgeClasses();

@@ -1,0 +1,635 @@
+// The serial-port server control end to end: an emulated KVB reader on a
+// pseudo-terminal plays the instrument.
+#include "serial/comdevice.h"
+#include "serial/kvbreaderdevice.h"
+#include "serial/serialbridgectrl.h"
+#include "serial/serialdialogs.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include "interfaces/icontrolwindow.h"
+#include "platform/comruntime.h"
+#include "platform/serialcomm.h"
+#include "platform/timetag.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+double Ms(Emu::Clock::time_point a, Emu::Clock::time_point b)
+{
+    return InstrumentEmulator::millisBetween(a, b);
+}
+
+// One reader on COM3.
+struct Bench {
+    PseudoTerminal pty;
+    std::unique_ptr<Emu> emu;
+    std::unique_ptr<CSerialBridgeCtrl> ctrl;
+
+    explicit Bench(const std::function<void(Emu&)>& setUp = {})
+    {
+        PseudoTerminal::clearMap();
+        pty.mapTo(3);
+        emu = std::make_unique<Emu>(pty.takeMaster());
+        if (setUp)
+            setUp(*emu);
+        emu->start();
+        ctrl = std::make_unique<CSerialBridgeCtrl>();
+        ctrl->SetPortDevice(3, kReader);
+    }
+    ~Bench()
+    {
+        ctrl.reset();
+        emu.reset();
+        PseudoTerminal::clearMap();
+    }
+    CKVBReaderDevice* reader() const { return dynamic_cast<CKVBReaderDevice*>(ctrl->Device(3)); }
+};
+
+} // namespace
+
+class SerialBridgeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dispatchAnswersForPortNames();
+    void recordDefinitionsAndEmptyQueue();
+    void portsListInEntryOrder();
+    void emptyPortNameFindsTheOnlyReader();
+    void startAndStopReadingBytesAndTiming();
+    void toggleSpeedBeforeStartSendsNoSecondH();
+    void downloadOfTenThousandRecords();
+    void timeStampDatesTheFollowingRecords();
+    void shortReadingEndsTwiceAfterTheTimer();
+    void restartDropsHalfRecord();
+    void eraseConfirmedRunsStatusWindow();
+    void eraseDeclinedSendsNothing();
+    void eraseWithoutReplyTimesOut();
+    void eraseWithEndlessChatterEnds();
+    void eraseRefusedWhileReading();
+    void setClockSendsPacedBytes();
+    void setClockOutsideTheReplyYearsSendsNothing();
+    void getClockReplies();
+    void selfCheckMarkerInChunksPasses();
+    void selfCheckWrongAnswerFails();
+    void selfCheckImmediateAnswerIsNotLost();
+    void vanishedReaderEndsTheReading();
+    void destroyingTheControlEndsARunningCommand();
+    void eraseStatusDialogCountsDown();
+    void selfCheckDialogTimesOut();
+    void aboutBoxAndPropertyPage();
+    void createdThroughTheComponentRuntime();
+};
+
+void SerialBridgeTest::dispatchAnswersForPortNames()
+{
+    Bench b;
+    struct Case {
+        const char* name;
+        QString answer;
+    } cases[] = {
+        { "COM17", "Not available" },
+        { "COM0", "Not available" },
+        { "com3", "Port type not known" },
+        { "COM", "Error" },
+        { "COM5", "Not Used" }, // no such port on this computer
+        { "COM3", kReader },
+        { "COM3x", kReader },
+    };
+    for (const Case& c : cases)
+        QCOMPARE(b.ctrl->GetInstalledDevice(QString::fromLatin1(c.name)), c.answer);
+    QCOMPARE(b.ctrl->GetVersion(), QStringLiteral(" 1.0"));
+    QCOMPARE(b.ctrl->GetInstalledPorts(), QStringList { "COM3" });
+    QCOMPARE(b.ctrl->Availability(5), 0);
+    double date = 42.0;
+    QVERIFY(!b.ctrl->KVBGetClock("COM5", &date));
+    QCOMPARE(date, 42.0);
+    QVERIFY(!b.ctrl->KVBStartReading("COM4"));
+    QVERIFY(!b.ctrl->KVBReset("com3"));
+    QSignalSpy last(b.ctrl.get(), &CSerialBridgeCtrl::KVBLastRecordReceived);
+    QCOMPARE(last.count(), 0);
+}
+
+void SerialBridgeTest::recordDefinitionsAndEmptyQueue()
+{
+    Bench b;
+    QVERIFY(b.ctrl->AddRecordDefinition("COM3", "100", 3));
+    QVERIFY(b.ctrl->AddRecordDefinition("COM3", "2000", 3)); // refused by the device, TRUE all the same
+    QCOMPARE(b.ctrl->Device(3)->RecordDefinitions().size(), 1);
+    QVERIFY(!b.ctrl->AddRecordDefinition("COM9", "100", 3));
+    QVERIFY(!b.ctrl->RemoveAllRecordDefinitions("all"));
+    QVERIFY(b.ctrl->RemoveAllRecordDefinitions("All"));
+    QVERIFY(b.ctrl->Device(3)->RecordDefinitions().isEmpty());
+    QVERIFY(b.ctrl->RemoveAllRecordDefinitions("COM3"));
+    QCOMPARE(b.ctrl->GetCurrentNumberOfRecords(), 0);
+    double date = 7.0;
+    WordArray words { 1, 2 };
+    QVERIFY(!b.ctrl->GetNextRecord(&date, &words));
+    QCOMPARE(date, 7.0);
+    QCOMPARE(words.size(), size_t(2));
+}
+
+void SerialBridgeTest::portsListInEntryOrder()
+{
+    PseudoTerminal::clearMap();
+    PseudoTerminal p1, p3, p16;
+    p1.mapTo(1);
+    p3.mapTo(3);
+    p16.mapTo(16);
+    CSerialBridgeCtrl ctrl;
+    QCOMPARE(ctrl.GetInstalledPorts(), QStringList {});
+    QVERIFY(ctrl.SetPortDevice(3, kReader));
+    QVERIFY(ctrl.SetPortDevice(1, kReader));
+    QVERIFY(ctrl.SetPortDevice(16, kReader));
+    QCOMPARE(ctrl.GetInstalledPorts(), (QStringList { "COM1", "COM3", "COM16" }));
+    QVERIFY(ctrl.SetPortDevice(3, "KVB 4490E -> KVB Reader 4495")); // replaced in place
+    QCOMPARE(ctrl.GetInstalledPorts(), (QStringList { "COM1", "COM3", "COM16" }));
+    QVERIFY(!ctrl.SetPortDevice(2, kReader)); // no such port
+    QVERIFY(!ctrl.SetPortDevice(1, "Deck Unit 0000"));
+    // Another control finds the ports taken.
+    CSerialBridgeCtrl other;
+    QCOMPARE(other.Availability(1), 0);
+    QCOMPARE(other.GetInstalledDevice("COM1"), QStringLiteral("Not Used"));
+    ctrl.RemovePortDevice(1);
+    other.ScanPorts();
+    QCOMPARE(other.Availability(1), 1);
+    PseudoTerminal::clearMap();
+}
+
+void SerialBridgeTest::emptyPortNameFindsTheOnlyReader()
+{
+    Bench b;
+    QVERIFY(b.ctrl->KVBReset(""));
+    QVERIFY(b.emu->waitForByte('R', 2000));
+    PseudoTerminal second;
+    second.mapTo(4);
+    b.ctrl->ScanPorts();
+    QVERIFY(b.ctrl->SetPortDevice(4, kReader));
+    QVERIFY(!b.ctrl->KVBReset(""));
+}
+
+void SerialBridgeTest::startAndStopReadingBytesAndTiming()
+{
+    Bench b;
+    QSignalSpy active(b.ctrl.get(), &CSerialBridgeCtrl::Active);
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QVERIFY(b.emu->waitForCount(2, 2000));
+    auto got = b.emu->received();
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("\x48\x11"));
+    QVERIFY(Ms(got[0].at, got[1].at) >= 390);
+    QVERIFY(b.emu->highSpeed());
+    QTRY_COMPARE(active.count(), 1);
+    QCOMPARE(active.at(0).at(0).toString(), QStringLiteral("COM3"));
+    QVERIFY(b.reader()->IsReading());
+
+    b.emu->clearReceived();
+    QVERIFY(b.ctrl->KVBStopReading("COM3"));
+    QVERIFY(b.emu->waitForCount(2, 2000));
+    got = b.emu->received();
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("\x13\x48"));
+    QVERIFY(Ms(got[0].at, got[1].at) >= 390);
+    QVERIFY(!b.emu->highSpeed());
+    QTRY_COMPARE(passive.count(), 1);
+    QCOMPARE(b.ctrl->SerialControl(3)->GetRThreshold(), short(1));
+}
+
+void SerialBridgeTest::toggleSpeedBeforeStartSendsNoSecondH()
+{
+    Bench b;
+    b.ctrl->KVBToggleSpeed("COM3"); // the device still believes: normal speed
+    QVERIFY(b.emu->waitForCount(1, 1000));
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QVERIFY(b.emu->waitForCount(3, 2000));
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("H" "H" "\x11"));
+    b.ctrl->KVBStopReading("COM3");
+    b.emu->clearReceived();
+    // Now the device believes it set high speed and sets it back; a toggle
+    // in between would leave it out of step, which is the user's risk.
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    b.ctrl->KVBToggleSpeed("COM3");
+    QVERIFY(b.emu->waitForCount(3, 2000));
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("H\x11H"));
+}
+
+void SerialBridgeTest::downloadOfTenThousandRecords()
+{
+    std::vector<Emu::Record> records;
+    for (int i = 0; i < 10000; ++i)
+        records.push_back({ 1 + i % 200, i % 10000, (i * 7) % 10000, i % 13 == 0 ? Emu::kMissing : 9999 - i % 10000 });
+    Bench b([&](Emu& e) {
+        e.setRecords(records);
+        e.setStreamRate(250000);
+    });
+    std::vector<WordArray> got;
+    Emu::Clock::time_point lastRecord;
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QObject::connect(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, [&](const QString& port) {
+        QCOMPARE(port, QStringLiteral("COM3"));
+        double date = -1;
+        WordArray words;
+        QVERIFY(b.ctrl->GetNextRecord(&date, &words));
+        got.push_back(words);
+        lastRecord = Emu::Clock::now();
+    });
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
+    const double quiet = Ms(lastRecord, Emu::Clock::now());
+    QVERIFY2(quiet > 1700 && quiet < 2600, qPrintable(QString::number(quiet)));
+    QCOMPARE(got.size(), records.size());
+    bool inOrder = true;
+    for (size_t i = 0; i < records.size() && inOrder; ++i) {
+        WordArray expected;
+        for (int v : records[i])
+            expected.push_back(v == Emu::kMissing ? 65535 : v);
+        inOrder = got[i] == expected;
+        if (!inOrder)
+            qWarning() << "record" << i << "differs";
+    }
+    QVERIFY(inOrder);
+    QCOMPARE(b.ctrl->GetCurrentNumberOfRecords(), 0);
+    QVERIFY(!b.reader()->IsReading());
+}
+
+void SerialBridgeTest::timeStampDatesTheFollowingRecords()
+{
+    Bench b([](Emu& e) {
+        e.setRecords({ { 1, 2, 3 }, { 7, 99, 12, 31, 23, 59 }, { 5, 6 }, { Emu::kMissing, 8, 9 }, { 7, 24, 3 } });
+    });
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 5000);
+    QCOMPARE(b.ctrl->GetCurrentNumberOfRecords(), 5);
+    const double stamp = TimeTag::fromParts(1999, 12, 31, 23, 59, 0).date;
+    const struct {
+        WordArray words;
+        double date;
+    } expected[] = {
+        { { 1, 2, 3 }, 0.0 },
+        { { 7, 99, 12, 31, 23, 59 }, stamp },
+        { { 5, 6 }, stamp },
+        { { 8, 9 }, stamp }, // leading "****" dropped
+        { { 7, 24, 3 }, 0.0 }, // a time stamp of the wrong size
+    };
+    for (const auto& e : expected) {
+        double date = -1;
+        WordArray words;
+        QVERIFY(b.ctrl->GetNextRecord(&date, &words));
+        QCOMPARE(words, e.words);
+        QCOMPARE(date, e.date);
+    }
+}
+
+void SerialBridgeTest::shortReadingEndsTwiceAfterTheTimer()
+{
+    Bench b([](Emu& e) { e.setRecords({ { 1, 2 }, { 3, 4 } }); }); // 28 bytes: below the threshold
+    QSignalSpy records(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    const auto started = Emu::Clock::now();
+    QTest::qWait(1500);
+    QCOMPARE(records.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(records.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 200);
+    const double first = Ms(started, Emu::Clock::now());
+    QVERIFY(first >= 1900 && first < 2600);
+    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 2, 3000);
+    const double second = Ms(started, Emu::Clock::now());
+    QVERIFY(second >= 3900);
+}
+
+void SerialBridgeTest::restartDropsHalfRecord()
+{
+    // The first reading stops after one value of a record; the next must not
+    // glue that value onto its first record.
+    Bench b([](Emu& e) { e.setRecords({ { 11, 12 } }); });
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QSignalSpy records(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
+    QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 4000);
+    QCOMPARE(records.count(), 1);
+    b.ctrl->GetNextRecord(nullptr, nullptr);
+    // Feed a lone inner value while idle, then reset and read again.
+    PseudoTerminal& pty = b.pty;
+    Q_UNUSED(pty);
+    b.emu->send(Emu::Encode({ { 55, 56 } }).left(7));
+    QTest::qWait(300);
+    QVERIFY(b.ctrl->KVBReset("COM3"));
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTRY_VERIFY_WITH_TIMEOUT(records.count() >= 2, 5000);
+    WordArray words;
+    QVERIFY(b.ctrl->GetNextRecord(nullptr, &words));
+    QCOMPARE(words, (WordArray { 11, 12 }));
+}
+
+void SerialBridgeTest::eraseConfirmedRunsStatusWindow()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+    QVERIFY(b.ctrl->KVBErase("COM3"));
+    QCOMPARE(boxes.texts(), QStringList { kEraseQuestion });
+    QCOMPARE(boxes.boxes().at(0).caption, QStringLiteral("Tolvane COM Port Server"));
+    QCOMPARE(boxes.boxes().at(0).style, MB_YESNO | MB_ICONQUESTION);
+    // Other commands wait for the erase.
+    double date = 1.0;
+    QVERIFY(!b.ctrl->KVBGetClock("COM3", &date));
+    QVERIFY(!b.ctrl->KVBStartReading("COM3"));
+    QVERIFY(!b.ctrl->KVBErase("COM3"));
+    Emu::Clock::time_point e, y;
+    QVERIFY(b.emu->waitForByte('E', 1000, &e));
+    QTRY_VERIFY_WITH_TIMEOUT(b.emu->waitForByte('Y', 0, &y), 3000);
+    QVERIFY(Ms(e, y) >= 50 + 300 - 5);
+    QVERIFY(Ms(e, y) < 50 + 300 + 400);
+    QTRY_VERIFY(b.ctrl->CommandWindow(3));
+    auto* dlg = qobject_cast<CEraseStatusDlg*>(b.ctrl->CommandWindow(3));
+    QVERIFY(dlg);
+    QCOMPARE(dlg->TimeText(), QStringLiteral("16 seconds"));
+    QCOMPARE(dlg->ProgressMaximum(), 16);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->ElapsedSeconds(), 1, 1500);
+    QCOMPARE(dlg->ProgressValue(), 1);
+    QVERIFY(b.emu->erased());
+    QCOMPARE(done.count(), 0);
+    dlg->close(); // closing early only ends the wait sooner
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(1).toBool(), true);
+    QCOMPARE(b.reader()->Mode(), int(CKVBReaderDevice::ModeIdle));
+    QVERIFY(b.ctrl->KVBGetClock("COM3", &date));
+}
+
+void SerialBridgeTest::eraseDeclinedSendsNothing()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDNO);
+    QVERIFY(b.ctrl->KVBErase("COM3")); // TRUE once the reader resolves
+    QTest::qWait(200);
+    QVERIFY(b.emu->receivedBytes().isEmpty());
+    QVERIFY(!b.reader()->IsBusy());
+}
+
+void SerialBridgeTest::eraseWithoutReplyTimesOut()
+{
+    Bench b([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); });
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+    QVERIFY(b.ctrl->KVBErase("COM3"));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+    QCOMPARE(done.at(0).at(1).toBool(), false);
+    QCOMPARE(boxes.texts(), (QStringList { kEraseQuestion, "The command has timed out waiting for KVB response!" }));
+    QCOMPARE(boxes.boxes().at(1).style, MB_OK | MB_ICONINFORMATION);
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("E"));
+    QVERIFY(!b.ctrl->CommandWindow(3));
+}
+
+void SerialBridgeTest::eraseWithEndlessChatterEnds()
+{
+    Bench b([](Emu& e) { e.setBehaviour(Emu::Behaviour::EndlessReply); });
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+    QVERIFY(b.ctrl->KVBErase("COM3"));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QCOMPARE(done.at(0).at(1).toBool(), false);
+    QVERIFY(!b.emu->receivedBytes().contains('Y'));
+}
+
+void SerialBridgeTest::eraseRefusedWhileReading()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+    QVERIFY(b.ctrl->KVBErase("COM3"));
+    QVERIFY(!b.ctrl->KVBSelfCheck("COM3"));
+    QVERIFY(boxes.boxes().isEmpty());
+    double date = 5.0;
+    QVERIFY(b.ctrl->KVBGetClock("COM3", &date));
+    QCOMPARE(date, 0.0);
+    QVERIFY(!b.emu->receivedBytes().contains('E'));
+}
+
+void SerialBridgeTest::setClockSendsPacedBytes()
+{
+    Bench b;
+    double date = TimeTag::fromParts(2024, 3, 5, 7, 8, 9).date;
+    QVERIFY(b.ctrl->KVBSetClock("COM3", &date));
+    const QByteArray expected("\x53\x32\x34\x2D\x30\x33\x2D\x30\x35\x2D\x30\x37\x2D\x30\x38\x2D\x30\x39\x0D\x0A");
+    QCOMPARE(b.emu->receivedBytes(), expected);
+    const auto got = b.emu->received();
+    // Arrival times carry the emulator thread's wake-up jitter.
+    double shortest = 1e9;
+    for (size_t i = 1; i < got.size(); ++i)
+        shortest = std::min(shortest, Ms(got[i - 1].at, got[i].at));
+    QVERIFY2(shortest >= 17.0, qPrintable(QString::number(shortest)));
+    QVERIFY(Ms(got.front().at, got.back().at) >= 19 * 20.0);
+    QCOMPARE(date, TimeTag::fromParts(2024, 3, 5, 7, 8, 9).date);
+    QCOMPARE(b.emu->clock(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+}
+
+void SerialBridgeTest::setClockOutsideTheReplyYearsSendsNothing()
+{
+    Bench b;
+    for (int year : { 1969, 2070, 2200 }) {
+        double date = TimeTag::fromParts(year, 1, 1, 0, 0, 0).date;
+        QVERIFY(b.ctrl->KVBSetClock("COM3", &date));
+        QCOMPARE(date, 0.0);
+    }
+    QVERIFY(b.emu->receivedBytes().isEmpty());
+}
+
+void SerialBridgeTest::getClockReplies()
+{
+    struct Case {
+        const char* name;
+        Emu::Behaviour behaviour;
+        QByteArray reply;
+        double expected;
+    } cases[] = {
+        { "plain", Emu::Behaviour::Normal, "D\r\n31.12.99\r\n23:59:58\r\n", TimeTag::fromParts(1999, 12, 31, 23, 59, 58).date },
+        { "impossible date", Emu::Behaviour::Normal, "D\r\n31.02.01\r\n10:00:00\r\n", 0.0 },
+        { "syntax error", Emu::Behaviour::SyntaxError, {}, 0.0 },
+        { "silence", Emu::Behaviour::Silent, {}, 0.0 },
+        { "garbage", Emu::Behaviour::Garbage, {}, 0.0 },
+    };
+    for (const Case& c : cases) {
+        Bench b([&](Emu& e) {
+            e.setBehaviour(c.behaviour);
+            e.setClockReply(c.reply);
+            e.send("stale\r\n"); // input waiting before the command is dropped
+        });
+        QTest::qWait(50);
+        double date = 123.0;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY2(b.ctrl->KVBGetClock("COM3", &date), c.name);
+        QVERIFY2(date == c.expected, c.name);
+        QVERIFY2(t.elapsed() < 4500, c.name);
+        QCOMPARE(b.emu->receivedBytes(), QByteArray("D"));
+        QCOMPARE(b.reader()->Mode(), int(CKVBReaderDevice::ModeIdle));
+    }
+}
+
+void SerialBridgeTest::selfCheckMarkerInChunksPasses()
+{
+    Bench b([](Emu& e) { e.setSelfCheckReply({ "65535", "  32768 ", " \r\n" }, 150); });
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBSelfCheckDone);
+    QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
+    auto* dlg = qobject_cast<CSelfCheckDlg*>(b.ctrl->CommandWindow(3));
+    QVERIFY(dlg);
+    QCOMPARE(dlg->TimeText(), QStringLiteral("260 seconds"));
+    QVERIFY(!dlg->CloseEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->Passed(), 3000);
+    QVERIFY(dlg->PictureShown());
+    QVERIFY(dlg->CloseEnabled());
+    QVERIFY(!dlg->TimerRunning());
+    QCOMPARE(dlg->ShownReadings(), QStringLiteral("65535  32768 ")); // the line shown before the answer completed
+    QCOMPARE(done.count(), 0); // the user closes the window
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("C"));
+    dlg->accept();
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(1).toBool(), true);
+}
+
+void SerialBridgeTest::selfCheckWrongAnswerFails()
+{
+    Bench b([](Emu& e) { e.setSelfCheckReply({ "65535  12345  \r\n" }, 50); });
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBSelfCheckDone);
+    QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
+    auto* dlg = qobject_cast<CSelfCheckDlg*>(b.ctrl->CommandWindow(3));
+    QVERIFY(dlg);
+    QTRY_COMPARE(dlg->ShownReadings(), QStringLiteral("65535  12345  \r\n"));
+    QVERIFY(!dlg->Passed());
+    QVERIFY(!dlg->PictureShown());
+    QTest::keyClick(dlg, Qt::Key_Escape); // Esc ends it while Close is disabled
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(1).toBool(), false);
+}
+
+void SerialBridgeTest::selfCheckImmediateAnswerIsNotLost()
+{
+    Bench b([](Emu& e) { e.setSelfCheckReply({ "65535  32768  \r\n" }, 0); });
+    QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
+    auto* dlg = qobject_cast<CSelfCheckDlg*>(b.ctrl->CommandWindow(3));
+    QVERIFY(dlg);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->Passed(), 2000);
+}
+
+void SerialBridgeTest::vanishedReaderEndsTheReading()
+{
+    std::vector<Emu::Record> records(2000, Emu::Record { 1, 2, 3, 4 });
+    Bench b([&](Emu& e) {
+        e.setRecords(records);
+        e.setStreamRate(20000);
+    });
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTest::qWait(300);
+    b.emu->vanish();
+    QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 3000);
+    QVERIFY(!b.ctrl->SerialControl(3)->GetPortOpen());
+    QVERIFY(!b.reader()->IsReading());
+    QTest::qWait(2300); // no reading timer left behind
+    QCOMPARE(passive.count(), 1);
+    double date = 1.0;
+    QVERIFY(b.ctrl->KVBGetClock("COM3", &date)); // answers at once: no port
+    QCOMPARE(date, 0.0);
+}
+
+void SerialBridgeTest::destroyingTheControlEndsARunningCommand()
+{
+    Bench b([](Emu& e) { e.setSelfCheckReply({ "65535  32768  \r\n" }, 50); });
+    QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
+    QPointer<QWidget> dlg = b.ctrl->CommandWindow(3);
+    QVERIFY(dlg);
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBSelfCheckDone);
+    b.ctrl.reset();
+    QTest::qWait(300);
+    QVERIFY(!dlg || !dlg->isVisible());
+    QCOMPARE(done.count(), 0);
+}
+
+void SerialBridgeTest::eraseStatusDialogCountsDown()
+{
+    CEraseStatusDlg dlg;
+    dlg.SetTotalSeconds(2);
+    QSignalSpy finished(&dlg, &QDialog::finished);
+    dlg.show();
+    QCOMPARE(dlg.TimeText(), QStringLiteral("2 seconds"));
+    QCOMPARE(dlg.ProgressValue(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.ElapsedSeconds(), 1, 1500);
+    QCOMPARE(dlg.ProgressValue(), 1);
+    QVERIFY(finished.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 1500);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    QVERIFY(!dlg.TimerRunning());
+}
+
+void SerialBridgeTest::selfCheckDialogTimesOut()
+{
+    CSelfCheckDlg dlg;
+    dlg.SetMaxSeconds(2);
+    dlg.show();
+    QVERIFY(!dlg.CloseEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.ElapsedSeconds(), 2, 3000);
+    QVERIFY(dlg.CloseEnabled());
+    QVERIFY(!dlg.TimerRunning());
+    QVERIFY(!dlg.Passed());
+    QVERIFY(!dlg.PictureShown());
+    QCOMPARE(dlg.ProgressValue(), 1);
+}
+
+void SerialBridgeTest::aboutBoxAndPropertyPage()
+{
+    CSerialBridgeCtrl ctrl;
+    QString shown;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* about = qobject_cast<CAboutDlg*>(w); about && about->isVisible()) {
+                shown = about->BuildText() + "|" + about->windowTitle();
+                about->accept();
+            }
+        }
+    });
+    ctrl.AboutBox();
+    QCOMPARE(shown, QStringLiteral("Build 18|About SerialBridge Control"));
+    CSerialBridgePropPage page;
+    QCOMPARE(page.windowTitle(), QStringLiteral("General"));
+}
+
+void SerialBridgeTest::createdThroughTheComponentRuntime()
+{
+    RegisterSerialBridgeClasses();
+    ComPtr<IControlWindow> control;
+    QVERIFY(CreateComObject("SERIALBRIDGE.SerialBridgeCtrl.1", control));
+    QWidget host;
+    QWidget* window = nullptr;
+    QCOMPARE(control->CreateControlWindow(&host, 61447, &window), S_OK);
+    auto* ctrl = qobject_cast<CSerialBridgeCtrl*>(window);
+    QVERIFY(ctrl);
+    QCOMPARE(ctrl->property("controlId").toInt(), 61447);
+    QVERIFY(!ctrl->isVisible());
+    QCOMPARE(ctrl->GetVersion(), QStringLiteral(" 1.0"));
+    QPointer<QWidget> alive(window);
+    control = nullptr;
+    QVERIFY(!alive);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SerialBridgeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "serialbridge_test.moc"

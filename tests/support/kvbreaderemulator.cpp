@@ -1,0 +1,120 @@
+#include "kvbreaderemulator.h"
+
+#include <cstdio>
+
+KvbReaderEmulator::KvbReaderEmulator(int masterFd)
+    : InstrumentEmulator(masterFd)
+{
+}
+
+QDateTime KvbReaderEmulator::clock() const
+{
+    std::lock_guard lock(m_clockMutex);
+    return m_clock;
+}
+
+QByteArray KvbReaderEmulator::Encode(const std::vector<Record>& records)
+{
+    QByteArray out;
+    out.reserve(int(records.size()) * 40);
+    char group[8];
+    for (const Record& record : records) {
+        for (size_t i = 0; i < record.size(); ++i) {
+            const bool last = i + 1 == record.size();
+            const int v = record[i];
+            if (v == kMissing) {
+                out.append(last ? QByteArray("xxxxx\r\n", 7) : QByteArray("0000* \0", 7));
+                continue;
+            }
+            std::snprintf(group, sizeof group, "%04d", v % 10000);
+            group[4] = ' ';
+            group[5] = last ? '\n' : ' ';
+            group[6] = '\0';
+            out.append(group, 7);
+        }
+    }
+    return out;
+}
+
+QByteArray KvbReaderEmulator::clockReply(const QByteArray& firstLine) const
+{
+    const QDateTime now = clock();
+    return firstLine + "\r\n" + now.toString(QStringLiteral("dd.MM.yy")).toLatin1() + "\r\n"
+        + now.toString(QStringLiteral("hh:mm:ss")).toLatin1() + "\r\n";
+}
+
+void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
+{
+    if (m_collectingSet) {
+        m_setClockLine.append(char(byte));
+        if (byte != '\n')
+            return;
+        m_collectingSet = false;
+        if (m_behaviour == Behaviour::SyntaxError) {
+            send(m_setClockLine + "SYNTAX ERROR\r\n\r\n", 10);
+            return;
+        }
+        // "Syy-mm-dd-hh-mi-ss\r\n"
+        const QDateTime set = QDateTime::fromString(QString::fromLatin1(m_setClockLine.mid(1, 17)),
+            QStringLiteral("yy-MM-dd-hh-mm-ss"));
+        if (set.isValid()) {
+            std::lock_guard lock(m_clockMutex);
+            m_clock = set.date().year() < 1970 ? set.addYears(100) : set;
+        }
+        send(m_setClockLine + clockReply("OK"), 10);
+        return;
+    }
+    if (m_behaviour == Behaviour::Silent)
+        return;
+    if (m_behaviour == Behaviour::Garbage) {
+        send(QByteArray("\x01\x7f garbage \xfe\x80", 14), 5);
+        return;
+    }
+    switch (byte) {
+    case 0x11:
+        send(Encode(m_records), 5, m_streamRate);
+        break;
+    case 0x13:
+        cancelOutput();
+        break;
+    case 'R':
+        cancelOutput();
+        ++m_resets;
+        break;
+    case 'H':
+        m_highSpeed = !m_highSpeed;
+        break;
+    case 'E':
+        if (m_behaviour == Behaviour::EndlessReply)
+            send(QByteArray(200000, '.'), 20, 2000);
+        else
+            send(m_erasePrompt, 50);
+        break;
+    case 'Y':
+        m_erased = true;
+        m_records.clear();
+        break;
+    case 'C': {
+        int delay = m_selfCheckDelayMs;
+        for (const QByteArray& chunk : m_selfCheckChunks) {
+            send(chunk, delay);
+            delay += m_selfCheckDelayMs;
+        }
+        break;
+    }
+    case 'D':
+        if (m_behaviour == Behaviour::EndlessReply)
+            send(QByteArray(200000, '\n'), 20, 2000);
+        else if (m_behaviour == Behaviour::SyntaxError)
+            send("D\r\nSYNTAX ERROR\r\n\r\n", 10);
+        else
+            send(m_clockReply.isEmpty() ? clockReply("D") : m_clockReply, 10);
+        break;
+    case 'S':
+        m_collectingSet = true;
+        m_setClockLine = "S";
+        break;
+    default:
+        break;
+    }
+}
