@@ -83,6 +83,8 @@ private slots:
     void selfCheckWrongAnswerFails();
     void selfCheckImmediateAnswerIsNotLost();
     void vanishedReaderEndsTheReading();
+    void removedDeviceLeavesNoReadingTimer();
+    void setupWithoutFreePortsSaysSo();
     void destroyingTheControlEndsARunningCommand();
     void eraseStatusDialogCountsDown();
     void selfCheckDialogTimesOut();
@@ -544,6 +546,30 @@ void SerialBridgeTest::vanishedReaderEndsTheReading()
     double date = 1.0;
     QVERIFY(b.ctrl->KVBGetClock("COM3", &date)); // answers at once: no port
     QCOMPARE(date, 0.0);
+}
+
+void SerialBridgeTest::removedDeviceLeavesNoReadingTimer()
+{
+    Bench b;
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    b.ctrl->RemovePortDevice(3);
+    QCOMPARE(b.ctrl->GetInstalledDevice("COM3"), QStringLiteral("Not Used"));
+    QTest::qWait(2400);
+    QCOMPARE(passive.count(), 0);
+    QVERIFY(!b.ctrl->KVBStopReading("COM3"));
+}
+
+void SerialBridgeTest::setupWithoutFreePortsSaysSo()
+{
+    PseudoTerminal::clearMap();
+    CSerialBridgeCtrl ctrl;
+    marlog::ui::MessageBoxResponder boxes;
+    ctrl.ShowPortSetupDialog();
+    QCOMPARE(boxes.texts(),
+        QStringList { "The computer has no available COM ports!\nCheck if ports are used by other applications" });
+    QCOMPARE(boxes.boxes().at(0).caption, QStringLiteral("Tolvane COM Port Server"));
+    QCOMPARE(boxes.boxes().at(0).style, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SerialBridgeTest::destroyingTheControlEndsARunningCommand()

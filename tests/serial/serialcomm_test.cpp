@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
@@ -210,6 +213,20 @@ TEST_F(SerialCommTest, AnOpenPortIsUnavailableToOthers)
     comm.SetPortOpen(false);
     EXPECT_TRUE(CMSComm::ProbePort(3));
     EXPECT_TRUE(second.SetPortOpen(true));
+}
+
+TEST_F(SerialCommTest, PortHeldExclusivelyElsewhereIsUnavailable)
+{
+    // Another program holding the line in exclusive mode.
+    const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
+    EXPECT_FALSE(CMSComm::ProbePort(3));
+    EXPECT_FALSE(openWith("9600,N,8,1"));
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    EXPECT_TRUE(CMSComm::ProbePort(3));
+    EXPECT_TRUE(openWith("9600,N,8,1"));
 }
 
 TEST_F(SerialCommTest, UnmappedPortCannotOpen)
