@@ -692,6 +692,13 @@ void CReportListView::paintEvent(QPaintEvent* event)
             QStringLiteral("There is no data in this document"));
         return;
     }
+    PaintContext context;
+    context.columns = ColumnLayout();
+    ReportRowSource& source = *this;
+    context.painter = std::make_unique<ReportRowPainter>(
+        source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
+    context.painter->SetCellImages(&m_cellImages);
+    m_paint = &context;
     const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), m_rowHeight, viewport()->height());
     for (int row = visible.first; row < visible.end(); ++row) {
         const QRect rowRect = GetRowRect(row);
@@ -699,6 +706,7 @@ void CReportListView::paintEvent(QPaintEvent* event)
             continue;
         DrawItem(p, row, rowRect, clip);
     }
+    m_paint = nullptr;
 }
 
 void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip)
@@ -712,6 +720,10 @@ void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect,
     state.focusedColumn = m_focusColumn;
     state.clipLeft = clip.left();
     state.clipRight = clip.right() + 1;
+    if (m_paint) {
+        m_paint->painter->PaintRow(painter, m_paint->columns, state);
+        return;
+    }
     ReportRowPainter rowPainter(*this, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     rowPainter.SetCellImages(&m_cellImages);
     rowPainter.PaintRow(painter, ColumnLayout(), state);

@@ -180,6 +180,13 @@ private:
     int LogicalOf(int position) const;
     ReportPaintColors PaintColors() const;
 
+    // What every row of one paint shares: built once per paint.
+    struct PaintContext {
+        std::vector<ReportColumnLayout> columns;
+        std::unique_ptr<ReportRowPainter> painter;
+    };
+    PaintContext* m_paint = nullptr;
+
     CReportHeader* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
     std::unique_ptr<CReportTipWnd> m_tip;

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <optional>
+
 namespace {
 constexpr int kFirstCellInset = 2;
 constexpr int kCellInset = 6;
@@ -94,8 +96,11 @@ void ReportRowPainter::DrawCellText(QPainter& p, const QRect& rect, ColumnAlign 
     if (rect.width() <= 0 || text.isEmpty())
         return;
     QString shown = text;
-    if (elide)
-        shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, rect.width());
+    if (elide) {
+        const QFontMetrics fm = p.fontMetrics();
+        if (fm.horizontalAdvance(text) > rect.width())
+            shown = fm.elidedText(text, Qt::ElideRight, rect.width());
+    }
     p.drawText(rect, int(HorizontalAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
@@ -123,8 +128,6 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     const QRect& r = row.rect;
     const QColor rowColor = row.selected ? m_colors.highlightText : m_colors.buttonText;
     p.fillRect(r, row.selected ? m_colors.highlight : m_colors.cellBackground);
-    p.setPen(m_colors.lightGrid);
-
     RowFormatState format(m_style, row.selected);
     CellDataRequest request;
     int lastRequestedColumn = columns.empty() ? 0 : columns.front().id;
@@ -141,9 +144,25 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         if (answered && (request.answerFlags & CELL_OWNFONT))
             ownerFont = request.font;
     };
+    // Font and pen are set only when they change: setting them is costly.
+    std::optional<CellFont> currentFont;
+    QColor currentPen;
+    auto useLook = [&]() {
+        const CellLook& look = format.Look();
+        if (!currentFont || *currentFont != look.font || look.font == CellFont::Owner) {
+            p.setFont(FontFor(look.font, ownerFont));
+            currentFont = look.font;
+        }
+        const QColor color = ColorFor(look, rowColor);
+        if (color != currentPen) {
+            p.setPen(color);
+            currentPen = color;
+        }
+    };
     auto drawVGrid = [&](int right) {
         if (m_style & RPTS_VGRID) {
             p.setPen(m_colors.lightGrid);
+            currentPen = m_colors.lightGrid;
             p.drawLine(right - 1, r.bottom(), right - 1, r.top());
         }
     };
@@ -172,8 +191,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             }
             if (right > row.clipLeft) {
                 const QString text = m_source.CellText(row.row, col.position, row.itemData);
-                p.setFont(FontFor(format.Look().font, ownerFont));
-                p.setPen(ColorFor(format.Look(), rowColor));
+                useLook();
                 if (imageCells && col.image)
                     DrawImage(p, textRect, text, false);
                 else
@@ -193,8 +211,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             if (imageCells && col.image) {
                 DrawImage(p, textRect, text, true);
             } else {
-                p.setFont(FontFor(format.Look().font, ownerFont));
-                p.setPen(ColorFor(format.Look(), rowColor));
+                useLook();
                 DrawCellText(p, textRect, col.align, text, true);
             }
         } else if (focusedCell) {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CTipDialog::CTipDialog(TipProfile* profile, const QString& dataFolder, QWidget* parent)
-    : QDialog(parent), m_profile(profile), m_folder(dataFolder)
+CTipDialog::CTipDialog(TipChooser chooser, const QString& dataFolder, QWidget* parent)
+    : QDialog(parent), m_chooser(std::move(chooser)), m_folder(dataFolder)
 {
     InitKitResources();
     setWindowTitle(QStringLiteral("Tip of the Day"));
@@ -41,7 +41,7 @@ CTipDialog::CTipDialog(TipProfile* profile, const QString& dataFolder, QWidget* 
     layout->addLayout(buttons);
 
     loadTips();
-    const TipChoice choice = NextTipOfDay(*m_profile, int(m_tips.size()));
+    const TipChoice choice = m_chooser ? m_chooser(int(m_tips.size())) : TipChoice {};
     m_current = choice.index;
     if (!choice.show)
         m_closedEarly = true;
@@ -71,7 +71,7 @@ void CTipDialog::loadTips()
 void CTipDialog::NextTip()
 {
     loadTips();
-    const TipChoice choice = NextTipOfDay(*m_profile, int(m_tips.size()));
+    const TipChoice choice = m_chooser ? m_chooser(int(m_tips.size())) : TipChoice {};
     m_current = choice.index;
     update();
     m_tipArea->update();

@@ -1,9 +1,12 @@
 #pragma once
 // The "Tip of the Day" dialog: one tip of the tip file per opening and per
-// "Next Tip", chosen through the tip profile (core/tipofday.h).
+// "Next Tip". Which tip comes next, and whether tips show at all, the
+// program's profile answers through the chooser.
 #include "listkit/widgets/core/tipofday.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QPushButton;
@@ -11,9 +14,11 @@ class QPushButton;
 class CTipDialog : public QDialog {
     Q_OBJECT
 public:
-    // Reads "TipOfDay.tip" from dataFolder; the profile must outlive the
-    // dialog.
-    CTipDialog(TipProfile* profile, const QString& dataFolder, QWidget* parent = nullptr);
+    // Picks the tip of `tipCount` and advances the profile.
+    using TipChooser = std::function<TipChoice(int tipCount)>;
+
+    // Reads "TipOfDay.tip" from dataFolder.
+    CTipDialog(TipChooser chooser, const QString& dataFolder, QWidget* parent = nullptr);
 
     // The show-at-start-up flag: the check box when closed with "Close",
     // unchanged by Cancel / Escape / the early close.
@@ -38,7 +43,7 @@ private:
     void paintTip(QWidget* area);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TipProfile* m_profile;
+    TipChooser m_chooser;
     QString m_folder;
     QStringList m_tips;
     int m_current = 0;

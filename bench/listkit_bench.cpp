@@ -1,0 +1,171 @@
+// The raw data view and the bare report list with 1,000 and 1,000,000
+// rows: building the view (rows and columns from the document) and painting
+// one screen, at the top and in the middle of the list. The list knows only
+// its row count and formats the visible cells on request, so painting must
+// stay within 1.5x between the two sizes and building must grow no faster
+// than the record count. The ratios are printed after the runs.
+#include "components/registerdatacomponents.h"
+#include "document/marlogdoc.h"
+#include "listkit/reportlist/reportlistview.h"
+#include "rawdataview/marlogview.h"
+#include "station/stationclasses.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kWords = 10;
+
+// One document per record count, filled once.
+CMarlogDoc* DocumentWith(int records)
+{
+    static std::map<int, std::unique_ptr<CMarlogDoc>> documents;
+    auto& doc = documents[records];
+    if (!doc) {
+        doc = std::make_unique<CMarlogDoc>();
+        doc->OnNewDocument();
+        const TimeTag start = TimeTag::fromParts(2024, 1, 1);
+        WordArray words(kWords);
+        for (int i = 0; i < records; ++i) {
+            for (int w = 0; w < kWords; ++w)
+                words[static_cast<std::size_t>(w)] = (i + w * 7) % 4096;
+            const TimeTag time = start + DateSpan::fromSeconds(600.0 * i);
+            doc->m_pRawdata->AddRecord(&words, &time);
+            if (i % 97 == 0)
+                doc->m_pRawdata->MarkRecord(i, TRUE);
+        }
+    }
+    return doc.get();
+}
+
+std::unique_ptr<CMarlogView> MakeView(CMarlogDoc* doc)
+{
+    auto view = std::make_unique<CMarlogView>(doc, nullptr);
+    view->resize(1000, 600);
+    view->OnInitialUpdate();
+    return view;
+}
+
+void PaintScreen(QWidget* viewport, QImage& image)
+{
+    QPainter p(&image);
+    viewport->render(&p);
+}
+
+void BM_BuildView(benchmark::State& state)
+{
+    CMarlogDoc* doc = DocumentWith(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto view = MakeView(doc);
+        benchmark::DoNotOptimize(view->GetItemCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PaintScreen(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    auto view = MakeView(DocumentWith(records));
+    view->SetTopIndex(records / 2);
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        PaintScreen(view->viewport(), image);
+    state.counters["rows"] = view->GetCountPerPage();
+}
+
+void BM_ScrollPage(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    auto view = MakeView(DocumentWith(records));
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int top = 0;
+    for (auto _ : state) {
+        top = (top + view->GetCountPerPage() * 37) % records;
+        view->SetTopIndex(top);
+        PaintScreen(view->viewport(), image);
+    }
+}
+
+// The bare list with texts from a callback and no owner colours.
+void BM_BareListPaint(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    CReportListView list;
+    list.resize(1000, 600);
+    for (int c = 0; c < 12; ++c)
+        list.InsertColumn(c, QStringLiteral("Column %1").arg(c), ColumnAlign::Left, 80);
+    list.SetOwnerTextCallback([](QWidget*, int row, int, int id, std::uint32_t, QString& text) {
+        text = QString::number((row * 13 + id) % 100000);
+    });
+    list.SetItemCount(rows);
+    list.SetTopIndex(rows / 2);
+    QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        PaintScreen(list.viewport(), image);
+}
+
+BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareListPaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then the ratio of each benchmark's time at
+// 1,000,000 rows to its time at 1,000 rows.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos)
+                continue;
+            m_times[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nratio of the time at 1,000,000 rows to the time at 1,000 rows:\n");
+        for (const auto& [name, times] : m_times) {
+            const auto small = times.find(1000);
+            const auto large = times.find(1000000);
+            if (small == times.end() || large == times.end() || small->second <= 0)
+                continue;
+            const double ratio = large->second / small->second;
+            const bool build = name == "BM_BuildView";
+            std::printf("  %-18s %8.2fx  (goal: %s)\n", name.c_str(), ratio,
+                build ? "at most linear, 1000x" : "within 1.5x");
+        }
+    }
+
+private:
+    std::map<std::string, std::map<long, double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterDataComponentClasses();
+    RegisterStationClasses();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
