@@ -41,6 +41,10 @@ CEngGraphView::CEngGraphView(CUnitsPlotCtrl* control, QWidget* parent)
     , m_control(control)
 {
     TimeGraphDisplay::DateScale(xAxis);
+    // Time labels stand upright: the axis fits as many as their text
+    // height allows.
+    xAxis->setTickLabelRotation(90);
+    addLayer(QStringLiteral("captions"), layer(QStringLiteral("legend")), QCustomPlot::limAbove);
     xAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
     yAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
     const QFont small(QStringLiteral("Arial"), 8);
@@ -166,6 +170,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
     averaging->setFont(small);
     averaging->setClipToAxisRect(false);
     averaging->setText(QStringLiteral("Averaging: %1").arg(s.averaging));
+    averaging->setLayer(QStringLiteral("captions"));
 
     m_bStale = false;
     replot();
