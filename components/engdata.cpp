@@ -52,10 +52,7 @@ void EngValueTable::store(Archive& ar, bool dirty) const
     ar.writeUInt8(dirty ? 1 : 0);
     ar.writeInt32(count());
     ar.writeInt64(std::int64_t(m_values.size()));
-    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count()));
-    for (std::int32_t i = 0; i < count(); ++i)
-        lengths[std::size_t(i)] = length(i);
-    writeArray(ar, lengths.data(), lengths.size());
+    writeLengths(ar, m_offsets);
     writeArray(ar, m_times.data(), m_times.size());
     writeArray(ar, m_valid.data(), m_valid.size());
     writeArray(ar, m_values.data(), m_values.size());
@@ -80,25 +77,8 @@ bool EngValueTable::load(Archive& ar, bool* dirty)
         return false;
     }
     EngValueTable t;
-    std::vector<std::int32_t> lengths;
-    if (!readArray(ar, &lengths, n, "value counts"))
+    if (!readLengths(ar, n, total, &t.m_offsets, "value counts"))
         return false;
-    t.m_offsets.resize(std::size_t(n) + 1);
-    std::int64_t sum = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t len = lengths[std::size_t(i)];
-        sum += len;
-        if (len < 0 || sum > total) {
-            ar.fail(QStringLiteral("Invalid value count"));
-            return false;
-        }
-        t.m_offsets[std::size_t(i) + 1] = std::uint32_t(sum);
-    }
-    if (sum != total) {
-        ar.fail(QStringLiteral("Value counts do not add up"));
-        return false;
-    }
-    std::vector<std::int32_t>().swap(lengths);
     if (!readArray(ar, &t.m_times, n, "value times") || !readArray(ar, &t.m_valid, n, "value time flags"))
         return false;
     if (std::any_of(t.m_valid.begin(), t.m_valid.end(), [](std::uint8_t v) { return v > 1; })) {

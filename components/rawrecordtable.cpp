@@ -115,10 +115,7 @@ void RawRecordTable::store(Archive& ar) const
     ar.writeInt32(kVersion);
     ar.writeInt32(count());
     ar.writeInt64(totalWords());
-    std::vector<std::int32_t> lengths(static_cast<std::size_t>(count()));
-    for (std::int32_t i = 0; i < count(); ++i)
-        lengths[std::size_t(i)] = length(i);
-    writeArray(ar, lengths.data(), lengths.size());
+    writeLengths(ar, m_offsets);
     writeArray(ar, m_times.data(), m_times.size());
     writeArray(ar, m_flags.data(), m_flags.size());
     writeArray(ar, m_words.data(), m_words.size());
@@ -142,27 +139,8 @@ bool RawRecordTable::load(Archive& ar)
         return false;
     }
     RawRecordTable t;
-    // The lengths arrive in the offsets array and become offsets in place.
-    std::vector<std::int32_t> lengths;
-    if (!readArray(ar, &lengths, n, "record lengths"))
+    if (!readLengths(ar, n, total, &t.m_offsets, "record lengths"))
         return false;
-    t.m_offsets.resize(std::size_t(n) + 1);
-    t.m_offsets[0] = 0;
-    std::int64_t sum = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t len = lengths[std::size_t(i)];
-        sum += len;
-        if (len < 0 || sum > total) {
-            ar.fail(QStringLiteral("Invalid record length"));
-            return false;
-        }
-        t.m_offsets[std::size_t(i) + 1] = std::uint32_t(sum);
-    }
-    if (sum != total) {
-        ar.fail(QStringLiteral("Record lengths do not add up"));
-        return false;
-    }
-    std::vector<std::int32_t>().swap(lengths);
     if (!readArray(ar, &t.m_times, n, "record times") || !readArray(ar, &t.m_flags, n, "record flags"))
         return false;
     for (std::uint8_t f : t.m_flags) {

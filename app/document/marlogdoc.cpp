@@ -173,28 +173,30 @@ void CMarlogDoc::Serialize(Archive& ar)
         Register();
 }
 
-QByteArray CMarlogDoc::SessionBytes()
+namespace {
+// The archive record an object stores, as bytes; empty without the object.
+template <class I>
+QByteArray StoredRecord(I* object)
 {
     QByteArray bytes;
-    if (!m_pWorkSession)
+    if (!object)
         return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Store);
-    m_pWorkSession->Serialize(&ar);
+    object->Serialize(&ar);
     return bytes;
+}
+} // namespace
+
+QByteArray CMarlogDoc::SessionBytes()
+{
+    return StoredRecord(m_pWorkSession.get());
 }
 
 QByteArray CMarlogDoc::StationBytes()
 {
-    QByteArray bytes;
-    if (!m_pStation)
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    m_pStation->Serialize(&ar);
-    return bytes;
+    return StoredRecord(m_pStation.get());
 }
 
 void CMarlogDoc::TakeContentSnapshot()
