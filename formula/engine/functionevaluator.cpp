@@ -70,7 +70,7 @@ std::int32_t* FunctionEvaluator::ChannelEntry(std::uint32_t channel)
     return it == m_sparseSlots.end() ? nullptr : &it->second;
 }
 
-int FunctionEvaluator::SetChannelValue(double value, std::uint32_t channel)
+int FunctionEvaluator::SetChannelValueSlow(double value, std::uint32_t channel)
 {
     std::int32_t* entry = ChannelEntry(channel);
     if (!entry || *entry == kUndeclared)

@@ -33,7 +33,14 @@ public:
 
     // 0 when the channel's variable was set; 1 when the channel has no
     // declaration (or an empty name) and nothing was stored.
-    int SetChannelValue(double value, std::uint32_t channel);
+    int SetChannelValue(double value, std::uint32_t channel)
+    {
+        if (channel < m_denseSlots.size() && m_denseSlots[channel] >= 0) {
+            m_pool.SetSlot(m_denseSlots[channel], value);
+            return 0;
+        }
+        return SetChannelValueSlow(value, channel);
+    }
     double Calculate() { return m_terms.EvaluateTerms(m_pool); }
 
     const CChannelDeclarations& Declarations() const { return m_declarations; }
@@ -41,6 +48,7 @@ public:
     const CFunctionTermList& Terms() const { return m_terms; }
 
 private:
+    int SetChannelValueSlow(double value, std::uint32_t channel);
     void IndexChannels();
     std::int32_t* ChannelEntry(std::uint32_t channel);
 

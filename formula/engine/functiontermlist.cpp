@@ -31,13 +31,12 @@ ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVaria
         }
         ++result.line;
     }
+    Instruction end;
+    end.op = OpCode::End;
+    m_program.code.push_back(end);
+    CombineInstructions(m_program.code);
     m_frames.assign(m_program.maxFrames, Frame {0.0, 0.0});
     return result;
-}
-
-double CFunctionTermList::EvaluateTerms(CVariablePool& pool)
-{
-    return Evaluate(m_program, pool.Values(), m_frames.data());
 }
 
 } // namespace marlog::formula

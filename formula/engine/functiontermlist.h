@@ -27,7 +27,7 @@ public:
     ParseResult ParseImplementation(std::string_view text, CVariablePool& pool);
     // The value of the last function term, each term's value stored under
     // its name; 0.0 when there are no terms.
-    double EvaluateTerms(CVariablePool& pool);
+    double EvaluateTerms(CVariablePool& pool) { return Evaluate(m_program, pool.Values(), m_frames.data()); }
     void Clear();
 
     const std::string& ImplementationText() const { return m_text; }

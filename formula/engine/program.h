@@ -48,6 +48,15 @@ enum class OpCode : std::uint8_t {
     PowDiv,
     Store,       // function term with a name: slot in `slot`
     StoreNoName, // function term without a name
+    End,         // last instruction of every program
+    // Two leaves of one chain in one instruction (the same operations as
+    // the two on their own, in the same order):
+    ConstMulVar, // AddConst `value`, then MulVar `slot`
+    VarMulVar,   // AddVar `slot`, then MulVar `slot2`
+    VarMulConst, // AddVar `slot`, then MulConst `value`
+    // The last Store of a program followed by End.
+    StoreEnd,
+    StoreNoNameEnd,
 };
 
 inline OpCode WithOperator(OpCode base, Operator op)
@@ -57,8 +66,9 @@ inline OpCode WithOperator(OpCode base, Operator op)
 
 struct Instruction {
     union {
-        double value = 0.0; // AddConst, MulConst
-        UnaryFunction fn; // Call*
+        double value = 0.0;  // AddConst, MulConst, ConstMulVar, VarMulConst
+        UnaryFunction fn;    // Call*
+        std::int32_t slot2;  // VarMulVar
     };
     std::int32_t slot = 0; // *Var, Store
     OpCode op = OpCode::AddConst;
@@ -70,7 +80,11 @@ struct Frame {
     double p;
 };
 
+// Joins pairs of instructions into the combined ones above.
+void CombineInstructions(std::vector<Instruction>& code);
+
 struct Program {
+    // Ends with End once complete; empty before anything was compiled.
     std::vector<Instruction> code;
     // The most chains open at once; evaluation keeps that many frames.
     std::size_t maxFrames = 0;
