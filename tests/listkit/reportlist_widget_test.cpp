@@ -3,6 +3,7 @@
 // tests, keyboard, selection, columns, sorting and the header menu.
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
+#include "listkit/reportlist/reporttipwnd.h"
 #include "reportlist_testowner.h"
 
 #include <QApplication>
@@ -459,6 +460,65 @@ private slots:
         QCOMPARE(m_list->GetColumnWidth(1), 4);
         m_list->SetColumnFlags(m_list->GetColumnId(2), RPTC_FIXEDWIDTH);
         QCOMPARE(m_list->GetHeader()->sectionResizeMode(2), QHeaderView::Fixed);
+    }
+
+    void headerDragMovesColumnsTheListsWay()
+    {
+        Make(4, 2);
+        CReportHeader* header = m_list->GetHeader();
+        header->moveSection(3, 1); // as a drag of the last header item to the second place
+        QCOMPARE(m_list->GetColumnId(1), 3);
+        QCOMPARE(m_list->GetColumnId(3), 2);
+        for (int p = 0; p < 4; ++p)
+            QCOMPARE(header->logicalIndex(p), p); // positions stay the header's order
+        header->moveSection(2, 0); // nothing goes before the first column
+        QCOMPARE(m_list->GetColumnId(0), 0);
+        QCOMPARE(m_list->GetColumnId(1), 1);
+        header->moveSection(0, 2); // the first column never moves
+        QCOMPARE(m_list->GetColumnId(0), 0);
+        QCOMPARE(m_list->GetCellText(1, 1), QStringLiteral("r1c1"));
+    }
+
+    void horizontalScrollMovesHeaderWithRows()
+    {
+        Make(12, 5);
+        m_owner->resize(300, 200);
+        QApplication::processEvents();
+        QScrollBar* h = m_list->horizontalScrollBar();
+        QVERIFY(h->maximum() > 0);
+        h->setValue(100);
+        QCOMPARE(m_list->GetHeader()->offset(), 100);
+        int position = -1;
+        QCOMPARE(m_list->SubItemHitTest(QPoint(0, 2), &position), 0);
+        QCOMPARE(position, 1); // 100 pixels in: the second column
+        QVERIFY(m_list->EnsureColumnVisible(0));
+        QCOMPARE(h->value(), 0);
+    }
+
+    void tipShowsClippedTextOnlyAndHidesOffTheCell()
+    {
+        Make(3, 3);
+        m_owner->text = [](int row, int id) {
+            return id == 1 && row == 0 ? QStringLiteral("a text far too wide for sixty pixels") : QStringLiteral("ok");
+        };
+        m_owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
+        m_list->setFocus();
+        QWidget* vp = m_list->viewport();
+        auto visibleTip = [&]() -> CReportTipWnd* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<CReportTipWnd*>(w); t && t->isVisible())
+                    return t;
+            return nullptr;
+        };
+        QTest::mouseMove(vp, QPoint(70, 5)); // row 0, column 1: clipped
+        QVERIFY(visibleTip());
+        QCOMPARE(visibleTip()->Text(), QStringLiteral("a text far too wide for sixty pixels"));
+        QTest::mouseMove(vp, QPoint(70, 21)); // row 1: hides, "ok" fits
+        QVERIFY(!visibleTip());
+        m_list->ModifyReportStyle(RPTS_TIPS, 0);
+        QTest::mouseMove(vp, QPoint(70, 5));
+        QVERIFY(!visibleTip());
     }
 
     void rowsOfAMillionScrollToTheEnd()
