@@ -62,6 +62,7 @@ struct FakeEngdata : ComObject<ITLVEngdata> {
     int recalculations = 0;
     int valueReads = 0;
     std::vector<int> failingRecords; // GetRecordValues fails for these
+    int channelCount = -1;           // known count, or -1 to measure
 
     bool ok(std::int32_t i) const { return i >= 0 && size_t(i) < records.size(); }
 
@@ -81,6 +82,10 @@ struct FakeEngdata : ComObject<ITLVEngdata> {
     }
     HRESULT GetChannelCount(std::int32_t* c) override
     {
+        if (channelCount >= 0) {
+            *c = channelCount;
+            return S_OK;
+        }
         size_t n = 0;
         for (const auto& r : records)
             n = std::max(n, r.values.size());
