@@ -440,6 +440,12 @@ int CMarlogApp::NextTipOfDay(int* tipIndex, bool* show, int tipCount)
     return 1;
 }
 
+void CMarlogApp::OnAppAbout()
+{
+    if (hooks().runAboutBox)
+        hooks().runAboutBox();
+}
+
 void CMarlogApp::OnShowTipOfDay()
 {
     WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 1);

@@ -102,6 +102,8 @@ public:
     void OnFileOpen();
     // Index 0 is the newest entry.
     void OnOpenRecentFile(int index);
+    // The About box (through its hook).
+    void OnAppAbout();
     void OnShowTipOfDay();
     void ShowStartupTip();
     // The next tip to show and whether tips show at start-up (profile

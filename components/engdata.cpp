@@ -8,14 +8,6 @@
 
 namespace marlog::components {
 
-std::int32_t EngValueTable::maxLength() const
-{
-    std::int32_t m = 0;
-    for (std::int32_t i = 0; i < count(); ++i)
-        m = std::max(m, length(i));
-    return m;
-}
-
 void EngValueTable::reserve(std::int32_t entries)
 {
     m_offsets.reserve(std::size_t(entries) + 1);
@@ -31,6 +23,7 @@ bool EngValueTable::append(const std::vector<double>& values, TimeTag time)
     m_offsets.push_back(std::uint32_t(m_values.size()));
     m_times.push_back(time.valid ? time.date : 0.0);
     m_valid.push_back(time.valid ? 1 : 0);
+    m_maxLength = std::max(m_maxLength, std::int32_t(values.size()));
     return true;
 }
 
@@ -87,6 +80,8 @@ bool EngValueTable::load(Archive& ar, bool* dirty)
     }
     if (!readArray(ar, &t.m_values, total, "values"))
         return false;
+    for (std::int32_t i = 0; i < n; ++i)
+        t.m_maxLength = std::max(t.m_maxLength, t.length(i));
     swap(t);
     *dirty = dirtyByte == 1;
     return true;
@@ -98,6 +93,7 @@ void EngValueTable::swap(EngValueTable& other) noexcept
     m_offsets.swap(other.m_offsets);
     m_times.swap(other.m_times);
     m_valid.swap(other.m_valid);
+    std::swap(m_maxLength, other.m_maxLength);
 }
 
 HRESULT CTLVEngdata::IsDirty(BOOL* dirty)

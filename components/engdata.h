@@ -15,7 +15,7 @@ public:
     std::int32_t length(std::int32_t i) const { return std::int32_t(m_offsets[i + 1] - m_offsets[i]); }
     const double* values(std::int32_t i) const { return m_values.data() + m_offsets[i]; }
     TimeTag time(std::int32_t i) const { return TimeTag { m_times[i], m_valid[i] != 0 }; }
-    std::int32_t maxLength() const;
+    std::int32_t maxLength() const { return m_maxLength; }
 
     void reserve(std::int32_t entries);
     bool append(const std::vector<double>& values, TimeTag time);
@@ -36,6 +36,7 @@ private:
     std::vector<std::uint32_t> m_offsets { 0 };
     std::vector<double> m_times;
     std::vector<std::uint8_t> m_valid;
+    std::int32_t m_maxLength = 0;
 };
 
 class CTLVEngdata final : public ComObject<ITLVEngdata> {
