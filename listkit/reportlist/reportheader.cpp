@@ -80,8 +80,10 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
         const int R = rect.right() + 1;
         const int T = rect.top();
         const int B = rect.bottom() + 1;
-        const QPen light(pal.color(QPalette::Light));
-        const QPen shadow(pal.color(QPalette::Dark));
+        // The arrow is an engraved outline; on today's light button faces
+        // the highlight edge is drawn in the mid tone so that it shows.
+        const QPen light(pal.color(QPalette::Mid));
+        const QPen shadow(pal.color(QPalette::Shadow));
         if (m_sortAscending) {
             p->setPen(light);
             p->drawLine(R - 4 * s, T + 2 * s - 1, R - 3 * s, B - 2 * s);

@@ -7,6 +7,7 @@
 #include "reportlist_testowner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -407,6 +408,8 @@ private slots:
         QCOMPARE(m_list->GetCellText(2, 1), QStringLiteral("v0"));
         QCOMPARE(m_list->GetSelectedRows(), std::vector<int>({ 2 }));
         QCOMPARE(m_list->GetHeader()->GetSortColumn(), 0);
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(m_list->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist_sorted.png")));
         QTest::mouseClick(m_list->GetHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
         QCOMPARE(m_list->GetCellText(0, 0), QStringLiteral("100"));
         m_list->ModifyReportStyle(RPTS_SORTONCLICK, 0);
