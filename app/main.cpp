@@ -1,4 +1,5 @@
 // Marlog, the main program: the application object does the work.
+#include "mainframe/framewiring.h"
 #include "marlogapp.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    InstallFrameHooks();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

@@ -2,14 +2,17 @@
 // The request the Control Center posts to the main window when the user
 // picks a wizard or a tool: a fixed block of 200 bytes holding a
 // zero-terminated ProgID (or the key of the built-in download item). It
-// travels as the lParam of WM_RUN_WIZARD / WM_OPEN_TOOL with wParam 0; the
-// sender gives up ownership when it posts, the receiver frees the block.
+// goes with WM_RUN_WIZARD / WM_OPEN_TOOL (wParam 0, lParam 0); the
+// block travels as the message's payload, so it is freed with the message
+// (see PlugInRequestPayload).
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 inline constexpr std::size_t PlugInRequestBlockSize = 200;
 // The most characters a request text can have (the terminator needs one).
@@ -48,14 +51,24 @@ inline std::unique_ptr<PlugInRequestBlock> MakePlugInRequest(const QString& text
     return block;
 }
 
-// The block as the lParam of a message; the caller gives up ownership.
-inline std::intptr_t ReleasePlugInRequest(std::unique_ptr<PlugInRequestBlock> block)
+// The block as the payload of a window message (WM_RUN_WIZARD,
+// WM_OPEN_TOOL): the 200 bytes travel with the event and are freed with it,
+// whether or not a receiver handles it.
+inline QVariant PlugInRequestPayload(const PlugInRequestBlock& block)
 {
-    return reinterpret_cast<std::intptr_t>(block.release());
+    return QVariant(QByteArray(block.text, qsizetype(PlugInRequestBlockSize)));
 }
 
-// Takes ownership of the block carried by a message's lParam (nullptr for 0).
-inline std::unique_ptr<PlugInRequestBlock> TakePlugInRequest(std::intptr_t lParam)
+// The text of a request payload; nullopt when the payload is not a request
+// block (wrong size or no terminator).
+inline std::optional<QString> PlugInRequestFromPayload(const QVariant& payload)
 {
-    return std::unique_ptr<PlugInRequestBlock>(reinterpret_cast<PlugInRequestBlock*>(lParam));
+    if (payload.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    const QByteArray bytes = payload.toByteArray();
+    if (bytes.size() != qsizetype(PlugInRequestBlockSize) || !bytes.contains('\0'))
+        return std::nullopt;
+    PlugInRequestBlock block;
+    std::memcpy(block.text, bytes.constData(), PlugInRequestBlockSize);
+    return block.Text();
 }

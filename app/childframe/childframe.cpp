@@ -1,0 +1,120 @@
+#include "childframe.h"
+
+#include "childtabwnd.h"
+#include "framedocument.h"
+#include "toolcontainer.h"
+
+#include "resources/appresources.h"
+
+#include "interfaces/pluginrequest.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMainWindow>
+
+namespace {
+CChildFrame::ViewFactory& viewFactory()
+{
+    static CChildFrame::ViewFactory f;
+    return f;
+}
+} // namespace
+
+void CChildFrame::SetViewFactory(ViewFactory factory)
+{
+    viewFactory() = std::move(factory);
+}
+
+CChildFrame::CChildFrame(CFrameDocument* document, QWidget* parent) : QMdiSubWindow(parent), m_document(document)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_inner = new QMainWindow(this);
+    m_inner->setWindowFlags(Qt::Widget);
+    m_tabs = new CChildTabWnd(m_inner, m_inner);
+    m_inner->setCentralWidget(m_tabs);
+    setWidget(m_inner);
+    if (viewFactory())
+        m_view = viewFactory()(this, document);
+    if (!m_view)
+        m_view = new QWidget;
+    m_tabs->addTab(m_view, AppIcon(IconRawDataTab), QStringLiteral("Raw Data List"));
+    m_tabs->setCurrentIndex(0);
+    if (document)
+        setWindowTitle(document->FrameTitle());
+    setWindowState(Qt::WindowMaximized);
+}
+
+CChildFrame::~CChildFrame()
+{
+    DestroyTools();
+}
+
+void CChildFrame::DestroyTools()
+{
+    if (m_tabs)
+        m_tabs->DestroyTools();
+}
+
+void CChildFrame::DetachDocument()
+{
+    DestroyTools();
+    m_document = nullptr;
+}
+
+void CChildFrame::OpenTool(const QString& progId)
+{
+    if (!m_document)
+        return;
+    if (!m_document->IsRecordDocument()) {
+        marlog::ui::ShowMessageBox(QStringLiteral("The current document is not of correct type!"),
+            QStringLiteral("Tool Plug-in Manager"), MB_ICONERROR | MB_OK);
+        return;
+    }
+    auto* container = new CToolContainer(m_tabs);
+    if (!container->CreateControl(progId)) {
+        delete container;
+        return;
+    }
+    if (!m_tabs->AddTool(container, m_document)) {
+        // A control without the tool interface gets no tab; it goes with
+        // its container.
+        if (!m_tabs->IsTool(container))
+            delete container;
+    }
+}
+
+bool CChildFrame::event(QEvent* event)
+{
+    if (const auto* msg = WindowMessageEvent::from(event)) {
+        switch (msg->message()) {
+        case WM_OPEN_TOOL:
+            if (const auto progId = PlugInRequestFromPayload(msg->payload()))
+                OpenTool(*progId);
+            return true;
+        case WM_DEACTIVATE_TOOLS:
+            m_tabs->HideToolBars();
+            repaint();
+            return true;
+        case WM_TAB_ACTIVATED:
+            m_tabs->ShowToolBarForTab(int(msg->wParam()));
+            return true;
+        case WM_REFRESH_TOOLS:
+        case WM_MARK_TOOLS_DIRTY:
+            // Views may address their frame; the tab window does the work.
+            QCoreApplication::sendEvent(m_tabs, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMdiSubWindow::event(event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        DestroyTools();
+}

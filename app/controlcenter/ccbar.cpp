@@ -1,0 +1,82 @@
+#include "ccbar.h"
+
+#include "addinctrl.h"
+#include "mainframe/frameaccess.h"
+#include "mainframe/mainframe.h"
+#include "resources/appresources.h"
+
+#include "listkit/widgets/controlid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace {
+CCCTabWnd::StationsFactory& stationsFactory()
+{
+    static CCCTabWnd::StationsFactory f;
+    return f;
+}
+} // namespace
+
+void CCCTabWnd::SetStationsFactory(StationsFactory factory)
+{
+    stationsFactory() = std::move(factory);
+}
+
+CCCTabWnd::CCCTabWnd(QWidget* parent) : QTabWidget(parent)
+{
+    SetControlId(this, CCTabWndId);
+    setTabPosition(QTabWidget::South);
+}
+
+bool CCCTabWnd::Create()
+{
+    InitMarlogResources();
+    m_addIn = new CAddInCtrl(this);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowStatusText(QStringLiteral("Loading ActiveX objects..."));
+    m_stations = new QWidget(this);
+    if (stationsFactory()) {
+        m_library = stationsFactory()(m_stations);
+        if (!m_library) {
+            marlog::ui::ShowMessageBox(
+                QStringLiteral("Cannot create KVB Station Tree\nActiveX possibly not registered"),
+                QStringLiteral("Data Reading Program 7413"), MB_ICONERROR | MB_OK);
+            return false;
+        }
+        SetControlId(m_library, StationLibraryControlId);
+        auto* layout = new QVBoxLayout(m_stations);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_library);
+    }
+    addTab(m_stations, AppIcon(IconStationsTab), QStringLiteral("Stations"));
+    addTab(m_addIn, AppIcon(IconToolingTab), QStringLiteral("Tooling"));
+    setCurrentIndex(0);
+    setCurrentIndex(1);
+    return true;
+}
+
+CCCBar::CCCBar(QWidget* parent) : QDockWidget(QStringLiteral("Control Center"), parent)
+{
+    SetControlId(this, CCBarId);
+    setObjectName(QStringLiteral("ControlCenter"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+}
+
+bool CCCBar::Create()
+{
+    m_tabs = new CCCTabWnd(this);
+    if (!m_tabs->Create())
+        return false;
+    setWidget(m_tabs);
+    return true;
+}
+
+void CCCBar::closeEvent(QCloseEvent* event)
+{
+    // The close button only hides the bar; View > Control Center shows it.
+    hide();
+    event->ignore();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Command ids of the main window's menus and toolbar.
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_HELP_INDEX = 57667;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;
+inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+inline constexpr int ID_VIEW_WORKBOOK = 32771;
+inline constexpr int ID_PORT_SETUP = 32772;
+inline constexpr int ID_DEVICE_SELFCHECK = 32776;
+inline constexpr int ID_DEVICE_ERASE = 32777;
+inline constexpr int ID_VIEW_CONTROL_CENTER = 32778;
+inline constexpr int ID_DEVICE_CLOCK = 32784;
+inline constexpr int ID_STATION_INFO = 32790;
+inline constexpr int ID_DEVICE_SPEED = 32791;
+inline constexpr int ID_STARTUP_SETTINGS = 32795;
+inline constexpr int ID_SEND_BUG_REPORT = 32800;
+inline constexpr int ID_MAKER_HOME_PAGE = 32802;
+inline constexpr int ID_PAGE_7413_HOME = 32803;
+inline constexpr int ID_SOFTWARE_UPGRADES = 32804;
+inline constexpr int ID_PAGE_7413_FAQ = 32805;
+inline constexpr int ID_SHOW_TIP_OF_DAY = 32806;
+inline constexpr int ID_ADD_STATION_TO_LIBRARY = 32808;
+inline constexpr int ID_HOW_TO_START = 32811;
+inline constexpr int ID_US_DATE_FORMAT = 32813;
+inline constexpr int ID_DATALOGGER_MODE = 32815;
+inline constexpr int ID_DATA_LOGGING = 32816;
+
+// Status-bar panes and their indicator ids.
+inline constexpr int PaneMessage = 0;
+inline constexpr int PanePort = 1;
+inline constexpr int PaneBusy = 5;
+inline constexpr int IndicatorPort = 61448;
+inline constexpr int IndicatorCaps = 59137;
+inline constexpr int IndicatorNum = 59138;
+inline constexpr int IndicatorScroll = 59139;
+inline constexpr int IndicatorBusy = 59142;

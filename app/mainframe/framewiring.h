@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the main frame, the document windows, the splash, the tip of the
+// day and the About box into the application object and the record
+// document. Called once before CMarlogApp::InitInstance.
+void InstallFrameHooks();

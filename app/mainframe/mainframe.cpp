@@ -1,0 +1,566 @@
+#include "mainframe.h"
+
+#include "commandids.h"
+#include "frameaccess.h"
+#include "datafolder.h"
+
+#include "about/aboutdlg.h"
+#include "childframe/childframe.h"
+#include "childframe/childtabwnd.h"
+#include "childframe/framedocument.h"
+#include "controlcenter/ccbar.h"
+#include "document/appglobals.h"
+#include "marlogapp.h"
+#include "resources/appresources.h"
+
+#include "interfaces/isitemodel.h"
+#include "interfaces/pluginrequest.h"
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/coolbar.h"
+#include "listkit/widgets/linkopener.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "listkit/widgets/startupsplash.h"
+#include "listkit/widgets/statusbaranimate.h"
+#include "platform/registry.h"
+#include "platform/stationtokens.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimerEvent>
+
+namespace {
+const QString NotCorrectType = QStringLiteral("The current document is not of correct type!");
+const QString WizardCaption = QStringLiteral("Wizzard Plug-in Manager");
+const QString SettingsKey = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings");
+
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+} // namespace
+
+CMainFrame::Hooks& CMainFrame::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    InitMarlogResources();
+    setWindowTitle(QStringLiteral("Data Reading Program 7413"));
+    setWindowIcon(AppIcon(IconMainFrame));
+    m_workbook = new QMdiArea(this);
+    setCentralWidget(m_workbook);
+    connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { updateTabLabels(); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    StopStatusAnimation();
+}
+
+QAction* CMainFrame::action(int id, const QString& text, const QString& tip)
+{
+    auto* a = new QAction(text, this);
+    a->setData(id);
+    if (!tip.isEmpty()) {
+        a->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
+        a->setToolTip(tip.section(QLatin1Char('\n'), 1, 1));
+    }
+    m_actions.insert(id, a);
+    return a;
+}
+
+void CMainFrame::createActions()
+{
+    action(ID_FILE_NEW, QStringLiteral("&New"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    action(ID_FILE_OPEN, QStringLiteral("&Open..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    action(ID_FILE_SAVE, QStringLiteral("&Save"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
+    connect(action(ID_APP_EXIT, QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    QAction* toolbar = action(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"));
+    toolbar->setCheckable(true);
+    QAction* statusBarAction = action(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"));
+    statusBarAction->setCheckable(true);
+    QAction* workbook = action(ID_VIEW_WORKBOOK, QStringLiteral("Workbook"),
+        QStringLiteral("Toggle workbook mode\nToggle Workbook Mode"));
+    workbook->setCheckable(true);
+    connect(workbook, &QAction::triggered, this, &CMainFrame::OnViewWorkbook);
+    QAction* cc = action(ID_VIEW_CONTROL_CENTER, QStringLiteral("Control Center"),
+        QStringLiteral("Toggle control center on/off\nToggle control center on/off"));
+    cc->setCheckable(true);
+    connect(cc, &QAction::triggered, this, &CMainFrame::OnViewControlCenter);
+    QAction* us = action(ID_US_DATE_FORMAT, QStringLiteral("US Date Format"),
+        QStringLiteral("Toggle US Date Format On/off\nToggle US Date Format On/off"));
+    us->setCheckable(true);
+    connect(us, &QAction::triggered, this, &CMainFrame::OnUSDateFormat);
+    connect(action(ID_STARTUP_SETTINGS, QStringLiteral("Startup"), QStringLiteral("Show startup setting dialog")),
+        &QAction::triggered, this, &CMainFrame::OnStartupSettings);
+
+    action(ID_HOW_TO_START, QStringLiteral("How to start...."));
+    action(ID_HELP_INDEX, QStringLiteral("Help Contents...."), QStringLiteral("List help topics\nList help topics"));
+    connect(action(ID_SEND_BUG_REPORT, QStringLiteral("Send Bug Report or Comments..."),
+                QStringLiteral("Send bug or comment report\nSend Bug or Comment Report")),
+        &QAction::triggered, this, &CMainFrame::OnSendBugReport);
+    connect(action(ID_MAKER_HOME_PAGE, QStringLiteral("Tolvane Instruments Home")), &QAction::triggered, this,
+        &CMainFrame::OnMakerHomePage);
+    connect(action(ID_SOFTWARE_UPGRADES, QStringLiteral("Software Upgrades")), &QAction::triggered, this,
+        &CMainFrame::OnSoftwareUpgrades);
+    connect(action(ID_PAGE_7413_HOME, QStringLiteral("7413 Home")), &QAction::triggered, this,
+        &CMainFrame::OnPageNotImplemented);
+    connect(action(ID_PAGE_7413_FAQ, QStringLiteral("7413 Frequently Asked Questions")), &QAction::triggered, this,
+        &CMainFrame::OnPageNotImplemented);
+    connect(action(ID_SHOW_TIP_OF_DAY, QStringLiteral("Show Tip of Day"),
+                QStringLiteral("Show the Tip of Day dialog\nShow Tip of Day")),
+        &QAction::triggered, this, &CMainFrame::OnShowTipOfDay);
+    connect(action(ID_APP_ABOUT, QStringLiteral("&About Marlog...")), &QAction::triggered, this,
+        &CMainFrame::OnAbout);
+
+    // Toolbar-only commands of the document, handled by its view.
+    action(ID_PORT_SETUP, QStringLiteral("Connect"));
+    action(ID_DATALOGGER_MODE, QStringLiteral("Logger"));
+    action(ID_DATA_LOGGING, QStringLiteral("Enable"));
+    action(ID_DEVICE_SPEED, QStringLiteral("Speed"));
+    action(ID_DEVICE_CLOCK, QStringLiteral("Clock"));
+    action(ID_DEVICE_ERASE, QStringLiteral("Erase"));
+    action(ID_DEVICE_SELFCHECK, QStringLiteral("Check"));
+    action(ID_STATION_INFO, QStringLiteral("Station"));
+    action(ID_ADD_STATION_TO_LIBRARY, QStringLiteral("Add current station to custom library"));
+}
+
+void CMainFrame::createMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    for (int id : { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE })
+        m_fileMenu->addAction(m_actions[id]);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_actions[ID_FILE_PRINT_SETUP]);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_actions[ID_APP_EXIT]);
+    m_editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    for (int id : { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_WORKBOOK, ID_VIEW_CONTROL_CENTER, ID_US_DATE_FORMAT })
+        view->addAction(m_actions[id]);
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        m_actions[ID_VIEW_TOOLBAR]->setChecked(m_toolBar && m_toolBar->isVisible());
+        m_actions[ID_VIEW_STATUS_BAR]->setChecked(m_status && m_status->isVisible());
+        m_actions[ID_VIEW_WORKBOOK]->setChecked(m_workbookMode);
+        m_actions[ID_VIEW_CONTROL_CENTER]->setChecked(m_controlCenter && m_controlCenter->isVisible());
+        m_actions[ID_US_DATE_FORMAT]->setChecked(g_bUSDateFormat);
+    });
+    connect(m_actions[ID_VIEW_TOOLBAR], &QAction::triggered, this, [this](bool on) {
+        if (m_toolBar)
+            m_toolBar->setVisible(on);
+    });
+    connect(m_actions[ID_VIEW_STATUS_BAR], &QAction::triggered, this, [this](bool on) {
+        if (m_status)
+            m_status->setVisible(on);
+    });
+
+    menuBar()->addMenu(QStringLiteral("&Setting"))->addAction(m_actions[ID_STARTUP_SETTINGS]);
+    menuBar()->addMenu(QStringLiteral("&Library"))->addAction(m_actions[ID_ADD_STATION_TO_LIBRARY]);
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->addAction(QStringLiteral("&Cascade"), m_workbook, &QMdiArea::cascadeSubWindows);
+    window->addAction(QStringLiteral("&Tile"), m_workbook, &QMdiArea::tileSubWindows);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(m_actions[ID_HOW_TO_START]);
+    help->addAction(m_actions[ID_HELP_INDEX]);
+    help->addSeparator();
+    help->addAction(m_actions[ID_SEND_BUG_REPORT]);
+    QMenu* web = help->addMenu(QStringLiteral("Tolvane on the Web"));
+    for (int id : { ID_MAKER_HOME_PAGE, ID_SOFTWARE_UPGRADES, ID_PAGE_7413_HOME, ID_PAGE_7413_FAQ })
+        web->addAction(m_actions[id]);
+    help->addAction(m_actions[ID_SHOW_TIP_OF_DAY]);
+    help->addSeparator();
+    help->addAction(m_actions[ID_APP_ABOUT]);
+
+    // Editing accelerators beyond the menus' own (the view handles them).
+    m_actions[ID_FILE_NEW]->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+bool CMainFrame::createToolBar()
+{
+    m_toolBar = new CCoolBar(QStringLiteral("Toolbar"), this);
+    SetControlId(m_toolBar, ID_VIEW_TOOLBAR);
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    struct Button {
+        int id;
+        const char* picture;
+        const char* caption;
+    };
+    // A null picture is a separator.
+    const Button buttons[] = {
+        { ID_FILE_NEW, "new", "New" }, { ID_FILE_OPEN, "open", "Open" }, { ID_FILE_SAVE, "save", "Save" },
+        { 0, nullptr, nullptr }, { ID_VIEW_CONTROL_CENTER, "toggle", "Toggle" }, { 0, nullptr, nullptr },
+        { ID_PORT_SETUP, "connect", "Connect" }, { 0, nullptr, nullptr },
+        { ID_DATALOGGER_MODE, "logger", "Logger" }, { ID_DATA_LOGGING, "enable", "Enable" },
+        { 0, nullptr, nullptr }, { ID_DEVICE_SPEED, "speed", "Speed" }, { ID_DEVICE_CLOCK, "clock", "Clock" },
+        { ID_DEVICE_ERASE, "erase", "Erase" }, { ID_DEVICE_SELFCHECK, "check", "Check" },
+        { 0, nullptr, nullptr }, { ID_STATION_INFO, "station", "Station" }, { 0, nullptr, nullptr },
+        { ID_HELP_INDEX, "help", "Help" }, { ID_APP_ABOUT, "about", "About" },
+    };
+    for (const Button& b : buttons) {
+        if (!b.picture) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        // The toolbar button has its own caption; it triggers the command.
+        auto* button = new QAction(QIcon(QStringLiteral(":/marlog/toolbar/%1.png").arg(QLatin1String(b.picture))),
+            QString::fromLatin1(b.caption), m_toolBar);
+        button->setData(b.id);
+        QAction* command = m_actions.value(b.id);
+        if (command) {
+            button->setStatusTip(command->statusTip());
+            button->setToolTip(command->toolTip().isEmpty() ? command->text().remove(QLatin1Char('&')) : command->toolTip());
+            connect(button, &QAction::triggered, command, &QAction::trigger);
+            connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+            button->setEnabled(command->isEnabled());
+        }
+        m_toolBar->addAction(button);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    return true;
+}
+
+bool CMainFrame::createStatusBar()
+{
+    m_status = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { IndicatorPort, QStringLiteral("No KVB connected") },
+                                      { IndicatorCaps, QStringLiteral("CAP") }, { IndicatorNum, QStringLiteral("NUM") },
+                                      { IndicatorScroll, QStringLiteral("SCRL") }, { IndicatorBusy, QStringLiteral("XXXXX") } },
+        this);
+    SetControlId(m_status, StatusBarId);
+    // The busy pane's text only sizes it.
+    m_status->PaneLabel(PaneBusy)->setText(QString());
+    m_status->PaneLabel(PaneBusy)->setMinimumWidth(m_status->PaneLabel(PaneBusy)->fontMetrics().horizontalAdvance(QStringLiteral("XXXXX")) + 8);
+    setStatusBar(m_status);
+    return true;
+}
+
+bool CMainFrame::Create(const QString& dataFolder)
+{
+    m_dataFolder = dataFolder;
+    marlog::ui::SetMainWindow(this);
+    createActions();
+    createMenus();
+    if (!createToolBar() || !createStatusBar())
+        return false;
+    m_controlCenter = new CCCBar(this);
+    if (!m_controlCenter->Create())
+        return false;
+    addDockWidget(Qt::LeftDockWidgetArea, m_controlCenter);
+    resizeDocks({ m_controlCenter }, { ControlCenterWidth }, Qt::Horizontal);
+    m_workbookMode = true;
+    m_workbook->setViewMode(QMdiArea::TabbedView);
+    m_workbook->setTabsClosable(true);
+    m_workbook->setTabsMovable(true);
+    CStartupSplash::ShowSplashScreen(this, dataFolder);
+    return true;
+}
+
+void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
+{
+    if (!m_status)
+        return;
+    m_status->SetPaneText(pane, text);
+    if (pane == PaneMessage && !keep) {
+        if (m_statusTimer)
+            killTimer(m_statusTimer);
+        m_statusTimer = startTimer(StatusTimerPeriod);
+    }
+    m_status->repaint();
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_statusTimer && m_statusTimer) {
+        killTimer(m_statusTimer);
+        m_statusTimer = 0;
+        if (m_status) {
+            m_status->SetPaneText(PaneMessage, QStringLiteral("Ready"));
+            m_status->repaint();
+        }
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::StartStatusAnimation(unsigned resourceId, int pane, unsigned fromFrame, unsigned toFrame)
+{
+    StopStatusAnimation();
+    auto* animation = new CStatusbarAnimate;
+    animation->Play(this, resourceId, pane, fromFrame, toFrame);
+    if (!animation->parentWidget()) {
+        delete animation;
+        return;
+    }
+    m_animation = animation;
+}
+
+void CMainFrame::StopStatusAnimation()
+{
+    delete m_animation.data();
+    m_animation = nullptr;
+}
+
+QString CMainFrame::GetWorkbookTabLabel(QWidget* child) const
+{
+    auto* frame = qobject_cast<CChildFrame*>(child);
+    if (frame && frame->Document()) {
+        QString title = frame->Document()->FrameTitle();
+        const int dot = title.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            title.truncate(dot);
+        return title;
+    }
+    return child ? child->windowTitle() : QString();
+}
+
+void CMainFrame::updateTabLabels()
+{
+    // Tab labels in workbook mode are the window titles without extension;
+    // the window's own title is left alone otherwise.
+    for (QMdiSubWindow* sub : m_workbook->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->Document())
+            sub->setWindowTitle(m_workbookMode ? GetWorkbookTabLabel(sub) : frame->Document()->FrameTitle());
+}
+
+void CMainFrame::OnViewWorkbook()
+{
+    m_workbookMode = !m_workbookMode;
+    m_workbook->setViewMode(m_workbookMode ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (QAction* a = m_actions.value(ID_VIEW_WORKBOOK))
+        a->setChecked(m_workbookMode);
+    updateTabLabels();
+    update();
+}
+
+void CMainFrame::OnViewControlCenter()
+{
+    if (!m_controlCenter)
+        return;
+    if (m_controlCenter->isVisible()) {
+        m_controlCenter->hide();
+    } else {
+        m_controlCenter->show();
+        if (dockWidgetArea(m_controlCenter) == Qt::NoDockWidgetArea || !m_controlCenter->isVisible()) {
+            addDockWidget(Qt::LeftDockWidgetArea, m_controlCenter);
+            m_controlCenter->show();
+        }
+        resizeDocks({ m_controlCenter }, { ControlCenterWidth }, Qt::Horizontal);
+    }
+    if (QAction* a = m_actions.value(ID_VIEW_CONTROL_CENTER))
+        a->setChecked(m_controlCenter->isVisible());
+}
+
+void CMainFrame::OnUSDateFormat()
+{
+    g_bUSDateFormat = !g_bUSDateFormat;
+    RegistryKey key;
+    if (key.create(Hive::CurrentUser, SettingsKey))
+        key.setDword(QStringLiteral("USDateFormat"), g_bUSDateFormat ? 1 : 0);
+    if (QAction* a = m_actions.value(ID_US_DATE_FORMAT))
+        a->setChecked(g_bUSDateFormat);
+    for (QMdiSubWindow* sub : m_workbook->subWindowList())
+        sub->update();
+}
+
+void CMainFrame::OnStartupSettings()
+{
+    if (hooks().startupSettings)
+        hooks().startupSettings(this);
+}
+
+void CMainFrame::OnSendBugReport()
+{
+    QString attachment;
+    CFrameDocument* doc = GetActiveDocument();
+    if (doc && (!doc->FramePath().isEmpty() || doc->FrameModified())) {
+        if (marlog::ui::ShowMessageBox(QStringLiteral("Include current document with the report?"),
+                QStringLiteral("Data Reading Program 7413"), MB_YESNO | MB_ICONQUESTION, this)
+            == IDYES) {
+            if (doc->FrameModified()
+                && marlog::ui::ShowMessageBox(QStringLiteral("The document needs to be saved.\nSave document?"),
+                       QStringLiteral("Data Reading Program 7413"), MB_ICONQUESTION | MB_YESNO, this)
+                    == IDYES)
+                doc->FrameSave();
+            attachment = doc->FramePath();
+        }
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        marlog::ui::ShowMessageBox(QStringLiteral("Email support not found.\nUse other means to send report."),
+            QStringLiteral("Data Reading Program 7413"), MB_ICONINFORMATION | MB_OK, this);
+        return;
+    }
+    QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"),
+        QStringLiteral("Bug report 7413 Ver. %1 - B%2").arg(QLatin1String(CMarlogApp::ProgramVersion)).arg(CMarlogApp::ProgramBuild),
+        QStringLiteral("--body"), QStringLiteral("<Enter report here. Attach additional files as required>") };
+    if (!attachment.isEmpty())
+        args << QStringLiteral("--attach") << attachment;
+    args << MakerSupportMail;
+    const auto start = hooks().startMail ? hooks().startMail : startDetached;
+    if (!start(program, args))
+        marlog::ui::ShowMessageBox(QStringLiteral("Failed to send mail message."),
+            QStringLiteral("Data Reading Program 7413"), MB_ICONWARNING | MB_OK, this);
+}
+
+void CMainFrame::OnMakerHomePage()
+{
+    OpenLink(QUrl(MakerHomePage));
+}
+
+void CMainFrame::OnSoftwareUpgrades()
+{
+    OpenLink(QUrl(MakerUpgradesPage));
+}
+
+void CMainFrame::OnPageNotImplemented()
+{
+    marlog::ui::ShowMessageBox(QStringLiteral("Page not implemented"), QStringLiteral("Data Reading Program 7413"),
+        MB_OK | MB_ICONWARNING, this);
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::OnShowTipOfDay()
+{
+    if (CMarlogApp* app = CMarlogApp::instance())
+        app->OnShowTipOfDay();
+}
+
+void CMainFrame::onRunWizard(const QVariant& payload)
+{
+    const auto request = PlugInRequestFromPayload(payload);
+    if (!request)
+        return;
+    CFrameDocument* doc = GetActiveDocument();
+    if (!doc) {
+        // A window without a record document (the start-up menu) is the
+        // wrong type; no window at all asks nothing.
+        if (m_workbook->currentSubWindow())
+            marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
+        return;
+    }
+    if (!doc->IsRecordDocument()) {
+        marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
+        return;
+    }
+    doc->FrameRunWizard(*request);
+}
+
+void CMainFrame::onOpenTool(const QEvent* event)
+{
+    const auto* msg = WindowMessageEvent::from(event);
+    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    if (!child || !msg)
+        return;
+    PostWindowMessage(child, WM_OPEN_TOOL, msg->wParam(), msg->lParam(), msg->payload());
+}
+
+void CMainFrame::onStationTransfer(const QVariant& payload)
+{
+    const QString text = payload.typeId() == QMetaType::QByteArray ? QString::fromLatin1(payload.toByteArray())
+                                                                    : payload.toString();
+    if (text.isEmpty())
+        return;
+    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    if (!child)
+        return;
+    CFrameDocument* doc = GetActiveDocument();
+    if (!doc || !doc->IsRecordDocument()) {
+        marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
+        return;
+    }
+    ComPtr<IUnknown> source = marlog::StationFromTransferText(text);
+    if (!source)
+        return;
+    ComPtr<ISiteModel> station;
+    source->QueryInterface(ISiteModel::iid, station.putVoid());
+    if (station && doc->FrameStation()) {
+        ISiteModel* target = doc->FrameStation();
+        station->CopyTo(&target);
+        if (doc->FrameEngdata()) {
+            doc->FrameRecalculateEngineeringValues();
+            if (auto* frame = qobject_cast<CChildFrame*>(child))
+                SendWindowMessage(frame->TabWindow(), WM_REFRESH_TOOLS);
+        }
+    }
+    if (QWidget* view = GetActiveView())
+        PostWindowMessage(view, WM_REBUILD_RECORD_LIST, 1);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (const auto* msg = WindowMessageEvent::from(event)) {
+        switch (msg->message()) {
+        case WM_RUN_WIZARD:
+            onRunWizard(msg->payload());
+            return true;
+        case WM_OPEN_TOOL:
+            onOpenTool(event);
+            return true;
+        case WM_SHOW_STARTUP_TIP:
+            if (CMarlogApp* app = CMarlogApp::instance())
+                app->ShowStartupTip();
+            return true;
+        case WM_ADD_STATION_TO_LIBRARY:
+            if (hooks().addStationToLibrary)
+                hooks().addStationToLibrary(msg->wParam());
+            return true;
+        case WM_TOOL_BUSY_BEGIN:
+            if (++m_busyDepth == 1)
+                StartStatusAnimation(BusyAnimationResource, PaneBusy, BusyAnimationFirstFrame, BusyAnimationLastFrame);
+            return true;
+        case WM_TOOL_BUSY_END:
+            if (m_busyDepth > 0 && --m_busyDepth == 0)
+                StopStatusAnimation();
+            return true;
+        case WM_STATION_TRANSFER:
+            onStationTransfer(msg->payload());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+CMainFrame* GetMainFrame()
+{
+    return qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
+}
+
+CChildFrame* GetActiveChildFrame()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return nullptr;
+    return qobject_cast<CChildFrame*>(frame->Workbook()->currentSubWindow());
+}
+
+QWidget* GetActiveView()
+{
+    CChildFrame* child = GetActiveChildFrame();
+    return child ? child->View() : nullptr;
+}
+
+CFrameDocument* GetActiveDocument()
+{
+    CChildFrame* child = GetActiveChildFrame();
+    return child ? child->Document() : nullptr;
+}

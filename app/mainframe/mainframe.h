@@ -1,0 +1,111 @@
+#pragma once
+// The program's MDI main window: workbook of document windows, the main
+// toolbar, the six-pane status bar, the Control Center and the View,
+// Setting and Help commands. It receives the window messages by which the
+// Control Center, the views, the station library and the tools reach the
+// active document.
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class CCCBar;
+class CCoolBar;
+class CPaneStatusBar;
+#include "listkit/widgets/statusbaranimate.h"
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The program's fixed addresses.
+inline const QString MakerHomePage = QStringLiteral("https://www.tolvane-instruments.example/");
+inline const QString MakerUpgradesPage = QStringLiteral("https://www.tolvane-instruments.example/upgrades/");
+inline const QString MakerSupportMail = QStringLiteral("support@tolvane-instruments.example");
+inline constexpr int StatusTimerPeriod = 2000;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds toolbar, status bar and Control Center (with the plug-in
+    // discovery), registers the frame as the program's main window and
+    // shows the splash from `dataFolder`. False when a bar cannot be made.
+    bool Create(const QString& dataFolder);
+
+    QMdiArea* Workbook() const { return m_workbook; }
+    CCCBar* ControlCenter() const { return m_controlCenter; }
+    CPaneStatusBar* StatusPanes() const { return m_status; }
+    CCoolBar* MainToolBar() const { return m_toolBar; }
+    // The action of a command id (menus and toolbar share it), or null.
+    QAction* CommandAction(int id) const { return m_actions.value(id); }
+    QMenu* FileMenu() const { return m_fileMenu; }
+    QMenu* EditMenu() const { return m_editMenu; }
+
+    // Pane 0 returns to "Ready" 2000 ms later unless keep is set.
+    void ShowStatusText(const QString& text, int pane = 0, bool keep = false);
+    void StartStatusAnimation(unsigned resourceId, int pane, unsigned fromFrame, unsigned toFrame);
+    void StopStatusAnimation();
+    CStatusbarAnimate* StatusAnimation() const { return m_animation; }
+    // Tool busy brackets may nest: the animation runs while any is open.
+    int BusyDepth() const { return m_busyDepth; }
+    bool IsStatusTimerRunning() const { return m_statusTimer != 0; }
+
+    bool IsWorkbookMode() const { return m_workbookMode; }
+    QString GetWorkbookTabLabel(QWidget* child) const;
+
+    // Commands.
+    void OnViewWorkbook();
+    void OnViewControlCenter();
+    void OnUSDateFormat();
+    void OnStartupSettings();
+    void OnSendBugReport();
+    void OnMakerHomePage();
+    void OnSoftwareUpgrades();
+    void OnPageNotImplemented();
+    void OnAbout();
+    void OnShowTipOfDay();
+
+    // Seams for pieces built elsewhere.
+    struct Hooks {
+        // The start-up settings dialog.
+        std::function<void(QWidget* parent)> startupSettings;
+        // Starts the mail program; tests replace it.
+        std::function<bool(const QString& program, const QStringList& arguments)> startMail;
+        // Adds a station to the station library (WM_ADD_STATION_TO_LIBRARY).
+        std::function<void(quintptr station)> addStationToLibrary;
+    };
+    static Hooks& hooks();
+
+    QString DataFolder() const { return m_dataFolder; }
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    bool createToolBar();
+    bool createStatusBar();
+    void updateTabLabels();
+    void onRunWizard(const QVariant& payload);
+    void onOpenTool(const QEvent* event);
+    void onStationTransfer(const QVariant& payload);
+    QAction* action(int id, const QString& text, const QString& tip = QString());
+
+    QMdiArea* m_workbook = nullptr;
+    CCoolBar* m_toolBar = nullptr;
+    CPaneStatusBar* m_status = nullptr;
+    CCCBar* m_controlCenter = nullptr;
+    QHash<int, QAction*> m_actions;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    bool m_workbookMode = true;
+    int m_statusTimer = 0;
+    QPointer<CStatusbarAnimate> m_animation;
+    int m_busyDepth = 0;
+    QString m_dataFolder;
+};
