@@ -16,6 +16,24 @@ namespace fakes {
 
 struct FakeStation : ComObject<ISiteModel> {
     QMap<int, QString> names, units;
+    // Channel (from 1) -> (A, B): value = A + B x word; unlisted: the word.
+    QMap<int, QPair<double, double>> coefficients;
+
+    // Time-stamp records give no values.
+    HRESULT CalculateEngValues(const WordArray* raw, std::vector<double>* values) override
+    {
+        if (!raw || raw->empty())
+            return S_FALSE;
+        values->clear();
+        if ((*raw)[0] == TimeStampMarker)
+            return S_OK;
+        for (size_t i = 0; i < raw->size(); ++i) {
+            const auto ab = coefficients.value(int(i) + 1, { 0.0, 1.0 });
+            const std::int32_t w = (*raw)[i];
+            values->push_back(w == MissingWord ? -1.0 : ab.first + ab.second * w);
+        }
+        return S_OK;
+    }
 
     HRESULT GetParametersAndUnits(ChannelTextMap* p, ChannelTextMap* u) override
     {
@@ -32,7 +50,6 @@ struct FakeStation : ComObject<ISiteModel> {
     HRESULT AddEmptyChannel(std::int32_t) override { return E_NOTIMPL; }
     HRESULT AddSensor(std::int32_t, ITLVSensor**) override { return E_NOTIMPL; }
     HRESULT AddSensorCopy(std::int32_t, ITLVSensor*, ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT CalculateEngValues(const WordArray*, std::vector<double>*) override { return E_NOTIMPL; }
     HRESULT CalculateChannelValue(std::int32_t, std::int32_t, double*) override { return E_NOTIMPL; }
     HRESULT CopyTo(ISiteModel**) override { return E_NOTIMPL; }
     HRESULT GetNumberOfChannels(std::int32_t*) override { return E_NOTIMPL; }
