@@ -75,6 +75,7 @@ CMarlogView::CMarlogView(CMarlogDoc* document, QMainWindow* frame, QWidget* pare
     m_listFont = QFont(QStringLiteral("MS Sans Serif"), 8);
     setFont(m_listFont);
     CreateToolBar(frame);
+    connect(this, &CReportListView::SelectionChanged, this, &CMarlogView::UpdateCommandUI);
     StatusText(QStringLiteral("Loading ActiveX objects..."));
     if (document)
         document->AddView(this);
