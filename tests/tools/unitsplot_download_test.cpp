@@ -9,7 +9,9 @@
 
 #include "components/registerdatacomponents.h"
 #include "interfaces/itlvworksession.h"
+#include "platform/commodule.h"
 #include "platform/comruntime.h"
+#include "platform/registry.h"
 #include "platform/ui/document.h"
 #include "platform/ui/messagebox.h"
 #include "serial/serialbridgectrl.h"
@@ -37,6 +39,23 @@ Emu::Record Stamp(int y, int mo, int d, int h, int mi) { return { TimeStampMarke
 class UnitsPlotDownloadTest : public QObject {
     Q_OBJECT
 private slots:
+    // Runs before the tool's classes are linked in, so that the module
+    // itself answers.
+    void moduleRegistersInTheToolsList()
+    {
+        QString error;
+        QVERIFY2(marlog::com::RegisterModule(QStringLiteral("libUnitsPlot.so"), &error), qPrintable(error));
+        RegistryKey tools;
+        QVERIFY(tools.open(Hive::Users, QStringLiteral(".DEFAULT\\Software\\Tolvane Instruments\\KVB Reader 7413\\Tools")));
+        QVERIFY(tools.valueNames().contains(QString::fromLatin1(UnitsPlotProgId)));
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(QString::fromLatin1(UnitsPlotProgId), plugin));
+        QString label;
+        QCOMPARE(plugin->GetInfo(nullptr, nullptr, &label, nullptr), S_OK);
+        QCOMPARE(label, QStringLiteral("Engineering Graphs"));
+        QVERIFY(plugin.as<IToolDataLink>());
+    }
+
     void graphOfADownloadedDocument()
     {
         RegisterDataComponentClasses();
