@@ -1,0 +1,168 @@
+// The ASCII import: the line parser, the import into the raw-record store
+// with its messages, and export files read back.
+#include "tests/wizards/wizardstores.h"
+#include "wizards/columnwriter/core/asciiexport.h"
+#include "wizards/legacyintake/core/asciiimport.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace marlog::legacyintake;
+
+namespace {
+
+ImportOutcome Import(WizardStores& st, const QByteArray& text, int startField, bool append)
+{
+    QByteArray bytes = text;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    return ImportAsciiRecords(st.raw.get(), &file, ImportOptions { startField, append });
+}
+
+TEST(ImportLines, FieldsAreDigitRunsFromTheStartField)
+{
+    const struct {
+        const char* line;
+        int start;
+        WordArray words; // empty: no record
+    } cases[] = {
+        { "12 -5 0034", 0, { 12, 5, 34 } },
+        { "1.5e+003 7", 0, { 1, 5, 3, 7 } },
+        { "1.5e+003 7", 2, { 3, 7 } },
+        { "1,2;3\t4_5|6", 0, { 1, 2, 3, 4, 5, 6 } },
+        { "1 2 3", 3, {} },   // every run lies before the start field
+        { " 1 2", 0, {} },    // starts with a blank
+        { "Ch 1\tCh 2", 0, {} },
+        { "#", 0, {} },
+        { "", 0, {} },
+        { "99999999999 4294967296 2147483647", 0, { INT_MAX, INT_MAX, INT_MAX } },
+        { "5\r", 0, { 5 } },
+        { "7abc8", 0, { 7, 8 } },
+    };
+    for (const auto& c : cases) {
+        WordArray words { 99 };
+        const bool record = ParseImportLine(QByteArrayView(c.line), c.start, &words);
+        EXPECT_EQ(record, !c.words.empty()) << c.line;
+        EXPECT_EQ(words, c.words) << c.line;
+    }
+}
+
+TEST(ImportLines, TextSplitsAtLineFeedsAndDropsTheCarriageReturn)
+{
+    const auto records = ParseImportText("Header\r\n1 2\r\n\r\n 3\n4\r5\n6", 0);
+    EXPECT_EQ(records, (std::vector<WordArray> { { 1, 2 }, { 4, 5 }, { 6 } }));
+}
+
+TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)
+{
+    WizardStores st;
+    st.addRaw({ 42 });
+    const ImportOutcome out = Import(st,
+                                     "7 1 12 31 23 0\r\n10 11\r\n10 12\r\n"
+                                     "7 1 12 31 23 30\r\n10 13\r\n10 14\r\n"
+                                     "7 1 12 31 24 0\r\n",
+                                     0, false);
+    EXPECT_EQ(out.kind, ImportOutcome::Imported);
+    EXPECT_EQ(out.records, 7);
+    EXPECT_EQ(out.icon, ImportOutcome::Information);
+    EXPECT_EQ(out.message.toStdString(), "The raw data records have been imported.\n"
+                                         "The recording interval has been detected to:\n\n"
+                                         "00 hours 15 minutes and 00 seconds"
+                                         "\n\nYou may change the record interval by means of\n"
+                                         "work session menu, if required.");
+    EXPECT_EQ(st.rawWords().front(), (WordArray { 7, 1, 12, 31, 23, 0 }));
+    TimeTag t;
+    st.raw->GetRecordTime(2, &t);
+    EXPECT_TRUE(t.valid);
+}
+
+TEST(ImportStore, WithoutIntervalOrSessionTheUserIsAskedForIt)
+{
+    WizardStores st;
+    ImportOutcome out = Import(st, "1 2\n3 4\n", 0, false);
+    EXPECT_EQ(out.kind, ImportOutcome::Imported);
+    EXPECT_EQ(out.message, EnterIntervalMessage());
+    EXPECT_EQ(out.message.toStdString(), "The raw data records have been imported.\n"
+                                         "Please enter proper recording interval\n"
+                                         "and recalculate the time tags");
+    st.raw->SetWorkSession(nullptr);
+    out = Import(st, "5\n", 0, false);
+    EXPECT_EQ(out.message, EnterIntervalMessage());
+    EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 5 } }));
+}
+
+TEST(ImportStore, AppendingKeepsOldRecordsAndTheirTimes)
+{
+    WizardStores st;
+    const TimeTag old = TimeTag::fromParts(2000, 1, 1);
+    st.addRaw({ 1 }, old);
+    const ImportOutcome out = Import(st, "7 1 1 1 0 0\n2 3\n", 0, true);
+    EXPECT_EQ(out.kind, ImportOutcome::Appended);
+    EXPECT_TRUE(out.message.isEmpty());
+    EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1 }, { 7, 1, 1, 1, 0, 0 }, { 2, 3 } }));
+    TimeTag t;
+    st.raw->GetRecordTime(0, &t);
+    EXPECT_EQ(t, old);
+    st.raw->GetRecordTime(2, &t);
+    EXPECT_FALSE(t.valid);
+}
+
+TEST(ImportStore, FilesWithoutRecordsChangeNothing)
+{
+    for (bool append : { false, true }) {
+        WizardStores st;
+        st.addRaw({ 1, 2 });
+        const ImportOutcome out = Import(st, "Header\r\nCh 1\r\n#\r\n", 0, append);
+        EXPECT_EQ(out.kind, ImportOutcome::NothingFound);
+        EXPECT_EQ(out.message.isEmpty(), append);
+        EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1, 2 } }));
+    }
+}
+
+TEST(ImportStore, UnreadableFileChangesNothing)
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    struct BrokenFile : QIODevice {
+        BrokenFile() { open(QIODevice::ReadOnly); }
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64) override { return -1; }
+    } broken;
+    const ImportOutcome out = ImportAsciiRecords(st.raw.get(), &broken, ImportOptions {});
+    EXPECT_EQ(out.kind, ImportOutcome::ReadFailed);
+    EXPECT_EQ(out.icon, ImportOutcome::Stop);
+    EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1 } }));
+}
+
+TEST(ImportRoundTrip, ExportWithNumbersAndTimesReadsBackFromFieldSeven)
+{
+    using namespace marlog::columnwriter;
+    WizardStores source;
+    std::vector<WordArray> words;
+    for (int i = 0; i < 25; ++i)
+        words.push_back(WordArray { 1 + i, i * 37 % 10000, 65535, 0 });
+    for (size_t i = 0; i < words.size(); ++i)
+        source.addRaw(words[i], TimeTag::fromParts(2003, 4, 5, 6, 7, 8) + DateSpan::fromSeconds(600.0 * double(i)));
+    ExportSettings s;
+    s.recordNumbers = true;
+    s.header = true;
+    s.headerText = QStringLiteral("2003 cruise\r\n0 1 2 3 4 5 6 8 moorings");
+    s.labelLine = true;
+    s.endOfFileMark = EofBrace;
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_EQ(WriteAsciiExport(source.raw.get(), source.eng.get(), s, &out), ExportResult::Written);
+
+    WizardStores target;
+    Import(target, bytes, 7, false);
+    // Header lines that start with a digit are records when they reach field 7.
+    std::vector<WordArray> expected { { 8 } };
+    expected.insert(expected.end(), words.begin(), words.end());
+    EXPECT_EQ(target.rawWords(), expected);
+}
+
+} // namespace

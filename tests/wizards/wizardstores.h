@@ -1,0 +1,31 @@
+#pragma once
+// A document's stores for the wizard tests: the real raw-record store and
+// work session, and the tools' in-memory engineering-values store.
+#include "components/stationdata.h"
+#include "components/worksession.h"
+#include "tests/tools/fakestores.h"
+
+#include <initializer_list>
+
+struct WizardStores {
+    ComPtr<IKVBRawdata> raw = MakeComObject<IKVBRawdata, marlog::components::CTLVStationData>();
+    ComPtr<ITLVWorkSession> session = MakeComObject<ITLVWorkSession, marlog::components::CTLVWorkSession>();
+    ComPtr<fakes::FakeEngdata> eng { new fakes::FakeEngdata };
+
+    WizardStores() { raw->SetWorkSession(session.get()); }
+
+    void addRaw(const WordArray& words, TimeTag time = {}) { raw->AddRecord(&words, &time); }
+    void addEng(std::initializer_list<double> values, TimeTag time = {})
+    {
+        eng->records.push_back(EngdataRecord { time, std::vector<double>(values) });
+    }
+    std::vector<WordArray> rawWords() const
+    {
+        std::int32_t n = 0;
+        raw->GetRecordCount(&n);
+        std::vector<WordArray> out { size_t(n) };
+        for (std::int32_t i = 0; i < n; ++i)
+            raw->GetRecord(i, &out[size_t(i)], nullptr);
+        return out;
+    }
+};
