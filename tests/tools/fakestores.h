@@ -5,6 +5,7 @@
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
 #include "interfaces/itlvengdata.h"
+#include "tests/components/fakestation.h"
 
 #include <QMap>
 #include <QString>
@@ -14,7 +15,9 @@
 
 namespace fakes {
 
-struct FakeStation : ComObject<ISiteModel> {
+// The components' station stand-in, with parameter names, units and
+// per-channel coefficients.
+struct FakeStation : ::FakeStation {
     QMap<int, QString> names, units;
     // Channel (from 1) -> (A, B): value = A + B x word; unlisted: the word.
     QMap<int, QPair<double, double>> coefficients;
@@ -34,7 +37,6 @@ struct FakeStation : ComObject<ISiteModel> {
         }
         return S_OK;
     }
-
     HRESULT GetParametersAndUnits(ChannelTextMap* p, ChannelTextMap* u) override
     {
         if (names.isEmpty())
@@ -47,27 +49,6 @@ struct FakeStation : ComObject<ISiteModel> {
             u->setAt(it.key(), it.value());
         return S_OK;
     }
-    HRESULT AddEmptyChannel(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT AddSensor(std::int32_t, ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT AddSensorCopy(std::int32_t, ITLVSensor*, ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT CalculateChannelValue(std::int32_t, std::int32_t, double*) override { return E_NOTIMPL; }
-    HRESULT CopyTo(ISiteModel**) override { return E_NOTIMPL; }
-    HRESULT GetNumberOfChannels(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT GetReferenceReading(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT GetSensor(std::int32_t, ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT GetSensorArray(std::vector<ITLVSensor*>*) override { return E_NOTIMPL; }
-    HRESULT GetSensorTypes(ChannelTextMap*) override { return E_NOTIMPL; }
-    HRESULT GetStationInfo(QString*, QString*, QString*, std::int32_t*, QString*, QString*) override { return E_NOTIMPL; }
-    HRESULT GetMainFunction(QString*) override { return E_NOTIMPL; }
-    HRESULT GetInstrumentType(QString*) override { return E_NOTIMPL; }
-    HRESULT IsEqual(ISiteModel*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT RemoveAllSensors() override { return E_NOTIMPL; }
-    HRESULT RemoveSensor(ITLVSensor*) override { return E_NOTIMPL; }
-    HRESULT RemoveChannel(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
-    HRESULT SetStationInfo(const QString&, const QString&, const QString&, std::int32_t, const QString&,
-                           const QString&) override { return E_NOTIMPL; }
-    HRESULT ShowConfigurationDialog(BOOL*) override { return E_NOTIMPL; }
 };
 
 // Records: a time and one value per channel. Value lists may differ in
