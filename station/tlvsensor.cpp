@@ -3,8 +3,6 @@
 #include "platform/comruntime.h"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 
 namespace marlog::station {
 
@@ -33,12 +31,11 @@ std::weak_ptr<SensorCore> weakCoreOf(ITLVSensor* sensor)
     return {};
 }
 
-std::set<std::int32_t> inputChannels(const SensorContent& c)
+bool sameInputChannels(const SensorContent& a, const SensorContent& b)
 {
-    std::set<std::int32_t> out;
-    for (const SensorInput& in : c.inputs)
-        out.insert(in.channel);
-    return out;
+    // Inputs are kept sorted by channel, one entry per channel.
+    return std::equal(a.inputs.begin(), a.inputs.end(), b.inputs.begin(), b.inputs.end(),
+        [](const SensorInput& x, const SensorInput& y) { return x.channel == y.channel; });
 }
 
 } // namespace
@@ -64,7 +61,7 @@ bool SameSensorContent(const SensorContent& a, const SensorContent& b)
     return a.type == b.type && a.parameter == b.parameter && a.serialNumber == b.serialNumber
         && a.description == b.description && a.isVirtual == b.isVirtual && a.is20Bit == b.is20Bit
         && a.ranges == b.ranges && a.activeRange == b.activeRange && a.function == b.function
-        && inputChannels(a) == inputChannels(b);
+        && sameInputChannels(a, b);
 }
 
 TLVSensor::TLVSensor() : m_core(std::make_shared<SensorCore>())
