@@ -56,7 +56,6 @@ TEST_F(EngValues, ResultSizeAndShortRecords)
     };
     const Case cases[] = {
         {"no channels, five words", {}, {1, 2, 3, 4, 5}, {}, {}},
-        {"words past the record count as 0", {1, 2, 3, 4}, {11, 12}, {}, {11, 12, 0, 0}},
         {"channels above n are not computed", {1, 2, 5}, {7, 8, 9, 10, 11}, {}, {7, 8, 0}},
         {"longer record than station", {1, 2}, {7, 8, 9}, {}, {7, 8}},
         {"20-bit on the last channel stores one value", {1, 2}, {1, 2}, {2}, {1, 2 << 10}},
@@ -74,6 +73,19 @@ TEST_F(EngValues, ResultSizeAndShortRecords)
         ASSERT_EQ(station->CalculateEngValues(&c.raw, &values), S_OK);
         EXPECT_EQ(values, c.expected);
     }
+}
+
+TEST_F(EngValues, WordsPastAShortRecordAreRawZero)
+{
+    // Channel k computes 1000 k + raw, so a channel given raw 0 shows 1000 k
+    // and cannot be mistaken for one left at 0.0.
+    ComPtr<ISiteModel> station = IdentityStation({1, 2, 3, 4});
+    for (std::int32_t ch = 1; ch <= 4; ++ch)
+        SetPolynomial(Sensor(station.get(), ch), 1000.0 * ch, 1.0);
+    const WordArray raw {11, 12};
+    std::vector<double> values;
+    ASSERT_EQ(station->CalculateEngValues(&raw, &values), S_OK);
+    EXPECT_EQ(values, (std::vector<double> {1011, 2012, 3000, 4000}));
 }
 
 TEST_F(EngValues, EmptyRecordLeavesResultUntouched)
