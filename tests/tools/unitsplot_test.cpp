@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -535,6 +536,22 @@ private slots:
         CChartView::SetFileNameFunction([&](QWidget*, const QString&, const QString&) { return chosen; });
         QVERIFY(t.ctrl->RunCommand(ID_CHART_SAVE_JPEG));
         QVERIFY(!QImage(chosen + ".jpg").isNull());
+        // the print command prints on the library's printer after its dialog
+        QPrinter* shared = ToolPrinter();
+        shared->setOutputFormat(QPrinter::PdfFormat);
+        shared->setOutputFileName(artifactDir() + "/via-print-command.pdf");
+        int dialogs = 0;
+        SetToolDialogRunner([&](QDialog&) {
+            ++dialogs;
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(t.ctrl->RunCommand(ID_FILE_PRINT));
+        QCOMPARE(dialogs, 1);
+        QVERIFY(QFileInfo(artifactDir() + "/via-print-command.pdf").size() > 1000);
+        SetToolDialogRunner({});
+        // copy puts the chart's picture on the clipboard
+        QVERIFY(t.ctrl->RunCommand(ID_EDIT_COPY));
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), view->size());
         // a folder that does not exist: nothing is written
         QVERIFY(!view->ExportImage(artifactDir() + "/missing/dir/x.jpg", "JPG"));
         CChartView::SetFileNameFunction({});
