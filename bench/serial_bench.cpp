@@ -44,24 +44,32 @@ void Report(benchmark::State& state, qint64 bytes)
         = benchmark::Counter(double(bytes) / kLineBytesPerSecond, benchmark::Counter::kIsRate);
 }
 
-// The parser alone, fed in the 128-byte notifications of a reading.
+// Feeds the stream in the 128-byte notifications of a reading; gives the
+// number of records recordEnd accepted.
+template <class RecordEnd>
+int ParseInNotifications(const QByteArray& stream, RecordEnd recordEnd)
+{
+    QByteArray buffer;
+    CRawRecord record;
+    int accepted = 0;
+    for (qsizetype at = 0; at < stream.size(); at += 128) {
+        buffer += stream.mid(at, 128);
+        kvb::ParseStream(buffer, record, [&](CRawRecord& r) {
+            accepted += recordEnd(r) ? 1 : 0;
+            r.Clear();
+            return true;
+        });
+    }
+    return accepted;
+}
+
+// The parser alone.
 void BM_ParseStream(benchmark::State& state)
 {
     const QByteArray stream = Stream(10000, int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
-        QByteArray buffer;
-        CRawRecord record;
-        int records = 0;
-        for (qsizetype at = 0; at < stream.size(); at += 128) {
-            buffer += stream.mid(at, 128);
-            kvb::ParseStream(buffer, record, [&](CRawRecord& r) {
-                ++records;
-                r.Clear();
-                return true;
-            });
-        }
-        benchmark::DoNotOptimize(records);
+        benchmark::DoNotOptimize(ParseInNotifications(stream, [](CRawRecord&) { return true; }));
         bytes += stream.size();
     }
     Report(state, bytes);
@@ -75,22 +83,13 @@ void BM_ParseAndMatch(benchmark::State& state)
     CKVBReaderDevice device;
     qint64 bytes = 0;
     for (auto _ : state) {
-        QByteArray buffer;
-        CRawRecord record;
-        int accepted = 0;
-        for (qsizetype at = 0; at < stream.size(); at += 128) {
-            buffer += stream.mid(at, 128);
-            kvb::ParseStream(buffer, record, [&](CRawRecord& r) {
-                if (device.MatchRecordDefinition(r, true)) {
-                    if (kvb::IsTimeStampRecord(r))
-                        kvb::ApplyTimeStamp(r);
-                    ++accepted;
-                }
-                r.Clear();
-                return true;
-            });
-        }
-        benchmark::DoNotOptimize(accepted);
+        benchmark::DoNotOptimize(ParseInNotifications(stream, [&](CRawRecord& r) {
+            if (!device.MatchRecordDefinition(r, true))
+                return false;
+            if (kvb::IsTimeStampRecord(r))
+                kvb::ApplyTimeStamp(r);
+            return true;
+        }));
         bytes += stream.size();
     }
     Report(state, bytes);

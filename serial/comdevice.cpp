@@ -28,12 +28,17 @@ void CComDevice::OnComm(CMSComm* comm)
     }
 }
 
-void CComDevice::ConfigurePort(CMSComm* comm)
+void CComDevice::ClosePortForConfiguring(CMSComm* comm)
 {
     if (comm->GetPortOpen()) {
         comm->SetPortOpen(false);
         WaitMilliseconds(kReconfigurePauseMs);
     }
+}
+
+void CComDevice::ConfigurePort(CMSComm* comm)
+{
+    ClosePortForConfiguring(comm);
     comm->SetSettings(BuildSettingsString(false));
     comm->SetHandshaking(GetFlowControlCode());
     comm->SetPortOpen(true);

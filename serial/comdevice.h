@@ -88,6 +88,9 @@ public:
     QString m_stopBits;
 
 protected:
+    // Closes an open port and gives the line its pause before new settings.
+    static void ClosePortForConfiguring(CMSComm* comm);
+
     QMap<QString, int> m_definitions;
     QString m_typeName;
     int m_bitmapId = kDefaultBitmapId;

@@ -66,10 +66,7 @@ std::unique_ptr<CComDevice> CKVBReaderEDevice::Clone() const
 
 void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
 {
-    if (comm->GetPortOpen()) {
-        comm->SetPortOpen(false);
-        WaitMilliseconds(kReconfigurePauseMs);
-    }
+    ClosePortForConfiguring(comm);
     comm->SetSettings(BuildSettingsString(false));
     comm->SetHandshaking(GetFlowControlCode());
     comm->SetInputMode(CMSComm::comInputModeBinary);

@@ -455,73 +455,84 @@ QStringList CSerialBridgeCtrl::GetInstalledPorts()
     return names;
 }
 
-#define KVB_RESOLVE(Port)                                                                                            \
-    CComDevice* device = nullptr;                                                                                    \
-    CMSComm* comm = nullptr;                                                                                         \
-    if (!FindReaderDevice(Port, &device, &comm))
+CComDevice* CSerialBridgeCtrl::reader(const QString& port, CMSComm** comm) const
+{
+    CComDevice* device = nullptr;
+    return FindReaderDevice(port, &device, comm) ? device : nullptr;
+}
 
 bool CSerialBridgeCtrl::KVBStartReading(const QString& Port)
 {
-    KVB_RESOLVE(Port) return false;
-    return !device->IsBusy() && device->StartReading(comm);
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(Port, &comm);
+    return device && !device->IsBusy() && device->StartReading(comm);
 }
 
 bool CSerialBridgeCtrl::KVBStopReading(const QString& Port)
 {
-    KVB_RESOLVE(Port) return false;
-    return !device->IsBusy() && device->StopReading(comm);
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(Port, &comm);
+    return device && !device->IsBusy() && device->StopReading(comm);
 }
 
 bool CSerialBridgeCtrl::KVBErase(const QString& Port)
 {
-    KVB_RESOLVE(Port) return false;
-    if (device->IsBusy())
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(Port, &comm);
+    if (!device || device->IsBusy())
         return false;
-    device->Erase(comm);
+    device->Erase(comm); // TRUE whatever the erase gives
     return true;
 }
 
 bool CSerialBridgeCtrl::KVBSelfCheck(const QString& Port)
 {
-    KVB_RESOLVE(Port) return false;
-    return device->SelfCheck(comm);
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(Port, &comm);
+    return device && device->SelfCheck(comm);
 }
 
 bool CSerialBridgeCtrl::KVBReset(const QString& Port)
 {
-    KVB_RESOLVE(Port) return false;
-    return !device->IsBusy() && device->Reset(comm);
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(Port, &comm);
+    return device && !device->IsBusy() && device->Reset(comm);
+}
+
+bool CSerialBridgeCtrl::clockCommand(const QString& port, double* date, bool set)
+{
+    CMSComm* comm = nullptr;
+    CComDevice* device = reader(port, &comm);
+    if (!device)
+        return false;
+    if (device->IsBusy()) {
+        *date = 0.0;
+        return false;
+    }
+    // TRUE once the reader resolves: the date tells how the command went.
+    if (set)
+        device->SetClock(comm, date);
+    else
+        device->GetClock(comm, date);
+    return true;
 }
 
 bool CSerialBridgeCtrl::KVBSetClock(const QString& Port, double* pDATE)
 {
-    KVB_RESOLVE(Port) return false;
-    if (device->IsBusy()) {
-        *pDATE = 0.0;
-        return false;
-    }
-    device->SetClock(comm, pDATE);
-    return true;
+    return clockCommand(Port, pDATE, true);
 }
 
 bool CSerialBridgeCtrl::KVBGetClock(const QString& Port, double* pDATE)
 {
-    KVB_RESOLVE(Port) return false;
-    if (device->IsBusy()) {
-        *pDATE = 0.0;
-        return false;
-    }
-    device->GetClock(comm, pDATE);
-    return true;
+    return clockCommand(Port, pDATE, false);
 }
 
 void CSerialBridgeCtrl::KVBToggleSpeed(const QString& Port)
 {
-    KVB_RESOLVE(Port) return;
-    device->ToggleSpeed(comm);
+    CMSComm* comm = nullptr;
+    if (CComDevice* device = reader(Port, &comm))
+        device->ToggleSpeed(comm);
 }
-
-#undef KVB_RESOLVE
 
 void CSerialBridgeCtrl::AboutBox()
 {

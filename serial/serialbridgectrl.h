@@ -135,6 +135,8 @@ private:
     void dropSerialControl(int port);
     void retire(std::unique_ptr<CComDevice> device);
     void deviceCommandDone(int port, int command, bool result);
+    CComDevice* reader(const QString& port, CMSComm** comm) const;
+    bool clockCommand(const QString& port, double* date, bool set);
 
     QMap<int, int> m_availability;
     PortMap<std::unique_ptr<CComDevice>> m_devices;
