@@ -40,13 +40,11 @@ namespace marlog::formula {
 
 double Evaluate(const Program& program, double* values, Frame* frames)
 {
-    if (program.code.empty())
-        return 0.0;
     static const void* const kHandlers[] = {
         &&AddConst, &&MulConst, &&AddVar, &&SubVar, &&MulVar, &&DivVar, &&Open, &&CloseAdd,
         &&CloseSub, &&CloseMul, &&CloseDiv, &&CallAdd, &&CallSub, &&CallMul, &&CallDiv, &&PowAdd,
-        &&PowSub, &&PowMul, &&PowDiv, &&Store, &&StoreNoName, &&End, &&ConstMulVar, &&VarMulVar,
-        &&VarMulConst, &&StoreEnd, &&StoreNoNameEnd,
+        &&PowSub, &&PowMul, &&PowDiv, &&Store, &&StoreNoName, &&End, &&ConstMulVar,
+        &&ConstConstMulVar, &&VarMulVar, &&VarMulConst, &&StoreEnd, &&StoreNoNameEnd,
     };
     static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == std::size_t(OpCode::StoreNoNameEnd) + 1);
 
@@ -168,6 +166,15 @@ StoreNoNameEnd:
 ConstMulVar : {
     s = s + ip->value;
     p = ip->value;
+    const double d = s - p;
+    p = p * values[ip->slot];
+    s = d + p;
+    MARLOG_NEXT();
+}
+ConstConstMulVar : {
+    s = s + ip->value;
+    s = s + ip->value2;
+    p = ip->value2;
     const double d = s - p;
     p = p * values[ip->slot];
     s = d + p;

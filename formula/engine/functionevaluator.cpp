@@ -50,7 +50,7 @@ void FunctionEvaluator::IndexChannels()
     for (const ChannelBinding& b : m_declarations.Bindings()) {
         std::int32_t entry = kUndeclared;
         if (!b.name.empty()) {
-            const std::int32_t slot = m_pool.FindSlot(b.name);
+            const std::int32_t slot = m_pool.FindKnownSlot(b.name);
             entry = slot >= 0 ? slot : kNotInterned;
         }
         if (b.channel < kDenseChannels)
@@ -75,8 +75,11 @@ int FunctionEvaluator::SetChannelValueSlow(double value, std::uint32_t channel)
     std::int32_t* entry = ChannelEntry(channel);
     if (!entry || *entry == kUndeclared)
         return 1;
-    if (*entry == kNotInterned)
+    if (*entry == kNotInterned) {
+        // First value of this name since the pool was cleared: from now on
+        // the name is known and its slot is written directly.
         *entry = m_pool.InternSlot(m_declarations.NameOf(channel));
+    }
     m_pool.SetSlot(*entry, value);
     return 0;
 }

@@ -36,7 +36,7 @@ public:
     int SetChannelValue(double value, std::uint32_t channel)
     {
         if (channel < m_denseSlots.size() && m_denseSlots[channel] >= 0) {
-            m_pool.SetSlot(m_denseSlots[channel], value);
+            m_pool.Values()[m_denseSlots[channel]] = value;
             return 0;
         }
         return SetChannelValueSlow(value, channel);
@@ -52,8 +52,9 @@ private:
     void IndexChannels();
     std::int32_t* ChannelEntry(std::uint32_t channel);
 
-    // Channel to slot: kUndeclared, kNotInterned (interned on first use) or
-    // the slot. Small channel numbers index a vector, the rest a map.
+    // Channel to slot: kUndeclared, kNotInterned (the name is not known in
+    // the pool yet: made known on first use) or the slot of a known name.
+    // Small channel numbers index a vector, the rest a map.
     static constexpr std::int32_t kUndeclared = -2;
     static constexpr std::int32_t kNotInterned = -1;
     static constexpr std::uint32_t kDenseChannels = 4096;

@@ -15,6 +15,7 @@ void CFunctionTermList::Clear()
 ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVariablePool& pool)
 {
     Clear();
+    m_program.code.clear();
     Implementation impl = ExtractImplementation(text);
     m_text = std::move(impl.text);
 
@@ -31,9 +32,7 @@ ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVaria
         }
         ++result.line;
     }
-    Instruction end;
-    end.op = OpCode::End;
-    m_program.code.push_back(end);
+    m_program.code.push_back(EndInstruction());
     CombineInstructions(m_program.code);
     m_frames.assign(m_program.maxFrames, Frame {0.0, 0.0});
     return result;

@@ -52,6 +52,7 @@ enum class OpCode : std::uint8_t {
     // Two leaves of one chain in one instruction (the same operations as
     // the two on their own, in the same order):
     ConstMulVar, // AddConst `value`, then MulVar `slot`
+    ConstConstMulVar, // AddConst `value`, then AddConst `value2`, then MulVar `slot`
     VarMulVar,   // AddVar `slot`, then MulVar `slot2`
     VarMulConst, // AddVar `slot`, then MulConst `value`
     // The last Store of a program followed by End.
@@ -65,27 +66,35 @@ inline OpCode WithOperator(OpCode base, Operator op)
 }
 
 struct Instruction {
+    double value = 0.0; // AddConst, MulConst and the joined instructions
     union {
-        double value = 0.0;  // AddConst, MulConst, ConstMulVar, VarMulConst
+        double value2 = 0.0; // ConstConstMulVar
         UnaryFunction fn;    // Call*
         std::int32_t slot2;  // VarMulVar
     };
     std::int32_t slot = 0; // *Var, Store
     OpCode op = OpCode::AddConst;
 };
-static_assert(sizeof(Instruction) == 16);
+static_assert(sizeof(Instruction) == 24);
 
 struct Frame {
     double s;
     double p;
 };
 
+inline Instruction EndInstruction()
+{
+    Instruction end;
+    end.op = OpCode::End;
+    return end;
+}
+
 // Joins pairs of instructions into the combined ones above.
 void CombineInstructions(std::vector<Instruction>& code);
 
 struct Program {
-    // Ends with End once complete; empty before anything was compiled.
-    std::vector<Instruction> code;
+    // Ends with End.
+    std::vector<Instruction> code = {EndInstruction()};
     // The most chains open at once; evaluation keeps that many frames.
     std::size_t maxFrames = 0;
 };

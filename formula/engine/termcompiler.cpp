@@ -1,8 +1,8 @@
 #include "termcompiler.h"
 
 #include "charclasses.h"
-#include "cnumber.h"
 #include "formulaerrors.h"
+#include "platform/cnumbers.h"
 
 #include <algorithm>
 #include <limits>
@@ -213,7 +213,9 @@ std::uint32_t TermCompiler::CompileDefinition(std::string_view t, std::size_t be
         const unsigned char first = At(t, r);
         if (IsDigit(first)) {
             const std::size_t s = NumberEnd(t, r, cend);
-            double v = ReadCNumber(t.substr(r, s - r));
+            // The number's text up to a second point or exponent, read in
+            // the C locale; beyond the double range it is the largest double.
+            double v = marlog::CAtof(QByteArrayView(t.data() + r, qsizetype(s - r)));
             Instruction leaf;
             if (op == Operator::Sub) {
                 v = -v;

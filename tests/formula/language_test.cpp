@@ -64,7 +64,7 @@ const ValueCase kValueCases[] = {
     {"y = 1.2.3;", {}, 1.2},
     {"y = 1e+5e+3;", {}, 1e5},
     {":e = CHANNEL(1,0); y = 2e5;", {{1, 10}}, 17},
-    {"y = 2E+400;", {}, kInf},
+    {"y = 2E+400;", {}, std::numeric_limits<double>::max()},
     {"y = 10 / (0);", {}, kInf},
     {X1 "y = 10 / x;", {{1, 0}}, kInf},
     // Results of the accumulator rules, bit for bit.
