@@ -273,10 +273,11 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
     if (!m_status)
         return;
     m_status->SetPaneText(pane, text);
-    if (pane == PaneMessage && !keep) {
+    if (pane == PaneMessage) {
+        // A kept text also cancels the reset of an earlier one.
         if (m_statusTimer)
             killTimer(m_statusTimer);
-        m_statusTimer = startTimer(StatusTimerPeriod);
+        m_statusTimer = keep ? 0 : startTimer(StatusTimerPeriod);
     }
     m_status->repaint();
 }

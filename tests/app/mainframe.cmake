@@ -1,0 +1,29 @@
+# The main frame, the Control Center and the document windows with their
+# tool tabs, against a recording test tool loaded as a plug-in module.
+add_library(marlog_testtool MODULE testtool/testtool.cpp testtool/testtool.h)
+target_include_directories(marlog_testtool PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(marlog_testtool PRIVATE marlog_platform Qt6::Widgets)
+# Built only for the tests: placed in the build tree's plug-in folder, not
+# installed.
+set_target_properties(marlog_testtool PROPERTIES
+  PREFIX "lib"
+  LIBRARY_OUTPUT_DIRECTORY ${MARLOG_PLUGIN_OUTPUT_DIR})
+marlog_pch_widgets(marlog_testtool)
+
+if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station_core)
+  marlog_add_qtest(test_app_mainframe LABEL app
+    SOURCES mainframe_test.cpp mainframe_fixture.h
+    LIBS marlog_app_core marlog_components marlog_station_core)
+  target_include_directories(test_app_mainframe PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_app_mainframe PRIVATE
+    MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+  add_dependencies(test_app_mainframe marlog_testtool)
+
+  marlog_add_qtest(test_app_childframe LABEL app
+    SOURCES childframe_test.cpp mainframe_fixture.h
+    LIBS marlog_app_core marlog_components marlog_station_core)
+  target_include_directories(test_app_childframe PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_app_childframe PRIVATE
+    MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+  add_dependencies(test_app_childframe marlog_testtool)
+endif()

@@ -1,0 +1,340 @@
+// The main frame and the Control Center: plug-in discovery from the
+// registry lists, the click requests, status texts and the busy animation,
+// the US date setting, the bug report hand-off, the tip of the day and a
+// screenshot of the whole window.
+#include "mainframe_fixture.h"
+
+#include "about/aboutdlg.h"
+#include "interfaces/pluginrequest.h"
+#include "listkit/widgets/creditsscroller.h"
+#include "listkit/widgets/styledstatic.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "listkit/widgets/tipdialog.h"
+#include "mainframe/commandids.h"
+#include "marlogapp.h"
+#include "platform/winmessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTabBar>
+
+using namespace mainframe_test;
+
+namespace {
+std::optional<std::uint32_t> Setting(const QString& key, const QString& name)
+{
+    RegistryKey k;
+    if (!k.open(Hive::CurrentUser, key))
+        return std::nullopt;
+    return k.dword(name);
+}
+
+// Records the plug-in requests that reach a main frame.
+class RequestRecorder : public QObject {
+public:
+    explicit RequestRecorder(QObject* target) { target->installEventFilter(this); }
+    QStringList requests;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (const auto* msg = WindowMessageEvent::from(event);
+            msg && (msg->message() == WM_RUN_WIZARD || msg->message() == WM_OPEN_TOOL)) {
+            const auto text = PlugInRequestFromPayload(msg->payload());
+            requests << QStringLiteral("%1 %2").arg(msg->message()).arg(text.value_or(QStringLiteral("<none>")));
+            return msg->message() == WM_RUN_WIZARD; // no wizard runs in this test
+        }
+        return false;
+    }
+};
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_data;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(RegisterTestTools());
+        QVERIFY(m_data.isValid());
+    }
+
+    void cleanup()
+    {
+        // A fresh wizard list state for the next test.
+        RemoveKey(WizardListKey);
+    }
+
+    void discoveryListsCreatablePluginsOnly()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        // The registered module lists four classes; one cannot be created
+        // and one is no tool. Both are skipped without a word.
+        QStringList labels = program.AddIn()->ToolLabels();
+        labels.sort();
+        QCOMPARE(labels, QStringList({ "Plain Tool", "Recording Tool" }));
+        QCOMPARE(program.AddIn()->ToolProgId(QStringLiteral("Plain Tool")), QString::fromLatin1(PlainToolProgId));
+        QCOMPARE(program.AddIn()->WizardLabels(), QStringList({ "Download KVB" }));
+        // Without a wizard list only that key is reported.
+        QCOMPARE(program.boxes.texts(), QStringList({ "Wizzard registry entry not found!" }));
+        QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Wizzard Plug-in Manager"));
+        QCOMPARE(program.boxes.boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
+        // The enumeration instances are gone again.
+        const QList<int> asked = InstancesWith(QStringLiteral("GetInfo"));
+        QCOMPARE(asked.size(), 2);
+        for (int id : asked)
+            QCOMPARE(CallsOf(id), QStringList({ "Created", "GetInfo", "Destroyed" }));
+        // "Tooling" shows first.
+        QCOMPARE(program.frame->ControlCenter()->TabWindow()->currentIndex(), 1);
+        QCOMPARE(program.frame->ControlCenter()->TabWindow()->tabText(0), QStringLiteral("Stations"));
+    }
+
+    void missingToolListAndOverlongProgIds()
+    {
+        RegistryKey wizards;
+        QVERIFY(wizards.create(Hive::Users, WizardListKey));
+        // A ProgID that does not fit the request block is never tried.
+        QVERIFY(wizards.setString(QString(200, QLatin1Char('W')), QString()));
+        wizards.close();
+        RegistryKey tools;
+        QVERIFY(tools.open(Hive::Users, ToolListKey, false));
+        const QStringList saved = tools.valueNames();
+        tools.close();
+        RemoveKey(ToolListKey);
+
+        Program program;
+        QVERIFY(program.Start());
+        QCOMPARE(program.boxes.texts(), QStringList({ "Tool registry entry not found!" }));
+        QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Tool Plug-in Manager"));
+        QVERIFY(program.AddIn()->ToolLabels().isEmpty());
+        QCOMPARE(program.AddIn()->WizardLabels(), QStringList({ "Download KVB" }));
+
+        QVERIFY(tools.create(Hive::Users, ToolListKey));
+        for (const QString& name : saved)
+            tools.setString(name, QString());
+    }
+
+    void clicksNeedADocumentAndPostTheRequest()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        program.boxes.clear();
+        RequestRecorder recorder(program.frame.get());
+
+        program.AddIn()->OnWizardItemClicked(QStringLiteral("Download KVB"));
+        program.AddIn()->OnToolItemClicked(QStringLiteral("Plain Tool"));
+        QCoreApplication::processEvents();
+        QCOMPARE(program.boxes.texts(),
+            QStringList({ "There is no active document!\nSelect File->New to open a new document",
+                "There is no active document!\nSelect File->New to open a new document" }));
+        QCOMPARE(program.boxes.boxes()[0].caption, QStringLiteral("Wizzard Plug-in Manager"));
+        QCOMPARE(program.boxes.boxes()[1].caption, QStringLiteral("Tool Plug-in Manager"));
+        QCOMPARE(program.boxes.boxes()[0].style & MB_ICONMASK, MB_ICONERROR);
+        QVERIFY(recorder.requests.isEmpty());
+
+        std::unique_ptr<CMarlogDoc> doc;
+        QVERIFY(program.NewDocument(doc));
+        program.AddIn()->OnWizardItemClicked(QStringLiteral("Download KVB"));
+        program.AddIn()->OnToolItemClicked(QStringLiteral("Plain Tool"));
+        // Unknown labels do nothing.
+        program.AddIn()->OnToolItemClicked(QStringLiteral("No such tool"));
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.requests,
+            QStringList({ QStringLiteral("1025 &&READKVB&&"), QStringLiteral("1026 ") + QString::fromLatin1(PlainToolProgId) }));
+        doc->OnCloseDocument();
+    }
+
+    void statusTextReturnsToReady()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CMainFrame* frame = program.frame.get();
+        CPaneStatusBar* bar = frame->StatusPanes();
+        QCOMPARE(bar->PaneCount(), 6);
+        QCOMPARE(bar->PaneText(1), QStringLiteral("No KVB connected"));
+        QCOMPARE(bar->IndicatorId(5), IndicatorBusy);
+
+        frame->ShowStatusText(QStringLiteral("Kept"), 0, true);
+        QVERIFY(!frame->IsStatusTimerRunning());
+        frame->ShowStatusText(QStringLiteral("Port"), 1);
+        QCOMPARE(bar->PaneText(1), QStringLiteral("Port"));
+        QVERIFY(!frame->IsStatusTimerRunning());
+        QTest::qWait(100);
+        QCOMPARE(bar->PaneText(0), QStringLiteral("Kept"));
+
+        frame->ShowStatusText(QStringLiteral("First"));
+        QTest::qWait(1500);
+        // A new text restarts the 2000 ms.
+        frame->ShowStatusText(QStringLiteral("Second"));
+        QTest::qWait(1000);
+        QCOMPARE(bar->PaneText(0), QStringLiteral("Second"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->PaneText(0), QStringLiteral("Ready"), 2500);
+        QCOMPARE(bar->PaneText(1), QStringLiteral("Port"));
+    }
+
+    void busyAnimationCountsNesting()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CMainFrame* frame = program.frame.get();
+        SendWindowMessage(frame, WM_TOOL_BUSY_END);
+        QCOMPARE(frame->BusyDepth(), 0);
+        SendWindowMessage(frame, WM_TOOL_BUSY_BEGIN);
+        QVERIFY(frame->StatusAnimation());
+        QCOMPARE(frame->StatusAnimation()->Pane(), PaneBusy);
+        QCOMPARE(frame->StatusAnimation()->FrameCount(), 17);
+        QVERIFY(frame->StatusAnimation()->IsPlaying());
+        QCOMPARE(frame->StatusAnimation()->parentWidget(), frame->StatusPanes());
+        SendWindowMessage(frame, WM_TOOL_BUSY_BEGIN);
+        SendWindowMessage(frame, WM_TOOL_BUSY_END);
+        QVERIFY(frame->StatusAnimation());
+        SendWindowMessage(frame, WM_TOOL_BUSY_END);
+        QVERIFY(!frame->StatusAnimation());
+        QCOMPARE(frame->BusyDepth(), 0);
+    }
+
+    void usDateFormatTogglesAndIsStored()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        const QString key = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings");
+        const BOOL before = g_bUSDateFormat;
+        program.frame->OnUSDateFormat();
+        QCOMPARE(bool(g_bUSDateFormat), !before);
+        QCOMPARE(Setting(key, QStringLiteral("USDateFormat")), std::optional<std::uint32_t>(before ? 0 : 1));
+        program.frame->OnUSDateFormat();
+        QCOMPARE(g_bUSDateFormat, before);
+        QCOMPARE(Setting(key, QStringLiteral("USDateFormat")), std::optional<std::uint32_t>(before ? 1 : 0));
+    }
+
+    void controlCenterHidesAndComesBack()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CCCBar* bar = program.frame->ControlCenter();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(program.frame->dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+        bar->close();
+        QVERIFY(!bar->isVisible());
+        program.frame->OnViewControlCenter();
+        QVERIFY(bar->isVisible());
+        QVERIFY(program.frame->CommandAction(ID_VIEW_CONTROL_CENTER)->isChecked());
+        program.frame->OnViewControlCenter();
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!program.frame->CommandAction(ID_VIEW_CONTROL_CENTER)->isChecked());
+    }
+
+    void bugReportHandsTheMailToTheDesktop()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        program.boxes.clear();
+        const QByteArray path = qgetenv("PATH");
+        // No mail hand-off program at all.
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toLocal8Bit());
+        program.frame->OnSendBugReport();
+        QCOMPARE(program.boxes.texts(), QStringList({ "Email support not found.\nUse other means to send report." }));
+        QCOMPARE(program.boxes.boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
+
+        // A stand-in xdg-email; the start is recorded instead of run.
+        QFile fake(empty.filePath(QStringLiteral("xdg-email")));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\nexit 0\n");
+        fake.close();
+        fake.setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        QStringList started;
+        CMainFrame::hooks().startMail = [&](const QString& program, const QStringList& args) {
+            started = QStringList(program) + args;
+            return true;
+        };
+        program.boxes.clear();
+        program.frame->OnSendBugReport();
+        qputenv("PATH", path);
+        CMainFrame::hooks().startMail = nullptr;
+        QVERIFY(program.boxes.boxes().isEmpty());
+        QVERIFY(!started.isEmpty());
+        QCOMPARE(started.front(), fake.fileName());
+        QVERIFY(started.contains(QStringLiteral("Bug report 7413 Ver. 1.00 - B87")));
+        QVERIFY(started.contains(QStringLiteral("<Enter report here. Attach additional files as required>")));
+        QVERIFY(!started.contains(QStringLiteral("--attach")));
+        QCOMPARE(started.back(), MakerSupportMail);
+    }
+
+    void aboutBoxShowsVersionAndScrollsCredits()
+    {
+        CAboutDlg about;
+        QCOMPARE(about.VersionText(), QStringLiteral("Version 1.00 - Build 87"));
+        QVERIFY(about.Credits()->IsScrolling());
+        QCOMPARE(about.Credits()->CurrentPeriod(), 10);
+        QCOMPARE(about.Credits()->GradientMode(), 1);
+        QCOMPARE(about.Credits()->Colour(0), QColor(0, 0, 255));
+        QVERIFY(about.Link()->IsLink());
+    }
+
+    void tipOfDayAdvancesThroughTheProfile()
+    {
+        QFile tips(m_data.filePath(QStringLiteral("TipOfDay.tip")));
+        QVERIFY(tips.open(QIODevice::WriteOnly));
+        tips.write(": comment\nfirst tip\n\nsecond tip\n:another comment\nthird tip\n");
+        tips.close();
+        CMarlogApp app;
+        const QString section = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\TipOfDay");
+        auto chooser = [&app](int count) {
+            TipChoice c;
+            app.NextTipOfDay(&c.index, &c.show, count);
+            return c;
+        };
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            CTipDialog dialog(chooser, m_data.path());
+            QCOMPARE(dialog.Tips().size(), 3);
+            shown << dialog.CurrentTipText();
+            if (i == 0) {
+                QCOMPARE(Setting(section, QStringLiteral("Show")), std::optional<std::uint32_t>(1));
+                QCOMPARE(Setting(section, QStringLiteral("TipNumber")), std::optional<std::uint32_t>(0));
+            }
+        }
+        QCOMPARE(shown, QStringList({ "first tip", "first tip", "second tip", "third tip", "first tip" }));
+
+        // A number outside the tips starts again at the first.
+        CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("TipNumber"), 7);
+        CTipDialog outside(chooser, m_data.path());
+        QCOMPARE(outside.CurrentTip(), 0);
+        QCOMPARE(Setting(section, QStringLiteral("TipNumber")), std::optional<std::uint32_t>(1));
+
+        // "Show" 0: the dialog closes itself at once.
+        CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 0);
+        CTipDialog quiet(chooser, m_data.path());
+        QVERIFY(quiet.ClosedEarly());
+        QCOMPARE(quiet.exec(), int(QDialog::Rejected));
+    }
+
+    void screenshotOfTheWholeWindow()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        std::unique_ptr<CMarlogDoc> doc;
+        CChildFrame* child = program.NewDocument(doc);
+        QVERIFY(child);
+        program.OpenTool(QStringLiteral("Recording Tool"));
+        QCOMPARE(child->TabWindow()->count(), 2);
+        program.frame->ShowStatusText(QStringLiteral("Ready"), 0, true);
+        QCoreApplication::processEvents();
+        // Workbook mode: the document windows are tabs of the workbook.
+        QTabBar* workbookTabs = program.frame->Workbook()->findChild<QTabBar*>();
+        QVERIFY(workbookTabs);
+        QVERIFY(workbookTabs->isVisible());
+        QCOMPARE(workbookTabs->count(), 1);
+        const QImage shot = program.frame->grab().toImage();
+        QVERIFY(!shot.isNull());
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/mainframe.png")));
+        doc->OnCloseDocument();
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "mainframe_test.moc"
