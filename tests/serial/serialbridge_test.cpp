@@ -8,6 +8,7 @@
 #include "tests/support/pseudoterminal.h"
 
 #include "interfaces/icontrolwindow.h"
+#include "platform/commodule.h"
 #include "platform/comruntime.h"
 #include "platform/serialcomm.h"
 #include "platform/timetag.h"
@@ -90,7 +91,9 @@ private slots:
     void eraseStatusDialogCountsDown();
     void selfCheckDialogTimesOut();
     void aboutBoxAndPropertyPage();
+    void createdFromThePluginModule();
     void createdThroughTheComponentRuntime();
+    void idleByteEndsInPassive();
 };
 
 void SerialBridgeTest::dispatchAnswersForPortNames()
@@ -634,6 +637,40 @@ void SerialBridgeTest::aboutBoxAndPropertyPage()
     QCOMPARE(shown, QStringLiteral("Build 18|About SerialBridge Control"));
     CSerialBridgePropPage page;
     QCOMPARE(page.windowTitle(), QStringLiteral("General"));
+}
+
+void SerialBridgeTest::createdFromThePluginModule()
+{
+    QString error;
+    QVERIFY2(marlog::com::RegisterModule("libSerialBridge.so", &error), qPrintable(error));
+    marlog::com::ModuleInfo info;
+    QVERIFY(marlog::com::ReadModuleInfo("libSerialBridge.so", &info, &error));
+    QCOMPARE(info.kind, marlog::com::ModuleKind::Control);
+    ComPtr<IControlWindow> control;
+    QVERIFY(CreateComObject("SERIALBRIDGE.SerialBridgeCtrl.1", control));
+    QWidget host;
+    QWidget* window = nullptr;
+    QCOMPARE(control->CreateControlWindow(&host, 61447, &window), S_OK);
+    // The module carries its own copy of the control: hosts call it by name.
+    QCOMPARE(QString::fromLatin1(window->metaObject()->className()), QStringLiteral("CSerialBridgeCtrl"));
+    QString version;
+    QVERIFY(QMetaObject::invokeMethod(window, "GetVersion", Q_RETURN_ARG(QString, version)));
+    QCOMPARE(version, QStringLiteral(" 1.0"));
+    QVERIFY(window->metaObject()->indexOfSignal("NewRecordAvailable(QString)") >= 0);
+    control = nullptr;
+    QVERIFY(marlog::com::UnregisterModule("libSerialBridge.so", &error));
+}
+
+void SerialBridgeTest::idleByteEndsInPassive()
+{
+    Bench b;
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QSignalSpy active(b.ctrl.get(), &CSerialBridgeCtrl::Active);
+    b.emu->send("\r\n");
+    QTest::qWait(1500);
+    QCOMPARE(passive.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 1500);
+    QCOMPARE(active.count(), 0);
 }
 
 void SerialBridgeTest::createdThroughTheComponentRuntime()
