@@ -1,6 +1,7 @@
 // Marlog, the main program: the application object does the work.
 #include "mainframe/framewiring.h"
 #include "marlogapp.h"
+#include "rawdataview/marlogview.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     InstallFrameHooks();
+    InstallRawDataView();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();
