@@ -4,6 +4,8 @@
 #include "interfaces/isitemodel.h"
 #include "interfaces/itlvsensor.h"
 #include "platform/commodule.h"
+#include "platform/registry.h"
+#include "platform/ui/messagebox.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -56,6 +58,18 @@ TEST_F(SiteModelModule, StationAndSensorsComeFromTheModule)
     std::vector<double> values;
     ASSERT_EQ(station->CalculateEngValues(&raw, &values), S_OK);
     EXPECT_EQ(values, (std::vector<double> {6.0, 8.0, 48.0}));
+
+    // With the sensor class gone from the registry, the station reports it
+    // in its own box.
+    RegistryKey classes;
+    ASSERT_TRUE(classes.open(Hive::ClassesRoot, QString(), false));
+    ASSERT_TRUE(classes.deleteSubKey(QString::fromLatin1(TLVSensorProgId)));
+    marlog::ui::MessageBoxResponder responder;
+    EXPECT_EQ(station->AddEmptyChannel(9), S_FALSE);
+    ASSERT_EQ(responder.boxes().size(), 1);
+    EXPECT_EQ(responder.boxes()[0].text, QStringLiteral("Cannot create TLVSensor COM\nCOM possibly not registered"));
+    EXPECT_EQ(responder.boxes()[0].caption, QStringLiteral("Tolvane Station COM"));
+    EXPECT_EQ(responder.boxes()[0].style, MB_ICONERROR);
 }
 
 } // namespace
