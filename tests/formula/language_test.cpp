@@ -72,6 +72,17 @@ const ValueCase kValueCases[] = {
     {"y = 3/10;", {}, 0.30000000000000004},
     {"y = 1 + 1E+20 * 1E-20;", {}, 1},
     {"y = 0.1 + 0.2 * 3;", {}, 0.7000000000000002},
+    // The same with channel values in the chain (the naive results would be
+    // 2, 2, 2, 2, 0 and 2).
+#define WXZ ":w = CHANNEL(1,0); :x = CHANNEL(2,0); :z = CHANNEL(3,0); "
+    {WXZ "y = 1 + 1E+20 * z;", {{3, 1e-20}}, 1},
+    {WXZ "y = x + 1E+20 * z;", {{2, 1}, {3, 1e-20}}, 1},
+    {WXZ "y = 1 + w * z;", {{1, 1e20}, {3, 1e-20}}, 1},
+    {WXZ "y = 1 + w * 1E-20;", {{1, 1e20}}, 1},
+    {WXZ "y = 1 - w * z;", {{1, 1e20}, {3, 1e-20}}, -1},
+    {WXZ "y = 1 + w / z;", {{1, 1e20}, {3, 1e20}}, 1},
+    {WXZ "y = 1 + (w) * z;", {{1, 1e20}, {3, 1e-20}}, 1},
+    {WXZ "y = 1 + abs(w) * z;", {{1, 1e20}, {3, 1e-20}}, 1},
     // Groups.
     {X1 "y = ( x);", {{1, 4}}, 4},
     {X1 "y = (x + 1;", {{1, 2}}, 3},
@@ -85,6 +96,8 @@ const ValueCase kValueCases[] = {
     {"y = pow(2, 3, 4);", {}, 8},
     {"y = pow(2,3;", {}, 8},
     {"y = 1 - pow(2,3) * 2;", {}, -15},
+    {"y = ((pow(2,3)) * (pow(3,(2))));", {}, 72},
+    {"y = pow(sqrt(abs(-16)), sqrt(4)) / 2;", {}, 8},
     {"y = cos(asin(0.5));", {}, 0.8660254037844386},
     {"y = sqrt(16) + lg(1000) + ln(1) + exp(0);", {}, 8},
     {"y = sin(0) + tan(0) + atan(0) + acos(1) + asin(0) + sinh(0) + tanh(0) + cosh(0);", {}, 1},
