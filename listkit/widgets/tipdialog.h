@@ -32,10 +32,9 @@ public:
 
     int exec() override;
 
-    // Runs NextTipOfDay again on freshly loaded tips ("Next Tip").
+    // Loads the tips again and asks the chooser once more ("Next Tip").
     void NextTip();
-
-protected:
+    // "Close": the check box becomes the show flag.
     void accept() override;
 
 private:

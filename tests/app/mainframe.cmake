@@ -27,3 +27,7 @@ if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station
     MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
   add_dependencies(test_app_childframe marlog_testtool)
 endif()
+
+marlog_add_gtest(test_app_pluginrequest LABEL app
+  SOURCES mainframe_pluginrequest_test.cpp
+  LIBS marlog_interfaces Qt6::Core)

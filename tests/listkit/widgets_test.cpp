@@ -1,0 +1,362 @@
+// The window kit's widgets under the offscreen platform: the resizing
+// dialog, the frame group, link statics, the credits scroller, the status
+// animation, the splash window and the tip dialog.
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/creditsscroller.h"
+#include "listkit/widgets/framegroup.h"
+#include "listkit/widgets/linkopener.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "listkit/widgets/resizingdialog.h"
+#include "listkit/widgets/startupsplash.h"
+#include "listkit/widgets/statusbaranimate.h"
+#include "listkit/widgets/styledstatic.h"
+#include "listkit/widgets/tipdialog.h"
+
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QWidget* Child(QWidget* parent, int id, const QRect& r)
+{
+    auto* w = new QWidget(parent);
+    SetControlId(w, id);
+    w->setGeometry(r);
+    return w;
+}
+
+// Counts WM_SHOW_STARTUP_TIP at a window.
+class TipCounter : public QMainWindow {
+public:
+    int tips = 0;
+    bool event(QEvent* e) override
+    {
+        if (WindowMessageEvent::is(e, WM_SHOW_STARTUP_TIP)) {
+            ++tips;
+            return true;
+        }
+        return QMainWindow::event(e);
+    }
+};
+
+// A 24-bit bitmap file of w x h.
+QByteArray Bitmap(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    image.fill(QColor(10, 80, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resizingDialogKeepsAnchoredControlsInPlace()
+    {
+        CResizingDialog dialog(1234);
+        dialog.resize(300, 200);
+        QWidget* ok = Child(&dialog, 1, QRect(200, 160, 80, 25));
+        QWidget* edit = Child(&dialog, 1066, QRect(10, 10, 280, 140));
+        QWidget* hint = Child(&dialog, 1068, QRect(10, 160, 100, 20));
+        QWidget* fixed = Child(&dialog, 1070, QRect(10, 190, 50, 5));
+        dialog.AddAnchor(1, AnchorMoveRight | AnchorMoveDown);
+        dialog.AddAnchor(1066, AnchorStretchRight | AnchorStretchDown);
+        dialog.AddAnchor(1068, AnchorMoveDown);
+        dialog.AddAnchor(1070, 0);    // adds nothing
+        dialog.AddAnchor(4711, AnchorMoveDown); // names no control
+        QCOMPARE(dialog.Anchors().size(), 4);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize start = dialog.size();
+        QCOMPARE(dialog.MinimumTrackSize(), start);
+        QCOMPARE(dialog.minimumSize(), start);
+        QCOMPARE(ok->geometry(), QRect(200, 160, 80, 25));
+
+        dialog.resize(start + QSize(40, 30));
+        QCOMPARE(ok->geometry(), QRect(240, 190, 80, 25));
+        QCOMPARE(edit->geometry(), QRect(10, 10, 320, 170));
+        QCOMPARE(hint->geometry(), QRect(10, 190, 100, 20));
+        QCOMPARE(fixed->geometry(), QRect(10, 190, 50, 5));
+        dialog.resize(start);
+        QCOMPARE(ok->geometry(), QRect(200, 160, 80, 25));
+        QCOMPARE(edit->geometry(), QRect(10, 10, 280, 140));
+        // Never smaller than at creation.
+        dialog.resize(start - QSize(50, 50));
+        QCOMPARE(dialog.size(), start);
+    }
+
+    void frameGroupCollectsTheControlsInside()
+    {
+        marlog::ui::MessageBoxResponder boxes;
+        QWidget dialog;
+        dialog.resize(400, 300);
+        QWidget* frame = Child(&dialog, 1000, QRect(10, 10, 200, 100));
+        Child(&dialog, 1, QRect(20, 20, 50, 20));              // inside
+        Child(&dialog, 2, QRect(150, 20, 60, 20));             // ends on the right edge
+        QWidget* panel = Child(&dialog, 3, QRect(20, 50, 100, 40));
+        Child(panel, 4, QRect(5, 5, 20, 20));                  // nested, inside
+        Child(&dialog, 5, QRect(250, 20, 50, 20));             // outside
+        (void)frame;
+
+        CFrameGroup group;
+        QCOMPARE(group.EnableControls(false), 0);
+        QVERIFY(group.Attach(&dialog, 1000));
+        QList<int> ids;
+        for (const auto& w : group.Members())
+            ids << ControlId(w);
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, QList<int>({ 1, 3, 4 }));
+        QCOMPARE(group.EnableControls(false), 3);
+        QVERIFY(!FindControl(&dialog, 1)->isEnabled());
+        QVERIFY(FindControl(&dialog, 5)->isEnabled());
+
+        // A missing frame is reported and the earlier members stay.
+        QVERIFY(!group.Attach(&dialog, 999));
+        QCOMPARE(boxes.texts(), QStringList({ "Unable to find frame control" }));
+        QCOMPARE(group.Members().size(), 3);
+    }
+
+    void linkStaticsOpenOnlyWebAndMailAddresses()
+    {
+        QList<QUrl> opened;
+        SetLinkHandlerForTesting([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        struct Case {
+            QString text;
+            bool opens;
+        };
+        const Case cases[] = {
+            { QStringLiteral("https://www.tolvane-instruments.example/"), true },
+            { QStringLiteral("http://example.org/a?b=c"), true },
+            { QStringLiteral("mailto:support@example.org"), true },
+            { QStringLiteral("file:///etc/passwd"), false },
+            { QStringLiteral("/usr/bin/xterm"), false },
+            { QStringLiteral("javascript:alert(1)"), false },
+            { QStringLiteral("ftp://example.org/"), false },
+            { QStringLiteral("http://"), false },
+            { QString(), false },
+        };
+        for (const Case& c : cases) {
+            opened.clear();
+            CStyledStatic label(c.text);
+            label.SetLink(true);
+            label.resize(200, 20);
+            QTest::mouseClick(&label, Qt::LeftButton);
+            QCOMPARE(opened.size(), c.opens ? 1 : 0);
+        }
+        // Without SetLink(true) a click does nothing.
+        opened.clear();
+        CStyledStatic plain(QStringLiteral("https://example.org/"));
+        plain.resize(200, 20);
+        QTest::mouseClick(&plain, Qt::LeftButton);
+        QVERIFY(opened.isEmpty());
+        SetLinkHandlerForTesting(nullptr);
+    }
+
+    void styledStaticSetters()
+    {
+        CStyledStatic label(QStringLiteral("Tolvane Instruments"));
+        label.SetFontSize(12).SetFontBold(true).SetFontItalic(true).SetTextColor(QColor(0x80, 0, 0));
+        QCOMPARE(label.font().pixelSize(), 12);
+        QVERIFY(label.font().bold());
+        QVERIFY(label.font().italic());
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+        label.SetFontBold(false).SetFontName(QString(40, QLatin1Char('A')));
+        QVERIFY(!label.font().bold());
+        QCOMPARE(label.font().family().size(), 31);
+    }
+
+    void creditsScrollLineByLine()
+    {
+        CCreditsScroller credits;
+        credits.resize(200, 100);
+        QVERIFY(!credits.StartScrolling()); // no lines yet
+        QVERIFY(!credits.IsScrolling());
+        QVERIFY(credits.SetCredits(QStringLiteral("Title\t|Anna|"), QLatin1Char('|')));
+        QCOMPARE(credits.Lines(), QStringList({ "Title\t", "Anna", "" }));
+        QCOMPARE(credits.SetSpeed(2, 0), 2);
+        QCOMPARE(credits.CurrentPeriod(), 10);
+        QCOMPARE(credits.SetSpeed(3, 5), -1);
+        QVERIFY(!credits.SetColor(5, Qt::red));
+        QVERIFY(credits.StartScrolling());
+        QVERIFY(credits.IsScrolling());
+        credits.StopScrolling();
+
+        // The first line starts after as many ticks as the initial line
+        // height (15); then each line scrolls in by its own height.
+        for (int i = 0; i < 14; ++i)
+            credits.Tick();
+        QVERIFY(credits.CurrentLine().isEmpty());
+        credits.Tick();
+        QCOMPARE(credits.CurrentLine(), QStringLiteral("Title\t"));
+        QCOMPARE(credits.CurrentLineHeight(), 21);
+        QCOMPARE(credits.ShownPixels(), 1);
+        for (int i = 0; i < 20; ++i)
+            credits.Tick();
+        QCOMPARE(credits.CurrentLine(), QStringLiteral("Title\t"));
+        QCOMPARE(credits.ShownPixels(), 21);
+        credits.Tick();
+        QCOMPARE(credits.CurrentLine(), QStringLiteral("Anna"));
+        QCOMPARE(credits.CurrentLineHeight(), 15);
+        QVERIFY(credits.ColumnWidth() > 0);
+        QVERIFY(credits.ColumnWidth() <= credits.width());
+        for (int i = 0; i < 15; ++i)
+            credits.Tick();
+        QCOMPARE(credits.CurrentLine(), QString()); // the empty last line
+        for (int i = 0; i < 15; ++i)
+            credits.Tick();
+        // Round again from the first line; the first pass is over.
+        QCOMPARE(credits.CurrentLine(), QStringLiteral("Title\t"));
+        QVERIFY(!credits.FirstPass());
+        QCOMPARE(credits.Image().size(), credits.size());
+    }
+
+    void creditsGradientBackground()
+    {
+        CCreditsScroller credits;
+        credits.resize(256, 20);
+        credits.SetColor(0, QColor(0, 0, 255));
+        QVERIFY(credits.SetGradientMode(1));
+        QVERIFY(!credits.SetGradientMode(5));
+        credits.SetCredits(QStringLiteral("x"), QLatin1Char('|'));
+        credits.Tick();
+        const QImage& image = credits.Image();
+        QCOMPARE(QColor(image.pixel(0, 19)), QColor(0, 0, 255));
+        QCOMPARE(QColor(image.pixel(255, 19)), QColor(0, 0, 0));
+    }
+
+    void animationPlaysOverItsPane()
+    {
+        CStatusbarAnimate lonely;
+        QWidget noStatus;
+        QVERIFY(!lonely.Play(&noStatus, BusyAnimationResource, 5, 0, 16));
+        QVERIFY(!lonely.parentWidget());
+
+        QMainWindow frame;
+        auto* bar = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { 1, QStringLiteral("XXXXX") } });
+        frame.setStatusBar(bar);
+        frame.resize(400, 200);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* animation = new CStatusbarAnimate;
+        QVERIFY(animation->Play(&frame, BusyAnimationResource, 1, BusyAnimationFirstFrame, BusyAnimationLastFrame));
+        QCOMPARE(animation->parentWidget(), bar);
+        QCOMPARE(animation->FrameCount(), 17);
+        QCOMPARE(animation->geometry(), bar->PaneRect(1).adjusted(1, 1, -1, -1));
+        QTRY_VERIFY(animation->CurrentFrame() > 0);
+        frame.resize(500, 200);
+        QTRY_COMPARE(animation->geometry(), bar->PaneRect(1).adjusted(1, 1, -1, -1));
+        // A resource without frames plays nothing.
+        CStatusbarAnimate none;
+        QVERIFY(!none.Play(&frame, 999, 1, 0, 3));
+    }
+
+    void splashFallsBackToTheTipAtOnce()
+    {
+        TipCounter main;
+        marlog::ui::SetMainWindow(&main);
+        marlog::ui::MessageBoxResponder boxes;
+        QTemporaryDir dir;
+        CStartupSplash::EnableSplashScreen(false);
+        CStartupSplash::ShowSplashScreen(&main, dir.path());
+        QTRY_COMPARE(main.tips, 1);
+
+        // Enabled but no picture: no box, the tip at once.
+        CStartupSplash::EnableSplashScreen(true);
+        CStartupSplash::ShowSplashScreen(&main, dir.path());
+        QVERIFY(!CStartupSplash::Current());
+        QTRY_COMPARE(main.tips, 2);
+        QVERIFY(boxes.boxes().isEmpty());
+
+        // A damaged picture: the reader's message, then the tip.
+        QFile damaged(dir.filePath(QStringLiteral("MarlogSplash.bmp")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(Bitmap(20, 10).left(60));
+        damaged.close();
+        CStartupSplash::ShowSplashScreen(&main, dir.path());
+        QCOMPARE(boxes.texts(), QStringList({ "Read error 1" }));
+        QTRY_COMPARE(main.tips, 3);
+        QVERIFY(!CStartupSplash::Current());
+        marlog::ui::SetMainWindow(nullptr);
+    }
+
+    void splashShowsItsPictureThenAsksForTheTip()
+    {
+        TipCounter main;
+        marlog::ui::SetMainWindow(&main);
+        QTemporaryDir dir;
+        QFile picture(dir.filePath(QStringLiteral("MarlogSplash.bmp")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(Bitmap(64, 32));
+        picture.close();
+        CStartupSplash::EnableSplashScreen(true);
+        CStartupSplash::ShowSplashScreen(&main, dir.path());
+        QPointer<CStartupSplash> splash = CStartupSplash::Current();
+        QVERIFY(splash);
+        QCOMPARE(splash->size(), QSize(64, 32));
+        QVERIFY(splash->isVisible());
+        // A second splash is not made while one shows: the tip comes at once.
+        CStartupSplash::ShowSplashScreen(&main, dir.path());
+        QTRY_COMPARE(main.tips, 1);
+        QCOMPARE(CStartupSplash::Current(), splash.data());
+        QTRY_VERIFY_WITH_TIMEOUT(!splash, CStartupSplash::DisplayMilliseconds + 2000);
+        QTRY_COMPARE(main.tips, 2);
+        QVERIFY(!CStartupSplash::Current());
+        marlog::ui::SetMainWindow(nullptr);
+    }
+
+    void tipDialogWithoutTipsShowsOnlyTheHeading()
+    {
+        QTemporaryDir dir;
+        int asked = 0;
+        CTipDialog dialog([&](int count) {
+            ++asked;
+            return TipChoice { count == 0 ? 0 : 1, true };
+        }, dir.path());
+        QCOMPARE(asked, 1);
+        QVERIFY(dialog.Tips().isEmpty());
+        QCOMPARE(dialog.CurrentTipText(), QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!dialog.grab().isNull());
+
+        // "Next Tip" reads the file again: an edited file shows.
+        QFile tips(dir.filePath(QStringLiteral("TipOfDay.tip")));
+        QVERIFY(tips.open(QIODevice::WriteOnly));
+        tips.write("one\ntwo\n");
+        tips.close();
+        dialog.NextTip();
+        QCOMPARE(asked, 2);
+        QCOMPARE(dialog.CurrentTipText(), QStringLiteral("two"));
+
+        // Close stores the check box, Escape leaves the flag.
+        auto* check = dialog.findChild<QCheckBox*>();
+        QVERIFY(check);
+        check->setChecked(false);
+        dialog.reject();
+        QVERIFY(dialog.ShowAtStartup());
+        dialog.accept();
+        QVERIFY(!dialog.ShowAtStartup());
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"
