@@ -1,0 +1,87 @@
+#include "exportrun.h"
+
+#include "wizards/columnwriter/core/exportfile.h"
+#include "wizards/columnwriter/core/registrysetting.h"
+#include "wizards/columnwriter/ui/exportdialogs.h"
+#include "wizards/columnwriter/ui/wizpages.h"
+#include "wizards/common/wizardmessages.h"
+
+#include "platform/ui/document.h"
+#include "platform/ui/messagebox.h"
+
+#include <memory>
+
+using namespace marlog::columnwriter;
+
+namespace {
+
+int message(const QString& text, unsigned style)
+{
+    return marlog::wizards::WizardMessageBox(QString::fromLatin1(kExportWizardCaption), text, style);
+}
+
+void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings& settings)
+{
+    std::unique_ptr<CExportProgressDlg> progress;
+    ExportHooks hooks;
+    hooks.begin = [&](std::int64_t count) {
+        progress = std::make_unique<CExportProgressDlg>();
+        progress->SetRange(count);
+        progress->show();
+    };
+    hooks.progress = [&](std::int64_t index) { progress->SetPosition(index); };
+    hooks.removeTimeStamps = [] {
+        return message(QString::fromLatin1(kTimeStampQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    const ExportFileOutcome outcome = ExportToFile(JoinFolder(settings.targetFolder, settings.targetName),
+                                                   settings.openMode, rawdata, engdata, settings, hooks);
+    progress.reset();
+    if (!outcome.opened) {
+        message(QString::fromLatin1(kErrorOpeningFile), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    const QString text = ExportResultMessage(outcome.result);
+    if (!text.isEmpty())
+        message(text, MB_OK | MB_ICONSTOP);
+}
+
+} // namespace
+
+void RunAsciiExport(IKVBRawdata* rawdata, ITLVEngdata* engdata, CDocument* document,
+                    const std::function<void(CExportWizSheet&)>& prepared)
+{
+    CRegistrySetting setting(QString::fromLatin1(kExportDateFormatValue), QString::fromLatin1(kSettingsKey),
+                             Hive::CurrentUser);
+    CExportWizSheet sheet;
+    ExportSheetData& data = sheet.m_data;
+    QString format;
+    setting.Read(&format);
+    if (format.isEmpty()) {
+        format = QString::fromLatin1(kDefaultExportDateFormat);
+        setting.Write(format);
+    }
+    data.settings.timeFormat = format;
+    data.registryFormat = format;
+    if (document) {
+        data.sourceName = document->GetTitle();
+        data.settings.targetName = DefaultTargetName(document->GetTitle());
+        data.sourceFolder = FolderOf(document->GetPathName());
+        data.settings.targetFolder = data.sourceFolder;
+    }
+    if (prepared)
+        prepared(sheet);
+    if (sheet.exec() != QDialog::Accepted)
+        return;
+    writeFile(rawdata, engdata, data.settings);
+}
+
+HRESULT CCOMExportASCII::Run(IKVBRawdata* rawdata, ITLVEngdata* engdata, QWidget*, CDocument* document,
+                             BYTE* changedA, BYTE* changedB)
+{
+    RunAsciiExport(rawdata, engdata, document);
+    if (changedA)
+        *changedA = FALSE;
+    if (changedB)
+        *changedB = FALSE;
+    return S_OK;
+}
