@@ -295,6 +295,7 @@ private slots:
                 averaging << d.AveragingBox()->itemText(i);
             for (int i = 0; i < d.PageSheet()->count(); ++i)
                 tabs << d.PageSheet()->tabText(i);
+            d.grab().save(artifactDir() + "/graph-setup.png");
             // equal manual limits are refused
             d.ManualScaleGroup()->setChecked(true);
             d.YMaxEdit()->setText("5");

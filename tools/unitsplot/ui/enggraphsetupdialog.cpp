@@ -180,6 +180,7 @@ CEngGraphSetupDialog::CEngGraphSetupDialog(QWidget* parent)
 
     m_sheet = new QTabWidget(this);
     m_sheet->setUsesScrollButtons(true);
+    m_sheet->setMinimumSize(380, 220);
     layout->addWidget(m_sheet, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -251,6 +252,7 @@ void CEngGraphSetupDialog::InitDialog()
     m_heading->setPalette(pal);
     m_clear->LoadBitmaps(200, 201, 200);
     m_clear->SetTextAlignment(1);
+    m_clear->setMinimumSize(m_clear->sizeHint());
 
     if (m_model) {
         // The graph's own document first, then the others in registry order.
@@ -297,6 +299,7 @@ void CEngGraphSetupDialog::InitDialog()
     m_startTime->setTime(start.time());
     m_endDate->setDate(end.date());
     m_endTime->setTime(end.time());
+    adjustSize();
 }
 
 void CEngGraphSetupDialog::message(const QString& text)
