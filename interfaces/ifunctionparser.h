@@ -3,8 +3,8 @@
 // first fault with a statement number, a code and a message, and computes
 // the function's value from channel values, record by record.
 //
-// Created by ProgID "FormulaEngine.FunctionParser.1" (version-independent
-// "FormulaEngine.FunctionParser"), class id FunctionParserClsid.
+// Created by ProgID "FormulaEngine.FunctionParser.1", class id
+// FunctionParserClsid.
 //
 // Every method returns S_OK; outcomes travel in the out-parameters. Texts
 // cross as QString; a text handed out is a fresh value owned by the caller.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -257,8 +259,7 @@ TEST(FormulaEngineModule, OffersTheParserClass)
         progIds << c.toObject().value(QStringLiteral("ProgID")).toString();
         EXPECT_EQ(c.toObject().value(QStringLiteral("CLSID")).toString(), FunctionParserClsid.toString());
     }
-    EXPECT_TRUE(progIds.contains(QStringLiteral("FormulaEngine.FunctionParser.1")));
-    EXPECT_TRUE(progIds.contains(QStringLiteral("FormulaEngine.FunctionParser")));
+    EXPECT_EQ(progIds, QStringList {QStringLiteral("FormulaEngine.FunctionParser.1")});
 
     auto* module = qobject_cast<IComModule*>(loader.instance());
     ASSERT_NE(module, nullptr) << loader.errorString().toStdString();
@@ -277,6 +278,33 @@ TEST(FormulaEngineModule, OffersTheParserClass)
     void* other = reinterpret_cast<void*>(1);
     EXPECT_EQ(module->GetClassObject(IFunctionParser::iid, IClassFactory::iid, &other), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(other, nullptr);
+}
+
+TEST(FormulaEngineModule, RegisteredModuleServesTheProgId)
+{
+    static int argc = 1;
+    static char name[] = "test_formula_component";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    // Only the module may answer, not the class linked into this test.
+    marlog::com::UnregisterComClass(FunctionParserClsid);
+    const QString file = QFileInfo(QStringLiteral(FORMULA_ENGINE_MODULE)).fileName();
+    QString error;
+    ASSERT_TRUE(marlog::com::RegisterModule(file, &error)) << error.toStdString();
+    {
+        ComPtr<IFunctionParser> parser;
+        ASSERT_EQ(CreateComObject(QStringLiteral("FormulaEngine.FunctionParser.1"), parser), TRUE);
+        short e = -1;
+        parser->SetFunction(QStringLiteral(":a = CHANNEL(3,0); y = sqrt(a);"), &e);
+        parser->SetChannelValue(81, 3, &e);
+        double v = 0;
+        parser->CalculateFunctionValue(&v);
+        EXPECT_EQ(v, 9.0);
+    }
+    ASSERT_TRUE(marlog::com::UnregisterModule(file, &error)) << error.toStdString();
+    ComPtr<IFunctionParser> gone;
+    EXPECT_EQ(CreateComObject(QStringLiteral("FormulaEngine.FunctionParser.1"), gone), FALSE);
 }
 
 } // namespace
