@@ -4,6 +4,7 @@
 #include "framedocument.h"
 #include "toolcontainer.h"
 
+#include "document/marlogdoc.h"
 #include "resources/appresources.h"
 
 #include "interfaces/pluginrequest.h"
@@ -44,6 +45,11 @@ CChildFrame::CChildFrame(CFrameDocument* document, QWidget* parent) : QMdiSubWin
     if (document)
         setWindowTitle(document->FrameTitle());
     setWindowState(Qt::WindowMaximized);
+    // An activated record document shows its port in the status bar.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (auto* doc = dynamic_cast<CMarlogDoc*>(m_document))
+            doc->ShowPortStatus();
+    });
 }
 
 CChildFrame::~CChildFrame()

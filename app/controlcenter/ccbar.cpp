@@ -6,7 +6,13 @@
 #include "resources/appresources.h"
 
 #include "listkit/widgets/controlid.h"
+#include "platform/stationtokens.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -30,6 +36,26 @@ CCCTabWnd::CCCTabWnd(QWidget* parent) : QTabWidget(parent)
     setTabPosition(QTabWidget::South);
 }
 
+CCCTabWnd::~CCCTabWnd()
+{
+    if (m_library && m_library->metaObject()->indexOfMethod("StoreLibrary(QString)") >= 0)
+        QMetaObject::invokeMethod(m_library, "StoreLibrary", Q_ARG(QString, LibraryFolder()));
+}
+
+QString CCCTabWnd::LibraryFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(base).filePath(QStringLiteral("Tolvane Instruments/Marlog")) + QLatin1Char('/');
+}
+
+void CCCTabWnd::OnStationOnClipboard(int token)
+{
+    if (token == 0)
+        return;
+    PostWindowMessage(marlog::ui::MainWindow(), WM_STATION_TRANSFER, 0, 0,
+        QVariant(marlog::StationTransferText(token)));
+}
+
 bool CCCTabWnd::Create()
 {
     InitMarlogResources();
@@ -46,6 +72,12 @@ bool CCCTabWnd::Create()
             return false;
         }
         SetControlId(m_library, StationLibraryControlId);
+        // The control's library files and its hand-over event, by name.
+        const QMetaObject* meta = m_library->metaObject();
+        if (meta->indexOfMethod("LoadLibrary(QString)") >= 0)
+            QMetaObject::invokeMethod(m_library, "LoadLibrary", Q_ARG(QString, LibraryFolder()));
+        if (meta->indexOfSignal("StationOnClipboard(int)") >= 0)
+            connect(m_library, SIGNAL(StationOnClipboard(int)), this, SLOT(OnStationOnClipboard(int)));
         auto* layout = new QVBoxLayout(m_stations);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_library);

@@ -24,6 +24,7 @@ public:
     static void SetStationsFactory(StationsFactory factory);
 
     explicit CCCTabWnd(QWidget* parent = nullptr);
+    ~CCCTabWnd() override;
 
     // Discovery, then the station library control. False (after the
     // message "Cannot create KVB Station Tree\nActiveX possibly not
@@ -33,6 +34,13 @@ public:
     CAddInCtrl* AddInCtrl() const { return m_addIn; }
     QWidget* StationsPage() const { return m_stations; }
     QWidget* StationLibrary() const { return m_library; }
+    // The folder of the station library files (the user's data folder).
+    static QString LibraryFolder();
+
+public slots:
+    // The library control's event: a station handed over by its token;
+    // 0 posts nothing. The main frame copies it into the active document.
+    void OnStationOnClipboard(int token);
 
 private:
     CAddInCtrl* m_addIn = nullptr;

@@ -12,7 +12,9 @@
 #include "listkit/widgets/tipdialog.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
+#include "platform/stationtokens.h"
 #include "platform/winmessages.h"
+#include "interfaces/isitemodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,43 @@ std::optional<std::uint32_t> Setting(const QString& key, const QString& name)
     if (!k.open(Hive::CurrentUser, key))
         return std::nullopt;
     return k.dword(name);
+}
+
+// A stand-in for the station library control in the "Stations" tab.
+class FakeLibrary : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList calls;
+public slots:
+    void LoadLibrary(const QString& folder) { calls << QStringLiteral("Load ") + folder; }
+    void StoreLibrary(const QString& folder) { calls << QStringLiteral("Store ") + folder; }
+signals:
+    void StationOnClipboard(int token);
+};
+
+ComPtr<ISiteModel> NewStation(const QString& serial)
+{
+    ComPtr<ISiteModel> station;
+    CreateComObject(QString::fromLatin1(SiteModelProgId), station);
+    if (station)
+        station->SetStationInfo(QStringLiteral("RCM"), serial, QStringLiteral("Current"), 0, QString(), QString());
+    return station;
+}
+
+QString SerialOf(ISiteModel* station)
+{
+    QString type, serial, function, owner, info;
+    std::int32_t reference = 0;
+    station->GetStationInfo(&type, &serial, &function, &reference, &owner, &info);
+    return serial;
+}
+
+std::int32_t TokenOf(ISiteModel* station)
+{
+    ComPtr<IUnknown> identity;
+    station->QueryInterface(IUnknown::iid, identity.putVoid());
+    return marlog::StationToken(identity.get());
 }
 
 // Records the plug-in requests that reach a main frame.
@@ -310,6 +349,101 @@ private slots:
         CTipDialog quiet(chooser, m_data.path());
         QVERIFY(quiet.ClosedEarly());
         QCOMPARE(quiet.exec(), int(QDialog::Rejected));
+    }
+
+    void wizardRequestsGoToTheActiveRecordDocument()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        program.boxes.clear();
+        QList<CMarlogDoc*> downloads;
+        CMarlogDoc::hooks().runDownloadWizard = [&](CMarlogDoc* doc) { downloads << doc; };
+        const auto post = [&] {
+            PostWindowMessage(program.frame.get(), WM_RUN_WIZARD, 0, 0,
+                PlugInRequestPayload(*MakePlugInRequest(QString::fromLatin1(ReadKvbRequestKey))));
+            QCoreApplication::processEvents();
+        };
+        post(); // no document window: nothing
+        QVERIFY(downloads.isEmpty());
+        QVERIFY(program.boxes.boxes().isEmpty());
+
+        std::unique_ptr<CMarlogDoc> doc;
+        QVERIFY(program.NewDocument(doc));
+        post();
+        QCOMPARE(downloads, QList<CMarlogDoc*>({ doc.get() }));
+
+        // A window without a record document (the start menu) is refused.
+        auto* startMenu = new QMdiSubWindow;
+        startMenu->setWidget(new QWidget);
+        program.frame->Workbook()->addSubWindow(startMenu);
+        startMenu->show();
+        program.frame->Workbook()->setActiveSubWindow(startMenu);
+        post();
+        QCOMPARE(downloads.size(), 1);
+        QCOMPARE(program.boxes.texts(), QStringList({ "The current document is not of correct type!" }));
+        QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Wizzard Plug-in Manager"));
+        CMarlogDoc::hooks().runDownloadWizard = nullptr;
+        delete startMenu;
+        doc->OnCloseDocument();
+    }
+
+    void stationHandOverCopiesIntoTheActiveDocument()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        program.boxes.clear();
+        std::unique_ptr<CMarlogDoc> doc;
+        CChildFrame* child = program.NewDocument(doc);
+        QVERIFY(child);
+        ComPtr<ISiteModel> source = NewStation(QStringLiteral("SN-4711"));
+        QVERIFY(source);
+        const auto transfer = [&](const QVariant& text) {
+            PostWindowMessage(program.frame.get(), WM_STATION_TRANSFER, 0, 0, text);
+            QCoreApplication::processEvents();
+        };
+        // Texts that name no live station change nothing.
+        transfer(marlog::StationTransferText(999999));
+        transfer(QStringLiteral("Dump Something\n1"));
+        transfer(QVariant());
+        QVERIFY(SerialOf(doc->FrameStation()) != QStringLiteral("SN-4711"));
+
+        transfer(marlog::StationTransferText(TokenOf(source.get())));
+        QCOMPARE(SerialOf(doc->FrameStation()), QStringLiteral("SN-4711"));
+        QVERIFY(program.boxes.boxes().isEmpty());
+        doc->OnCloseDocument();
+    }
+
+    void stationsTabHostsTheLibraryControl()
+    {
+        // A library control that cannot be made stops the frame.
+        CCCTabWnd::SetStationsFactory([](QWidget*) { return nullptr; });
+        {
+            Program program;
+            QVERIFY(!program.Start());
+            QVERIFY(program.boxes.texts().contains(
+                QStringLiteral("Cannot create KVB Station Tree\nActiveX possibly not registered")));
+        }
+        QPointer<FakeLibrary> library;
+        CCCTabWnd::SetStationsFactory([&](QWidget* parent) {
+            library = new FakeLibrary(parent);
+            return library.data();
+        });
+        Program program;
+        QVERIFY(program.Start());
+        CCCTabWnd::SetStationsFactory(nullptr);
+        QVERIFY(library);
+        QCOMPARE(program.frame->ControlCenter()->TabWindow()->StationLibrary(), library.data());
+        QCOMPARE(library->calls, QStringList({ QStringLiteral("Load ") + CCCTabWnd::LibraryFolder() }));
+
+        // Its hand-over event reaches the active document.
+        std::unique_ptr<CMarlogDoc> doc;
+        QVERIFY(program.NewDocument(doc));
+        ComPtr<ISiteModel> source = NewStation(QStringLiteral("LIB-1"));
+        emit library->StationOnClipboard(0);
+        emit library->StationOnClipboard(TokenOf(source.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(SerialOf(doc->FrameStation()), QStringLiteral("LIB-1"));
+        doc->OnCloseDocument();
     }
 
     void screenshotOfTheWholeWindow()
