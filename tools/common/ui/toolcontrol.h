@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
