@@ -23,15 +23,19 @@ HRESULT SiteModel::CalculateEngValues(const WordArray* raw, std::vector<double>*
     const std::int32_t* w = raw->data();
     // Words past a short record count as 0.
     const auto word = [&](std::size_t i) { return i < words ? w[i] : 0; };
-    values->assign(n, 0.0);
+    // n positions; every one is written below (0.0 where no sensor
+    // computes it), so the old content need not be cleared first.
+    values->resize(n);
     double* out = values->data();
     for (std::size_t i = 0; i < n; ++i) {
         const DenseSensor& d = sensors[i];
+        out[i] = 0.0;
         if (d.impl) {
             // This component's own sensors, without virtual calls.
             if (d.impl->is20BitNow()) {
                 out[i] = d.impl->calculate(TwentyBitRaw(word(i), word(i + 1)));
-                ++i; // the low half's own sensor is not used
+                if (++i < n) // the low half's own sensor is not used
+                    out[i] = 0.0;
             } else {
                 out[i] = d.impl->calculate(word(i));
             }
@@ -43,7 +47,8 @@ HRESULT SiteModel::CalculateEngValues(const WordArray* raw, std::vector<double>*
         d.sensor->Is20Bit(&twentyBit);
         if (twentyBit) {
             d.sensor->CalculateValue(TwentyBitRaw(word(i), word(i + 1)), &out[i], nullptr);
-            ++i;
+            if (++i < n)
+                out[i] = 0.0;
         } else {
             d.sensor->CalculateValue(word(i), &out[i], nullptr);
         }

@@ -119,6 +119,7 @@ HRESULT TLVSensor::Serialize(Archive* archive)
     }
     m_content = std::move(loaded);
     m_formulaLoaded = false;
+    contentChanged();
     return S_OK;
 }
 

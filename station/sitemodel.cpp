@@ -185,19 +185,16 @@ HRESULT SiteModel::GetSensorArray(std::vector<ITLVSensor*>* sensors)
     return S_OK;
 }
 
-const std::vector<SiteModel::DenseSensor>& SiteModel::denseSensors()
+void SiteModel::rebuildDense()
 {
-    if (!m_denseValid) {
-        const int n = m_channels.count();
-        m_dense.assign(std::size_t(n), DenseSensor {});
-        for (int k = 1; k <= n; ++k) {
-            DenseSensor& d = m_dense[std::size_t(k - 1)];
-            if (m_channels.lookup(k, &d.sensor))
-                d.impl = SensorImplementation(d.sensor);
-        }
-        m_denseValid = true;
+    const int n = m_channels.count();
+    m_dense.assign(std::size_t(n), DenseSensor {});
+    for (int k = 1; k <= n; ++k) {
+        DenseSensor& d = m_dense[std::size_t(k - 1)];
+        if (m_channels.lookup(k, &d.sensor))
+            d.impl = SensorImplementation(d.sensor);
     }
-    return m_dense;
+    m_denseValid = true;
 }
 
 HRESULT SiteModel::GetSensorTypes(ChannelTextMap* types)

@@ -63,7 +63,13 @@ private:
         ITLVSensor* sensor = nullptr;
         TLVSensor* impl = nullptr;
     };
-    const std::vector<DenseSensor>& denseSensors();
+    const std::vector<DenseSensor>& denseSensors()
+    {
+        if (!m_denseValid)
+            rebuildDense();
+        return m_dense;
+    }
+    void rebuildDense();
     HRESULT store(Archive& ar);
     HRESULT load(Archive& ar);
 

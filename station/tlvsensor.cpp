@@ -68,6 +68,18 @@ TLVSensor::TLVSensor() : m_core(std::make_shared<SensorCore>())
 {
     m_core->self = this;
     m_content.ranges.push_back(NewSensorRange(0));
+    contentChanged();
+}
+
+void TLVSensor::contentChanged()
+{
+    const SensorRange& r = active();
+    m_core->a = r.a;
+    m_core->b = r.b;
+    m_core->c = r.c;
+    m_core->d = r.d;
+    m_core->isVirtual = m_content.isVirtual;
+    m_core->is20Bit = m_content.is20Bit;
 }
 
 TLVSensor::~TLVSensor()
@@ -102,6 +114,7 @@ void TLVSensor::assignContent(const SensorContent& content)
 {
     m_content = content;
     m_formulaLoaded = false;
+    contentChanged();
 }
 
 HRESULT TLVSensor::GetCalibration(double* a, double* b, double* c, double* d, QString* unitLong,
@@ -285,6 +298,7 @@ HRESULT TLVSensor::RemoveActiveRange(std::int32_t* newIndex)
     if (m_content.ranges.size() > 1) {
         m_content.ranges.erase(m_content.ranges.begin() + m_content.activeRange);
         m_content.activeRange = std::max(0, m_content.activeRange - 1);
+        contentChanged();
         hr = S_OK;
     }
     if (newIndex)
@@ -295,6 +309,7 @@ HRESULT TLVSensor::RemoveActiveRange(std::int32_t* newIndex)
 HRESULT TLVSensor::Set20Bit(BOOL is20Bit)
 {
     m_content.is20Bit = is20Bit != FALSE;
+    contentChanged();
     return S_OK;
 }
 
@@ -309,6 +324,7 @@ HRESULT TLVSensor::SetCalibration(double a, double b, double c, double d, const 
     r.unitShort = unitShort;
     r.unitLong = unitLong;
     r.date = date;
+    contentChanged();
     return S_OK;
 }
 
@@ -317,6 +333,7 @@ HRESULT TLVSensor::SelectRange(std::int32_t index)
     if (index < 0 || std::size_t(index) >= m_content.ranges.size())
         return E_INVALIDARG;
     m_content.activeRange = index;
+    contentChanged();
     return S_OK;
 }
 
@@ -334,6 +351,7 @@ HRESULT TLVSensor::SetSensorInfo(const QString& type, const QString& parameter, 
     m_content.serialNumber = serialNumber;
     m_content.description = description;
     m_content.isVirtual = isVirtual != FALSE;
+    contentChanged();
     return S_OK;
 }
 

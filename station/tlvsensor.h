@@ -22,10 +22,15 @@ struct SensorRange {
 
 // What a sensor shares with the virtual sensors that read it: its last
 // value and the object itself. Virtual sensors keep weak pointers to it, so
-// a released input simply expires.
+// a released input simply expires. It also mirrors what the per-record
+// path reads (the active range's coefficients and the two flags), so that
+// path touches one small block per sensor.
 struct SensorCore {
     double lastValue = InvalidEngValue;
     bool lastValid = false;
+    bool isVirtual = false;
+    bool is20Bit = false;
+    double a = 0.0, b = 1.0, c = 0.0, d = 0.0;
     ITLVSensor* self = nullptr;
 };
 
@@ -102,19 +107,19 @@ public:
 
     // The station's per-record path: the same answers as Is20Bit and
     // CalculateValue without a text and without virtual calls.
-    bool is20BitNow() const { return m_content.is20Bit; }
+    bool is20BitNow() const { return m_core->is20Bit; }
     double calculate(std::int32_t raw)
     {
-        if (m_content.isVirtual || raw == MissingWord) {
+        SensorCore& k = *m_core;
+        if (k.isVirtual || raw == MissingWord) {
             double v = InvalidEngValue;
             CalculateValue(raw, &v, nullptr);
             return v;
         }
-        const SensorRange& r = m_content.ranges[std::size_t(m_content.activeRange)];
         const double x = double(raw);
-        const double v = r.a + r.b * x + r.c * x * x + r.d * x * x * x;
-        m_core->lastValue = v;
-        m_core->lastValid = true;
+        const double v = k.a + k.b * x + k.c * x * x + k.d * x * x * x;
+        k.lastValue = v;
+        k.lastValid = true;
         return v;
     }
 
@@ -125,6 +130,9 @@ public:
 
 private:
     SensorRange& active() { return m_content.ranges[std::size_t(m_content.activeRange)]; }
+    // Brings the core's mirror of the active range and flags up to date;
+    // called after every change of them.
+    void contentChanged();
     // The formula's value from the inputs' last values; false when an
     // input is missing, released or not valid, or the formula cannot run.
     bool virtualValue(double* value);

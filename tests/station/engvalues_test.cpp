@@ -137,6 +137,59 @@ TEST_F(EngValues, PolynomialOfTheActiveRange)
     EXPECT_EQ(v, 77.0);
 }
 
+TEST_F(EngValues, EveryChangeOfASensorShowsInTheNextRecord)
+{
+    using Change = void (*)(ITLVSensor*);
+    struct Case {
+        const char* name;
+        Change change;
+        std::vector<double> expected; // of the record {3, 4}
+    };
+    const Case cases[] = {
+        {"new calibration", [](ITLVSensor* s) { SetPolynomial(s, 1.0, 0.0, 1.0); }, {10, 4}},
+        {"other range selected",
+         [](ITLVSensor* s) {
+             std::int32_t index = 0;
+             s->AddRange(&index);
+             s->SelectRange(index);
+             SetPolynomial(s, 0.0, 3.0);
+             s->SelectRange(0);
+             s->SelectRange(index);
+         },
+         {9, 4}},
+        {"active range removed",
+         [](ITLVSensor* s) {
+             s->AddRange(nullptr);
+             SetPolynomial(s, 0.0, 5.0);
+             s->SelectRange(1);
+             s->RemoveActiveRange(nullptr);
+         },
+         {15, 4}},
+        {"20-bit switched on", [](ITLVSensor* s) { s->Set20Bit(TRUE); }, {3 * 1024 + 4, 0}},
+        {"made virtual without formula", [](ITLVSensor* s) {
+             s->SetSensorInfo(QString(), QString(), QString(), QString(), TRUE); }, {-1, 4}},
+        {"loaded from a record", [](ITLVSensor* s) {
+             ComPtr<ITLVSensor> other = NewSensor();
+             SetPolynomial(other.get(), 100.0, 1.0);
+             Load(s, Store(other.get())); }, {103, 4}},
+        {"copied over", [](ITLVSensor* s) {
+             ComPtr<ITLVSensor> other = NewSensor();
+             SetPolynomial(other.get(), 200.0, 1.0);
+             other->CopyTo(&s); }, {203, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<ISiteModel> station = IdentityStation({1, 2});
+        const WordArray raw {3, 4};
+        std::vector<double> values;
+        station->CalculateEngValues(&raw, &values);
+        ASSERT_EQ(values, (std::vector<double> {3, 4}));
+        c.change(Sensor(station.get(), 1));
+        station->CalculateEngValues(&raw, &values);
+        EXPECT_EQ(values, c.expected);
+    }
+}
+
 TEST_F(EngValues, StationSeesChannelsAddedAndRemovedBetweenRecords)
 {
     ComPtr<ISiteModel> station = IdentityStation({1, 2});
