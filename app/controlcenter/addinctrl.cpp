@@ -86,65 +86,64 @@ CAddInCtrl::CAddInCtrl(QWidget* parent) : QToolBox(parent)
     connect(m_tools, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { itemClicked(m_tools, item); });
 }
 
-void CAddInCtrl::AddWizardItem(const QIcon& large, const QIcon& small, const QString& progId, const QString& label)
+void CAddInCtrl::addGroupItem(QListWidget* group, QHash<QString, QString>& map, const QIcon& large, const QIcon& small,
+    const QString& progId, const QString& label)
 {
     QIcon icon = large;
     for (const QSize& s : small.availableSizes())
         icon.addPixmap(small.pixmap(s));
-    new QListWidgetItem(icon, label, m_wizards);
-    m_wizardMap.insert(label, progId);
+    new QListWidgetItem(icon, label, group);
+    // A label already present gets a second item and maps to the new ProgID.
+    map.insert(label, progId);
+}
+
+void CAddInCtrl::AddWizardItem(const QIcon& large, const QIcon& small, const QString& progId, const QString& label)
+{
+    addGroupItem(m_wizards, m_wizardMap, large, small, progId, label);
 }
 
 void CAddInCtrl::AddToolItem(const QIcon& large, const QIcon& small, const QString& progId, const QString& label)
 {
-    QIcon icon = large;
-    for (const QSize& s : small.availableSizes())
-        icon.addPixmap(small.pixmap(s));
-    new QListWidgetItem(icon, label, m_tools);
-    m_toolMap.insert(label, progId);
+    addGroupItem(m_tools, m_toolMap, large, small, progId, label);
+}
+
+void CAddInCtrl::loadPlugins(const QString& listKey, const QString& missingText, const QString& caption,
+    const std::function<void(const QString& progId)>& addPlugin)
+{
+    const auto names = pluginNames(listKey);
+    if (!names) {
+        marlog::ui::ShowMessageBox(missingText, caption, MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    for (const QString& progId : *names)
+        addPlugin(progId);
 }
 
 void CAddInCtrl::LoadWizardPlugins()
 {
-    const auto names = pluginNames(WizardListKey);
-    if (!names) {
-        marlog::ui::ShowMessageBox(QStringLiteral("Wizzard registry entry not found!"), WizardCaption,
-            MB_ICONINFORMATION | MB_OK);
-        return;
-    }
-    for (const QString& progId : *names) {
-        ComPtr<IWizardPlugin> plugin = createForInfo<IWizardPlugin>(progId);
-        if (!plugin)
-            continue;
-        QIcon large;
-        QIcon small;
-        QString label;
-        double version = 0;
-        BYTE flag = 0;
-        if (plugin->GetInfo(&large, &small, &label, &version, &flag) == S_OK)
-            AddWizardItem(large, small, progId, label);
-    }
+    loadPlugins(WizardListKey, QStringLiteral("Wizzard registry entry not found!"), WizardCaption,
+        [this](const QString& progId) {
+            ComPtr<IWizardPlugin> plugin = createForInfo<IWizardPlugin>(progId);
+            QIcon large, small;
+            QString label;
+            double version = 0;
+            BYTE flag = 0;
+            if (plugin && plugin->GetInfo(&large, &small, &label, &version, &flag) == S_OK)
+                AddWizardItem(large, small, progId, label);
+        });
 }
 
 void CAddInCtrl::LoadToolPlugins()
 {
-    const auto names = pluginNames(ToolListKey);
-    if (!names) {
-        marlog::ui::ShowMessageBox(QStringLiteral("Tool registry entry not found!"), ToolCaption,
-            MB_ICONINFORMATION | MB_OK);
-        return;
-    }
-    for (const QString& progId : *names) {
-        ComPtr<IToolPlugin> plugin = createForInfo<IToolPlugin>(progId);
-        if (!plugin)
-            continue;
-        QIcon large;
-        QIcon small;
-        QString label;
-        double version = 0;
-        if (plugin->GetInfo(&large, &small, &label, &version) == S_OK)
-            AddToolItem(large, small, progId, label);
-    }
+    loadPlugins(ToolListKey, QStringLiteral("Tool registry entry not found!"), ToolCaption,
+        [this](const QString& progId) {
+            ComPtr<IToolPlugin> plugin = createForInfo<IToolPlugin>(progId);
+            QIcon large, small;
+            QString label;
+            double version = 0;
+            if (plugin && plugin->GetInfo(&large, &small, &label, &version) == S_OK)
+                AddToolItem(large, small, progId, label);
+        });
 }
 
 QStringList CAddInCtrl::WizardLabels() const

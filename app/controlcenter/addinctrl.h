@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QToolBox>
 
+#include <functional>
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -38,6 +40,10 @@ public:
     QString ToolProgId(const QString& label) const { return m_toolMap.value(label); }
 
 private:
+    void addGroupItem(QListWidget* group, QHash<QString, QString>& map, const QIcon& large, const QIcon& small,
+        const QString& progId, const QString& label);
+    void loadPlugins(const QString& listKey, const QString& missingText, const QString& caption,
+        const std::function<void(const QString& progId)>& addPlugin);
     void itemClicked(QListWidget* group, QListWidgetItem* item);
     void itemClicked(bool wizard, const QString& label);
 

@@ -11,21 +11,15 @@ set_target_properties(marlog_testtool PROPERTIES
 marlog_pch_widgets(marlog_testtool)
 
 if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station_core)
-  marlog_add_qtest(test_app_mainframe LABEL app
-    SOURCES mainframe_test.cpp mainframe_fixture.h
-    LIBS marlog_app_core marlog_components marlog_station_core)
-  target_include_directories(test_app_mainframe PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(test_app_mainframe PRIVATE
-    MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
-  add_dependencies(test_app_mainframe marlog_testtool)
-
-  marlog_add_qtest(test_app_childframe LABEL app
-    SOURCES childframe_test.cpp mainframe_fixture.h
-    LIBS marlog_app_core marlog_components marlog_station_core)
-  target_include_directories(test_app_childframe PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(test_app_childframe PRIVATE
-    MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
-  add_dependencies(test_app_childframe marlog_testtool)
+  foreach(name mainframe childframe)
+    marlog_add_qtest(test_app_${name} LABEL app
+      SOURCES ${name}_test.cpp mainframe_fixture.h
+      LIBS marlog_app_core marlog_components marlog_station_core)
+    target_include_directories(test_app_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(test_app_${name} PRIVATE
+      MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+    add_dependencies(test_app_${name} marlog_testtool)
+  endforeach()
 endif()
 
 marlog_add_gtest(test_app_pluginrequest LABEL app
