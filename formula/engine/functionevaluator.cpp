@@ -1,10 +1,26 @@
 #include "functionevaluator.h"
 
 #include <algorithm>
+#include <new>
 
 namespace marlog::formula {
 
 ParseResult FunctionEvaluator::SetFunction(std::string_view text)
+{
+    try {
+        return Load(text);
+    } catch (const std::bad_alloc&) {
+        // Too large to hold: nothing of it is kept.
+        m_terms.Clear();
+        m_pool.Reset();
+        m_declarations.Clear();
+        IndexChannels();
+        m_last = {1, OutOfMemory};
+        return m_last;
+    }
+}
+
+ParseResult FunctionEvaluator::Load(std::string_view text)
 {
     m_declarations.Clear();
     m_pool.Clear();

@@ -24,7 +24,8 @@ public:
     // Loads a function text (8-bit). Declarations are read first; a fault
     // there keeps the previously compiled function terms (computed with an
     // empty pool) and the new declaration table. Otherwise the function
-    // terms are compiled anew.
+    // terms are compiled anew. A text too large for memory gives code 4
+    // (statement 1) and leaves nothing loaded.
     ParseResult SetFunction(std::string_view text);
     ParseResult LastResult() const { return m_last; }
 
@@ -48,6 +49,7 @@ public:
     const CFunctionTermList& Terms() const { return m_terms; }
 
 private:
+    ParseResult Load(std::string_view text);
     int SetChannelValueSlow(double value, std::uint32_t channel);
     void IndexChannels();
     std::int32_t* ChannelEntry(std::uint32_t channel);
