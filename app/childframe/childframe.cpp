@@ -5,6 +5,8 @@
 #include "toolcontainer.h"
 
 #include "document/marlogdoc.h"
+#include "mainframe/frameaccess.h"
+#include "mainframe/mainframe.h"
 #include "resources/appresources.h"
 
 #include "interfaces/pluginrequest.h"
@@ -42,8 +44,9 @@ CChildFrame::CChildFrame(CFrameDocument* document, QWidget* parent) : QMdiSubWin
         m_view = new QWidget;
     m_tabs->addTab(m_view, AppIcon(IconRawDataTab), QStringLiteral("Raw Data List"));
     m_tabs->setCurrentIndex(0);
-    if (document)
-        setWindowTitle(document->FrameTitle());
+    if (auto* doc = dynamic_cast<CDocument*>(document))
+        connect(doc, &CDocument::titleChanged, this, &CChildFrame::UpdateTitle);
+    UpdateTitle();
     setWindowState(Qt::WindowMaximized);
     // An activated record document shows its port in the status bar.
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
@@ -55,6 +58,14 @@ CChildFrame::CChildFrame(CFrameDocument* document, QWidget* parent) : QMdiSubWin
 CChildFrame::~CChildFrame()
 {
     DestroyTools();
+}
+
+void CChildFrame::UpdateTitle()
+{
+    if (!m_document)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    setWindowTitle(frame && frame->IsWorkbookMode() ? frame->GetWorkbookTabLabel(this) : m_document->FrameTitle());
 }
 
 void CChildFrame::DestroyTools()

@@ -34,6 +34,9 @@ public:
     void DestroyTools();
     // The document is going: tools first, then the window forgets it.
     void DetachDocument();
+    // The window title: the document's title, without its extension while
+    // the main frame shows document windows as workbook tabs.
+    void UpdateTitle();
 
 protected:
     bool event(QEvent* event) override;

@@ -329,11 +329,9 @@ QString CMainFrame::GetWorkbookTabLabel(QWidget* child) const
 
 void CMainFrame::updateTabLabels()
 {
-    // Tab labels in workbook mode are the window titles without extension;
-    // the window's own title is left alone otherwise.
     for (QMdiSubWindow* sub : m_workbook->subWindowList())
-        if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->Document())
-            sub->setWindowTitle(m_workbookMode ? GetWorkbookTabLabel(sub) : frame->Document()->FrameTitle());
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            frame->UpdateTitle();
 }
 
 void CMainFrame::OnViewWorkbook()

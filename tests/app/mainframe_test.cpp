@@ -462,6 +462,15 @@ private slots:
         QVERIFY(workbookTabs);
         QVERIFY(workbookTabs->isVisible());
         QCOMPARE(workbookTabs->count(), 1);
+        // Workbook tabs show the title without its extension.
+        doc->SetTitle(QStringLiteral("Mooring 7.kvb"));
+        QCOMPARE(workbookTabs->tabText(0), QStringLiteral("Mooring 7"));
+        program.frame->OnViewWorkbook();
+        QCOMPARE(child->windowTitle(), QStringLiteral("Mooring 7.kvb"));
+        program.frame->OnViewWorkbook();
+        workbookTabs = program.frame->Workbook()->findChild<QTabBar*>();
+        QVERIFY(workbookTabs);
+        QCOMPARE(workbookTabs->tabText(0), QStringLiteral("Mooring 7"));
         const QImage shot = program.frame->grab().toImage();
         QVERIFY(!shot.isNull());
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
