@@ -13,6 +13,8 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
+
 using namespace serialbridge;
 
 CSerialBridgeCtrl::CSerialBridgeCtrl(QWidget* parent)
@@ -244,8 +246,19 @@ void CSerialBridgeCtrl::timerEvent(QTimerEvent* e)
     }
     const int port = it.value();
     KillReadingTimer(port);
-    if (CMSComm* comm = SerialControl(port))
-        Device(port)->EndReading(comm, true);
+    CMSComm* comm = SerialControl(port);
+    if (!comm)
+        return;
+    CComDevice* device = Device(port);
+    // A timer served late (a busy machine) may find a notification's worth
+    // of bytes waiting: the port has not gone quiet, those bytes come first.
+    const int threshold = std::max<int>(1, comm->GetRThreshold());
+    if (device->IsEnabled() && comm->GetInBufferCount() >= threshold) {
+        device->OnReceive(comm);
+        if (m_portTimers.contains(port))
+            return;
+    }
+    device->EndReading(comm, true);
 }
 
 void CSerialBridgeCtrl::PostReadingState(bool started, int port)

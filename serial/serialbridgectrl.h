@@ -105,6 +105,8 @@ public:
     CMSComm* SerialControl(int port) const;
     // The device types, in set-up order.
     const std::vector<std::unique_ptr<CComDevice>>& DeviceTypes() const { return m_deviceTypes; }
+    // The Qt timer id of the port's reading timer, 0 when it does not run.
+    int ReadingTimerId(int port) const { return m_portTimers.value(port, 0); }
     // The window of a running erase or self-check on the port, or null.
     QWidget* CommandWindow(int port) const;
 

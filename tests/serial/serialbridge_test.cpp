@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +72,7 @@ private slots:
     void startAndStopReadingBytesAndTiming();
     void toggleSpeedBeforeStartSendsNoSecondH();
     void downloadOfTenThousandRecords();
+    void lateTimerWithBytesWaitingKeepsReading();
     void timeStampDatesTheFollowingRecords();
     void shortReadingEndsTwiceAfterTheTimer();
     void restartDropsHalfRecord();
@@ -264,6 +267,32 @@ void SerialBridgeTest::downloadOfTenThousandRecords()
     QVERIFY(inOrder);
     QCOMPARE(b.ctrl->GetCurrentNumberOfRecords(), 0);
     QVERIFY(!b.reader()->IsReading());
+}
+
+void SerialBridgeTest::lateTimerWithBytesWaitingKeepsReading()
+{
+    std::vector<Emu::Record> records(2000, Emu::Record { 1, 2, 3, 4 });
+    Bench b([&](Emu& e) {
+        e.setRecords(records);
+        e.setStreamRate(20000);
+    });
+    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    QSignalSpy got(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTest::qWait(300);
+    // The thread is held up while the stream goes on; its reading timer is
+    // served before the port's notification.
+    QThread::msleep(300);
+    const int timer = b.ctrl->ReadingTimerId(3);
+    QVERIFY(timer != 0);
+    QVERIFY(b.ctrl->SerialControl(3)->GetInBufferCount() >= 128);
+    QTimerEvent late(timer);
+    QCoreApplication::sendEvent(b.ctrl.get(), &late);
+    QVERIFY(b.reader()->IsReading());
+    QTRY_VERIFY_WITH_TIMEOUT(got.count() == int(records.size()) || passive.count() > 0, 10000);
+    QCOMPARE(passive.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 4000);
+    QCOMPARE(got.count(), int(records.size()));
 }
 
 void SerialBridgeTest::timeStampDatesTheFollowingRecords()
