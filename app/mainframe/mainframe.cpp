@@ -59,7 +59,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(AppIcon(IconMainFrame));
     m_workbook = new QMdiArea(this);
     setCentralWidget(m_workbook);
-    connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { updateTabLabels(); });
+    connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        updateTabLabels();
+        UpdateMenus();
+    });
 }
 
 CMainFrame::~CMainFrame()
@@ -167,8 +170,10 @@ void CMainFrame::createMenus()
             m_status->setVisible(on);
     });
 
-    menuBar()->addMenu(QStringLiteral("&Setting"))->addAction(m_actions[ID_STARTUP_SETTINGS]);
-    menuBar()->addMenu(QStringLiteral("&Library"))->addAction(m_actions[ID_ADD_STATION_TO_LIBRARY]);
+    m_settingMenu = menuBar()->addMenu(QStringLiteral("&Setting"));
+    m_settingMenu->addAction(m_actions[ID_STARTUP_SETTINGS]);
+    m_libraryMenu = menuBar()->addMenu(QStringLiteral("&Library"));
+    m_libraryMenu->addAction(m_actions[ID_ADD_STATION_TO_LIBRARY]);
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->addAction(QStringLiteral("&Cascade"), m_workbook, &QMdiArea::cascadeSubWindows);
     window->addAction(QStringLiteral("&Tile"), m_workbook, &QMdiArea::tileSubWindows);
@@ -255,6 +260,7 @@ bool CMainFrame::Create(const QString& dataFolder)
     createMenus();
     if (!createToolBar() || !createStatusBar())
         return false;
+    UpdateMenus();
     m_controlCenter = new CCCBar(this);
     if (!m_controlCenter->Create())
         return false;
@@ -325,6 +331,28 @@ QString CMainFrame::GetWorkbookTabLabel(QWidget* child) const
         return title;
     }
     return child ? child->windowTitle() : QString();
+}
+
+CMainFrame::MenuSet CMainFrame::ActiveMenuSet() const
+{
+    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    if (!child)
+        return MenuSet::Frame;
+    auto* frame = qobject_cast<CChildFrame*>(child);
+    return frame && frame->Document() && frame->Document()->IsRecordDocument() ? MenuSet::Record : MenuSet::StartMenu;
+}
+
+void CMainFrame::UpdateMenus()
+{
+    if (!m_libraryMenu)
+        return;
+    // The main window without a document, a record document and the start
+    // menu each have their own menu bar.
+    const MenuSet set = ActiveMenuSet();
+    m_libraryMenu->menuAction()->setVisible(set == MenuSet::Record);
+    m_settingMenu->menuAction()->setVisible(set != MenuSet::Record);
+    m_actions[ID_VIEW_TOOLBAR]->setVisible(set != MenuSet::Record);
+    m_actions[ID_US_DATE_FORMAT]->setVisible(set != MenuSet::StartMenu);
 }
 
 void CMainFrame::updateTabLabels()

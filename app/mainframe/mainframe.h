@@ -43,6 +43,14 @@ public:
     QAction* CommandAction(int id) const { return m_actions.value(id); }
     QMenu* FileMenu() const { return m_fileMenu; }
     QMenu* EditMenu() const { return m_editMenu; }
+    QMenu* LibraryMenu() const { return m_libraryMenu; }
+    QMenu* SettingMenu() const { return m_settingMenu; }
+
+    // The menu bar follows the active window: the frame alone, a record
+    // document or the start menu.
+    enum class MenuSet { Frame, Record, StartMenu };
+    MenuSet ActiveMenuSet() const;
+    void UpdateMenus();
 
     // Pane 0 returns to "Ready" 2000 ms later unless keep is set.
     void ShowStatusText(const QString& text, int pane = 0, bool keep = false);
@@ -103,6 +111,8 @@ private:
     QHash<int, QAction*> m_actions;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
+    QMenu* m_libraryMenu = nullptr;
+    QMenu* m_settingMenu = nullptr;
     bool m_workbookMode = true;
     int m_statusTimer = 0;
     QPointer<CStatusbarAnimate> m_animation;

@@ -25,3 +25,8 @@ endif()
 marlog_add_gtest(test_app_pluginrequest LABEL app
   SOURCES mainframe_pluginrequest_test.cpp
   LIBS marlog_interfaces Qt6::Core)
+
+marlog_add_gtest(test_app_textreplace LABEL app
+  SOURCES mainframe_textreplace_test.cpp ${CMAKE_SOURCE_DIR}/app/mainframe/textreplace.cpp
+  LIBS Qt6::Core)
+target_include_directories(test_app_textreplace PRIVATE ${CMAKE_SOURCE_DIR}/app)

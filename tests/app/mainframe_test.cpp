@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabBar>
 
 using namespace mainframe_test;
@@ -161,6 +162,9 @@ private slots:
         QVERIFY(program.Start());
         program.boxes.clear();
         RequestRecorder recorder(program.frame.get());
+        QCOMPARE(program.frame->ActiveMenuSet(), CMainFrame::MenuSet::Frame);
+        QVERIFY(!program.frame->LibraryMenu()->menuAction()->isVisible());
+        QVERIFY(program.frame->CommandAction(ID_US_DATE_FORMAT)->isVisible());
 
         program.AddIn()->OnWizardItemClicked(QStringLiteral("Download KVB"));
         program.AddIn()->OnToolItemClicked(QStringLiteral("Plain Tool"));
@@ -180,6 +184,10 @@ private slots:
         // Unknown labels do nothing.
         program.AddIn()->OnToolItemClicked(QStringLiteral("No such tool"));
         QCoreApplication::processEvents();
+        // The record document's menus.
+        QCOMPARE(program.frame->ActiveMenuSet(), CMainFrame::MenuSet::Record);
+        QVERIFY(program.frame->LibraryMenu()->menuAction()->isVisible());
+        QVERIFY(!program.frame->SettingMenu()->menuAction()->isVisible());
         QCOMPARE(recorder.requests,
             QStringList({ QStringLiteral("1025 &&READKVB&&"), QStringLiteral("1026 ") + QString::fromLatin1(PlainToolProgId) }));
         doc->OnCloseDocument();
@@ -380,6 +388,8 @@ private slots:
         program.frame->Workbook()->setActiveSubWindow(startMenu);
         post();
         QCOMPARE(downloads.size(), 1);
+        QCOMPARE(program.frame->ActiveMenuSet(), CMainFrame::MenuSet::StartMenu);
+        QVERIFY(!program.frame->CommandAction(ID_US_DATE_FORMAT)->isVisible());
         QCOMPARE(program.boxes.texts(), QStringList({ "The current document is not of correct type!" }));
         QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Wizzard Plug-in Manager"));
         CMarlogDoc::hooks().runDownloadWizard = nullptr;
