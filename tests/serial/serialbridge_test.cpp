@@ -252,8 +252,12 @@ void SerialBridgeTest::downloadOfTenThousandRecords()
     });
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
     QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
-    const double quiet = Ms(lastRecord, Emu::Clock::now());
-    QVERIFY2(quiet > 1700 && quiet < 3200, qPrintable(QString::number(quiet)));
+    // The stream's tail (below the threshold) is parsed when the port has
+    // been quiet for 2000 ms; the end of the reading follows.
+    const auto passiveAt = Emu::Clock::now();
+    const double quiet = Ms(b.emu->lastWriteAt(), passiveAt);
+    QVERIFY2(quiet > 1900 && quiet < 3500, qPrintable(QString::number(quiet)));
+    QVERIFY(lastRecord <= passiveAt);
     QCOMPARE(got.size(), records.size());
     bool inOrder = true;
     for (size_t i = 0; i < records.size() && inOrder; ++i) {

@@ -100,6 +100,12 @@ bool InstrumentEmulator::waitOutputDone(int timeoutMs) const
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_out.empty(); });
 }
 
+InstrumentEmulator::Clock::time_point InstrumentEmulator::lastWriteAt() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastWrite;
+}
+
 void InstrumentEmulator::cancelOutput()
 {
     std::lock_guard lock(m_mutex);
@@ -127,8 +133,10 @@ bool InstrumentEmulator::writeSome(Pending& p, Clock::time_point now)
     if (allowed <= 0)
         return false;
     const ssize_t n = ::write(m_fd, p.bytes.constData() + p.done, size_t(allowed));
-    if (n > 0)
+    if (n > 0) {
         p.done += n;
+        m_lastWrite = now;
+    }
     return p.done >= p.bytes.size();
 }
 

@@ -48,6 +48,8 @@ public:
     // True once everything queued has been written.
     bool outputDone() const;
     bool waitOutputDone(int timeoutMs) const;
+    // When the last queued byte was written.
+    Clock::time_point lastWriteAt() const;
     // Drops what is queued and not yet written.
     void cancelOutput();
     // Closes the master side; the slave reads EIO from then on.
@@ -77,4 +79,5 @@ private:
     bool m_vanish = false;
     std::vector<Received> m_received;
     std::deque<Pending> m_out;
+    Clock::time_point m_lastWrite {};
 };
