@@ -1,0 +1,525 @@
+// The two wizards on screen: the import wizard's pages and flow, the
+// export wizard's five pages, its dialogs and the files they produce.
+// Message boxes are answered by the responder; modal dialogs are driven
+// from timers.
+#include "tests/wizards/wizardstores.h"
+#include "wizards/columnwriter/core/registrysetting.h"
+#include "wizards/columnwriter/ui/exportdialogs.h"
+#include "wizards/columnwriter/ui/exportids.h"
+#include "wizards/columnwriter/ui/exportrun.h"
+#include "wizards/columnwriter/ui/wizpages.h"
+#include "wizards/legacyintake/ui/importwizarddlg.h"
+#include "wizards/legacyintake/ui/legacyintakewizard.h"
+
+#include "listkit/widgets/controlid.h"
+#include "listkit/wizardhost/pagetitlebutton.h"
+#include "platform/ui/document.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using marlog::ui::MessageBoxResponder;
+namespace ids = exportids;
+
+namespace {
+
+// Runs fn on the modal window that is about to be shown.
+void WhenModal(std::function<void(QWidget*)> fn)
+{
+    QTimer::singleShot(0, qApp, [fn] { fn(QApplication::activeModalWidget()); });
+}
+
+template <class T>
+T* Control(QWidget* root, int id)
+{
+    return qobject_cast<T*>(FindControl(root, id));
+}
+
+QPushButton* ButtonNamed(QWidget* root, const QString& text)
+{
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString Registry()
+{
+    marlog::columnwriter::CRegistrySetting s(QString::fromLatin1(marlog::columnwriter::kExportDateFormatValue),
+                                             QString::fromLatin1(marlog::columnwriter::kSettingsKey),
+                                             Hive::CurrentUser);
+    QString text;
+    s.Read(&text);
+    return text;
+}
+
+struct ImportRun {
+    BYTE changedA = FALSE;
+    BYTE changedB = 5;
+    int chooserCalls = 0;
+};
+
+// Runs the import component; `drive` works the dialog.
+ImportRun RunImport(WizardStores& st, const QString& file, std::function<void(CImportWizardDlg*)> drive)
+{
+    ImportRun run;
+    CCOMLegacyIntake::SetFileChooser([&] {
+        ++run.chooserCalls;
+        return file;
+    });
+    WhenModal([drive](QWidget* w) { drive(qobject_cast<CImportWizardDlg*>(w)); });
+    ComPtr<IWizardPlugin> wizard = MakeComObject<IWizardPlugin, CCOMLegacyIntake>();
+    wizard->Run(st.raw.get(), st.eng.get(), nullptr, nullptr, &run.changedA, &run.changedB);
+    CCOMLegacyIntake::SetFileChooser({});
+    return run;
+}
+
+struct ExportRun {
+    BYTE changedA = 3;
+    BYTE changedB = 3;
+};
+
+// Runs the export component on a document; `drive` works the sheet.
+ExportRun RunExport(WizardStores& st, CDocument* document, std::function<void(CExportWizSheet*)> drive)
+{
+    ExportRun run;
+    WhenModal([drive](QWidget* w) { drive(qobject_cast<CExportWizSheet*>(w)); });
+    ComPtr<IWizardPlugin> wizard = MakeComObject<IWizardPlugin, CCOMExportASCII>();
+    wizard->Run(st.raw.get(), st.eng.get(), nullptr, document, &run.changedA, &run.changedB);
+    return run;
+}
+
+} // namespace
+
+class WizardPagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void importReplacesAndReportsTheInterval();
+    void importAppendsSilently();
+    void import6237TypeIsNotImplemented();
+    void importCancelledStillReportsAChange();
+    void importWithoutRecordsKeepsTheDocument();
+    void exportPresetFromANewDocument();
+    void exportCustomPathWithTypedSeparator();
+    void exportExistingFileAskedAppendOverwriteOrCancel();
+    void exportRefusesRecordStepOutOfRange();
+    void exportTimeFormatSetupAndMakeDefault();
+    void exportEngineeringAsksAboutTimeStamps();
+    void exportTitleStripShowsTheAboutBox();
+    void exportCancelWritesNothing();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<MessageBoxResponder> m_boxes;
+};
+
+void WizardPagesTest::init()
+{
+    m_boxes.reset(); // the old responder first, so the new one is the one in force
+    m_boxes = std::make_unique<MessageBoxResponder>();
+}
+
+void WizardPagesTest::importReplacesAndReportsTheInterval()
+{
+    WizardStores st;
+    st.addRaw({ 99 });
+    const QString file = m_dir.filePath(QStringLiteral("in.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Counts\r\n0 02.03.2001 04:05:06 7 1 12 31 23 0\r\n1 x 1 2 3 4 5 6 10 11\r\n"
+            "2 x 1 2 3 4 5 6 7 1 12 31 23 10\r\n3\r\n");
+    f.close();
+    const ImportRun run = RunImport(st, file, [](CImportWizardDlg* dlg) {
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("KVB Import Wizard"));
+        QCOMPARE(dlg->CaptionStrip()->text(), QStringLiteral("Start\tSelect the type of import you will perform"));
+        QVERIFY(FindControl(dlg, 1001) && FindControl(dlg, 1000));
+        QVERIFY(Control<QRadioButton>(dlg, 1001)->isChecked());
+        dlg->NextButton()->click();
+        QCOMPARE(dlg->GetCurrentPage(), 1);
+        QCOMPARE(dlg->NextButton()->text(), QStringLiteral("&Finish"));
+        QVERIFY(dlg->BackButton()->isEnabled());
+        auto* fields = Control<QComboBox>(dlg, 1002);
+        QCOMPARE(fields->count(), 16);
+        QCOMPARE(fields->itemText(15), QStringLiteral("15"));
+        fields->setCurrentIndex(7);
+        emit fields->activated(7);
+        dlg->NextButton()->click();
+    });
+    QCOMPARE(run.chooserCalls, 1);
+    QCOMPARE(run.changedA, BYTE(TRUE));
+    QCOMPARE(run.changedB, BYTE(5));
+    QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 7, 1, 12, 31, 23, 0 }, { 10, 11 }, { 7, 1, 12, 31, 23, 10 } }));
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    const auto& box = m_boxes->boxes().front();
+    QCOMPARE(box.caption, QStringLiteral("Import Wizard COM"));
+    QCOMPARE(box.style & MB_ICONMASK, MB_ICONINFORMATION);
+    QVERIFY2(box.text.contains(QStringLiteral("00 hours 10 minutes and 00 seconds")), qPrintable(box.text));
+}
+
+void WizardPagesTest::importAppendsSilently()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    const QString file = m_dir.filePath(QStringLiteral("append.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("5 6\n");
+    f.close();
+    RunImport(st, file, [](CImportWizardDlg* dlg) {
+        dlg->NextButton()->click();
+        Control<QRadioButton>(dlg, 1004)->click();
+        dlg->NextButton()->click();
+    });
+    QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 1 }, { 5, 6 } }));
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void WizardPagesTest::import6237TypeIsNotImplemented()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    const ImportRun run = RunImport(st, QStringLiteral("/nonexistent"), [](CImportWizardDlg* dlg) {
+        Control<QRadioButton>(dlg, 1000)->click();
+        dlg->NextButton()->click();
+    });
+    QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("This section has not been implemented") });
+    QCOMPARE(m_boxes->boxes().front().style & MB_ICONMASK, MB_ICONEXCLAMATION);
+    QCOMPARE(run.chooserCalls, 0);
+    QCOMPARE(run.changedA, BYTE(TRUE));
+    QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 1 } }));
+}
+
+void WizardPagesTest::importCancelledStillReportsAChange()
+{
+    WizardStores st;
+    const ImportRun run = RunImport(st, QString(), [](CImportWizardDlg* dlg) {
+        dlg->NextButton()->click();
+        dlg->CancelButton()->click();
+    });
+    QCOMPARE(run.chooserCalls, 0);
+    QCOMPARE(run.changedA, BYTE(TRUE));
+    // A cancelled file dialog and a file that cannot be opened: nothing.
+    const ImportRun chosen = RunImport(st, QString(), [](CImportWizardDlg* dlg) {
+        dlg->NextButton()->click();
+        dlg->NextButton()->click();
+    });
+    QCOMPARE(chosen.chooserCalls, 1);
+    RunImport(st, m_dir.filePath(QStringLiteral("missing.txt")), [](CImportWizardDlg* dlg) {
+        dlg->NextButton()->click();
+        dlg->NextButton()->click();
+    });
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void WizardPagesTest::importWithoutRecordsKeepsTheDocument()
+{
+    WizardStores st;
+    st.addRaw({ 1, 2 });
+    const QString file = m_dir.filePath(QStringLiteral("empty.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Ch 1\tCh 2\r\n#\r\n");
+    f.close();
+    RunImport(st, file, [](CImportWizardDlg* dlg) {
+        dlg->NextButton()->click();
+        dlg->NextButton()->click();
+    });
+    QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 1, 2 } }));
+    QCOMPARE(m_boxes->texts().size(), 1);
+    QVERIFY(m_boxes->texts().front().contains(QStringLiteral("unchanged")));
+}
+
+void WizardPagesTest::exportPresetFromANewDocument()
+{
+    WizardStores st;
+    st.addRaw({ 1, -1 }, TimeTag::fromParts(2001, 1, 1));
+    st.addRaw({ 7, 12345 });
+    CDocument doc;
+    doc.SetTitle(QStringLiteral("a.b.kvb"));
+    const QString folder = m_dir.path();
+    const ExportRun run = RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Export to ASCII, Rawdata"));
+        QWidget* page = sheet->ActivePage();
+        QCOMPARE(Control<QLineEdit>(page, ids::kSourceName)->text(), QStringLiteral("a.b.kvb"));
+        QCOMPARE(Control<QLineEdit>(page, ids::kSourceFolder)->text(), QString());
+        QCOMPARE(Control<QLineEdit>(page, ids::kTargetName)->text(), QStringLiteral("a.Asc"));
+        QCOMPARE(Control<QLineEdit>(page, ids::kTargetFolder)->text(), QString());
+        QCOMPARE(sheet->WizardButtons(), int(CWizSheet::Next));
+        auto* strip = Control<CPageTitleButton>(page, ids::kTitleStrip);
+        QCOMPARE(strip->Title(), QStringLiteral("Tolvane ASCII Export"));
+        QCOMPARE(strip->Subtitle(), QStringLiteral("Files"));
+        QCOMPARE(strip->TitleColour(), QColor(128, 0, 0));
+        sheet->NextButton()->click();
+        QCOMPARE(sheet->ActiveIndex(), 0);
+        Control<QLineEdit>(page, ids::kTargetFolder)->setText(folder);
+        sheet->NextButton()->click();
+        QCOMPARE(sheet->ActiveIndex(), 1);
+        page = sheet->ActivePage();
+        QVERIFY(Control<QRadioButton>(page, ids::kType6237)->isChecked());
+        QCOMPARE(sheet->WizardButtons(), int(CWizSheet::Back | CWizSheet::Finish));
+        QVERIFY(!Control<QLabel>(page, ids::kPreview)->text().isEmpty());
+        Control<QRadioButton>(page, ids::kTypeCustom)->click();
+        QCOMPARE(sheet->WizardButtons(), int(CWizSheet::Back | CWizSheet::Next));
+        Control<QRadioButton>(page, ids::kTypeStandard)->click();
+        sheet->FinishButton()->click();
+    });
+    QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("Please choose a path first") });
+    QCOMPARE(m_boxes->boxes().front().caption, QStringLiteral("ASCII Export Wizard COM"));
+    QCOMPARE(m_boxes->boxes().front().style & MB_ICONMASK, MB_ICONSTOP);
+    QCOMPARE(ReadFile(m_dir.filePath(QStringLiteral("a.Asc"))), QByteArray("0001\t-001\r\n0007\t12345\r\n"));
+    QCOMPARE(run.changedA, BYTE(FALSE));
+    QCOMPARE(run.changedB, BYTE(FALSE));
+    QCOMPARE(Registry(), QStringLiteral("%m.%d.%Y %H:%M:%S"));
+}
+
+void WizardPagesTest::exportCustomPathWithTypedSeparator()
+{
+    WizardStores st;
+    for (int i = 0; i < 7; ++i)
+        st.addRaw({ i, 10 + i, 20 + i });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("cruise.kvb")), false);
+    QString overview;
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        QCOMPARE(Control<QLineEdit>(sheet->ActivePage(), ids::kTargetName)->text(), QStringLiteral("cruise.Asc"));
+        sheet->NextButton()->click();
+        Control<QRadioButton>(sheet->ActivePage(), ids::kTypeCustom)->click();
+        sheet->NextButton()->click();
+        QWidget* page = sheet->ActivePage();
+        QCOMPARE(sheet->ActiveIndex(), 2);
+        QVERIFY(Control<QCheckBox>(page, ids::kTimeTags)->isChecked()); // the custom layout starts afresh
+        QVERIFY(!Control<QPlainTextEdit>(page, ids::kHeaderText)->isEnabled());
+        Control<QComboBox>(page, ids::kChannelSeparator)->setEditText(QStringLiteral(" | "));
+        Control<QCheckBox>(page, ids::kRecordNumbers)->setChecked(true);
+        Control<QCheckBox>(page, ids::kTimeTags)->setChecked(false);
+        Control<QCheckBox>(page, ids::kHeader)->setChecked(true);
+        QVERIFY(Control<QPlainTextEdit>(page, ids::kHeaderText)->isEnabled());
+        Control<QPlainTextEdit>(page, ids::kHeaderText)->setPlainText(QStringLiteral("Cruise\nMooring 3"));
+        Control<QComboBox>(page, ids::kEndOfFile)->setCurrentIndex(1);
+        sheet->NextButton()->click();
+        page = sheet->ActivePage();
+        QCOMPARE(sheet->ActiveIndex(), 3);
+        QVERIFY(!Control<QLineEdit>(page, ids::kOrderText)->isEnabled());
+        Control<QCheckBox>(page, ids::kStandardOrder)->setChecked(false);
+        QVERIFY(Control<QLineEdit>(page, ids::kOrderText)->isEnabled());
+        Control<QLineEdit>(page, ids::kOrderText)->setText(QStringLiteral("3,1"));
+        Control<QLineEdit>(page, ids::kEveryNth)->setText(QStringLiteral("3"));
+        sheet->NextButton()->click();
+        QCOMPARE(sheet->ActiveIndex(), 4);
+        QCOMPARE(sheet->WizardButtons(), int(CWizSheet::Back | CWizSheet::Finish));
+        overview = sheet->m_page4->OverviewText();
+        sheet->FinishButton()->click();
+    });
+    QVERIFY2(overview.contains(QStringLiteral("Channel Separation > \t\t | \n")), qPrintable(overview));
+    QVERIFY(overview.contains(QStringLiteral("Special EOF > \t\t\tUse < # >")));
+    QVERIFY(overview.contains(QStringLiteral("Records/Sample > \t\t3")));
+    QVERIFY(overview.contains(QStringLiteral("Export from > \t\t\t") + m_dir.filePath(QStringLiteral("cruise.kvb"))));
+    QCOMPARE(ReadFile(m_dir.filePath(QStringLiteral("cruise.Asc"))),
+             QByteArray("Cruise\r\nMooring 3\r\n"
+                        "0 | 0020 | 0000\r\n3 | 0023 | 0003\r\n6 | 0026 | 0006\r\n\r\n#\r\n"));
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
+void WizardPagesTest::exportExistingFileAskedAppendOverwriteOrCancel()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("exist.kvb")), false);
+    const QString target = m_dir.filePath(QStringLiteral("exist.Asc"));
+    const struct {
+        const char* button; // in the "Overwrite File ?" dialog, or "Esc"
+        const char* result;
+    } cases[] = {
+        { "&Append", "old\r\n0001\r\n" },
+        { "&Overwrite", "0001\r\n" },
+        { "Cancel", "old\r\n" },
+        { "Esc", "old\r\n" },
+    };
+    for (const auto& c : cases) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+        f.close();
+        QString question;
+        bool stayed = false;
+        RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+            WhenModal([&](QWidget* w) {
+                auto* ask = qobject_cast<COverwriteFileDlg*>(w);
+                QVERIFY(ask);
+                QCOMPARE(ask->windowTitle(), QStringLiteral("Overwrite File ?"));
+                if (QByteArray(c.button) == "Esc")
+                    QTest::keyClick(ask, Qt::Key_Escape);
+                else
+                    ButtonNamed(ask, QString::fromLatin1(c.button))->click();
+            });
+            sheet->NextButton()->click();
+            stayed = sheet->ActiveIndex() == 0;
+            if (stayed)
+                sheet->CancelButton()->click();
+            else
+                sheet->FinishButton()->click(); // 6237 preset
+        });
+        QCOMPARE(stayed, QByteArray(c.result) == "old\r\n");
+        QCOMPARE(ReadFile(target), QByteArray(c.result));
+    }
+}
+
+void WizardPagesTest::exportRefusesRecordStepOutOfRange()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("range.kvb")), false);
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        sheet->NextButton()->click();
+        Control<QRadioButton>(sheet->ActivePage(), ids::kTypeCustom)->click();
+        sheet->NextButton()->click();
+        sheet->NextButton()->click();
+        QLineEdit* n = Control<QLineEdit>(sheet->ActivePage(), ids::kEveryNth);
+        QCOMPARE(n->text(), QStringLiteral("1"));
+        for (const char* bad : { "0", "10001", "x", "-3" }) {
+            n->setText(QString::fromLatin1(bad));
+            sheet->NextButton()->click();
+            QCOMPARE(sheet->ActiveIndex(), 3);
+        }
+        n->setText(QStringLiteral("10000"));
+        sheet->NextButton()->click();
+        QCOMPARE(sheet->ActiveIndex(), 4);
+        sheet->CancelButton()->click();
+    });
+    QCOMPARE(m_boxes->texts(),
+             (QStringList { QStringLiteral("Please enter an integer between 1 and 10000."),
+                            QStringLiteral("Please enter an integer between 1 and 10000."),
+                            QStringLiteral("Please enter a positive integer."),
+                            QStringLiteral("Please enter a positive integer.") }));
+}
+
+void WizardPagesTest::exportTimeFormatSetupAndMakeDefault()
+{
+    WizardStores st;
+    st.addRaw({ 1 }, TimeTag::fromParts(2002, 3, 4, 5, 6, 7));
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("fmt.kvb")), false);
+    auto run = [&](const QString& format, bool makeDefault) {
+        RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+            sheet->NextButton()->click();
+            WhenModal([&](QWidget* w) {
+                auto* dlg = qobject_cast<CExportFormatDlg*>(w);
+                QVERIFY(dlg);
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("Date Time Format"));
+                Control<QLineEdit>(dlg, ids::kFormatEdit)->setText(format);
+                QCOMPARE(dlg->PreviewText(), TimeTag::now().format(format));
+                if (makeDefault)
+                    Control<QPushButton>(dlg, ids::kMakeDefault)->click();
+                ButtonNamed(dlg, QStringLiteral("OK"))->click();
+            });
+            Control<QPushButton>(sheet->ActivePage(), ids::kSetupFormat)->click();
+            Control<QRadioButton>(sheet->ActivePage(), ids::kTypeCustom)->click();
+            sheet->NextButton()->click();
+            Control<QComboBox>(sheet->ActivePage(), ids::kChannelSeparator)->setCurrentIndex(2);
+            sheet->NextButton()->click();
+            sheet->NextButton()->click();
+            sheet->FinishButton()->click();
+        });
+    };
+    QFile::remove(m_dir.filePath(QStringLiteral("fmt.Asc")));
+    run(QStringLiteral("%Y-%m-%d %H.%M"), false);
+    QCOMPARE(ReadFile(m_dir.filePath(QStringLiteral("fmt.Asc"))), QByteArray("2002-03-04 05.06,0001\r\n"));
+    QCOMPARE(Registry(), QStringLiteral("%m.%d.%Y %H:%M:%S"));
+    QFile::remove(m_dir.filePath(QStringLiteral("fmt.Asc")));
+    run(QStringLiteral("%d/%m/%y"), true);
+    QCOMPARE(ReadFile(m_dir.filePath(QStringLiteral("fmt.Asc"))), QByteArray("04/03/02,0001\r\n"));
+    QCOMPARE(Registry(), QStringLiteral("%d/%m/%y"));
+}
+
+void WizardPagesTest::exportEngineeringAsksAboutTimeStamps()
+{
+    WizardStores st;
+    st.addRaw({ 7, 2, 1, 1, 0, 0 });
+    st.addEng({ 7.0 });
+    st.addRaw({ 100 });
+    st.addEng({ 12.5 });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("eng.kvb")), false);
+    m_boxes->answer(IDYES);
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        Control<QCheckBox>(sheet->ActivePage(), ids::kEngineering)->setChecked(true);
+        sheet->NextButton()->click();
+        sheet->FinishButton()->click();
+    });
+    QCOMPARE(m_boxes->boxes().size(), 1);
+    QCOMPARE(m_boxes->boxes().front().text, QStringLiteral("If your system uses channel 1 as reference\r\nthe time "
+                                                           "stamps have not been removed from\r\nthe raw data "
+                                                           "file.\r\nDo you wish to remove them from the export ?"));
+    QCOMPARE(m_boxes->boxes().front().style & (MB_ICONMASK | MB_TYPEMASK), MB_ICONQUESTION | MB_YESNO);
+    QCOMPARE(ReadFile(m_dir.filePath(QStringLiteral("eng.Asc"))), QByteArray("+1.250000e+001\r\n"));
+}
+
+void WizardPagesTest::exportTitleStripShowsTheAboutBox()
+{
+    WizardStores st;
+    CDocument doc;
+    bool shown = false;
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        WhenModal([&](QWidget* w) {
+            auto* about = qobject_cast<CExportAboutDlg*>(w);
+            QVERIFY(about);
+            shown = true;
+            QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+            auto* strip = Control<CPageTitleButton>(about, ids::kTitleStrip);
+            QCOMPARE(strip->Title(), QStringLiteral("Tolvane Wizard"));
+            QCOMPARE(strip->Subtitle(), QStringLiteral("ASCII Export"));
+            bool found = false;
+            for (CPageTitleButton* b : about->findChildren<CPageTitleButton*>())
+                if (b->Title() == QLatin1String("OK")) {
+                    QCOMPARE(b->Flags(), 9);
+                    b->click();
+                    found = true;
+                }
+            QVERIFY(found);
+        });
+        Control<CPageTitleButton>(sheet->ActivePage(), ids::kTitleStrip)->click();
+        sheet->CancelButton()->click();
+    });
+    QVERIFY(shown);
+}
+
+void WizardPagesTest::exportCancelWritesNothing()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("cancel.kvb")), false);
+    const ExportRun run = RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        sheet->NextButton()->click();
+        sheet->CancelButton()->click();
+    });
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("cancel.Asc"))));
+    QCOMPARE(run.changedA, BYTE(FALSE));
+    QCOMPARE(run.changedB, BYTE(FALSE));
+}
+
+QTEST_MAIN(WizardPagesTest)
+#include "wizardpages_test.moc"
