@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
 
 namespace {
 CChildFrame::ViewFactory& viewFactory()
@@ -131,7 +132,30 @@ bool CChildFrame::event(QEvent* event)
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted())
+    auto* doc = dynamic_cast<CDocument*>(m_document);
+    if (!doc) {
+        QMdiSubWindow::closeEvent(event);
+        if (event->isAccepted())
+            DestroyTools();
+        return;
+    }
+    // Closing the last window of a document closes the document: it asks
+    // to save first, then its tools go, then its stores, then its windows.
+    event->ignore();
+    const QList<QWidget*> frames = doc->GetFrames();
+    const bool last = frames.size() <= 1 && (frames.isEmpty() || frames.front() == this);
+    if (!last) {
         DestroyTools();
+        event->accept();
+        return;
+    }
+    if (m_closing || !doc->SaveModified())
+        return;
+    m_closing = true;
+    hide();
+    QPointer<CDocument> closing(doc);
+    QTimer::singleShot(0, doc, [closing] {
+        if (closing)
+            closing->OnCloseDocument();
+    });
 }

@@ -47,4 +47,5 @@ private:
     QMainWindow* m_inner = nullptr;
     CChildTabWnd* m_tabs = nullptr;
     QWidget* m_view = nullptr;
+    bool m_closing = false;
 };

@@ -10,6 +10,7 @@
 #include "childframe/framedocument.h"
 #include "controlcenter/ccbar.h"
 #include "document/appglobals.h"
+#include "platform/ui/document.h"
 #include "marlogapp.h"
 #include "resources/appresources.h"
 
@@ -28,6 +29,7 @@
 #include "platform/winmessages.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -286,6 +288,26 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
         m_statusTimer = keep ? 0 : startTimer(StatusTimerPeriod);
     }
     m_status->repaint();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every open document may ask to be saved first; a refusal keeps the
+    // program running. Then the documents close (tools, stores, windows).
+    QList<QPointer<CDocument>> documents;
+    for (QMdiSubWindow* sub : m_workbook->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            if (auto* doc = dynamic_cast<CDocument*>(frame->Document()); doc && !documents.contains(doc))
+                documents << doc;
+    for (const auto& doc : documents)
+        if (doc && !doc->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    for (const auto& doc : documents)
+        if (doc)
+            doc->OnCloseDocument();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event)

@@ -239,6 +239,29 @@ private slots:
         QVERIFY(m_program->boxes.boxes().isEmpty());
     }
 
+    void closingTheLastWindowClosesTheDocument()
+    {
+        m_program->OpenTool(QStringLiteral("Recording Tool"));
+        const int id = LastInstance();
+        QPointer<CChildFrame> child(m_child);
+        // A modified document asks first; Cancel keeps everything.
+        m_doc->SetModifiedFlag(true);
+        m_program->boxes.answer(IDCANCEL);
+        child->close();
+        QCOMPARE(m_program->boxes.boxes().size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(child && child->isVisible());
+        QVERIFY(!CallsOf(id).contains(QStringLiteral("Destroyed")));
+
+        // Answered No: the document closes with its window.
+        m_program->boxes.answer(IDNO);
+        QPointer<CMarlogDoc> doc(m_doc.release()); // it deletes itself now
+        child->close();
+        QTRY_VERIFY(!doc);
+        QVERIFY(!child);
+        QCOMPARE(CallsOf(id).back(), QStringLiteral("Destroyed"));
+    }
+
     void toolsGoBeforeTheDocumentsStores()
     {
         m_program->OpenTool(QStringLiteral("Recording Tool"));

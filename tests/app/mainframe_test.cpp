@@ -456,6 +456,30 @@ private slots:
         doc->OnCloseDocument();
     }
 
+    void closingTheFrameClosesEveryDocument()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        program.boxes.clear();
+        std::unique_ptr<CMarlogDoc> first;
+        std::unique_ptr<CMarlogDoc> second;
+        QVERIFY(program.NewDocument(first));
+        QVERIFY(program.NewDocument(second));
+        second->SetModifiedFlag(true);
+        // Cancel at the save question keeps the program and its documents.
+        program.boxes.answer(IDCANCEL);
+        QVERIFY(!program.frame->close());
+        QCOMPARE(program.boxes.boxes().size(), 1);
+        QCOMPARE(program.frame->Workbook()->subWindowList().size(), 2);
+
+        program.boxes.answer(IDNO);
+        QPointer<CMarlogDoc> a(first.release());
+        QPointer<CMarlogDoc> b(second.release());
+        QVERIFY(program.frame->close());
+        QTRY_VERIFY(!a && !b);
+        QVERIFY(program.frame->Workbook()->subWindowList().isEmpty());
+    }
+
     void screenshotOfTheWholeWindow()
     {
         Program program;
