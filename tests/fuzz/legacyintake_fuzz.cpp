@@ -19,14 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t next = 0;
     WordArray words;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView line = text.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    ForEachImportLine(text, [&](QByteArrayView line) {
+        if (line.contains('\n'))
+            std::abort();
         if (ParseImportLine(line, startField, &words)) {
             if (line.isEmpty() || line.front() < '0' || line.front() > '9')
                 std::abort();
@@ -39,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (!words.empty()) {
             std::abort();
         }
-        start = end + 1;
-    }
+    });
     if (next != records.size())
         std::abort();
     return 0;

@@ -55,6 +55,13 @@ QPushButton* ButtonNamed(QWidget* root, const QString& text)
     return nullptr;
 }
 
+void WriteText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
@@ -143,11 +150,8 @@ void WizardPagesTest::importReplacesAndReportsTheInterval()
     WizardStores st;
     st.addRaw({ 99 });
     const QString file = m_dir.filePath(QStringLiteral("in.txt"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Counts\r\n0 02.03.2001 04:05:06 7 1 12 31 23 0\r\n1 x 1 2 3 4 5 6 10 11\r\n"
+    WriteText(file, "Counts\r\n0 02.03.2001 04:05:06 7 1 12 31 23 0\r\n1 x 1 2 3 4 5 6 10 11\r\n"
             "2 x 1 2 3 4 5 6 7 1 12 31 23 10\r\n3\r\n");
-    f.close();
     const ImportRun run = RunImport(st, file, [](CImportWizardDlg* dlg) {
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("KVB Import Wizard"));
@@ -181,10 +185,7 @@ void WizardPagesTest::importAppendsSilently()
     WizardStores st;
     st.addRaw({ 1 });
     const QString file = m_dir.filePath(QStringLiteral("append.txt"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("5 6\n");
-    f.close();
+    WriteText(file, "5 6\n");
     RunImport(st, file, [](CImportWizardDlg* dlg) {
         dlg->NextButton()->click();
         Control<QRadioButton>(dlg, 1004)->click();
@@ -236,10 +237,7 @@ void WizardPagesTest::importWithoutRecordsKeepsTheDocument()
     WizardStores st;
     st.addRaw({ 1, 2 });
     const QString file = m_dir.filePath(QStringLiteral("empty.txt"));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Ch 1\tCh 2\r\n#\r\n");
-    f.close();
+    WriteText(file, "Ch 1\tCh 2\r\n#\r\n");
     RunImport(st, file, [](CImportWizardDlg* dlg) {
         dlg->NextButton()->click();
         dlg->NextButton()->click();
@@ -358,10 +356,7 @@ void WizardPagesTest::exportExistingFileAskedAppendOverwriteOrCancel()
         { "Esc", "old\r\n" },
     };
     for (const auto& c : cases) {
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old\r\n");
-        f.close();
+        WriteText(target, "old\r\n");
         QString question;
         bool stayed = false;
         RunExport(st, &doc, [&](CExportWizSheet* sheet) {

@@ -29,18 +29,10 @@ std::vector<WordArray> ParseImportText(QByteArrayView text, int startField)
 {
     std::vector<WordArray> records;
     WordArray words;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView line = text.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    ForEachImportLine(text, [&](QByteArrayView line) {
         if (ParseImportLine(line, startField, &words))
             records.push_back(words);
-        start = end + 1;
-    }
+    });
     return records;
 }
 

@@ -24,7 +24,25 @@ inline constexpr int kMaxStartField = 15;
 // or after the start field. A CR at the end of the line is ignored.
 bool ParseImportLine(QByteArrayView line, int startField, WordArray* words);
 
-// Every record of a whole file's bytes (lines end at LF).
+// Calls fn(line) for every line of a file's bytes: lines end at LF, and a
+// CR before the LF is not part of the line.
+template <class Fn>
+void ForEachImportLine(QByteArrayView text, Fn&& fn)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line = text.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        fn(line);
+        start = end + 1;
+    }
+}
+
+// Every record of a whole file's bytes.
 std::vector<WordArray> ParseImportText(QByteArrayView text, int startField);
 
 struct ImportOptions {
