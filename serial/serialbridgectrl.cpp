@@ -300,35 +300,32 @@ bool CSerialBridgeCtrl::ShowMessage(const QString& text, Box kind)
     return kind == Box::YesNoQuestion ? answer == IDYES : answer == IDOK;
 }
 
+void CSerialBridgeCtrl::showCommandWindow(int port, QDialog* dlg, std::function<void()> finished)
+{
+    dlg->setWindowFlag(Qt::Window);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    m_commandWindows.insert(port, dlg);
+    connect(dlg, &QDialog::finished, this, [this, port, dlg, finished] {
+        if (m_commandWindows.value(port) == dlg)
+            m_commandWindows.remove(port);
+        finished();
+    });
+    dlg->show();
+}
+
 bool CSerialBridgeCtrl::RunEraseStatus(int port, int totalSeconds, std::function<void()> closed)
 {
     auto* dlg = new CEraseStatusDlg(this);
-    dlg->setWindowFlag(Qt::Window);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetTotalSeconds(totalSeconds);
-    m_commandWindows.insert(port, dlg);
-    connect(dlg, &QDialog::finished, this, [this, port, dlg, closed] {
-        if (m_commandWindows.value(port) == dlg)
-            m_commandWindows.remove(port);
-        closed();
-    });
-    dlg->show();
+    showCommandWindow(port, dlg, std::move(closed));
     return true;
 }
 
 bool CSerialBridgeCtrl::RunSelfCheck(int port, int limitSeconds, std::function<void(bool)> closed)
 {
     auto* dlg = new CSelfCheckDlg(this);
-    dlg->setWindowFlag(Qt::Window);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetMaxSeconds(limitSeconds);
-    m_commandWindows.insert(port, dlg);
-    connect(dlg, &QDialog::finished, this, [this, port, dlg, closed] {
-        if (m_commandWindows.value(port) == dlg)
-            m_commandWindows.remove(port);
-        closed(dlg->Passed());
-    });
-    dlg->show();
+    showCommandWindow(port, dlg, [dlg, closed] { closed(dlg->Passed()); });
     return true;
 }
 

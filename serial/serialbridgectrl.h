@@ -34,6 +34,7 @@ class CComDevice;
 class CMSComm;
 class CEraseStatusDlg;
 class CSelfCheckDlg;
+class QDialog;
 
 class CSerialBridgeCtrl : public QWidget, public ISerialDeviceHost {
     Q_OBJECT
@@ -138,6 +139,7 @@ private:
     void retire(std::unique_ptr<CComDevice> device);
     void deviceCommandDone(int port, int command, bool result);
     CComDevice* reader(const QString& port, CMSComm** comm) const;
+    void showCommandWindow(int port, QDialog* dlg, std::function<void()> finished);
     bool clockCommand(const QString& port, double* date, bool set);
 
     QMap<int, int> m_availability;
