@@ -14,6 +14,12 @@
 // window of their own: KVBErase and KVBSelfCheck start them and return at
 // once; the outcome comes with KVBEraseDone / KVBSelfCheckDone. While one
 // runs, every other KVB command on that port is refused (FALSE).
+//
+// Hosts that link marlog_serial call the slots directly
+// (CreateSerialBridgeCtrl, or RegisterSerialBridgeClasses and the component
+// runtime). A control made by the plug-in module carries the module's own
+// copy of this class: call it through QMetaObject::invokeMethod and connect
+// to its signals by name.
 #include "devicehost.h"
 #include "portmap.h"
 #include "rawrecord.h"
