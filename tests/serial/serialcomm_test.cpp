@@ -177,6 +177,23 @@ TEST_F(SerialCommTest, BytesArriveInOrderEachOnce)
     EXPECT_EQ(got, sent);
 }
 
+TEST_F(SerialCommTest, EndOfFileAndSendEventsReachOnComm)
+{
+    comm.SetRThreshold(1);
+    comm.SetEOFEnable(true);
+    comm.SetSThreshold(1);
+    ASSERT_TRUE(openWith("9600,N,8,1"));
+    std::vector<short> events;
+    QObject::connect(&comm, &CMSComm::OnComm, [&] { events.push_back(comm.GetCommEvent()); });
+    ASSERT_TRUE(pty.writeMaster("\x1a"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return events.size() >= 2; }, 2000));
+    EXPECT_EQ(events, (std::vector<short> { CMSComm::comEvEOF, CMSComm::comEvReceive }));
+    events.clear();
+    ASSERT_TRUE(comm.SetOutput("x"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !events.empty(); }, 2000));
+    EXPECT_EQ(events, (std::vector<short> { CMSComm::comEvSend }));
+}
+
 TEST_F(SerialCommTest, InputLenLimitsEachRead)
 {
     ASSERT_TRUE(openWith("9600,N,8,1"));
