@@ -125,6 +125,27 @@ void BM_MuParser(benchmark::State& state, const SensorFormula& f)
     }
 }
 
+// Parsing a text whose groups nest `depth` levels around long contents:
+// the time grows with the text's length, not with length times depth.
+void BM_ParseNested(benchmark::State& state)
+{
+    const int depth = int(state.range(0));
+    std::string text = ":x = CHANNEL(1,0); y = ";
+    for (int level = 0; level < depth; ++level)
+        text += "1 + sqrt(x + (";
+    for (int i = 0; i < 2000; ++i)
+        text += "x * 2 + ";
+    text += "1";
+    for (int level = 0; level < depth; ++level)
+        text += "))";
+    text += ";";
+    marlog::formula::FunctionEvaluator evaluator;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator.SetFunction(text));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_ParseNested)->Arg(1)->Arg(16)->Arg(128);
+
 // Collects the time per record of every run and prints the ratios at the
 // end.
 class RatioReporter : public benchmark::ConsoleReporter {

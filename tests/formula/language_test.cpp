@@ -33,6 +33,7 @@ const ValueCase kValueCases[] = {
     {":a = CHANNEL(1,0); :a = CHANNEL(2,0); y = a;", {{1, 1}, {2, 5}}, 5},
     {"y = x;:x=VAL(3,1);", {{3, 9}}, 9},
     {":x = CHANNEL(1,0)", {}, 0},                       // ")" as the text's last character
+    {"y = x * 2; :x = CHANNEL(1,0)", {{1, 4}}, 8},
     {":x = CHANNEL(1,0); y = x * 3", {{1, 2}}, 6},     // last ";" missing
     {":x = CHANNEL(4294967295,0); y = x + 1;", {{4294967295u, 2.5}}, 3.5},
     {":q = CHANNEL(1,0); :t = Temp(2,0); y = q;", {{1, 4}}, 4}, // other keyword: binds nothing
