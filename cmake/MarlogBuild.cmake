@@ -10,12 +10,23 @@ if(MARLOG_SANITIZE)
 endif()
 
 # Precompiled Qt headers: one set for libraries without widgets, one for
-# widget code. Every Qt target calls one of these.
+# widget code. Every Qt target calls one of these; only libraries with
+# several sources get a header of their own (for a program of one or two
+# files the header costs more than it saves, in time and in disk).
+function(marlog_use_pch target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY") AND count GREATER_EQUAL 4)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
 function(marlog_pch_core target)
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <vector> <string> <memory>)
+  marlog_use_pch(${target} <QtCore/QtCore> <vector> <string> <memory>)
 endfunction()
 function(marlog_pch_widgets target)
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <vector> <string> <memory>)
+  marlog_use_pch(${target} <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <vector> <string> <memory>)
 endfunction()
 
 # A component module: a Qt plugin whose root object is the class factory of
