@@ -425,6 +425,7 @@ void WizardPagesTest::exportTimeFormatSetupAndMakeDefault()
                 auto* dlg = qobject_cast<CExportFormatDlg*>(w);
                 QVERIFY(dlg);
                 QCOMPARE(dlg->windowTitle(), QStringLiteral("Date Time Format"));
+                QCOMPARE(Control<QLineEdit>(dlg, ids::kFormatEdit)->text(), Registry());
                 Control<QLineEdit>(dlg, ids::kFormatEdit)->setText(format);
                 QCOMPARE(dlg->PreviewText(), TimeTag::now().format(format));
                 if (makeDefault)

@@ -2,6 +2,7 @@
 
 #include "wizards/columnwriter/core/exportfile.h"
 #include "wizards/columnwriter/core/overviewtext.h"
+#include "wizards/columnwriter/core/registrysetting.h"
 #include "wizards/columnwriter/ui/exportdialogs.h"
 #include "wizards/columnwriter/ui/exportids.h"
 #include "wizards/common/wizardmessages.h"
@@ -298,7 +299,12 @@ void CWizPage1_2::applyType()
 
 void CWizPage1_2::setup()
 {
-    CExportFormatDlg dialog(m_data.registryFormat, this);
+    // The dialog starts from the stored format, which "Make Default" may
+    // have changed since the run began.
+    QString stored = m_data.registryFormat;
+    CRegistrySetting(QString::fromLatin1(kExportDateFormatValue), QString::fromLatin1(kSettingsKey), Hive::CurrentUser)
+        .Read(&stored);
+    CExportFormatDlg dialog(stored, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_data.settings.timeFormat = dialog.Format();
