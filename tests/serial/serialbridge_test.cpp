@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -689,7 +690,18 @@ void SerialBridgeTest::createdFromThePluginModule()
     QString version;
     QVERIFY(QMetaObject::invokeMethod(window, "GetVersion", Q_RETURN_ARG(QString, version)));
     QCOMPARE(version, QStringLiteral(" 1.0"));
+    bool result = true;
+    double date = 3.0;
+    WordArray words;
+    QVERIFY(QMetaObject::invokeMethod(window, "GetNextRecord", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+        Q_ARG(double*, &date), Q_ARG(WordArray*, &words)));
+    QVERIFY(!result);
+    result = true;
+    QVERIFY(QMetaObject::invokeMethod(window, "KVBGetClock", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+        Q_ARG(QString, "COM9"), Q_ARG(double*, &date)));
+    QVERIFY(!result);
     QVERIFY(window->metaObject()->indexOfSignal("NewRecordAvailable(QString)") >= 0);
+    QVERIFY(window->metaObject()->indexOfSignal("KVBSelfCheckDone(QString,bool)") >= 0);
     control = nullptr;
     QVERIFY(marlog::com::UnregisterModule("libSerialBridge.so", &error));
 }
