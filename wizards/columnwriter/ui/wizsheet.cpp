@@ -27,6 +27,7 @@ CWizSheet::CWizSheet(const QString& title, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(title);
+    setMinimumSize(600, 420);
     auto* layout = new QVBoxLayout(this);
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
@@ -79,9 +80,10 @@ void CWizSheet::setVisible(bool visible)
 
 void CWizSheet::setActive(int index)
 {
+    // Built before it is shown, so that its controls show with it.
     m_active = index;
-    m_stack->setCurrentIndex(index);
     m_pages.at(index)->Activate();
+    m_stack->setCurrentIndex(index);
 }
 
 void CWizSheet::PressNext()
