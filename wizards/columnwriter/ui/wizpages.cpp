@@ -142,7 +142,7 @@ void CWizPage1::BuildControls(QWidget* area, QVBoxLayout* layout)
     auto* browse = withId(new CPageTitleButton(target), exportids::kBrowse);
     browse->SetTitle(QStringLiteral("Browse..."), Qt::black);
     browse->SetStyle(2, CPageTitleButton::PushButton | CPageTitleButton::PressedLook);
-    browse->setMinimumSize(90, 28);
+    browse->setFixedSize(90, 28);
     connect(browse, &QPushButton::clicked, this, [this] { this->browse(); });
     targetForm->addRow(QString(), browse);
     layout->addWidget(target);
