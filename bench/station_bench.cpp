@@ -9,6 +9,8 @@
 #include "interfaces/itlvsensor.h"
 #include "platform/comruntime.h"
 
+#include "benchtimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -112,19 +114,6 @@ void BM_PlainPolynomialLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPolynomialLoop)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, and the time per iteration of each run kept for
-// the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -133,7 +122,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto station = reporter.times.find("BM_StationEngValues");

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "benchtimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -133,17 +135,6 @@ void BM_PlainFprintfLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFprintfLoop)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 QByteArray Digest(const QString& path)
 {
@@ -165,7 +156,7 @@ int main(int argc, char** argv)
     WriteWithFprintf(OutPath("fprintf.Asc"));
     const bool same = Digest(OutPath("writer.Asc")) == Digest(OutPath("fprintf.Asc"));
     std::printf("writer and fprintf loop write the same text: %s\n", same ? "yes" : "NO");
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     QFile::remove(OutPath("writer.Asc"));
