@@ -7,6 +7,7 @@ inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP_INDEX = 57667;
+inline constexpr int ID_FILE_MRU_FIRST = 57616;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_VIEW_WORKBOOK = 32771;
@@ -29,6 +30,11 @@ inline constexpr int ID_HOW_TO_START = 32811;
 inline constexpr int ID_US_DATE_FORMAT = 32813;
 inline constexpr int ID_DATALOGGER_MODE = 32815;
 inline constexpr int ID_DATA_LOGGING = 32816;
+
+// Commands of the main toolbar and menus that the active raw data view
+// carries out.
+inline constexpr int ViewCommands[] = { ID_PORT_SETUP, ID_DATALOGGER_MODE, ID_DATA_LOGGING, ID_DEVICE_SPEED,
+    ID_DEVICE_CLOCK, ID_DEVICE_ERASE, ID_DEVICE_SELFCHECK, ID_STATION_INFO, ID_ADD_STATION_TO_LIBRARY };
 
 // Status-bar panes and their indicator ids.
 inline constexpr int PaneMessage = 0;

@@ -27,6 +27,7 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
+#include "rawdataview/marlogview.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTimerEvent>
 
 namespace {
@@ -64,7 +66,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         updateTabLabels();
         UpdateMenus();
+        UpdateCommandUI();
     });
+    // Command states follow the active view, as an idle-time update would.
+    auto* commandUi = new QTimer(this);
+    connect(commandUi, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    commandUi->start(CommandUiPeriod);
 }
 
 CMainFrame::~CMainFrame()
@@ -130,7 +137,7 @@ void CMainFrame::createActions()
     connect(action(ID_APP_ABOUT, QStringLiteral("&About Marlog...")), &QAction::triggered, this,
         &CMainFrame::OnAbout);
 
-    // Toolbar-only commands of the document, handled by its view.
+    // Commands of the document, carried out by the active raw data view.
     action(ID_PORT_SETUP, QStringLiteral("Connect"));
     action(ID_DATALOGGER_MODE, QStringLiteral("Logger"));
     action(ID_DATA_LOGGING, QStringLiteral("Enable"));
@@ -140,6 +147,59 @@ void CMainFrame::createActions()
     action(ID_DEVICE_SELFCHECK, QStringLiteral("Check"));
     action(ID_STATION_INFO, QStringLiteral("Station"));
     action(ID_ADD_STATION_TO_LIBRARY, QStringLiteral("Add current station to custom library"));
+    for (int id : ViewCommands)
+        connect(m_actions[id], &QAction::triggered, this, [this, id] { RouteToView(id); });
+
+    // File commands of the application and the active document.
+    connect(m_actions[ID_FILE_NEW], &QAction::triggered, this, [] {
+        if (CMarlogApp* app = CMarlogApp::instance())
+            app->OnFileNew();
+    });
+    connect(m_actions[ID_FILE_OPEN], &QAction::triggered, this, [] {
+        if (CMarlogApp* app = CMarlogApp::instance())
+            app->OnFileOpen();
+    });
+    connect(m_actions[ID_FILE_SAVE], &QAction::triggered, this, [] {
+        if (CFrameDocument* doc = GetActiveDocument())
+            doc->FrameSave();
+    });
+}
+
+bool CMainFrame::RouteToView(int id)
+{
+    auto* view = qobject_cast<CMarlogView*>(GetActiveView());
+    const bool ran = view && view->RunCommand(id);
+    UpdateCommandUI();
+    return ran;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    auto* view = qobject_cast<CMarlogView*>(GetActiveView());
+    for (int id : ViewCommands)
+        m_actions[id]->setEnabled(view && view->IsCommandEnabled(id));
+    if (QAction* save = m_actions.value(ID_FILE_SAVE))
+        save->setEnabled(GetActiveDocument() != nullptr);
+}
+
+void CMainFrame::updateRecentFiles()
+{
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    CMarlogApp* app = CMarlogApp::instance();
+    if (!app)
+        return;
+    const QStringList files = app->RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]), m_fileMenu);
+        a->setData(ID_FILE_MRU_FIRST + i);
+        connect(a, &QAction::triggered, this, [i] {
+            if (CMarlogApp* app = CMarlogApp::instance())
+                app->OnOpenRecentFile(i);
+        });
+        m_fileMenu->insertAction(m_recentSeparator, a);
+        m_recentActions << a;
+    }
 }
 
 void CMainFrame::createMenus()
@@ -150,7 +210,9 @@ void CMainFrame::createMenus()
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_actions[ID_FILE_PRINT_SETUP]);
     m_fileMenu->addSeparator();
+    m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_actions[ID_APP_EXIT]);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::updateRecentFiles);
     m_editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -263,6 +325,7 @@ bool CMainFrame::Create(const QString& dataFolder)
     if (!createToolBar() || !createStatusBar())
         return false;
     UpdateMenus();
+    UpdateCommandUI();
     m_controlCenter = new CCCBar(this);
     if (!m_controlCenter->Create())
         return false;

@@ -23,6 +23,7 @@ inline const QString MakerHomePage = QStringLiteral("https://www.tolvane-instrum
 inline const QString MakerUpgradesPage = QStringLiteral("https://www.tolvane-instruments.example/upgrades/");
 inline const QString MakerSupportMail = QStringLiteral("support@tolvane-instruments.example");
 inline constexpr int StatusTimerPeriod = 2000;
+inline constexpr int CommandUiPeriod = 250;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -75,6 +76,11 @@ public:
     void OnPageNotImplemented();
     void OnAbout();
     void OnShowTipOfDay();
+    // A command of the active raw data view; false when there is none or
+    // the command cannot run now.
+    bool RouteToView(int id);
+    // Enables the view commands the active view can run now.
+    void UpdateCommandUI();
 
     // Seams for pieces built elsewhere.
     struct Hooks {
@@ -100,6 +106,7 @@ private:
     bool createToolBar();
     bool createStatusBar();
     void updateTabLabels();
+    void updateRecentFiles();
     void onRunWizard(const QVariant& payload);
     void onOpenTool(const QEvent* event);
     void onStationTransfer(const QVariant& payload);
@@ -113,6 +120,8 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_libraryMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
     QMenu* m_settingMenu = nullptr;
     bool m_workbookMode = true;
     int m_statusTimer = 0;

@@ -12,6 +12,7 @@
 #include "listkit/widgets/tipdialog.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
+#include "rawdataview/marlogview.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
 #include "interfaces/isitemodel.h"
@@ -454,6 +455,31 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(SerialOf(doc->FrameStation()), QStringLiteral("LIB-1"));
         doc->OnCloseDocument();
+    }
+
+    void viewCommandsGoToTheActiveView()
+    {
+        InstallRawDataView();
+        Program program;
+        QVERIFY(program.Start());
+        QAction* station = program.frame->CommandAction(ID_STATION_INFO);
+        QVERIFY(!station->isEnabled()); // no document
+        QVERIFY(!program.frame->RouteToView(ID_STATION_INFO));
+
+        QList<CMarlogView*> ran;
+        CMarlogView::SetCommandHandler(ID_STATION_INFO, [&](CMarlogView* view) { ran << view; });
+        std::unique_ptr<CMarlogDoc> doc;
+        CChildFrame* child = program.NewDocument(doc);
+        QVERIFY(child);
+        auto* view = qobject_cast<CMarlogView*>(child->View());
+        QVERIFY(view);
+        program.frame->UpdateCommandUI();
+        QVERIFY(station->isEnabled());
+        station->trigger();
+        QCOMPARE(ran, QList<CMarlogView*>({ view }));
+        CMarlogView::SetCommandHandler(ID_STATION_INFO, nullptr);
+        doc->OnCloseDocument();
+        CChildFrame::SetViewFactory(nullptr);
     }
 
     void closingTheFrameClosesEveryDocument()
