@@ -1,4 +1,5 @@
 // Marlog, the main program: the application object does the work.
+#include "devices/devicecommands.h"
 #include "mainframe/framewiring.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     InstallFrameHooks();
     InstallRawDataView();
+    InstallDeviceCommands();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

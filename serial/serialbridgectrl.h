@@ -104,10 +104,15 @@ public:
     int Availability(int port) const;
     // Sets a port up with a device of the named type (the port set-up and
     // set-up files use this); false when the port is not free or the type
-    // is unknown. A device already on the port is replaced.
-    bool SetPortDevice(int port, const QString& typeName);
+    // is unknown. A device already on the port is replaced. Invokable by
+    // name, for hosts that reach the control through the plug-in module.
+    Q_INVOKABLE bool SetPortDevice(int port, const QString& typeName);
     // Removes a port's device and serial control.
     void RemovePortDevice(int port);
+    // Every device and serial control removed, the record queue emptied,
+    // then the pause that lets the ports go.
+    void ClearSetup();
+    static constexpr int kReleasePauseMs = 400;
     CComDevice* Device(int port) const;
     CMSComm* SerialControl(int port) const;
     // The device types, in set-up order.
@@ -140,6 +145,7 @@ private:
     void onCommPort(int port);
     void onPortLost(int port);
     bool makeSerialControl(int port);
+    void adoptDevice(int port, std::unique_ptr<CComDevice> device);
     void dropDevice(int port);
     void dropSerialControl(int port);
     void retire(std::unique_ptr<CComDevice> device);

@@ -25,6 +25,12 @@ QHash<int, CMarlogView::CommandHandler>& Handlers()
     return handlers;
 }
 
+QHash<int, CMarlogView::CommandRule>& Rules()
+{
+    static QHash<int, CMarlogView::CommandRule> rules;
+    return rules;
+}
+
 struct ToolButton {
     int command;
     const char* text;
@@ -132,6 +138,14 @@ void CMarlogView::SetCommandHandler(int commandId, CommandHandler handler)
         Handlers().remove(commandId);
 }
 
+void CMarlogView::SetCommandRule(int commandId, CommandRule rule)
+{
+    if (rule)
+        Rules().insert(commandId, std::move(rule));
+    else
+        Rules().remove(commandId);
+}
+
 bool CMarlogView::HasCommandHandler(int commandId)
 {
     return commandId == RawViewCmd::RebuildList || Handlers().contains(commandId);
@@ -148,6 +162,8 @@ bool CMarlogView::ListBeginsWithTimeStamp()
 
 bool CMarlogView::CommandRuleAllows(int commandId)
 {
+    if (const auto rule = Rules().constFind(commandId); rule != Rules().cend() && !(*rule)(this))
+        return false;
     switch (commandId) {
     case RawViewCmd::SplitRecord:
     case RawViewCmd::DeleteSelected:

@@ -71,6 +71,10 @@ public:
     using CommandHandler = std::function<void(CMarlogView* view)>;
     static void SetCommandHandler(int commandId, CommandHandler handler);
     static bool HasCommandHandler(int commandId);
+    // A further enabling rule of a command, for every raw data view (the
+    // device commands need a port, for instance); null removes it.
+    using CommandRule = std::function<bool(CMarlogView* view)>;
+    static void SetCommandRule(int commandId, CommandRule rule);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,0 +1,163 @@
+#include "devices/serialbridge.h"
+
+#include "interfaces/icontrolwindow.h"
+#include "listkit/widgets/controlid.h"
+#include "platform/comruntime.h"
+
+#include <QMetaObject>
+
+CSerialBridge::CSerialBridge(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SerialBridge"));
+    SetControlId(this, SerialBridgeControlId);
+    setFixedSize(0, 0);
+    hide();
+}
+
+CSerialBridge::~CSerialBridge()
+{
+    ReleaseControl();
+}
+
+void CSerialBridge::ReleaseControl()
+{
+    if (m_control)
+        m_control->disconnect(this);
+    // The window belongs to the control object: releasing it destroys it.
+    m_object = nullptr;
+    if (m_control)
+        delete m_control.data();
+}
+
+bool CSerialBridge::Create()
+{
+    ReleaseControl();
+    ComPtr<IControlWindow> object;
+    if (!CreateComObject(QString::fromLatin1(SerialBridgeProgId), object) || !object)
+        return false;
+    QWidget* window = nullptr;
+    if (FAILED(object->CreateControlWindow(this, SerialBridgeControlId, &window)) || !window)
+        return false;
+    m_object = object;
+    m_control = window;
+    // Events by name; a control without one of them simply never sends it.
+    connect(window, SIGNAL(NewRecordAvailable(QString)), this, SIGNAL(NewRecordAvailable(QString)));
+    connect(window, SIGNAL(Active(QString)), this, SIGNAL(Active(QString)));
+    connect(window, SIGNAL(Passive(QString)), this, SIGNAL(Passive(QString)));
+    connect(window, SIGNAL(KVBLastRecordReceived(QString)), this, SIGNAL(KVBLastRecordReceived(QString)));
+    if (window->metaObject()->indexOfSignal("KVBEraseDone(QString,bool)") >= 0)
+        connect(window, SIGNAL(KVBEraseDone(QString,bool)), this, SIGNAL(KVBEraseDone(QString,bool)));
+    if (window->metaObject()->indexOfSignal("KVBSelfCheckDone(QString,bool)") >= 0)
+        connect(window, SIGNAL(KVBSelfCheckDone(QString,bool)), this, SIGNAL(KVBSelfCheckDone(QString,bool)));
+    return true;
+}
+
+bool CSerialBridge::CallBool(const char* method, const QString& port)
+{
+    bool result = false;
+    if (!m_control)
+        return false;
+    if (!QMetaObject::invokeMethod(m_control, method, Qt::DirectConnection, Q_RETURN_ARG(bool, result), Q_ARG(QString, port)))
+        return false;
+    return result;
+}
+
+void CSerialBridge::ShowPortSetupDialog()
+{
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "ShowPortSetupDialog", Qt::DirectConnection);
+}
+
+QString CSerialBridge::GetInstalledDevice(const QString& port)
+{
+    QString device;
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "GetInstalledDevice", Qt::DirectConnection, Q_RETURN_ARG(QString, device),
+            Q_ARG(QString, port));
+    return device;
+}
+
+void CSerialBridge::ShowRawDataReadings()
+{
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "ShowRawDataReadings", Qt::DirectConnection);
+}
+
+bool CSerialBridge::GetNextRecord(double* date, WordArray* words)
+{
+    bool result = false;
+    if (!m_control)
+        return false;
+    if (!QMetaObject::invokeMethod(m_control, "GetNextRecord", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+            Q_ARG(double*, date), Q_ARG(WordArray*, words)))
+        return false;
+    return result;
+}
+
+bool CSerialBridge::LoadSetup(const QString& file)
+{
+    return CallBool("LoadSetup", file);
+}
+
+bool CSerialBridge::StoreSetup(const QString& file)
+{
+    return CallBool("StoreSetup", file);
+}
+
+QStringList CSerialBridge::GetInstalledPorts()
+{
+    QStringList ports;
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "GetInstalledPorts", Qt::DirectConnection, Q_RETURN_ARG(QStringList, ports));
+    return ports;
+}
+
+bool CSerialBridge::KVBStartReading(const QString& port)
+{
+    return CallBool("KVBStartReading", port);
+}
+
+bool CSerialBridge::KVBStopReading(const QString& port)
+{
+    return CallBool("KVBStopReading", port);
+}
+
+bool CSerialBridge::KVBErase(const QString& port)
+{
+    return CallBool("KVBErase", port);
+}
+
+bool CSerialBridge::KVBSelfCheck(const QString& port)
+{
+    return CallBool("KVBSelfCheck", port);
+}
+
+bool CSerialBridge::KVBReset(const QString& port)
+{
+    return CallBool("KVBReset", port);
+}
+
+bool CSerialBridge::KVBSetClock(const QString& port, double* date)
+{
+    bool result = false;
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "KVBSetClock", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+            Q_ARG(QString, port), Q_ARG(double*, date));
+    return result;
+}
+
+bool CSerialBridge::KVBGetClock(const QString& port, double* date)
+{
+    bool result = false;
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "KVBGetClock", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+            Q_ARG(QString, port), Q_ARG(double*, date));
+    return result;
+}
+
+void CSerialBridge::KVBToggleSpeed(const QString& port)
+{
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, "KVBToggleSpeed", Qt::DirectConnection, Q_ARG(QString, port));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// CSerialBridge: the raw data view's hidden window that hosts its own
+// serial-port server control ("SERIALBRIDGE.SerialBridgeCtrl.1", created
+// through the component runtime) and calls the control's dispatch methods
+// by name. The control's events come out again as this window's signals.
+#include "interfaces/types.h"
+#include "platform/comptr.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+struct IControlWindow;
+
+inline constexpr int SerialBridgeControlId = 61447;
+inline constexpr const char* SerialBridgeProgId = "SERIALBRIDGE.SerialBridgeCtrl.1";
+
+class CSerialBridge : public QWidget {
+    Q_OBJECT
+public:
+    explicit CSerialBridge(QWidget* parent = nullptr);
+    ~CSerialBridge() override;
+
+    // Creates the control; false when it cannot be created.
+    bool Create();
+    // The control's window, or null.
+    QWidget* Control() const { return m_control.data(); }
+    bool HasControl() const { return !m_control.isNull(); }
+
+    void ShowPortSetupDialog();
+    QString GetInstalledDevice(const QString& port);
+    void ShowRawDataReadings();
+    bool GetNextRecord(double* date, WordArray* words);
+    bool LoadSetup(const QString& file);
+    bool StoreSetup(const QString& file);
+    QStringList GetInstalledPorts();
+    bool KVBStartReading(const QString& port);
+    bool KVBStopReading(const QString& port);
+    bool KVBErase(const QString& port);
+    bool KVBSelfCheck(const QString& port);
+    bool KVBReset(const QString& port);
+    bool KVBSetClock(const QString& port, double* date);
+    bool KVBGetClock(const QString& port, double* date);
+    void KVBToggleSpeed(const QString& port);
+
+signals:
+    void NewRecordAvailable(const QString& port);
+    void Active(const QString& port);
+    void Passive(const QString& port);
+    void KVBLastRecordReceived(const QString& port);
+    // Outcomes of erase and self-check, which run over time.
+    void KVBEraseDone(const QString& port, bool erased);
+    void KVBSelfCheckDone(const QString& port, bool passed);
+
+private:
+    bool CallBool(const char* method, const QString& port);
+    void ReleaseControl();
+
+    ComPtr<IControlWindow> m_object;
+    QPointer<QWidget> m_control;
+};

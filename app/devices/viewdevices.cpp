@@ -1,0 +1,354 @@
+#include "devices/viewdevices.h"
+
+#include "devices/devicecommands.h"
+#include "devices/serialbridge.h"
+#include "dialogs/devicedialogs.h"
+#include "controlcenter/ccbar.h"
+#include "document/marlogdoc.h"
+#include "download/downloaddriver.h"
+#include "download/recordcounts.h"
+#include "mainframe/frameaccess.h"
+#include "mainframe/mainframe.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+int Ask(const char* text)
+{
+    return CDocument::MessageBox(QString::fromLatin1(text), MB_YESNO | MB_ICONQUESTION);
+}
+
+} // namespace
+
+CViewDevices::CViewDevices(CMarlogView* view)
+    : QObject(view)
+    , m_view(view)
+{
+    setObjectName(QStringLiteral("ViewDevices"));
+    auto* bridge = new CSerialBridge(view);
+    if (bridge->Create()) {
+        m_serialBridge = bridge;
+        connect(bridge, &CSerialBridge::NewRecordAvailable, this, &CViewDevices::OnNewRecordAvailable);
+        connect(bridge, &CSerialBridge::Active, this, &CViewDevices::OnPortActive);
+        connect(bridge, &CSerialBridge::Passive, this, &CViewDevices::OnPortPassive);
+        connect(bridge, &CSerialBridge::KVBLastRecordReceived, this, &CViewDevices::OnLastRecordReceived);
+    } else {
+        delete bridge;
+    }
+    m_download = new CDownloadDriver(this);
+}
+
+CViewDevices* CViewDevices::Find(const CMarlogView* view)
+{
+    return view ? view->findChild<CViewDevices*>(QStringLiteral("ViewDevices"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+CViewDevices* CViewDevices::Of(CMarlogView* view)
+{
+    if (!view)
+        return nullptr;
+    if (CViewDevices* devices = Find(view))
+        return devices;
+    return new CViewDevices(view);
+}
+
+CMarlogView* CViewDevices::View() const
+{
+    return m_view.data();
+}
+
+CMarlogDoc* CViewDevices::Document() const
+{
+    return m_view ? m_view->GetDocument() : nullptr;
+}
+
+CSerialBridge* CViewDevices::SerialBridge() const
+{
+    return m_serialBridge.data();
+}
+
+bool CViewDevices::Check(bool result, const QString& command)
+{
+    if (!result) {
+        CMarlogDoc* doc = Document();
+        const QString port = doc && !doc->m_strPort.isEmpty() ? doc->m_strPort : QStringLiteral("-");
+        CDocument::MessageBox(QString::fromLatin1(devicetext::CommandFailed).arg(command, port),
+            MB_OK | MB_ICONEXCLAMATION);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- ports
+
+void CViewDevices::ReloadPorts()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc)
+        return;
+    const QStringList ports = m_serialBridge ? m_serialBridge->GetInstalledPorts() : QStringList();
+    doc->m_strPort.clear();
+    if (ports.size() > 1) {
+        SelectPort(ports);
+        return;
+    }
+    if (ports.size() == 1)
+        doc->m_strPort = ports.front();
+    doc->ShowPortStatus();
+    UpdateDeviceCommandUI();
+}
+
+void CViewDevices::SelectPort(const QStringList& ports)
+{
+    CMarlogDoc* doc = Document();
+    if (!doc)
+        return;
+    CSelectPortDlg dlg(m_view ? m_view->window() : nullptr);
+    dlg.m_astrPorts = ports;
+    dlg.m_pSerialBridge = m_serialBridge;
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    doc->m_strPort = ok ? dlg.m_strPort : QString();
+    UpdateDeviceCommandUI();
+}
+
+void CViewDevices::AttachDefaultPort()
+{
+    if (!m_serialBridge)
+        return;
+    // The default set-up lives in the program's writable folder; it may be
+    // missing, and the port choice runs all the same.
+    m_serialBridge->LoadSetup(CCCTabWnd::LibraryFolder() + QStringLiteral("KVBDef"));
+    ReloadPorts();
+}
+
+void CViewDevices::OnPortSetup()
+{
+    if (m_serialBridge)
+        m_serialBridge->ShowPortSetupDialog();
+    ReloadPorts();
+}
+
+bool CViewDevices::AskForPort()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc)
+        return false;
+    while (doc->m_strPort.isEmpty()) {
+        if (Ask(devicetext::ConnectPortNow) != IDYES)
+            return false;
+        OnPortSetup();
+    }
+    return true;
+}
+
+bool CViewDevices::DeviceCommandsEnabled() const
+{
+    const CMarlogDoc* doc = Document();
+    return doc && !doc->m_strPort.isEmpty() && !doc->m_bDataloggerMode;
+}
+
+// ---------------------------------------------------------------- device commands
+
+void CViewDevices::OnResetKVB()
+{
+    if (!AskForPort())
+        return;
+    CMarlogDoc* doc = Document();
+    // A reset during a download ends that download first.
+    m_download->Abandon();
+    if (m_serialBridge)
+        Check(m_serialBridge->KVBReset(doc->m_strPort), QStringLiteral("Reset"));
+    if (!doc->IsEmpty() && Ask(devicetext::ResetClearQuestion) == IDYES && m_view)
+        m_view->RunCommand(RawViewCmd::ClearAllRecords);
+}
+
+void CViewDevices::OnEraseKVB()
+{
+    if (!AskForPort() || !m_serialBridge)
+        return;
+    // The server runs the erase with its own windows; it returns at once.
+    Check(m_serialBridge->KVBErase(Document()->m_strPort), QStringLiteral("Erase"));
+}
+
+void CViewDevices::OnSelfCheck()
+{
+    if (!AskForPort() || !m_serialBridge)
+        return;
+    Check(m_serialBridge->KVBSelfCheck(Document()->m_strPort), QStringLiteral("Self-check"));
+}
+
+void CViewDevices::OnClock()
+{
+    if (!m_serialBridge || !m_serialBridge->HasControl()) {
+        CDocument::MessageBox(QString::fromLatin1(devicetext::NoServer), MB_OK);
+        return;
+    }
+    if (!AskForPort())
+        return;
+    CClockDlg dlg(m_view ? m_view->window() : nullptr);
+    dlg.m_strPort = Document()->m_strPort;
+    dlg.m_pSerialBridge = m_serialBridge;
+    dlg.exec();
+}
+
+void CViewDevices::OnToggleSpeed()
+{
+    if (!AskForPort())
+        return;
+    if (Ask(devicetext::ToggleSpeedQuestion) == IDYES && m_serialBridge)
+        m_serialBridge->KVBToggleSpeed(Document()->m_strPort);
+}
+
+void CViewDevices::OnShowIncomingRecords()
+{
+    if (m_serialBridge)
+        m_serialBridge->ShowRawDataReadings();
+}
+
+void CViewDevices::OnDataloggerMode()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc)
+        return;
+    if (!doc->m_bDataloggerMode) {
+        doc->m_bDataloggerMode = TRUE;
+        return;
+    }
+    if (doc->m_bDataLogging && Ask(devicetext::LeaveLoggerQuestion) != IDYES)
+        return;
+    doc->m_bDataloggerMode = FALSE;
+    doc->m_bDataLogging = FALSE;
+    StopLoggerAnimation();
+}
+
+void CViewDevices::OnDataLogging()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc)
+        return;
+    if (!doc->m_bDataloggerMode || doc->m_bDataLogging) {
+        doc->m_bDataLogging = FALSE;
+        StopLoggerAnimation();
+        return;
+    }
+    doc->m_bDataLogging = TRUE;
+    StartLoggerAnimation(5, 12);
+}
+
+void CViewDevices::StartLoggerAnimation(unsigned fromFrame, unsigned toFrame)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->StartStatusAnimation(LoggerAnimationResource, LoggerAnimationPane, fromFrame, toFrame);
+}
+
+void CViewDevices::StopLoggerAnimation()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->StopStatusAnimation();
+}
+
+// ---------------------------------------------------------------- events
+
+bool CViewDevices::IsOwnPort(const QString& port) const
+{
+    const CMarlogDoc* doc = Document();
+    return doc && port == doc->m_strPort;
+}
+
+void CViewDevices::OnNewRecordAvailable(const QString& port)
+{
+    CMarlogDoc* doc = Document();
+    if (!doc || !m_serialBridge)
+        return;
+    if (!IsOwnPort(port)) {
+        // Another port's record: taken from the control's shared queue so
+        // that it cannot pass for one of this port's, and dropped.
+        double date = 0;
+        WordArray words;
+        m_serialBridge->GetNextRecord(&date, &words);
+        return;
+    }
+    if (!doc->m_bDataloggerMode) {
+        m_download->OnNewRecord();
+        return;
+    }
+    double date = 0;
+    WordArray words;
+    if (!m_serialBridge->GetNextRecord(&date, &words) || !doc->m_bDataLogging)
+        return;
+    doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag::fromDate(date));
+    if (m_view)
+        m_view->RebuildList(false);
+}
+
+void CViewDevices::OnPortActive(const QString& port)
+{
+    const CMarlogDoc* doc = Document();
+    if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
+        StartLoggerAnimation(13, 21);
+}
+
+void CViewDevices::OnPortPassive(const QString& port)
+{
+    const CMarlogDoc* doc = Document();
+    if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
+        StartLoggerAnimation(5, 12);
+}
+
+void CViewDevices::OnLastRecordReceived(const QString&)
+{
+    m_download->FinishDownload();
+}
+
+// ---------------------------------------------------------------- port exchange
+
+CMarlogView* FirstRawView(CMarlogDoc* document)
+{
+    if (!document || document->GetViews().isEmpty())
+        return nullptr;
+    return dynamic_cast<CMarlogView*>(document->GetViews().front());
+}
+
+bool SwapPorts(CMarlogView* a, CMarlogView* b)
+{
+    CViewDevices* devA = CViewDevices::Of(a);
+    CViewDevices* devB = CViewDevices::Of(b);
+    CSerialBridge* bridgeA = devA ? devA->SerialBridge() : nullptr;
+    CSerialBridge* bridgeB = devB ? devB->SerialBridge() : nullptr;
+    auto fail = [] {
+        CDocument::MessageBox(QString::fromLatin1(devicetext::SwapFailed), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    // The set-ups travel through files of a private folder that goes with
+    // the exchange.
+    QTemporaryDir folder;
+    if (!bridgeA || !bridgeB || !folder.isValid())
+        return fail();
+    const QString fileB = folder.filePath(QStringLiteral("TLVCOMMid1"));
+    const QString fileA = folder.filePath(QStringLiteral("TLVCOMMid2"));
+    if (!bridgeB->StoreSetup(fileB) || !bridgeA->StoreSetup(fileA))
+        return fail();
+    if (!bridgeB->LoadSetup(fileA))
+        return fail();
+    if (!bridgeA->LoadSetup(fileB)) {
+        bridgeB->LoadSetup(fileB); // B gets its own set-up back
+        devB->ReloadPorts();
+        return fail();
+    }
+    devB->ReloadPorts();
+    devA->ReloadPorts();
+    return true;
+}
+
+bool MovePortFrom(CMarlogDoc* document, CMarlogDoc* other)
+{
+    CMarlogView* a = FirstRawView(document);
+    CMarlogView* b = FirstRawView(other);
+    if (!a || !b)
+        return false;
+    return SwapPorts(a, b);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// CViewDevices: the device side of one raw data view. It owns the view's
+// hidden serial-port server control (CSerialBridge), gives the document
+// its port (default set-up, port set-up, choice among several ports, the
+// exchange with another document), runs the KVB device commands on that
+// port, receives the control's events for the download and for datalogger
+// mode, and reports the failures the server returns.
+//
+// It lives as a child of its view and is made on first use (Of()).
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class CDownloadDriver;
+class CMarlogDoc;
+class CMarlogView;
+class CSerialBridge;
+
+namespace devicetext {
+inline constexpr const char* ConnectPortNow =
+    "This document is currently not attached to a COM port.\nConnect COM port now?";
+inline constexpr const char* NoServer = "No COM Server attached!";
+inline constexpr const char* ResetClearQuestion =
+    "Your document contains data.\n"
+    "Resetting the KVB will result in the status of the document and the KVB\n"
+    "to get out of synchronization.  Clearing the document will prevent this.\n"
+    "Will you also clear the document?";
+inline constexpr const char* ToggleSpeedQuestion =
+    "Toggling the speed may cause the KVB speed to go out of synchronization.\nDo you wish to continue?";
+inline constexpr const char* LeaveLoggerQuestion =
+    "You are currently logging data.\nDo you still want to leave datalogger mode?";
+// A command the serial-port server refused: the command and the port.
+inline constexpr const char* CommandFailed = "The COM port server could not carry out \"%1\" on %2.";
+inline constexpr const char* SwapFailed = "The COM port set-ups of the two documents could not be exchanged.";
+} // namespace devicetext
+
+// Status-bar animation of datalogger mode.
+inline constexpr unsigned LoggerAnimationResource = 151;
+inline constexpr int LoggerAnimationPane = 5;
+
+class CViewDevices : public QObject {
+    Q_OBJECT
+public:
+    // The view's device side, made (with its control) when missing.
+    static CViewDevices* Of(CMarlogView* view);
+    // The view's device side, or null when it was never made.
+    static CViewDevices* Find(const CMarlogView* view);
+
+    CMarlogView* View() const;
+    CMarlogDoc* Document() const;
+    // Null when the control could not be created.
+    CSerialBridge* SerialBridge() const;
+    CDownloadDriver* Download() const { return m_download; }
+
+    // Ports.
+    void AttachDefaultPort();
+    void OnPortSetup();
+    // The port choice rule on the view's own control.
+    void ReloadPorts();
+    void SelectPort(const QStringList& ports);
+    // Asks to connect a port while the document has none; false when the
+    // user declined (the command then ends).
+    bool AskForPort();
+
+    // Device commands.
+    void OnResetKVB();
+    void OnEraseKVB();
+    void OnSelfCheck();
+    void OnClock();
+    void OnToggleSpeed();
+    void OnShowIncomingRecords();
+    void OnDataloggerMode();
+    void OnDataLogging();
+
+    // Download and device commands run only with a port and outside
+    // datalogger mode.
+    bool DeviceCommandsEnabled() const;
+
+    // Shows the failure of a server command on the document's port; the
+    // result is passed through.
+    bool Check(bool result, const QString& command);
+
+    // The control's events.
+    void OnNewRecordAvailable(const QString& port);
+    void OnPortActive(const QString& port);
+    void OnPortPassive(const QString& port);
+    void OnLastRecordReceived(const QString& port);
+
+private:
+    explicit CViewDevices(CMarlogView* view);
+    void StartLoggerAnimation(unsigned fromFrame, unsigned toFrame);
+    void StopLoggerAnimation();
+    bool IsOwnPort(const QString& port) const;
+
+    QPointer<CMarlogView> m_view;
+    QPointer<CSerialBridge> m_serialBridge;
+    CDownloadDriver* m_download = nullptr;
+};
+
+// Exchanges the whole port set-ups of two views' controls (through
+// private temporary set-up files) and lets each view choose its port
+// again. False, after a message, when the exchange could not be made; the
+// set-ups then stay as they were.
+bool SwapPorts(CMarlogView* a, CMarlogView* b);
+// Moves the other document's port to this one (the two documents exchange
+// their set-ups); false when either has no raw data view or the exchange
+// failed.
+bool MovePortFrom(CMarlogDoc* document, CMarlogDoc* other);
+// The first view of a document when it is a raw data view.
+CMarlogView* FirstRawView(CMarlogDoc* document);

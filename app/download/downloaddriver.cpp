@@ -1,0 +1,201 @@
+#include "download/downloaddriver.h"
+
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
+#include "document/marlogdoc.h"
+#include "download/progressdlg.h"
+#include "download/qualitycontrol.h"
+#include "download/recordcounts.h"
+#include "mainframe/frameaccess.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include "platform/cnumbers.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+#include "platform/wait.h"
+
+#include <QTimerEvent>
+
+namespace {
+void StatusText(const QString& text)
+{
+    if (CMarlogDoc::hooks().showStatusText)
+        CMarlogDoc::hooks().showStatusText(0, text, true);
+}
+} // namespace
+
+CDownloadDriver::CDownloadDriver(CViewDevices* devices)
+    : QObject(devices)
+    , m_devices(devices)
+{
+}
+
+CDownloadDriver::~CDownloadDriver()
+{
+    KillWatchdog();
+    CloseProgress();
+}
+
+CMarlogView* CDownloadDriver::View() const
+{
+    return m_devices->View();
+}
+
+CMarlogDoc* CDownloadDriver::Document() const
+{
+    return m_devices->Document();
+}
+
+void CDownloadDriver::StartWatchdog()
+{
+    KillWatchdog();
+    m_nWatchdogTimer = startTimer(DownloadWatchdogPeriod, Qt::PreciseTimer);
+}
+
+void CDownloadDriver::KillWatchdog()
+{
+    if (m_nWatchdogTimer != 0)
+        killTimer(m_nWatchdogTimer);
+    m_nWatchdogTimer = 0;
+}
+
+void CDownloadDriver::CloseProgress()
+{
+    if (m_pProgressDlg) {
+        // It may be closing from its own "Stop".
+        m_pProgressDlg->hide();
+        m_pProgressDlg->deleteLater();
+    }
+    m_pProgressDlg = nullptr;
+}
+
+void CDownloadDriver::OnDownloadFromStart()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
+        return;
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    const QString port = doc->m_strPort;
+    if (!bridge) {
+        m_devices->Check(false, QStringLiteral("Download KVB from start"));
+        return;
+    }
+    // A refused stop is not a fault: the reader may not have been reading.
+    bridge->KVBStopReading(port);
+    KillWatchdog();
+    if (!m_devices->Check(bridge->KVBReset(port), QStringLiteral("Reset"))) {
+        CloseProgress();
+        return;
+    }
+    doc->m_pRawdata->RemoveAllRecords();
+    m_nRecordsRead = 0;
+    m_nWordsRead = 0;
+    StartWatchdog();
+    WaitMilliseconds(DownloadStartPause);
+    if (!m_devices->Check(bridge->KVBStartReading(port), QStringLiteral("Download KVB from start"))) {
+        KillWatchdog();
+        CloseProgress();
+        doc->SetModifiedFlag(true);
+        return;
+    }
+    if (!m_pProgressDlg) {
+        QWidget* owner = marlog::ui::MainWindow();
+        if (!owner && View())
+            owner = View()->window();
+        m_pProgressDlg = new CDownloadProgressDlg(owner);
+        connect(m_pProgressDlg, &CDownloadProgressDlg::stopRequested, this, [this] {
+            auto* target = qobject_cast<CMarlogView*>(GetActiveView());
+            if (!target)
+                target = View();
+            if (target)
+                target->RunCommand(RawViewCmd::Pause);
+        });
+        m_pProgressDlg->CenterAndShow();
+    }
+    doc->SetModifiedFlag(true);
+}
+
+void CDownloadDriver::OnNewRecord()
+{
+    CMarlogDoc* doc = Document();
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    if (!doc || !bridge)
+        return;
+    StartWatchdog();
+    double date = 0;
+    WordArray words;
+    if (!bridge->GetNextRecord(&date, &words))
+        return;
+    const int count = int(words.size());
+    // Downloaded records get their time tags once the download is over.
+    doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
+    m_nWordsRead += count;
+    m_nRecordsRead += 1;
+    StatusText(marlog::CFormat("Records read: %d", m_nRecordsRead));
+    if (m_pProgressDlg)
+        m_pProgressDlg->ShowCounts(m_nRecordsRead, m_nWordsRead);
+}
+
+void CDownloadDriver::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_nWatchdogTimer || m_nWatchdogTimer == 0) {
+        QObject::timerEvent(event);
+        return;
+    }
+    FinishDownload();
+}
+
+void CDownloadDriver::Abandon()
+{
+    KillWatchdog();
+    CloseProgress();
+}
+
+void CDownloadDriver::FinishDownload()
+{
+    KillWatchdog();
+    CloseProgress();
+    StatusText(QStringLiteral("Ready"));
+    CMarlogDoc* doc = Document();
+    if (!doc || !doc->m_pRawdata)
+        return;
+    std::int32_t count = 0;
+    doc->m_pRawdata->GetRecordCount(&count);
+    if (count <= 0) {
+        CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    DateSpan interval = DateSpan::fromDays(0);
+    if (doc->m_pWorkSession) {
+        doc->m_pRawdata->DetectRecordInterval();
+        interval = DateSpan {};
+        doc->m_pWorkSession->GetRecordInterval(&interval);
+        if (interval.valid)
+            doc->m_pRawdata->RecalculateTimeTags(interval);
+    }
+    if (CMarlogView* view = View()) {
+        view->RebuildList(false);
+        PostDownloadCheck(view, interval);
+    }
+}
+
+void CDownloadDriver::OnPauseDownload()
+{
+    if (!m_devices->AskForPort())
+        return;
+    if (CSerialBridge* bridge = m_devices->SerialBridge())
+        m_devices->Check(bridge->KVBStopReading(Document()->m_strPort), QStringLiteral("Pause KVB download"));
+    CloseProgress();
+}
+
+void CDownloadDriver::OnResumeDownload()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
+        return;
+    StartWatchdog();
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    if (!m_devices->Check(bridge && bridge->KVBStartReading(doc->m_strPort), QStringLiteral("Resume KVB download")))
+        KillWatchdog();
+}

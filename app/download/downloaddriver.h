@@ -1,0 +1,58 @@
+#pragma once
+// CDownloadDriver: the download of a KVB into the document of one raw data
+// view. It stops and resets the reader, clears the record store, starts
+// reading and collects each record the view's serial-port control
+// announces; a watchdog ends the download 3000 ms after the last record,
+// then the recording interval is detected, the time tags recalculated, the
+// list rebuilt and the post-download check run.
+#include "download/progressdlg.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CMarlogDoc;
+class CMarlogView;
+class CViewDevices;
+
+inline constexpr int DownloadWatchdogPeriod = 3000;
+inline constexpr int DownloadStartPause = 400;
+
+class CDownloadDriver : public QObject {
+    Q_OBJECT
+public:
+    explicit CDownloadDriver(CViewDevices* devices);
+    ~CDownloadDriver() override;
+
+    void OnDownloadFromStart();
+    void OnPauseDownload();
+    void OnResumeDownload();
+    // The end of a download (the watchdog, or the last-record event).
+    void FinishDownload();
+    // Ends a running download without its end steps: watchdog cleared,
+    // progress window closed (a reset of the reader does this first).
+    void Abandon();
+    // One record announced on the document's port.
+    void OnNewRecord();
+
+    // 0 when the watchdog does not run.
+    int WatchdogTimer() const { return m_nWatchdogTimer; }
+    int RecordsRead() const { return m_nRecordsRead; }
+    int WordsRead() const { return m_nWordsRead; }
+    CDownloadProgressDlg* ProgressDlg() const { return m_pProgressDlg.data(); }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    CMarlogView* View() const;
+    CMarlogDoc* Document() const;
+    void StartWatchdog();
+    void KillWatchdog();
+    void CloseProgress();
+
+    CViewDevices* m_devices;
+    int m_nWatchdogTimer = 0;
+    int m_nRecordsRead = 0;
+    int m_nWordsRead = 0;
+    QPointer<CDownloadProgressDlg> m_pProgressDlg;
+};

@@ -1,0 +1,176 @@
+#include "download/downloadwizard.h"
+
+#include "devices/viewdevices.h"
+#include "document/marlogdoc.h"
+#include "marlogapp.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include "document/appglobals.h"
+#include "interfaces/ikvbdatainterface.h"
+#include "listkit/widgets/controlid.h"
+#include "platform/ui/mainwindow.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kOpenPortId = 1037;
+constexpr int kResetId = 1038;
+constexpr int kManualLogId = 1039;
+constexpr int kShowRecordsId = 1040;
+constexpr int kPortSetupCommand = 32772;
+
+// The open record documents in their order: the record template's when the
+// program runs, else the registry of open documents.
+QList<CMarlogDoc*> RecordDocuments()
+{
+    QList<CMarlogDoc*> docs;
+    if (CMarlogApp* app = CMarlogApp::instance(); app && app->RecordTemplate()) {
+        for (CDocument* d : app->RecordTemplate()->GetDocuments())
+            if (auto* doc = qobject_cast<CMarlogDoc*>(d))
+                docs << doc;
+        return docs;
+    }
+    std::int32_t count = 0;
+    if (g_pDataInterfaces && SUCCEEDED(g_pDataInterfaces->GetDocumentCount(&count))) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            CDocument* d = nullptr;
+            if (SUCCEEDED(g_pDataInterfaces->GetDocument(i, nullptr, nullptr, &d)))
+                if (auto* doc = qobject_cast<CMarlogDoc*>(d))
+                    docs << doc;
+        }
+    }
+    return docs;
+}
+
+// A command of the document's raw data view, now or once the wizard has
+// returned.
+void SendViewCommand(CMarlogDoc* doc, int command)
+{
+    if (CMarlogView* view = FirstRawView(doc))
+        view->RunCommand(command);
+}
+
+void PostViewCommand(CMarlogDoc* doc, int command)
+{
+    QPointer<CMarlogView> view(FirstRawView(doc));
+    if (!view)
+        return;
+    QTimer::singleShot(0, view, [view, command] {
+        if (view)
+            view->RunCommand(command);
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- page
+
+void CDownloadOptionsPage::OnInitPage(QWidget* window)
+{
+    auto* layout = new QVBoxLayout(window);
+    auto* note = new QLabel(QStringLiteral("Before you start the download wizard, make sure you have the KVB Reader "
+                                           "connected to one of the computer's COM ports."),
+        window);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    struct Item {
+        int id;
+        const char* text;
+        bool enabled;
+    };
+    const Item items[] = {
+        { kOpenPortId, "Open COM port connected to KVB Reader", false },
+        { kManualLogId, "Enter manual log information", true },
+        { kShowRecordsId, "Show records as they arrive", true },
+        { kResetId, "Reset KVB and download from first record", false },
+    };
+    for (const Item& item : items) {
+        auto* box = new QCheckBox(QString::fromLatin1(item.text), window);
+        SetControlId(box, item.id);
+        box->setEnabled(item.enabled);
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+}
+
+QCheckBox* CDownloadOptionsPage::Box(int id) const
+{
+    return qobject_cast<QCheckBox*>(FindControl(Window(), id));
+}
+
+bool CDownloadOptionsPage::DoDataExchange(bool save)
+{
+    bool* members[] = { &m_bOpenPort, &m_bManualLog, &m_bShowRecords, &m_bResetAndDownload };
+    const int ids[] = { kOpenPortId, kManualLogId, kShowRecordsId, kResetId };
+    for (int i = 0; i < 4; ++i) {
+        QCheckBox* box = Box(ids[i]);
+        if (!box)
+            continue;
+        if (save)
+            *members[i] = box->isChecked();
+        else
+            box->setChecked(*members[i]);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- wizard
+
+CDownloadWizard::CDownloadWizard(QWidget* parent)
+    : CWizardHostDlg(parent)
+{
+    setObjectName(QStringLiteral("DownloadWizard"));
+    SetTitle(QStringLiteral("KVB Download Wizard"));
+    AddPage(QStringLiteral("Steps\tThe wizard will guide you through the steps"), &m_options,
+        CDownloadOptionsPage::TemplateId);
+}
+
+void RunDownloadWizard(CMarlogDoc* doc)
+{
+    if (!doc)
+        return;
+    if (doc->m_pRawdata) {
+        std::int32_t count = 0;
+        if (SUCCEEDED(doc->m_pRawdata->GetRecordCount(&count)) && count > 0
+            && CDocument::MessageBox(QString::fromLatin1(wizardtext::Overwrite), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
+    QWidget* mainWindow = marlog::ui::MainWindow();
+    CDownloadWizard wizard(mainWindow);
+    if (doc->m_strPort.isEmpty()) {
+        for (CMarlogDoc* other : RecordDocuments()) {
+            if (other == doc || other->m_strPort.isEmpty())
+                continue;
+            const QString question = QString::fromLatin1(wizardtext::MovePort).arg(other->GetTitle(), other->m_strPort);
+            if (CDocument::MessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                MovePortFrom(doc, other);
+                break;
+            }
+        }
+    }
+    if (doc->m_strPort.isEmpty())
+        wizard.Options().m_bOpenPort = true;
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    const CDownloadOptionsPage& options = wizard.Options();
+    if (options.m_bOpenPort)
+        SendViewCommand(doc, kPortSetupCommand);
+    if (!doc->m_strPort.isEmpty()) {
+        if (options.m_bManualLog)
+            SendViewCommand(doc, RawViewCmd::DeploymentInformation);
+        if (options.m_bShowRecords)
+            PostViewCommand(doc, RawViewCmd::ShowIncomingRecords);
+        if (options.m_bResetAndDownload)
+            PostViewCommand(doc, RawViewCmd::DownloadFromStart);
+        return;
+    }
+    marlog::ui::ShowMessageBox(QString::fromLatin1(wizardtext::NoPort), QString::fromLatin1(wizardtext::Caption),
+        MB_OK | MB_ICONERROR, mainWindow);
+}

@@ -1,0 +1,94 @@
+#include "download/qualitycontrol.h"
+
+#include "deployment/sessionsheet.h"
+#include "document/marlogdoc.h"
+#include "download/recordcounts.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+void PostDeploymentInfo(CMarlogView* view)
+{
+    QPointer<CMarlogView> target(view);
+    QTimer::singleShot(0, view, [target] {
+        if (target)
+            target->RunCommand(RawViewCmd::DeploymentInformation);
+    });
+}
+
+void ReportNoInterval(CMarlogView* view)
+{
+    CDocument::MessageBox(QString::fromLatin1(qualitytext::NoInterval), MB_OK | MB_ICONINFORMATION);
+    PostDeploymentInfo(view);
+}
+
+void ReportDetectedInterval(CMarlogView* view, DateSpan interval)
+{
+    if (CDocument::MessageBox(qualitytext::DetectedInterval(interval), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        OnDeploymentInfo(view);
+}
+
+} // namespace
+
+void PostDownloadCheck(CMarlogView* view, DateSpan interval)
+{
+    CMarlogDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    if (doc->m_bCheckRecordCount) {
+        if (!doc->m_pWorkSession)
+            return;
+        TimeTag deployment;
+        TimeTag recovery;
+        BOOL gmt = FALSE;
+        doc->m_pWorkSession->GetDeploymentTimes(&deployment, &recovery, &gmt);
+        const int expected = ExpectedRecordCount(deployment, recovery, interval);
+        const int obtained = ObtainedRecordCount(doc->m_pRawdata.get());
+        if (expected == -1 || obtained == -1)
+            return;
+        const QString caption = QString::fromLatin1(qualitytext::Caption);
+        if (expected == obtained)
+            marlog::ui::ShowMessageBox(QString::fromLatin1(qualitytext::Equal), caption, MB_OK | MB_ICONINFORMATION, view);
+        else
+            marlog::ui::ShowMessageBox(qualitytext::Difference(obtained, expected), caption, MB_OK | MB_ICONWARNING, view);
+        return;
+    }
+    if (!interval.valid)
+        ReportNoInterval(view);
+    else
+        ReportDetectedInterval(view, interval);
+}
+
+void OnAutodetectRecordInterval(CMarlogView* view)
+{
+    CMarlogDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !doc->m_pRawdata || !doc->m_pWorkSession)
+        return;
+    doc->m_pRawdata->DetectRecordInterval();
+    DateSpan interval;
+    doc->m_pWorkSession->GetRecordInterval(&interval);
+    if (!interval.valid) {
+        ReportNoInterval(view);
+        return;
+    }
+    doc->m_pRawdata->RecalculateTimeTags(interval);
+    view->RebuildList(false);
+    ReportDetectedInterval(view, interval);
+}
+
+void OnDeploymentInfo(CMarlogView* view)
+{
+    CMarlogDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !doc->m_pRawdata)
+        return;
+    CSessionSheet sheet(QStringLiteral("Work Session Information"), view->window());
+    BOOL check = doc->m_bCheckRecordCount;
+    if (AddSessionPages(&sheet, doc->m_pRawdata.get(), &check) == IDOK)
+        doc->m_bCheckRecordCount = check;
+}

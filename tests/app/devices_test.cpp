@@ -1,0 +1,558 @@
+// The device side of a document: how it gets its port, the enabling of
+// the device commands, the KVB commands on the wire against the emulated
+// reader, the failures the server reports, datalogger mode, the download
+// wizard's questions and the deployment information sheet.
+#include "download_fixture.h"
+
+#include "deployment/sessionsheet.h"
+#include "dialogs/devicedialogs.h"
+#include "download/downloadwizard.h"
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "mainframe/commandids.h"
+#include "mainframe/frameaccess.h"
+#include "platform/commodule.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+using namespace download_test;
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+bool SetPortDevice(QWidget* ctrl, int port, const QString& type)
+{
+    bool set = false;
+    QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set), Q_ARG(int, port),
+        Q_ARG(QString, type));
+    return set;
+}
+
+// The commands whose enabling follows the port and datalogger mode.
+const int kDeviceCommands[] = { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause,
+    RawViewCmd::Reset, DeviceCmd::SelfCheck, DeviceCmd::Erase, DeviceCmd::Clock, DeviceCmd::ToggleSpeed };
+
+} // namespace
+
+class DevicesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DeviceProgram> m_program;
+    std::vector<std::unique_ptr<PseudoTerminal>> m_ptys;
+    std::vector<std::unique_ptr<Emu>> m_emus;
+
+    CMarlogDoc* Doc() const { return m_program->doc.get(); }
+    CMarlogView* View() const { return m_program->View(); }
+    auto& Boxes() { return m_program->boxes; }
+
+    // Emulated readers on the given COM numbers; call before the view's
+    // control is made (it probes the ports when it is created).
+    void Readers(std::initializer_list<int> ports)
+    {
+        PseudoTerminal::clearMap();
+        for (int port : ports) {
+            auto pty = std::make_unique<PseudoTerminal>();
+            pty->mapTo(port);
+            auto emu = std::make_unique<Emu>(pty->takeMaster());
+            emu->setRecords({ { 4490, 11, 12 }, { 4490, 21, 22 } });
+            emu->setStreamRate(20000);
+            emu->start();
+            m_ptys.push_back(std::move(pty));
+            m_emus.push_back(std::move(emu));
+        }
+    }
+    QWidget* Control(CChildFrame* c = nullptr) const { return m_program->Devices(c)->SerialBridge()->Control(); }
+    QString PortPane() const { return m_program->frame->StatusPanes()->PaneLabel(PanePort)->text(); }
+    // The document attached to one reader on COM3.
+    void AttachCom3()
+    {
+        Readers({ 3 });
+        QVERIFY(SetPortDevice(Control(), 3, kReader));
+        m_program->Devices()->ReloadPorts();
+        QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(marlog::com::RegisterModule(QStringLiteral("libSerialBridge.so"), &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        m_program = std::make_unique<DeviceProgram>();
+        QVERIFY(m_program->StartWithDocument());
+        Boxes().clear();
+    }
+
+    void cleanup()
+    {
+        m_program->Close();
+        m_program.reset();
+        m_emus.clear();
+        m_ptys.clear();
+        PseudoTerminal::clearMap();
+        InstallDeviceCommands(); // tests may have replaced handlers
+    }
+
+    // ------------------------------------------------------------ ports
+
+    void portChoiceWithoutAndWithOnePort()
+    {
+        Readers({ 3 });
+        m_program->Devices()->AttachDefaultPort();
+        QVERIFY(Doc()->m_strPort.isEmpty());
+        QCOMPARE(PortPane(), QStringLiteral("No KVB Connected"));
+        QVERIFY(SetPortDevice(Control(), 3, kReader));
+        m_program->Devices()->ReloadPorts();
+        QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(PortPane(), QStringLiteral("KVB connected to: COM3"));
+    }
+
+    // Two ports: the choice offers both with their devices; OK without a
+    // selection takes the first, closing without OK leaves no port and the
+    // pane as it was.
+    void severalPortsAskWhichOne()
+    {
+        Readers({ 3, 4 });
+        QVERIFY(SetPortDevice(Control(), 3, kReader));
+        QVERIFY(SetPortDevice(Control(), 4, kReader));
+        const QStringList ports = m_program->Devices()->SerialBridge()->GetInstalledPorts();
+        QCOMPARE(ports.size(), 2);
+        QStringList shown;
+        WhenShown<CSelectPortDlg>([&](CSelectPortDlg* dlg) {
+            QTreeWidget* list = dlg->PortList();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1);
+            list->clearSelection();
+            dlg->accept();
+        });
+        m_program->Devices()->ReloadPorts();
+        QCOMPARE(shown, (QStringList { ports[0] + QLatin1Char('|') + kReader, ports[1] + QLatin1Char('|') + kReader }));
+        QCOMPARE(Doc()->m_strPort, ports[0]);
+        const QString pane = PortPane();
+        WhenShown<CSelectPortDlg>([](CSelectPortDlg* dlg) {
+            dlg->PortList()->setCurrentItem(dlg->PortList()->topLevelItem(1));
+            dlg->accept();
+        });
+        m_program->Devices()->ReloadPorts();
+        QCOMPARE(Doc()->m_strPort, ports[1]);
+        WhenShown<CSelectPortDlg>([](CSelectPortDlg* dlg) { dlg->reject(); });
+        m_program->Devices()->ReloadPorts();
+        QVERIFY(Doc()->m_strPort.isEmpty());
+        QCOMPARE(PortPane(), pane);
+    }
+
+    // Device commands run only with a port and outside datalogger mode;
+    // the incoming records always; logging only in datalogger mode.
+    void enablingRules()
+    {
+        CMainFrame* frame = m_program->frame.get();
+        for (int command : kDeviceCommands)
+            QVERIFY2(!View()->IsCommandEnabled(command), qPrintable(QString::number(command)));
+        QVERIFY(View()->IsCommandEnabled(RawViewCmd::ShowIncomingRecords));
+        QVERIFY(View()->IsCommandEnabled(RawViewCmd::DeploymentInformation));
+        UpdateDeviceCommandUI();
+        QVERIFY(!frame->CommandAction(DeviceCmd::DataloggerMode)->isEnabled());
+        QVERIFY(!frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
+        QVERIFY(frame->CommandAction(DeviceCmd::PortSetup)->isEnabled());
+
+        AttachCom3();
+        for (int command : kDeviceCommands)
+            QVERIFY2(View()->IsCommandEnabled(command), qPrintable(QString::number(command)));
+        QVERIFY(View()->ToolBarAction(RawViewCmd::DownloadFromStart)->isEnabled());
+        QVERIFY(frame->CommandAction(DeviceCmd::Clock)->isEnabled());
+        QVERIFY(frame->CommandAction(DeviceCmd::DataloggerMode)->isEnabled());
+        QVERIFY(!frame->CommandAction(DeviceCmd::DataloggerMode)->isChecked());
+        QVERIFY(!frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
+
+        frame->CommandAction(DeviceCmd::DataloggerMode)->trigger();
+        QVERIFY(Doc()->m_bDataloggerMode);
+        QVERIFY(frame->CommandAction(DeviceCmd::DataloggerMode)->isChecked());
+        QVERIFY(frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
+        for (int command : kDeviceCommands)
+            QVERIFY2(!View()->IsCommandEnabled(command), qPrintable(QString::number(command)));
+        QVERIFY(!View()->ToolBarAction(RawViewCmd::Reset)->isEnabled());
+        frame->CommandAction(DeviceCmd::DataLogging)->trigger();
+        QVERIFY(Doc()->m_bDataLogging);
+        QVERIFY(frame->CommandAction(DeviceCmd::DataLogging)->isChecked());
+    }
+
+    // Declining the port question ends a command without a word; Yes runs
+    // the port set-up and asks again while there is still no port.
+    void portQuestionLoop()
+    {
+        Readers({ 3 });
+        Boxes().answer(IDYES);
+        Boxes().answer(IDNO);
+        m_program->Devices()->OnResetKVB();
+        QCOMPARE(Boxes().texts(),
+            QStringList(2, QStringLiteral("This document is currently not attached to a COM port.\nConnect COM port now?")));
+        QCOMPARE(m_emus.front()->resets(), 0);
+    }
+
+    // ------------------------------------------------------------ commands on the wire
+
+    void resetAsksToClearADocumentWithData()
+    {
+        AttachCom3();
+        QStringList cleared;
+        CMarlogView::SetCommandHandler(RawViewCmd::ClearAllRecords, [&](CMarlogView*) { cleared << QStringLiteral("clear"); });
+        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QVERIFY(Boxes().texts().isEmpty()); // an empty document is not asked about
+        QTRY_COMPARE(m_emus.front()->resets(), 1);
+        Doc()->AddRecord({ 4490, 1 }, TimeTag {});
+        Boxes().answer(IDYES);
+        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QCOMPARE(Boxes().texts(), QStringList { QString::fromLatin1(devicetext::ResetClearQuestion) });
+        QCOMPARE(cleared, QStringList { QStringLiteral("clear") });
+        QTRY_COMPARE(m_emus.front()->resets(), 2);
+    }
+
+    void toggleSpeedAsksFirst()
+    {
+        AttachCom3();
+        Boxes().answer(IDNO);
+        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QTest::qWait(200);
+        QVERIFY(!m_emus.front()->highSpeed());
+        QVERIFY(!m_emus.front()->receivedBytes().contains('H'));
+        Boxes().answer(IDYES);
+        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QTRY_VERIFY(m_emus.front()->highSpeed());
+        QCOMPARE(Boxes().texts(), QStringList(2, QString::fromLatin1(devicetext::ToggleSpeedQuestion)));
+    }
+
+    // The clock dialog shows the reader's clock and, after "Use CPU
+    // Time", what the reader reports back.
+    void clockDialogReadsAndSetsTheReaderClock()
+    {
+        AttachCom3();
+        Emu& emu = *m_emus.front();
+        emu.setClock(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
+        QString shownFirst;
+        QString shownAfter;
+        WhenShown<CClockDlg>([&](CClockDlg* dlg) {
+            shownFirst = dlg->UnitDate()->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
+            QVERIFY(!dlg->CpuDate()->isEnabled());
+            QCOMPARE(dlg->m_nTimer > 0, true);
+            dlg->OnUseCPUTime();
+            shownAfter = dlg->UnitDate()->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(DeviceCmd::Clock));
+        QCOMPARE(shownFirst, QStringLiteral("1999-12-31 23:59:58"));
+        const QDateTime unit = emu.clock();
+        QVERIFY(qAbs(unit.secsTo(QDateTime::currentDateTime())) < 10);
+        QCOMPARE(shownAfter, unit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(16) + shownAfter.mid(16));
+    }
+
+    void eraseAndSelfCheckGoToTheReader()
+    {
+        AttachCom3();
+        QVERIFY(View()->RunCommand(DeviceCmd::Erase));
+        QVERIFY(m_emus.front()->waitForByte('E', 3000));
+        // The server asks and reports in its own windows; nothing failed.
+        for (const QString& text : Boxes().texts())
+            QVERIFY2(!text.contains(QStringLiteral("could not carry out")), qPrintable(text));
+    }
+
+    // A command the server refuses is reported, not taken as done.
+    void refusedCommandsAreShown()
+    {
+        AttachCom3();
+        Doc()->m_strPort = QStringLiteral("COM9"); // no device there
+        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("The COM port server could not carry out \"Reset\" on COM9.") });
+        Boxes().clear();
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("The COM port server could not carry out \"Reset\" on COM9.") });
+        CDownloadDriver* driver = m_program->Devices()->Download();
+        QCOMPARE(driver->WatchdogTimer(), 0);
+        QVERIFY(!driver->ProgressDlg());
+        Boxes().clear();
+        QVERIFY(View()->RunCommand(DeviceCmd::SelfCheck));
+        QCOMPARE(Boxes().texts(),
+            QStringList { QStringLiteral("The COM port server could not carry out \"Self-check\" on COM9.") });
+    }
+
+    void noControlForTheClock()
+    {
+        // A view whose control could not be made.
+        auto* devices = m_program->Devices();
+        delete devices->SerialBridge();
+        devices->OnClock();
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("No COM Server attached!") });
+    }
+
+    // ------------------------------------------------------------ datalogger mode
+
+    void leavingDataloggerModeWhileLogging()
+    {
+        AttachCom3();
+        CViewDevices* d = m_program->Devices();
+        d->OnDataloggerMode();
+        d->OnDataLogging();
+        QVERIFY(Doc()->m_bDataloggerMode && Doc()->m_bDataLogging);
+        Boxes().answer(IDNO);
+        d->OnDataloggerMode();
+        QVERIFY(Doc()->m_bDataloggerMode && Doc()->m_bDataLogging);
+        Boxes().answer(IDYES);
+        d->OnDataloggerMode();
+        QVERIFY(!Doc()->m_bDataloggerMode && !Doc()->m_bDataLogging);
+        QCOMPARE(Boxes().texts(), QStringList(2, QString::fromLatin1(devicetext::LeaveLoggerQuestion)));
+        // Not logging: leaving asks nothing.
+        d->OnDataloggerMode();
+        d->OnDataloggerMode();
+        QCOMPARE(Boxes().texts().size(), 2);
+        // Logging outside datalogger mode stays off.
+        d->OnDataLogging();
+        QVERIFY(!Doc()->m_bDataLogging);
+    }
+
+    // Records received in datalogger mode: dropped while logging is off
+    // (taken from the server's queue all the same), stored while it is on.
+    void dataloggerRecords()
+    {
+        AttachCom3();
+        CViewDevices* d = m_program->Devices();
+        d->OnDataloggerMode();
+        QVERIFY(d->SerialBridge()->KVBStartReading(QStringLiteral("COM3")));
+        int pending = -1;
+        QTRY_VERIFY(m_emus.front()->outputDone());
+        QTest::qWait(100);
+        QMetaObject::invokeMethod(Control(), "GetCurrentNumberOfRecords", Qt::DirectConnection, Q_RETURN_ARG(int, pending));
+        QCOMPARE(pending, 0);
+        QVERIFY(Doc()->IsEmpty());
+        QCOMPARE(d->Download()->WatchdogTimer(), 0);
+
+        d->OnDataLogging();
+        QVERIFY(d->SerialBridge()->KVBStartReading(QStringLiteral("COM3")));
+        QTRY_COMPARE(View()->GetItemCount(), 2);
+        WordArray words;
+        Doc()->m_pRawdata->GetRecord(1, &words, nullptr);
+        QCOMPARE(words, (WordArray { 4490, 21, 22 }));
+        QCOMPARE(d->Download()->RecordsRead(), 0);
+    }
+
+    // Records of another port of the same control neither count nor
+    // restart the watchdog, and they do not pass for this port's.
+    void anotherPortsRecordsAreIgnored()
+    {
+        Readers({ 3, 4 });
+        QVERIFY(SetPortDevice(Control(), 3, kReader));
+        QVERIFY(SetPortDevice(Control(), 4, kReader));
+        Doc()->m_strPort = QStringLiteral("COM3");
+        CViewDevices* d = m_program->Devices();
+        QVERIFY(d->SerialBridge()->KVBStartReading(QStringLiteral("COM4")));
+        QTRY_VERIFY(m_emus[1]->outputDone());
+        QTest::qWait(100);
+        QCOMPARE(d->Download()->WatchdogTimer(), 0);
+        QVERIFY(Doc()->IsEmpty());
+        int pending = -1;
+        QMetaObject::invokeMethod(Control(), "GetCurrentNumberOfRecords", Qt::DirectConnection, Q_RETURN_ARG(int, pending));
+        QCOMPARE(pending, 0);
+    }
+
+    // ------------------------------------------------------------ port exchange and the wizard
+
+    void wizardWithoutAnyPort()
+    {
+        Readers({ 3 });
+        bool firstBoxChecked = false;
+        bool firstBoxEnabled = true;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            auto* box = qobject_cast<QCheckBox*>(FindControl(w, 1037));
+            firstBoxChecked = box && box->isChecked();
+            firstBoxEnabled = box && box->isEnabled();
+            QCOMPARE(w->windowTitle(), QStringLiteral("KVB Download Wizard"));
+            QCOMPARE(w->NextButton()->text(), QStringLiteral("&Finish"));
+            w->NextButton()->click();
+        });
+        RunDownloadWizard(Doc());
+        QVERIFY(firstBoxChecked);
+        QVERIFY(!firstBoxEnabled);
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("No COM port was selected.  The wizard cannot continue") });
+        QCOMPARE(Boxes().boxes().front().caption, QStringLiteral("KVB download wizard"));
+        QCOMPARE(Boxes().boxes().front().style & MB_ICONMASK, MB_ICONERROR);
+    }
+
+    void wizardOverwriteQuestion()
+    {
+        Doc()->AddRecord({ 4490, 1 }, TimeTag {});
+        Boxes().answer(IDNO);
+        bool wizardShown = false;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            wizardShown = true;
+            w->CancelButton()->click();
+        }, 500);
+        RunDownloadWizard(Doc());
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("The document already contains data.\nOverwrite?") });
+        QTest::qWait(600);
+        QVERIFY(!wizardShown);
+    }
+
+    // Another document with a port: the wizard offers to move it, naming
+    // that document and its port; declining every offer goes on.
+    void wizardOffersAnotherDocumentsPort()
+    {
+        Readers({ 3 });
+        std::unique_ptr<CMarlogDoc> other;
+        CChildFrame* otherFrame = m_program->AddDocument(other, QStringLiteral("Mooring B.kvb"));
+        QVERIFY(otherFrame);
+        QVERIFY(SetPortDevice(Control(otherFrame), 3, kReader));
+        m_program->Devices(otherFrame)->ReloadPorts();
+        QCOMPARE(other->m_strPort, QStringLiteral("COM3"));
+        Boxes().answer(IDNO);
+        WhenShown<CDownloadWizard>([](CDownloadWizard* w) { w->CancelButton()->click(); });
+        RunDownloadWizard(Doc());
+        QCOMPARE(Boxes().texts(),
+            QStringList { QStringLiteral("This document is not attached to a COM port.\nThe document \"Mooring B.kvb\" "
+                                         "is attached to COM3.\nWould you like to move COM3 to this document?") });
+        QCOMPARE(Boxes().boxes().front().style & MB_ICONMASK, MB_ICONQUESTION);
+        other->OnCloseDocument();
+        other.reset();
+    }
+
+    // The set-ups travel through files the server writes and reads; when
+    // it cannot, the exchange is reported and both documents keep theirs.
+    void portExchangeChecksEveryStep()
+    {
+        Readers({ 3 });
+        std::unique_ptr<CMarlogDoc> other;
+        CChildFrame* otherFrame = m_program->AddDocument(other, QStringLiteral("Mooring B.kvb"));
+        QVERIFY(SetPortDevice(Control(otherFrame), 3, kReader));
+        m_program->Devices(otherFrame)->ReloadPorts();
+        bool stored = false;
+        QMetaObject::invokeMethod(Control(otherFrame), "StoreSetup", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
+            Q_ARG(QString, QDir::temp().filePath(QStringLiteral("marlog-probe"))));
+        const bool moved = MovePortFrom(Doc(), other.get());
+        if (stored) {
+            QVERIFY(moved);
+            QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+            QVERIFY(other->m_strPort.isEmpty());
+        } else {
+            QVERIFY(!moved);
+            QCOMPARE(Boxes().texts(), QStringList { QString::fromLatin1(devicetext::SwapFailed) });
+            QVERIFY(Doc()->m_strPort.isEmpty());
+            QCOMPARE(other->m_strPort, QStringLiteral("COM3"));
+        }
+        // Nothing is left in the current folder.
+        QVERIFY(!QFile::exists(QStringLiteral("TLVCOMMid1")));
+        QVERIFY(!QFile::exists(QStringLiteral("TLVCOMMid2")));
+        other->OnCloseDocument();
+        other.reset();
+    }
+
+    // With a port and the options: the deployment information first, then
+    // (after the wizard) the incoming records and the download.
+    void wizardSendsTheChosenCommands()
+    {
+        AttachCom3();
+        QStringList order;
+        CMarlogView::SetCommandHandler(RawViewCmd::DeploymentInformation, [&](CMarlogView*) { order << QStringLiteral("info"); });
+        CMarlogView::SetCommandHandler(RawViewCmd::ShowIncomingRecords, [&](CMarlogView*) { order << QStringLiteral("records"); });
+        CMarlogView::SetCommandHandler(RawViewCmd::DownloadFromStart, [&](CMarlogView*) { order << QStringLiteral("download"); });
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            QVERIFY(!qobject_cast<QCheckBox*>(FindControl(w, 1037))->isChecked());
+            QVERIFY(qobject_cast<QCheckBox*>(FindControl(w, 1038))->isChecked());
+            qobject_cast<QCheckBox*>(FindControl(w, 1039))->setChecked(true);
+            qobject_cast<QCheckBox*>(FindControl(w, 1040))->setChecked(true);
+            w->NextButton()->click();
+        });
+        RunDownloadWizard(Doc());
+        QCOMPARE(order, QStringList { QStringLiteral("info") });
+        QTRY_COMPARE(order, (QStringList { QStringLiteral("info"), QStringLiteral("records"), QStringLiteral("download") }));
+    }
+
+    // ------------------------------------------------------------ deployment information
+
+    void deploymentSheetWritesTheSession()
+    {
+        ITLVWorkSession* session = Doc()->m_pWorkSession.get();
+        session->SetDeploymentTimes(TimeTag::fromParts(2024, 6, 1, 12, 0, 0), TimeTag::fromParts(2024, 6, 1, 13, 0, 0), FALSE);
+        session->SetRecordInterval(DateSpan::fromSeconds(86400));
+        QString intervalShown;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            QCOMPARE(sheet->windowTitle(), QStringLiteral("Work Session Information"));
+            auto* time = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0));
+            intervalShown = time->IntervalBox()->currentText();
+            QCOMPARE(time->DeploymentTime()->time(), QTime(12, 0));
+            time->IntervalBox()->setEditText(QStringLiteral(" 0:10:0 "));
+            time->CheckBox()->setChecked(true);
+            sheet->accept();
+        });
+        Boxes().answer(IDNO); // no recalculation
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QCOMPARE(intervalShown, QStringLiteral("24:00:00"));
+        QVERIFY(Doc()->m_bCheckRecordCount);
+        DateSpan interval;
+        session->GetRecordInterval(&interval);
+        QVERIFY(interval.valid);
+        QCOMPARE(qRound(interval.totalSeconds()), 600);
+        QCOMPARE(Boxes().texts(), QStringList { QString::fromLatin1(sessiontext::RecalculateQuestion) });
+
+        // Unchanged: the same values go back and nothing is asked; the
+        // location page, never opened, writes nothing.
+        Boxes().clear();
+        session->SetStationInfo(QStringLiteral("North"), QString(), QString(), QString(), QString(), 12);
+        WhenShown<CSessionSheet>([](CSessionSheet* sheet) { sheet->accept(); });
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QVERIFY(Boxes().texts().isEmpty());
+        session->GetRecordInterval(&interval);
+        QCOMPARE(qRound(interval.totalSeconds()), 600);
+        QString name;
+        std::int32_t altitude = 0;
+        session->GetStationInfo(&name, nullptr, nullptr, nullptr, nullptr, &altitude);
+        QCOMPARE(name, QStringLiteral("North"));
+
+        // Cancel keeps the flag.
+        WhenShown<CSessionSheet>([](CSessionSheet* sheet) {
+            qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0))->CheckBox()->setChecked(false);
+            sheet->reject();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QVERIFY(Doc()->m_bCheckRecordCount);
+    }
+
+    void locationPageRefusesANonIntegerAltitude()
+    {
+        ITLVWorkSession* session = Doc()->m_pWorkSession.get();
+        int attempts = 0;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            sheet->Tabs()->setCurrentIndex(1);
+            auto* location = qobject_cast<CSessionLocationInfoPg*>(sheet->Page(1));
+            location->Field(1048)->setText(QStringLiteral("Station 7"));
+            location->Field(1049)->setText(QStringLiteral("12.5"));
+            sheet->accept();
+            attempts += sheet->isVisible();
+            location->Field(1049)->setText(QStringLiteral("-40"));
+            sheet->accept();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QCOMPARE(attempts, 1);
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("Please enter an integer.") });
+        QString name;
+        std::int32_t altitude = 0;
+        session->GetStationInfo(&name, nullptr, nullptr, nullptr, nullptr, &altitude);
+        QCOMPARE(name, QStringLiteral("Station 7"));
+        QCOMPARE(altitude, -40);
+    }
+};
+
+QTEST_MAIN(DevicesTest)
+#include "devices_test.moc"

@@ -1,0 +1,96 @@
+#pragma once
+// Shared set-up of the download and device tests: a main frame with a
+// record document whose raw data view has its own serial-port server
+// control, every message box answered by the responder, and helpers that
+// act on modal windows while they run.
+#include "mainframe_fixture.h"
+
+#include "devices/devicecommands.h"
+#include "mainframe/framewiring.h"
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
+#include "download/downloaddriver.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace download_test {
+
+// Runs fn on the first visible top-level window of type T once it shows
+// (a modal dialog started after this call); gives up after timeoutMs.
+template <class T>
+void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
+{
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, fn, timeoutMs] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                delete clock;
+                fn(t);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
+        }
+    });
+    poll->start(20);
+}
+
+// A main frame with the device commands wired and one record document.
+struct DeviceProgram : mainframe_test::Program {
+    std::unique_ptr<CMarlogDoc> doc;
+    CChildFrame* child = nullptr;
+
+    bool StartWithDocument()
+    {
+        static const bool installed = [] {
+            InstallFrameHooks();
+            InstallRawDataView();
+            InstallDeviceCommands();
+            return true;
+        }();
+        Q_UNUSED(installed);
+        if (!Start())
+            return false;
+        WireFrameDeviceCommands(frame.get());
+        child = NewDocument(doc);
+        if (!child)
+            return false;
+        View()->OnInitialUpdate();
+        return true;
+    }
+    // Another document window of the same frame.
+    CChildFrame* AddDocument(std::unique_ptr<CMarlogDoc>& other, const QString& title)
+    {
+        CChildFrame* c = NewDocument(other);
+        if (!c)
+            return nullptr;
+        other->SetTitle(title);
+        View(c)->OnInitialUpdate();
+        return c;
+    }
+    CMarlogView* View(CChildFrame* c = nullptr) const { return qobject_cast<CMarlogView*>((c ? c : child)->View()); }
+    CViewDevices* Devices(CChildFrame* c = nullptr) const { return CViewDevices::Of(View(c)); }
+
+    void Close()
+    {
+        if (doc)
+            doc->OnCloseDocument();
+        doc.release();
+        frame.reset();
+    }
+};
+
+} // namespace download_test

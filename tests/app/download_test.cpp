@@ -1,0 +1,368 @@
+// Downloads over a pseudo-terminal: a document's raw data view resets the
+// emulated KVB reader, collects its records through its own serial-port
+// server control, ends 3000 ms after the last record, detects the interval,
+// recalculates the time tags and checks the result.
+#include "download_fixture.h"
+
+#include "deployment/sessionsheet.h"
+#include "download/progressdlg.h"
+#include "download/recordcounts.h"
+#include "listkit/digitdisplay/digitdisplay.h"
+#include "platform/commodule.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace download_test;
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+Emu::Record Stamp(int y, int mo, int d, int h, int mi)
+{
+    return { TimeStampMarker, y - 2000, mo, d, h, mi };
+}
+
+// Counts paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class DownloadTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DeviceProgram> m_program;
+    std::unique_ptr<PseudoTerminal> m_pty;
+    std::unique_ptr<Emu> m_emu;
+
+    CMarlogDoc* Doc() const { return m_program->doc.get(); }
+    CMarlogView* View() const { return m_program->View(); }
+    CDownloadDriver* Driver() const { return m_program->Devices()->Download(); }
+
+    // An emulated reader on COM3 with these records, and the document
+    // attached to it.
+    void Attach(const std::vector<Emu::Record>& records, int rate)
+    {
+        PseudoTerminal::clearMap();
+        m_pty = std::make_unique<PseudoTerminal>();
+        QVERIFY(m_pty->isOpen());
+        m_pty->mapTo(3);
+        m_emu = std::make_unique<Emu>(m_pty->takeMaster());
+        m_emu->setRecords(records);
+        m_emu->setStreamRate(rate);
+        m_emu->start();
+        CViewDevices* devices = m_program->Devices();
+        QVERIFY(devices->SerialBridge());
+        // The control comes from the plug-in module: it is set up by name.
+        QWidget* ctrl = devices->SerialBridge()->Control();
+        QVERIFY(ctrl);
+        bool set = false;
+        QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+            Q_ARG(int, 3), Q_ARG(QString, kReader)));
+        QVERIFY(set);
+        devices->ReloadPorts();
+        QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+    }
+
+    std::int32_t RecordCount() const
+    {
+        std::int32_t count = 0;
+        Doc()->m_pRawdata->GetRecordCount(&count);
+        return count;
+    }
+
+    // Starts the download and waits for its end (the watchdog).
+    bool DownloadAndWait(int timeoutMs)
+    {
+        if (!View()->RunCommand(RawViewCmd::DownloadFromStart))
+            return false;
+        return QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, timeoutMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(marlog::com::RegisterModule(QStringLiteral("libSerialBridge.so"), &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        m_program = std::make_unique<DeviceProgram>();
+        QVERIFY(m_program->StartWithDocument());
+        m_program->boxes.clear();
+    }
+
+    void cleanup()
+    {
+        m_program->Close();
+        m_program.reset();
+        m_emu.reset();
+        m_pty.reset();
+        PseudoTerminal::clearMap();
+    }
+
+    // 10,000 measurement records with two time stamps among them arrive
+    // complete and in order; the watchdog ends the download about 3000 ms
+    // after the last record; the interval is detected and the time tags
+    // recalculated; the document is kept as a picture.
+    void tenThousandRecordsWithTwoTimeStamps()
+    {
+        // A stamp, 5000 records a minute apart, a stamp 5000 minutes later,
+        // 5000 records more.
+        std::vector<Emu::Record> records;
+        records.push_back(Stamp(2024, 3, 1, 12, 0));
+        for (int i = 0; i < 10000; ++i) {
+            if (i == 5000)
+                records.push_back(Stamp(2024, 3, 4, 23, 20));
+            records.push_back({ 4490, 1000 + i % 3000, i % 9 == 4 ? Emu::kMissing : 2000 + i % 7000 });
+        }
+        Attach(records, 200000);
+
+        QElapsedTimer clock;
+        qint64 lastRecordAt = -1;
+        CSerialBridge* bridge = m_program->Devices()->SerialBridge();
+        connect(bridge, &CSerialBridge::NewRecordAvailable, this, [&] { lastRecordAt = clock.elapsed(); });
+        clock.start();
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QVERIFY(Driver()->ProgressDlg());
+        QVERIFY(Driver()->ProgressDlg()->isVisible());
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 60000));
+        const qint64 endedAt = clock.elapsed();
+        QVERIFY(lastRecordAt > 0);
+        QVERIFY2(endedAt - lastRecordAt >= 2900 && endedAt - lastRecordAt <= 4500,
+            qPrintable(QString::number(endedAt - lastRecordAt)));
+        QVERIFY(!Driver()->ProgressDlg());
+
+        QCOMPARE(RecordCount(), std::int32_t(records.size()));
+        for (std::int32_t i = 0; i < RecordCount(); ++i) {
+            WordArray words;
+            QCOMPARE(Doc()->m_pRawdata->GetRecord(i, &words, nullptr), S_OK);
+            const Emu::Record& sent = records[size_t(i)];
+            QCOMPARE(words.size(), sent.size());
+            for (size_t w = 0; w < words.size(); ++w)
+                QCOMPARE(words[w], sent[w] == Emu::kMissing ? MissingWord : sent[w]);
+        }
+        QCOMPARE(Driver()->RecordsRead(), int(records.size()));
+
+        DateSpan interval;
+        Doc()->m_pWorkSession->GetRecordInterval(&interval);
+        QVERIFY(interval.valid);
+        QCOMPARE(SpanSeconds(interval), std::int64_t(60));
+        TimeTag first;
+        TimeTag second;
+        TimeTag afterSecondStamp;
+        Doc()->m_pRawdata->GetRecordTime(1, &first);
+        Doc()->m_pRawdata->GetRecordTime(2, &second);
+        Doc()->m_pRawdata->GetRecordTime(5002, &afterSecondStamp);
+        QCOMPARE(first.format(QStringLiteral("%d.%m.%Y %H:%M:%S")), QStringLiteral("01.03.2024 12:00:00"));
+        QCOMPARE(second.format(QStringLiteral("%d.%m.%Y %H:%M:%S")), QStringLiteral("01.03.2024 12:01:00"));
+        QCOMPARE(afterSecondStamp.format(QStringLiteral("%d.%m.%Y %H:%M:%S")), QStringLiteral("04.03.2024 23:20:00"));
+
+        // Without the check flag the detected interval is reported.
+        QCOMPARE(m_program->boxes.texts(),
+            QStringList { QStringLiteral("The program has detected a recording interval of:\r\n"
+                                         "00 hours 01 minutes and 00 seconds") });
+        QCOMPARE(View()->GetItemCount(), int(records.size()));
+
+        const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+        QDir().mkpath(dir);
+        QVERIFY(m_program->frame->grab().save(dir + QStringLiteral("/download_document.png")));
+    }
+
+    // With the deployment check on: 12:00:00 to 13:00:00 at 00:10:00
+    // expects 7 records; 8 obtained show the difference, 7 the equality.
+    void deploymentCheckComparesCounts_data()
+    {
+        QTest::addColumn<int>("measurements");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<unsigned>("icon");
+        QTest::newRow("difference") << 8
+                                    << QStringLiteral("The program encounterd a difference between expected and "
+                                                      "obtained records!\n\nObtained records are: 8\nExpected records were: 7\n")
+                                    << MB_ICONWARNING;
+        QTest::newRow("equal") << 7 << QStringLiteral("The obtained number of records equals the expected figure!")
+                               << MB_ICONINFORMATION;
+    }
+    void deploymentCheckComparesCounts()
+    {
+        QFETCH(int, measurements);
+        QFETCH(QString, text);
+        QFETCH(unsigned, icon);
+        // Stamps at 12:00 and 12:30 with three records between: 600 s.
+        std::vector<Emu::Record> records { Stamp(2024, 6, 1, 12, 0) };
+        for (int i = 0; i < measurements; ++i) {
+            if (i == 3)
+                records.push_back(Stamp(2024, 6, 1, 12, 30));
+            records.push_back({ 4490, 100 + i });
+        }
+        Attach(records, 20000);
+        Doc()->m_bCheckRecordCount = TRUE;
+        Doc()->m_pWorkSession->SetDeploymentTimes(TimeTag::fromParts(2024, 6, 1, 12, 0, 0),
+            TimeTag::fromParts(2024, 6, 1, 13, 0, 0), FALSE);
+        QVERIFY(DownloadAndWait(20000));
+        QCOMPARE(m_program->boxes.texts(), QStringList { text });
+        const auto& box = m_program->boxes.boxes().front();
+        QCOMPARE(box.caption, QStringLiteral("KVB Reader Quality Control"));
+        QCOMPARE(box.style & MB_ICONMASK, icon);
+        QCOMPARE(box.owner.data(), static_cast<QWidget*>(View()));
+    }
+
+    void emptyKvbReportsNoData()
+    {
+        Attach({}, 0);
+        QVERIFY(DownloadAndWait(10000));
+        QCOMPARE(m_program->boxes.texts(), QStringList { QStringLiteral("No data read. The KVB is possibly empty.") });
+        QCOMPARE(RecordCount(), 0);
+    }
+
+    // The reader is reset and the store cleared before reading starts.
+    void downloadResetsTheReaderAndClearsTheStore()
+    {
+        Attach({ { 4490, 1 }, { 4490, 2 } }, 20000);
+        Doc()->AddRecord({ 9, 9, 9 }, TimeTag {});
+        QVERIFY(DownloadAndWait(20000));
+        QCOMPARE(RecordCount(), 2);
+        QCOMPARE(m_emu->resets(), 1);
+        const QByteArray sent = m_emu->receivedBytes();
+        // Stop (XOFF) and reset come before the start of reading (XON).
+        QVERIFY(sent.indexOf('R') >= 0);
+        QVERIFY(sent.indexOf('R') < sent.indexOf('\x11'));
+    }
+
+    // "Stop" in the progress window stops reading at once; 3000 ms later
+    // the end runs with the records read so far.
+    void stopInTheProgressWindowPausesAndFinishes()
+    {
+        std::vector<Emu::Record> records;
+        for (int i = 0; i < 3000; ++i)
+            records.push_back({ 4490, i });
+        Attach(records, 700);
+        bool sheetShown = false;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            sheetShown = true;
+            sheet->reject();
+        }, 30000);
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->RecordsRead() >= 5; }, 10000));
+        CDownloadProgressDlg* progress = Driver()->ProgressDlg();
+        QVERIFY(progress);
+        QVERIFY(progress->RecordsField()->text().toInt() >= 5);
+        QCOMPARE(progress->DigitDisplay()->Text(), QString::asprintf("%06d", Driver()->WordsRead()));
+        progress->StopButton()->click();
+        QVERIFY(!Driver()->ProgressDlg());
+        QVERIFY(Driver()->WatchdogTimer() != 0);
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 10000));
+        QVERIFY(RecordCount() < 3000);
+        QVERIFY(RecordCount() >= 5);
+        QCOMPARE(m_program->boxes.texts().size(), 1);
+        QVERIFY(m_program->boxes.texts().front().startsWith(QStringLiteral("The program was not able to detect")));
+        // The deployment information opens once the message is gone.
+        QTRY_VERIFY(sheetShown);
+    }
+
+    // A reset during a download ends it first: the progress window closes,
+    // the watchdog is cleared, and no end steps run later.
+    void resetDuringDownloadEndsIt()
+    {
+        std::vector<Emu::Record> records;
+        for (int i = 0; i < 3000; ++i)
+            records.push_back({ 4490, i });
+        Attach(records, 700);
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->RecordsRead() >= 3; }, 10000));
+        m_program->boxes.answer(IDNO); // do not clear the document
+        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QVERIFY(!Driver()->ProgressDlg());
+        QCOMPARE(Driver()->WatchdogTimer(), 0);
+        QTest::qWait(3600);
+        QCOMPARE(Driver()->WatchdogTimer(), 0);
+        QCOMPARE(m_program->boxes.texts().size(), 1);
+        QVERIFY(m_program->boxes.texts().front().startsWith(QStringLiteral("Your document contains data.\n")));
+    }
+
+    // Resume after a finished download appends the further records and
+    // finishes again over all of them.
+    void resumeAppendsAndFinishesAgain()
+    {
+        Attach({ Stamp(2024, 1, 1, 0, 0), { 4490, 1 }, Stamp(2024, 1, 1, 0, 1), { 4490, 2 } }, 20000);
+        QVERIFY(DownloadAndWait(20000));
+        QCOMPARE(RecordCount(), 4);
+        m_program->boxes.clear();
+        QVERIFY(View()->RunCommand(RawViewCmd::Resume));
+        QVERIFY(!Driver()->ProgressDlg());
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 20000));
+        QCOMPARE(RecordCount(), 8);
+        QCOMPARE(m_program->boxes.texts().size(), 1);
+    }
+
+    // 100,000 records at the reader's high speed: nothing lost, and the
+    // program keeps running its timers, repainting and counting meanwhile.
+    void hundredThousandRecordsAtHighSpeed()
+    {
+        std::vector<Emu::Record> records;
+        records.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            records.push_back({ 4490, i % 10000 });
+        Attach(records, 600000);
+        m_program->boxes.answer(IDYES);
+        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QVERIFY(QTest::qWaitFor([this] { return m_emu->highSpeed(); }, 3000));
+        m_program->boxes.clear();
+
+        QElapsedTimer clock;
+        qint64 lastTick = -1;
+        qint64 longestGap = 0;
+        QList<int> counterSamples;
+        QTimer ticker;
+        PaintCounter paints;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            if (Driver()->RecordsRead() > 0 && Driver()->WatchdogTimer() != 0) {
+                if (lastTick >= 0)
+                    longestGap = std::max(longestGap, now - lastTick);
+                counterSamples << Driver()->RecordsRead();
+            }
+            lastTick = now;
+        });
+        clock.start();
+        ticker.start(20);
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QVERIFY(Driver()->ProgressDlg());
+        Driver()->ProgressDlg()->DigitDisplay()->installEventFilter(&paints);
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 120000));
+        ticker.stop();
+
+        QCOMPARE(RecordCount(), 100000);
+        for (std::int32_t i = 0; i < 100000; i += 997) {
+            std::int32_t word = -2;
+            Doc()->m_pRawdata->GetRecordWord(i, 1, &word);
+            QCOMPARE(word, i % 10000);
+        }
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QVERIFY(counterSamples.size() >= 10);
+        int distinct = 0;
+        for (int i = 1; i < counterSamples.size(); ++i)
+            distinct += counterSamples[i] != counterSamples[i - 1];
+        QVERIFY2(distinct >= 5, qPrintable(QString::number(distinct)));
+        QVERIFY2(paints.paints >= 5, qPrintable(QString::number(paints.paints)));
+    }
+};
+
+QTEST_MAIN(DownloadTest)
+#include "download_test.moc"
