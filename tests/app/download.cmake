@@ -21,3 +21,10 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
   endforeach()
   set_tests_properties(test_app_download PROPERTIES LABELS "app;serial" TIMEOUT 900)
 endif()
+
+if(TARGET marlog_app_core AND TARGET marlog_components)
+  marlog_add_qtest(test_app_devices_dialogs LABEL app
+    SOURCES devices_dialogs_test.cpp
+    LIBS marlog_app_core marlog_components marlog_station_core)
+  target_include_directories(test_app_devices_dialogs PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
+endif()
