@@ -97,6 +97,22 @@ void CMainFrame::createActions()
     action(ID_FILE_OPEN, QStringLiteral("&Open..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(ID_FILE_SAVE, QStringLiteral("&Save"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     action(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
+    action(ID_FILE_PRINT, QStringLiteral("&Print..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    action(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
+    // The accelerators of the editing commands, each with its second key.
+    const struct {
+        int id;
+        const char* text;
+        const char* keys[2];
+    } editing[] = {
+        { ID_EDIT_UNDO, "&Undo", { "Ctrl+Z", "Alt+Backspace" } },
+        { ID_EDIT_CUT, "Cu&t", { "Ctrl+X", "Shift+Del" } },
+        { ID_EDIT_COPY, "&Copy", { "Ctrl+C", "Ctrl+Ins" } },
+        { ID_EDIT_PASTE, "&Paste", { "Ctrl+V", "Shift+Ins" } },
+    };
+    for (const auto& e : editing)
+        action(e.id, QString::fromLatin1(e.text))
+            ->setShortcuts({ QKeySequence(QString::fromLatin1(e.keys[0])), QKeySequence(QString::fromLatin1(e.keys[1])) });
     connect(action(ID_APP_EXIT, QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QAction* toolbar = action(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"));
@@ -208,12 +224,15 @@ void CMainFrame::createMenus()
     for (int id : { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE })
         m_fileMenu->addAction(m_actions[id]);
     m_fileMenu->addSeparator();
-    m_fileMenu->addAction(m_actions[ID_FILE_PRINT_SETUP]);
+    for (int id : { ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP })
+        m_fileMenu->addAction(m_actions[id]);
     m_fileMenu->addSeparator();
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_actions[ID_APP_EXIT]);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::updateRecentFiles);
     m_editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    for (int id : { ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE })
+        m_editMenu->addAction(m_actions[id]);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     for (int id : { ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_WORKBOOK, ID_VIEW_CONTROL_CENTER, ID_US_DATE_FORMAT })

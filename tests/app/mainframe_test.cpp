@@ -477,6 +477,17 @@ private slots:
         QVERIFY(station->isEnabled());
         station->trigger();
         QCOMPARE(ran, QList<CMarlogView*>({ view }));
+        // Undo with either of its keys goes the same way.
+        QAction* undo = program.frame->CommandAction(ID_EDIT_UNDO);
+        QCOMPARE(undo->shortcuts(), QList<QKeySequence>({ QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace")) }));
+        CMarlogView::SetCommandHandler(ID_EDIT_UNDO, [&](CMarlogView* v) { ran << v; });
+        program.frame->UpdateCommandUI();
+        QCOMPARE(undo->isEnabled(), view->IsCommandEnabled(ID_EDIT_UNDO));
+        if (undo->isEnabled()) {
+            undo->trigger();
+            QCOMPARE(ran.size(), 2);
+        }
+        CMarlogView::SetCommandHandler(ID_EDIT_UNDO, nullptr);
         CMarlogView::SetCommandHandler(ID_STATION_INFO, nullptr);
         doc->OnCloseDocument();
         CChildFrame::SetViewFactory(nullptr);
