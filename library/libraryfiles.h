@@ -1,0 +1,56 @@
+#pragma once
+// The station library files:
+//   "TreeCtrl.dbf"  the maker's template library (station templates, real
+//                   sensor templates, maker virtual templates)
+//   "TreeCtrl.vdb"  the user's custom virtual sensor templates
+//   "TreeCtrl.cdb"  the custom library: folders and custom stations
+// Station and sensor records inside them are written by the objects
+// themselves. Files are written whole: a write that cannot complete leaves
+// the old file as it was. Reading adds what a file holds to the tree;
+// nothing is cleared first.
+#include "library/librarytree.h"
+#include "library/stationitembuilder.h"
+
+#include <QString>
+
+class Archive;
+
+namespace marlog::library {
+
+inline constexpr const char* kTemplateFileName = "TreeCtrl.dbf";
+inline constexpr const char* kVirtualFileName = "TreeCtrl.vdb";
+inline constexpr const char* kCustomFileName = "TreeCtrl.cdb";
+inline constexpr const char* kCustomSignature = "TLVDBFile";
+
+// Archive-level writers and readers. A writer returns false (after its
+// message) when the tree cannot be stored completely; a reader returns
+// false when it stopped early.
+bool StoreTemplates(LibraryTree& tree, Archive& ar);
+bool LoadTemplates(LibraryTree& tree, Archive& ar);
+bool StoreVirtualTemplates(LibraryTree& tree, Archive& ar);
+bool LoadVirtualTemplates(LibraryTree& tree, Archive& ar);
+bool StoreCustomFolder(LibraryTree& tree, LibraryItem* folder, Archive& ar);
+bool LoadCustom(LibraryTree& tree, const StationItemBuilder& builder, LibraryItem* root, Archive& ar);
+
+// File-level: writing replaces the file only after a complete write;
+// reading creates a missing file empty and skips an empty one. False with
+// a message when the file cannot be written or read.
+bool WriteTemplateFile(LibraryTree& tree, const QString& path);
+bool WriteVirtualTemplateFile(LibraryTree& tree, const QString& path);
+bool WriteCustomFile(LibraryTree& tree, const QString& path);
+bool ReadTemplateFile(LibraryTree& tree, const QString& path);
+bool ReadVirtualTemplateFile(LibraryTree& tree, const QString& path);
+bool ReadCustomFile(LibraryTree& tree, const StationItemBuilder& builder, const QString& path);
+
+// The tree's load and store calls: each sets the library folder; an empty
+// folder touches no file. The folder is a plain prefix.
+void StoreTemplateLibrary(LibraryTree& tree, const QString& folder);
+void LoadTemplateLibrary(LibraryTree& tree, const QString& folder);
+void StoreCustomLibrary(LibraryTree& tree, const QString& folder);
+void LoadCustomLibrary(LibraryTree& tree, const StationItemBuilder& builder, const QString& folder);
+
+// Copies the library files that the folder lacks from the installation's
+// copy (when that has them). The folder is made when missing.
+void SeedLibraryFolder(const QString& folder, const QString& installationFolder);
+
+} // namespace marlog::library

@@ -1,0 +1,317 @@
+// The three library files: layout, round trips, what a load adds, and how
+// damaged or foreign files are refused without losing anything.
+#include "librarytestsupport.h"
+
+#include "platform/archive.h"
+
+#include <QBuffer>
+
+using namespace librarytest;
+
+namespace {
+
+LibraryItem* AddTemplateSensor(LibraryTree& tree, const QString& parameter, std::uint32_t kind, int standard = 0)
+{
+    LibraryItem* item = tree.insertItem(tree.sensorTemplates(), parameter, ImageSensorTemplate);
+    item->data = std::make_unique<LibraryItemData>();
+    item->data->kind = kind;
+    item->data->sensor = NewSensor(parameter, kind != KindSensorTemplate);
+    item->data->standardCoefficients = standard;
+    return item;
+}
+
+LibraryItem* AddTemplateStation(LibraryTree& tree, const QString& type)
+{
+    LibraryItem* item = tree.insertItem(tree.stationTemplates(), type, ImageStationTemplate);
+    item->data = std::make_unique<LibraryItemData>();
+    item->data->kind = KindStationTemplate;
+    item->data->station = NewStation(type, QString());
+    return item;
+}
+
+std::uint32_t DwordAt(const QByteArray& bytes, int offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | std::uint8_t(bytes[offset + i]);
+    return v;
+}
+
+class LibraryFilesTest : public LibraryTest {};
+
+TEST_F(LibraryFilesTest, EmptyFolderTouchesNoFileButStillCollapsesTemplates)
+{
+    tree.expand(tree.stationTemplates());
+    tree.expand(tree.sensorTemplates());
+    const QString cwdBefore = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LoadCustomLibrary(tree, builder, QString());
+    LoadTemplateLibrary(tree, QString());
+    StoreCustomLibrary(tree, QString());
+    StoreTemplateLibrary(tree, QString());
+    QDir::setCurrent(cwdBefore);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(tree.stationTemplates()->expanded);
+    EXPECT_FALSE(tree.sensorTemplates()->expanded);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LibraryFilesTest, LoadFromFolderWithoutFilesCreatesThemEmpty)
+{
+    LoadCustomLibrary(tree, builder, folder);
+    LoadTemplateLibrary(tree, folder);
+    for (const char* name : {kTemplateFileName, kVirtualFileName, kCustomFileName}) {
+        QFileInfo info(folder + QLatin1String(name));
+        EXPECT_TRUE(info.exists()) << name;
+        EXPECT_EQ(info.size(), 0) << name;
+    }
+    EXPECT_EQ(tree.customLibrary()->childCount(), 0);
+    EXPECT_EQ(tree.sensorTemplates()->childCount(), 0);
+    EXPECT_EQ(LibraryFolder(), folder);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LibraryFilesTest, TemplateFileWithoutStationsHoldsVersionCountAndSensors)
+{
+    AddTemplateSensor(tree, QStringLiteral("Temp"), KindSensorTemplate, 1);
+    StoreTemplateLibrary(tree, folder);
+    const QByteArray dbf = fileBytes(kTemplateFileName);
+    ASSERT_GE(dbf.size(), 12);
+    EXPECT_EQ(DwordAt(dbf, 0), 1u); // version
+    EXPECT_EQ(DwordAt(dbf, 4), 0u); // stations
+    EXPECT_EQ(DwordAt(dbf, 8), 1u); // sensors
+    EXPECT_EQ(DwordAt(dbf, dbf.size() - 8), 1u); // standard coefficients
+    EXPECT_EQ(DwordAt(dbf, dbf.size() - 4), 0u); // real
+}
+
+TEST_F(LibraryFilesTest, VirtualTemplatesSplitBetweenTheTwoTemplateFiles)
+{
+    AddTemplateStation(tree, QStringLiteral("RCM7"));
+    AddTemplateSensor(tree, QStringLiteral("Real"), KindSensorTemplate, 1);
+    AddTemplateSensor(tree, QStringLiteral("Custom"), KindCustomVirtualTemplate, 1);
+    AddTemplateSensor(tree, QStringLiteral("Maker"), KindVirtualTemplate, 0);
+    StoreTemplateLibrary(tree, folder);
+
+    const QByteArray vdb = fileBytes(kVirtualFileName);
+    EXPECT_EQ(DwordAt(vdb, 0), 1u);
+    EXPECT_EQ(DwordAt(vdb, 4), 1u);
+
+    LibraryTree loaded;
+    LoadTemplateLibrary(loaded, folder);
+    EXPECT_EQ(Captions(loaded.stationTemplates()), QStringList { QStringLiteral("RCM7") });
+    // The template file comes first, the custom templates after it.
+    EXPECT_EQ(Captions(loaded.sensorTemplates()),
+              (QStringList { QStringLiteral("Real"), QStringLiteral("Maker"), QStringLiteral("Custom") }));
+    const auto& s = loaded.sensorTemplates()->children();
+    EXPECT_EQ(s[0]->kind(), std::uint32_t(KindSensorTemplate));
+    EXPECT_EQ(s[0]->image, ImageSensorTemplate);
+    EXPECT_EQ(s[0]->data->standardCoefficients, 1);
+    EXPECT_EQ(s[1]->kind(), std::uint32_t(KindVirtualTemplate));
+    EXPECT_EQ(s[1]->image, ImageVirtualTemplate);
+    EXPECT_EQ(s[2]->kind(), std::uint32_t(KindCustomVirtualTemplate));
+    EXPECT_EQ(s[2]->image, ImageCustomVirtual);
+    EXPECT_EQ(s[2]->data->standardCoefficients, 0);
+    EXPECT_EQ(loaded.stationTemplates()->children()[0]->image, ImageStationTemplate);
+    EXPECT_FALSE(loaded.sensorTemplates()->expanded);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LibraryFilesTest, CustomLibraryRoundTripKeepsNestingOrderAndFolderState)
+{
+    LibraryItem* a = builder.AddFolder(tree, tree.customLibrary(), QStringLiteral("Arctic"));
+    LibraryItem* b = builder.AddFolder(tree, a, QStringLiteral("Barents"));
+    builder.AddStation(tree, b, StationWithChannels(2, QStringLiteral("7")));
+    builder.AddStation(tree, a, StationWithChannels(0, QStringLiteral("8")));
+    LibraryItem* c = builder.AddFolder(tree, tree.customLibrary(), QString());
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("9")));
+    a->expanded = true;
+    b->expanded = false;
+    c->expanded = false;
+    StoreCustomLibrary(tree, folder);
+
+    LibraryTree loaded;
+    LoadCustomLibrary(loaded, builder, folder);
+    EXPECT_EQ(Shape(loaded.customLibrary()), Shape(tree.customLibrary()));
+    EXPECT_EQ(loaded.customLibrary()->child(0)->image, ImageFolderOpen);
+    EXPECT_EQ(loaded.customLibrary()->child(0)->child(0)->image, ImageFolderClosed);
+    EXPECT_TRUE(loaded.customLibrary()->expanded);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LibraryFilesTest, LoadingAddsBesideWhatTheTreeHolds)
+{
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1));
+    StoreCustomLibrary(tree, folder);
+    LoadCustomLibrary(tree, builder, folder);
+    LoadCustomLibrary(tree, builder, folder);
+    EXPECT_EQ(tree.customLibrary()->childCount(), 3);
+}
+
+TEST_F(LibraryFilesTest, EmptyRootLevelLoadsAndLeavesTheRootAsItWas)
+{
+    StoreCustomLibrary(tree, folder);
+    LibraryTree loaded;
+    LoadCustomLibrary(loaded, builder, folder);
+    EXPECT_EQ(loaded.customLibrary()->childCount(), 0);
+    EXPECT_FALSE(loaded.customLibrary()->expanded);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LibraryFilesTest, ForeignOrNewerFilesReadNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList messages;
+    };
+    QByteArray wrongSignature;
+    {
+        QBuffer buf(&wrongSignature);
+        buf.open(QIODevice::WriteOnly);
+        Archive ar(&buf, Archive::Store);
+        ar.writeString(QStringLiteral("TLVDBFilf"));
+        ar.writeUInt32(1);
+        ar.writeUInt32(0);
+    }
+    QByteArray newerCustom;
+    {
+        QBuffer buf(&newerCustom);
+        buf.open(QIODevice::WriteOnly);
+        Archive ar(&buf, Archive::Store);
+        ar.writeString(QStringLiteral("TLVDBFile"));
+        ar.writeUInt32(2);
+        ar.writeUInt32(1);
+        ar.writeUInt32(KindFolder);
+    }
+    const QByteArray newerTemplates = QByteArray::fromHex("020000000100000000");
+    const std::vector<Case> cases = {
+        {kCustomFileName, wrongSignature, {QStringLiteral("Error, this is not a\ncustom database file !")}},
+        {kCustomFileName, newerCustom, {}},
+        {kTemplateFileName, newerTemplates, {}},
+        {kVirtualFileName, newerTemplates, {}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        writeFile(c.name, c.bytes);
+        LibraryTree loaded;
+        if (QLatin1String(c.name) == QLatin1String(kCustomFileName))
+            ReadCustomFile(loaded, builder, folder + QLatin1String(c.name));
+        else if (QLatin1String(c.name) == QLatin1String(kTemplateFileName))
+            ReadTemplateFile(loaded, folder + QLatin1String(c.name));
+        else
+            ReadVirtualTemplateFile(loaded, folder + QLatin1String(c.name));
+        EXPECT_EQ(boxTexts(), c.messages) << c.name;
+        EXPECT_EQ(loaded.customLibrary()->childCount() + loaded.sensorTemplates()->childCount()
+                      + loaded.stationTemplates()->childCount(),
+                  0)
+            << c.name;
+        QFile::remove(folder + QLatin1String(c.name));
+    }
+}
+
+TEST_F(LibraryFilesTest, TruncatedCustomFileStopsWithAMessageAndKeepsWhatCameBefore)
+{
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("1")));
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(3, QStringLiteral("2")));
+    StoreCustomLibrary(tree, folder);
+    const QByteArray whole = fileBytes(kCustomFileName);
+    for (int cut : {int(whole.size()) - 1, int(whole.size()) - 40, 20, 3}) {
+        boxes.clear();
+        writeFile(kCustomFileName, whole.left(cut));
+        LibraryTree loaded;
+        EXPECT_FALSE(ReadCustomFile(loaded, builder, folder + QLatin1String(kCustomFileName))) << cut;
+        ASSERT_EQ(boxes.size(), 1u) << cut;
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not read the library file"))) << cut;
+        EXPECT_LE(loaded.customLibrary()->childCount(), 1) << cut;
+    }
+}
+
+TEST_F(LibraryFilesTest, DeeplyNestedFoldersAreRefusedWithoutCrashing)
+{
+    QByteArray bytes;
+    {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        Archive ar(&buf, Archive::Store);
+        ar.writeString(QStringLiteral("TLVDBFile"));
+        ar.writeUInt32(1);
+        for (int i = 0; i < 100000; ++i) {
+            ar.writeUInt32(1);
+            ar.writeUInt32(KindFolder);
+            ar.writeString(QStringLiteral("f"));
+            ar.writeUInt32(0);
+        }
+        ar.writeUInt32(0);
+    }
+    writeFile(kCustomFileName, bytes);
+    LibraryTree loaded;
+    EXPECT_FALSE(ReadCustomFile(loaded, builder, folder + QLatin1String(kCustomFileName)));
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(LibraryFilesTest, IncompleteTemplateLibraryLeavesTheOldFilesAsTheyWere)
+{
+    AddTemplateStation(tree, QStringLiteral("RCM7"));
+    AddTemplateSensor(tree, QStringLiteral("Real"), KindSensorTemplate);
+    StoreTemplateLibrary(tree, folder);
+    const QByteArray dbfBefore = fileBytes(kTemplateFileName);
+    const QByteArray vdbBefore = fileBytes(kVirtualFileName);
+
+    struct Case {
+        const char* what;
+        std::function<void(LibraryTree&)> damage;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"station item without record", [](LibraryTree& t) { t.stationTemplates()->child(0)->data.reset(); },
+         QStringLiteral("Could not complete storage\nmissing stationobject !")},
+        {"station record without station", [](LibraryTree& t) { t.stationTemplates()->child(0)->data->station.reset(); },
+         QStringLiteral("Could not complete storage\nmissing station")},
+        {"sensor item without record", [](LibraryTree& t) { t.sensorTemplates()->child(0)->data.reset(); },
+         QStringLiteral("Could not complete storage\nmissing sensorobject !")},
+        {"sensor record without sensor", [](LibraryTree& t) { t.sensorTemplates()->child(0)->data->sensor.reset(); },
+         QStringLiteral("Could not complete storage\nmissing sensor")},
+    };
+    for (const Case& c : cases) {
+        LibraryTree damaged;
+        LoadTemplateLibrary(damaged, folder);
+        boxes.clear();
+        c.damage(damaged);
+        StoreTemplateLibrary(damaged, folder);
+        ASSERT_FALSE(boxes.empty()) << c.what;
+        EXPECT_EQ(boxes[0].text, c.message) << c.what;
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("KVB Station Tree Control"));
+        EXPECT_EQ(fileBytes(kTemplateFileName), dbfBefore) << c.what;
+        EXPECT_EQ(fileBytes(kVirtualFileName), vdbBefore) << c.what;
+    }
+}
+
+TEST_F(LibraryFilesTest, SeedingCopiesOnlyMissingFiles)
+{
+    QTemporaryDir install;
+    QFile dbf(install.filePath(QLatin1String(kTemplateFileName)));
+    ASSERT_TRUE(dbf.open(QIODevice::WriteOnly));
+    dbf.write("maker");
+    dbf.close();
+    QFile cdb(install.filePath(QLatin1String(kCustomFileName)));
+    ASSERT_TRUE(cdb.open(QIODevice::WriteOnly));
+    cdb.write("maker custom");
+    cdb.close();
+    const QString user = folder + QStringLiteral("sub/");
+    QDir().mkpath(user);
+    QFile own(user + QLatin1String(kCustomFileName));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("mine");
+    own.close();
+
+    SeedLibraryFolder(user, install.path());
+    QFile seeded(user + QLatin1String(kTemplateFileName));
+    ASSERT_TRUE(seeded.open(QIODevice::ReadWrite));
+    EXPECT_EQ(seeded.readAll(), QByteArray("maker"));
+    QFile kept(user + QLatin1String(kCustomFileName));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(user + QLatin1String(kVirtualFileName)));
+}
+
+} // namespace
