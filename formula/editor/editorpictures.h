@@ -1,0 +1,11 @@
+#pragma once
+// The editor's pictures by their resource numbers: button pictures (normal
+// and hot), the help picture, the library icons and the confirmation icon.
+// They are drawn, not loaded; an unknown number gives a null picture.
+#include <QPixmap>
+
+namespace marlog::formula::editor {
+
+QPixmap EditorPicture(int id);
+
+} // namespace marlog::formula::editor

@@ -1,0 +1,70 @@
+#include "functioneditor.h"
+
+#include "functioneditordlg.h"
+
+#include "platform/comruntime.h"
+
+#include <QApplication>
+
+namespace marlog::formula::editor {
+
+CFunctionEditor::CFunctionEditor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_dialog = std::make_unique<CFunctionEditorDlg>();
+}
+
+CFunctionEditor::~CFunctionEditor() = default;
+
+HRESULT CFunctionEditor::GetFunction(QString* function)
+{
+    if (function)
+        *function = m_function;
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::SetFunction(const QString& function)
+{
+    m_function = function;
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::AddSupportedMathFunc(const QString& mathFunction, std::int32_t category, const QString& help)
+{
+    m_functions.Add(mathFunction, category, help);
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::AddSupportedOperator(const QString& op, const QString& help)
+{
+    m_operators.Add(op, help);
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::SetFunctionDescription(const QString& description)
+{
+    if (m_dialog)
+        m_dialog->SetDescription(description);
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::AddChannelDescription(std::int32_t channel, const QString& description)
+{
+    m_channels.SetDescription(channel, description);
+    return S_OK;
+}
+
+HRESULT CFunctionEditor::RunEditor(std::int32_t fullScreen)
+{
+    if (m_dialog)
+        m_dialog->RunModal(m_function, m_channels, m_functions, m_operators, fullScreen);
+    return S_OK;
+}
+
+void RegisterFormulaWorkbenchClasses()
+{
+    marlog::com::RegisterComClass({QString::fromLatin1(FunctionEditorProgId), FunctionEditorClsid,
+                                   &marlog::com::CreateInstanceOf<CFunctionEditor>});
+}
+
+} // namespace marlog::formula::editor

@@ -1,0 +1,461 @@
+// The formula editor's windows and its component, offscreen: colouring,
+// the function library, the operator palette, the editor dialog's
+// commands and ways out, the bitmap button, and FunctionEditor by ProgID.
+#include "formula/component/functionparser.h"
+#include "formula/editor/bitmappushbutton.h"
+#include "formula/editor/editorlists.h"
+#include "formula/editor/functioneditor.h"
+#include "formula/editor/functioneditordlg.h"
+#include "formula/editor/insertoperatordlg.h"
+#include "formula/editor/librarybar.h"
+#include "formula/editor/textwindows.h"
+#include "interfaces/ifunctioneditor.h"
+#include "platform/comruntime.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+
+using namespace marlog::formula::editor;
+
+namespace {
+
+// Records the editor messages a window sends.
+class MessageRecorder : public QObject {
+public:
+    QList<QPair<int, QString>> messages;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (const WindowMessageEvent* m = WindowMessageEvent::from(event)) {
+            messages.append({m->message(), m->payload().toString()});
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+// The colour the edit shows at a position of its text.
+QColor ColourAt(const QTextEdit& edit, int position)
+{
+    const QTextBlock block = edit.document()->findBlock(position);
+    const int offset = position - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (offset >= range.start && offset < range.start + range.length)
+            return range.format.foreground().color();
+    }
+    return QColor();
+}
+
+// The catalogue of the function parser component, as a client adds it.
+void AddParserCatalogue(CMathFuncList* functions, COperatorList* operators)
+{
+    ComPtr<IFunctionParser> parser;
+    parser.attach(new marlog::formula::CFunctionParser);
+    parser->AddRef();
+    std::int32_t count = 0;
+    parser->GetNumOfSupportedMathFunc(&count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t category = 0;
+        QString usage, help;
+        parser->GetMathFunc(i, &category, &usage, &help);
+        if (functions)
+            functions->Add(usage, category, help);
+    }
+    parser->GetNumOfSupportedOperators(&count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        QString op, help;
+        parser->GetOperator(i, &op, &help);
+        if (operators)
+            operators->Add(op, help);
+    }
+}
+
+template <class T>
+T* VisibleTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// Runs `step` once the event loop of the next modal window turns.
+void Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, std::move(step));
+}
+
+void AnswerConfirm(bool yes)
+{
+    Later([yes] {
+        CExitConfirmDlg* confirm = VisibleTopLevel<CExitConfirmDlg>();
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->findChild<QPushButton*>(yes ? "yesButton" : "cancelButton"), Qt::LeftButton);
+    });
+}
+
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kOlive = qRgb(128, 128, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+} // namespace
+
+class EditorWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFormulaWorkbenchClasses(); }
+
+    void declarationWindowColoursKeywordsAndNumbers()
+    {
+        CDeclarationEdit edit;
+        edit.SetText(QStringLiteral(":x = CHANNEL( 12 , 0 );\r\n:y = channel(3,0);"));
+        edit.Create();
+        const struct {
+            int position;
+            QRgb colour;
+        } expected[] = {{0, kBlack}, {5, kOlive}, {11, kOlive}, {14, kRed}, {15, kRed}, {19, kRed}, {22, kBlack},
+                        {24 + 5, kBlack}, {24 + 13, kRed}};
+        for (const auto& e : expected)
+            QCOMPARE(ColourAt(edit, e.position).rgb(), e.colour);
+        QVERIFY(!edit.KeywordStyle().bold && !edit.NumberStyle().bold);
+    }
+
+    void implementationWindowColoursAsTheUserTypes()
+    {
+        CMathFuncList functions;
+        AddParserCatalogue(&functions, nullptr);
+        CImplementationEdit edit;
+        edit.SetCatalogue(&functions);
+        edit.SetText(QStringLiteral("f=a1+2.5E-3;"));
+        edit.Create();
+        QCOMPARE(ColourAt(edit, 3).rgb(), kBlack); // the 1 of a1
+        QCOMPARE(ColourAt(edit, 9).rgb(), kRed);   // inside 2.5E-3
+        QTextCursor cursor = edit.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        edit.setTextCursor(cursor);
+        edit.show();
+        edit.setFocus();
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClicks(&edit, "g=sqrt(f)");
+        const int line2 = int(edit.document()->findBlockByNumber(1).position());
+        QCOMPARE(ColourAt(edit, line2 + 2).rgb(), kBlue);
+        QCOMPARE(ColourAt(edit, line2 + 7).rgb(), kBlack);
+        // Colouring is not an edit: every undo step takes back typed text.
+        while (edit.document()->isUndoAvailable()) {
+            const QString before = edit.WholeText();
+            edit.undo();
+            QVERIFY(edit.WholeText() != before);
+        }
+        QCOMPARE(edit.WholeText(), QStringLiteral("f=a1+2.5E-3;"));
+        QCOMPARE(ColourAt(edit, 9).rgb(), kRed);
+    }
+
+    void tabInsertsATabAndKeepsTheFocus()
+    {
+        QWidget host;
+        auto* edit = new CDeclarationEdit(&host);
+        auto* other = new QPushButton(&host);
+        edit->Create();
+        host.show();
+        QApplication::setActiveWindow(&host);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->WholeText(), QStringLiteral("\t"));
+        QVERIFY(edit->hasFocus());
+        QVERIFY(!other->hasFocus());
+    }
+
+    void windowsKeepFinalTexts()
+    {
+        CDeclarationEdit declarations;
+        declarations.Create();
+        declarations.SetWholeText(QStringLiteral(":a = VAL(1,0)\r\n"));
+        declarations.StoreText();
+        QCOMPARE(declarations.GetText(), QStringLiteral(":a = VAL(1,0)\r\n;"));
+        MessageRecorder tab;
+        declarations.SetMessageTarget(&tab);
+        declarations.show();
+        QTest::mouseClick(declarations.viewport(), Qt::LeftButton);
+        QCOMPARE(tab.messages.size(), 1);
+        QCOMPARE(tab.messages[0].first, WM_EDITOR_DECLARATION_HELP);
+        QCOMPARE(tab.messages[0].second, kDeclarationHelp);
+    }
+
+    void libraryListsChannelsAndFunctionsByCategory()
+    {
+        CChannelDescriptionList channels;
+        channels.SetDescription(1, QStringLiteral("Ref"));
+        channels.SetDescription(2, QStringLiteral("Temp"));
+        CMathFuncList functions;
+        AddParserCatalogue(&functions, nullptr);
+        functions.Add(QStringLiteral("odd( )"), 5, QStringLiteral("never shown"));
+        MessageRecorder target;
+        CFunctionLibraryBar bar;
+        bar.SetChannelDescriptions(&channels);
+        bar.SetFunctionCatalogue(&functions);
+        bar.SetMessageTarget(&target);
+        QVERIFY(bar.Create());
+        const auto texts = [&bar](int list) {
+            QStringList lines;
+            for (int i = 0; i < bar.List(list)->count(); ++i)
+                lines << bar.List(list)->item(i)->text();
+            return lines;
+        };
+        QCOMPARE(texts(0), (QStringList {"1: Ref", "2: Temp"}));
+        QCOMPARE(texts(1), (QStringList {"abs( )", "pow( , )", "sqrt( )"}));
+        QCOMPARE(texts(2), (QStringList {"exp( )", "lg( )", "ln( )"}));
+        QCOMPARE(texts(3).size(), 6);
+        QCOMPARE(texts(4).size(), 6);
+
+        bar.List(1)->setCurrentRow(2);
+        QCOMPARE(target.messages.last().first, WM_EDITOR_LIBRARY_HELP);
+        QCOMPARE(target.messages.last().second, FunctionListIntroduction(1) + "sqrt(x) : square root of x");
+        QVERIFY(FunctionListIntroduction(1).endsWith(" :\r\n\r\n"));
+
+        bar.FunctionDoubleClicked(1);
+        QCOMPARE(target.messages.last(), qMakePair(WM_EDITOR_INSERT_FUNCTION, QStringLiteral("sqrt( )")));
+
+        // Channel 2: the suggested name is taken as it stands.
+        bar.List(0)->setCurrentRow(1);
+        QCOMPARE(target.messages.last(), qMakePair(WM_EDITOR_LIBRARY_HELP, kChannelListHelp));
+        Later([] {
+            auto* dialog = VisibleTopLevel<CAddChannelVariableDlg>();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Variable [Channel 2: Temp]"));
+            dialog->accept();
+        });
+        bar.ChannelDoubleClicked();
+        QCOMPARE(target.messages.last(),
+                 qMakePair(WM_EDITOR_INSERT_DECLARATION, QStringLiteral(":TempCh = CHANNEL( 2 , 0 );")));
+        // Cancel inserts nothing.
+        const qsizetype before = target.messages.size();
+        Later([] { VisibleTopLevel<CAddChannelVariableDlg>()->reject(); });
+        bar.ChannelDoubleClicked();
+        QCOMPARE(target.messages.size(), before);
+    }
+
+    void paletteInsertsKeysAndOperators()
+    {
+        COperatorList operators;
+        AddParserCatalogue(nullptr, &operators);
+        MessageRecorder target;
+        CInsertOperatorDlg palette(&target);
+        palette.SetOperators(&operators);
+        QVERIFY(!palette.IsOpen());
+        palette.Open();
+        QVERIFY(palette.IsOpen());
+        QListWidget* list = palette.OperatorList();
+        QCOMPARE(list->count(), 9);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("     *"));
+        QTest::mouseClick(palette.findChild<QPushButton*>("key215"), Qt::LeftButton);
+        palette.PickLine(list->item(3));
+        QTest::mouseClick(palette.findChild<QPushButton*>("key205"), Qt::LeftButton);
+        palette.PickLine(list->item(4));
+        palette.PickLine(list->item(4));
+        palette.PickLine(nullptr);
+        QTest::mouseClick(palette.findChild<QPushButton*>("key219"), Qt::LeftButton);
+        QString inserted;
+        for (const auto& m : target.messages) {
+            QCOMPARE(m.first, WM_EDITOR_INSERT_OPERATOR);
+            inserted += m.second;
+        }
+        QCOMPARE(inserted, QStringLiteral("E-3(( "));
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::mouseClick(palette.findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+        QVERIFY(!palette.IsOpen());
+        palette.Open();
+        QTest::keyClick(&palette, Qt::Key_Escape);
+        QVERIFY(!palette.IsOpen());
+    }
+
+    void bitmapButtonFollowsTheMouse()
+    {
+        QWidget host;
+        host.resize(200, 100);
+        auto* button = new CBitmapPushButton(QStringLiteral("Save && Exit"), &host);
+        button->setGeometry(10, 10, 100, 24);
+        QVERIFY(button->SetBitmaps(219));
+        QVERIFY(!button->SetBitmaps(219, 999));
+        QVERIFY(button->SetBitmaps(219, 220));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QSignalSpy clicks(button, &QPushButton::clicked);
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+        QApplication::sendEvent(button, &enter);
+        QVERIFY(button->IsHot());
+        QCOMPARE(button->FrameState(), CBitmapPushButton::Raised);
+        QCOMPARE(button->CaptionColour().rgb(), kBlue);
+        QCOMPARE(button->Caption(), QStringLiteral("Save & Exit"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        QCOMPARE(button->FrameState(), CBitmapPushButton::Flat);
+        QVERIFY(!button->IsHot());
+
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(button->FrameState(), CBitmapPushButton::Sunken);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(150, 60));
+        QCOMPARE(clicks.count(), 0);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(clicks.count(), 1);
+
+        // Without a hot picture the normal one shows when hot.
+        QVERIFY(button->SetBitmaps(219));
+        QApplication::sendEvent(button, &enter);
+        QCOMPARE(button->CurrentPicture().toImage(), QPixmap(EditorPictureForTest(219)).toImage());
+    }
+
+    void componentStoresWhatTheClientGives()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* impl = static_cast<CFunctionEditor*>(editor.get());
+        QCOMPARE(impl->Dialog()->Title(), QStringLiteral("Function Editor V2.0 - [ ]"));
+        editor->SetFunctionDescription(QStringLiteral("Speed"));
+        QCOMPARE(impl->Dialog()->Title(), QStringLiteral("Function Editor V2.0 - [ Speed ]"));
+        editor->AddChannelDescription(3, QStringLiteral("Temp"));
+        editor->AddChannelDescription(0, QStringLiteral("no"));
+        QCOMPARE(impl->Channels().Count(), 3);
+        QCOMPARE(impl->Channels().Description(2), QStringLiteral("Empty"));
+        const QString invalid = QStringLiteral("y = ((;;");
+        editor->SetFunction(invalid);
+        QString back = QStringLiteral("not read");
+        editor->GetFunction(&back);
+        QCOMPARE(back, invalid);
+    }
+
+    void saveAndExitJoinsTheWindowsAndIsStable()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        editor->SetFunction(QStringLiteral(":TempCh = CHANNEL( 2 , 0 );\r\n\r\ny=TempCh*2;"));
+        bool maximized = true;
+        Later([&] {
+            maximized = dialog->isMaximized();
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Function Editor V2.0 - [ ]"));
+            QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
+        });
+        editor->RunEditor(0);
+        QVERIFY(!maximized);
+        QString once;
+        editor->GetFunction(&once);
+        QCOMPARE(once, QStringLiteral(":TempCh = CHANNEL( 2 , 0 );\r\n\r\n\r\ny=TempCh*2;"));
+        Later([&] {
+            maximized = dialog->isMaximized();
+            dialog->accept();
+        });
+        editor->RunEditor(1);
+        QVERIFY(maximized);
+        QString twice;
+        editor->GetFunction(&twice);
+        QCOMPARE(twice, once);
+    }
+
+    void insertingDeclarationsTermsAndVariables()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        CMathFuncList functions;
+        COperatorList operators;
+        AddParserCatalogue(&functions, &operators);
+        for (const MathFuncEntry& e : functions.Entries())
+            editor->AddSupportedMathFunc(e.usage, e.category, e.help);
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        editor->SetFunction(QStringLiteral("fOne=channelWindSpeed+4;\r\nfTwo=fOne+45E-1;"));
+        QStringList variables;
+        Later([&] {
+            const auto send = [dialog](int message, const QString& text) {
+                SendWindowMessage(dialog, message, 0, 0, QVariant(text));
+            };
+            send(WM_EDITOR_INSERT_DECLARATION, QStringLiteral(":channelWindSpeed = CHANNEL( 1 , 0 );"));
+            send(WM_EDITOR_INSERT_DECLARATION, QStringLiteral(":b = CHANNEL( 2 , 0 );"));
+            dialog->FillVariables();
+            for (int i = 0; i < dialog->VariablesBox()->count(); ++i)
+                variables << dialog->VariablesBox()->itemText(i);
+            dialog->ResetVariables();
+            // Insert at the end of the implementation, replacing nothing.
+            QTextCursor cursor = dialog->ImplementationEdit()->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            dialog->ImplementationEdit()->setTextCursor(cursor);
+            send(WM_EDITOR_INSERT_FUNCTION, QStringLiteral("\r\ny=sqrt( )"));
+            dialog->ChooseVariable(QStringLiteral("fTwo"));
+            send(WM_EDITOR_INSERT_OPERATOR, QStringLiteral(";"));
+            send(WM_EDITOR_IMPLEMENTATION_HELP, QStringLiteral("shown"));
+            QCOMPARE(dialog->HelpBox()->toPlainText(), QStringLiteral("shown"));
+            // Undo acts on the implementation window whatever has the focus.
+            dialog->DeclarationEdit()->setFocus();
+            QTest::mouseClick(dialog->Button(218), Qt::LeftButton);
+            QCOMPARE(dialog->VariablesBox()->currentText(), QStringLiteral("Variables"));
+            dialog->accept();
+        });
+        editor->RunEditor(0);
+        QCOMPARE(variables, (QStringList {"b", "channelWindSpeed", "fOne", "fTwo"}));
+        QString result;
+        editor->GetFunction(&result);
+        QCOMPARE(result, QStringLiteral(":channelWindSpeed = CHANNEL( 1 , 0 );\r\n:b = CHANNEL( 2 , 0 );\r\n\r\n"
+                                        "fOne=channelWindSpeed+4;\r\nfTwo=fOne+45E-1;\r\ny=sqrt( )fTwo"));
+        // The window is gone: messages to the dialog are ignored.
+        SendWindowMessage(dialog, WM_EDITOR_INSERT_FUNCTION, 0, 0, QVariant(QStringLiteral("x")));
+    }
+
+    void exitAsksFirstAndKeepsTheText()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        const QString text = QStringLiteral("\r\n\r\ny=1;");
+        editor->SetFunction(text);
+        marlog::ui::MessageBoxResponder responder;
+        bool stillOpen = false;
+        Later([&] {
+            dialog->ImplementationEdit()->SetWholeText(QStringLiteral("changed=2;"));
+            QTest::mouseClick(dialog->Button(213), Qt::LeftButton);
+            QVERIFY(dialog->OperatorPalette()->IsOpen());
+            QTest::mouseClick(dialog->Button(2), Qt::LeftButton);
+            QCOMPARE(responder.texts(), QStringList {kCloseOperatorsFirst});
+            QCOMPARE(responder.boxes().first().caption, QStringLiteral("FormulaWorkbench"));
+            QTest::mouseClick(dialog->Button(213), Qt::LeftButton);
+            QVERIFY(!dialog->OperatorPalette()->IsOpen());
+            AnswerConfirm(false);
+            QTest::mouseClick(dialog->Button(2), Qt::LeftButton);
+            stillOpen = dialog->isVisible();
+            AnswerConfirm(true);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        editor->RunEditor(0);
+        QVERIFY(stillOpen);
+        QCOMPARE(responder.boxes().size(), 1);
+        QString back;
+        editor->GetFunction(&back);
+        QCOMPARE(back, text);
+    }
+
+private:
+    static QPixmap EditorPictureForTest(int id);
+};
+
+#include "formula/editor/editorpictures.h"
+
+QPixmap EditorWidgetsTest::EditorPictureForTest(int id)
+{
+    return EditorPicture(id);
+}
+
+QTEST_MAIN(EditorWidgetsTest)
+#include "editor_widgets_test.moc"
