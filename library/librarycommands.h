@@ -63,6 +63,8 @@ public:
     virtual QString SaveFileName(const QString& defaultExtension, const QString& proposedName,
                                  const QString& filter) = 0;
     virtual QString OpenFileName(const QString& filter) = 0;
+    // "Enter Password": false for Cancel.
+    virtual bool Password(QString* typed) { return false; }
 };
 
 // What a double-click on an item does.

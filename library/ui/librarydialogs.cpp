@@ -1,0 +1,189 @@
+#include "library/ui/librarydialogs.h"
+
+#include "platform/timetag.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace marlog::library {
+
+namespace {
+
+// A dialog with one edit, OK and Cancel.
+bool AskText(QWidget* owner, const QString& caption, bool password, QString* text)
+{
+    QDialog dlg(owner);
+    dlg.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* edit = new QLineEdit(&dlg);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *text = edit->text();
+    return true;
+}
+
+} // namespace
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i];
+    return out.join(QStringLiteral(";;"));
+}
+
+bool WidgetLibraryDialogs::FolderName(QString* name)
+{
+    return AskText(m_owner, QStringLiteral("Folder Name"), false, name);
+}
+
+bool WidgetLibraryDialogs::Password(QString* typed)
+{
+    return AskText(m_owner, QStringLiteral("Enter Password"), true, typed);
+}
+
+void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard)
+{
+    QString type, parameter, serial, description;
+    BOOL isVirtual = FALSE;
+    sensor->GetSensorInfo(&type, &parameter, &serial, &description, &isVirtual);
+    double a = 0, b = 1, c = 0, d = 0;
+    QString unitLong, unitShort;
+    TimeTag date;
+    sensor->GetCalibration(&a, &b, &c, &d, &unitLong, &unitShort, &date);
+
+    QDialog dlg(nullptr);
+    dlg.setWindowTitle(QStringLiteral("Define Sensor"));
+    auto* form = new QFormLayout(&dlg);
+    auto* typeEdit = new QLineEdit(type, &dlg);
+    auto* parameterEdit = new QLineEdit(parameter, &dlg);
+    auto* serialEdit = new QLineEdit(serial, &dlg);
+    auto* descriptionEdit = new QLineEdit(description, &dlg);
+    auto* shortEdit = new QLineEdit(unitShort, &dlg);
+    auto* longEdit = new QLineEdit(unitLong, &dlg);
+    QDoubleSpinBox* coeff[4];
+    const double values[4] = {a, b, c, d};
+    form->addRow(QStringLiteral("Sensor Type:"), typeEdit);
+    form->addRow(QStringLiteral("Parameter:"), parameterEdit);
+    form->addRow(QStringLiteral("Serial Number:"), serialEdit);
+    form->addRow(QStringLiteral("Description:"), descriptionEdit);
+    for (int i = 0; i < 4; ++i) {
+        coeff[i] = new QDoubleSpinBox(&dlg);
+        coeff[i]->setDecimals(9);
+        coeff[i]->setRange(-1e12, 1e12);
+        coeff[i]->setValue(values[i]);
+        form->addRow(QStringLiteral("%1:").arg(QChar('A' + i)), coeff[i]);
+    }
+    form->addRow(QStringLiteral("Unit (short):"), shortEdit);
+    form->addRow(QStringLiteral("Unit (long):"), longEdit);
+    serialEdit->setEnabled(!templateSetup);
+    auto* standardBox = new QCheckBox(QStringLiteral("Standard Coefficients"), &dlg);
+    standardBox->setChecked(*standard);
+    standardBox->setVisible(templateSetup);
+    form->addRow(standardBox);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    form->addRow(buttons);
+    dlg.exec();
+
+    sensor->SetSensorInfo(typeEdit->text(), parameterEdit->text(), serialEdit->text(), descriptionEdit->text(),
+                          isVirtual);
+    sensor->SetCalibration(coeff[0]->value(), coeff[1]->value(), coeff[2]->value(), coeff[3]->value(),
+                           shortEdit->text(), longEdit->text(), date);
+    *standard = standardBox->isChecked();
+}
+
+bool WidgetLibraryDialogs::VirtualSetup(VirtualSetupFields* fields, bool editMode)
+{
+    QDialog dlg(m_owner);
+    dlg.setWindowTitle(QStringLiteral("Virtual Setup"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* title = new QLabel(QStringLiteral("Virtual Setup"), &dlg);
+    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
+    layout->addWidget(title);
+    auto* group = new QGroupBox(QStringLiteral("Virtual Sensor Description:"), &dlg);
+    auto* form = new QFormLayout(group);
+    auto* type = new QLineEdit(fields->sensorType, group);
+    auto* parameter = new QLineEdit(fields->parameter, group);
+    auto* unitShort = new QLineEdit(fields->unitShort, group);
+    auto* unitLong = new QLineEdit(fields->unitLong, group);
+    parameter->setEnabled(!editMode);
+    form->addRow(QStringLiteral("Sensor Type:"), type);
+    form->addRow(QStringLiteral("Parameter:"), parameter);
+    form->addRow(QStringLiteral("Unit (short):"), unitShort);
+    form->addRow(QStringLiteral("Unit (long):"), unitLong);
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    buttons->addButton(QStringLiteral("Next >>"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *fields = {type->text(), parameter->text(), unitShort->text(), unitLong->text()};
+    return true;
+}
+
+void WidgetLibraryDialogs::QuickView(const QString& heading, const QString& body)
+{
+    QDialog dlg(m_owner);
+    dlg.setWindowTitle(QStringLiteral("Quick View"));
+    dlg.resize(700, 380);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QTextEdit(&dlg);
+    edit->setReadOnly(true);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(12);
+    edit->setFont(font);
+    QTextCharFormat head;
+    head.setFontWeight(QFont::Bold);
+    head.setFontItalic(true);
+    head.setFontUnderline(true);
+    head.setForeground(QColor(128, 0, 0));
+    QTextCharFormat text;
+    text.setForeground(QColor(0, 0, 255));
+    QTextCursor cursor = edit->textCursor();
+    cursor.insertText(heading, head);
+    cursor.insertText(body, text);
+    edit->moveCursor(QTextCursor::Start);
+    layout->addWidget(edit);
+    dlg.exec();
+}
+
+QString WidgetLibraryDialogs::SaveFileName(const QString& defaultExtension, const QString& proposedName,
+                                           const QString& filter)
+{
+    QFileDialog dlg(nullptr, QString(), proposedName, QtFileFilter(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QString(defaultExtension).remove(QStringLiteral("*.")));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().first();
+}
+
+QString WidgetLibraryDialogs::OpenFileName(const QString& filter)
+{
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QtFileFilter(filter));
+}
+
+} // namespace marlog::library

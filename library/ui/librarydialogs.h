@@ -1,0 +1,30 @@
+#pragma once
+// The browser's own dialogs: Folder Name, Enter Password, Virtual Setup,
+// Define Sensor, Quick View and the file dialogs, behind LibraryDialogs.
+#include "library/librarycommands.h"
+
+class QWidget;
+
+namespace marlog::library {
+
+class WidgetLibraryDialogs : public LibraryDialogs {
+public:
+    explicit WidgetLibraryDialogs(QWidget* owner) : m_owner(owner) { }
+
+    bool FolderName(QString* name) override;
+    void DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard) override;
+    bool VirtualSetup(VirtualSetupFields* fields, bool editMode) override;
+    void QuickView(const QString& heading, const QString& body) override;
+    QString SaveFileName(const QString& defaultExtension, const QString& proposedName, const QString& filter) override;
+    QString OpenFileName(const QString& filter) override;
+
+    bool Password(QString* typed) override;
+
+private:
+    QWidget* m_owner;
+};
+
+// "Station Info Files (*.cdb)|*.cdb|" -> "Station Info Files (*.cdb)".
+QString QtFileFilter(const QString& filter);
+
+} // namespace marlog::library
