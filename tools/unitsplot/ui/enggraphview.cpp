@@ -4,6 +4,7 @@
 
 #include "interfaces/itlvengdata.h"
 #include "platform/cnumbers.h"
+#include "tools/common/recordtimes.h"
 #include "tools/common/ui/timeaxis.h"
 
 #include <QApplication>
@@ -134,9 +135,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
 
     // Date caption of a short fixed window.
     if (s.fixedTime && s.timeStart.valid && s.timeEnd.valid) {
-        const double days = s.timeEnd.date - s.timeStart.date;
-        const long long hours = (long long)std::trunc(days * 24 + 5.787037037037037e-6);
-        if (hours <= 24) {
+        if (IsShortTimeWindow(s.timeStart.date, s.timeEnd.date)) {
             auto* caption = new QCPItemText(this);
             caption->setObjectName(QStringLiteral("dateCaption"));
             caption->position->setType(QCPItemPosition::ptAxisRectRatio);

@@ -11,7 +11,9 @@
 #include "platform/ui/document.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/recordtimes.h"
 #include "tools/common/ui/timeaxis.h"
+#include "tools/common/ui/toolabout.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
 
@@ -37,16 +39,6 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-void ReadUsDateFormat()
-{
-    RegistryKey key;
-    if (!key.open(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")))
-        return;
-    if (const auto value = key.dword(QStringLiteral("USDateFormat")))
-        g_usDate = *value != 0;
-    key.close();
-}
 
 } // namespace
 
@@ -140,7 +132,7 @@ void CUnitsPlotCtrl::BuildGraph()
     }
     SendBusyBegin();
     m_model.BuildChannelNames();
-    ReadUsDateFormat();
+    ReadUsDateFormat(&g_usDate);
     const EngBuildResult build = m_model.BuildSeries(
         [this](int k) { ToolMessageBox(graphtext::DecimationMessage(k), MB_OK | MB_ICONWARNING); });
     m_view->ShowBuild(build, m_model.settings, g_usDate);
@@ -276,19 +268,7 @@ void CUnitsPlotCtrl::OnShowControl()
 
 void CUnitsPlotCtrl::AboutBox()
 {
-    QDialog about(this);
-    about.setWindowTitle(QStringLiteral("About UnitsPlot Control"));
-    auto* layout = new QVBoxLayout(&about);
-    auto* row = new QHBoxLayout;
-    auto* icon = new QLabel(&about);
-    icon->setPixmap(Info().icon.pixmap(32, 32));
-    row->addWidget(icon);
-    row->addWidget(new QLabel(QStringLiteral("UnitsPlot Control, Version 1.0"), &about));
-    layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
-    layout->addWidget(buttons);
-    RunToolDialog(about);
+    ShowToolAboutBox(this, QStringLiteral("UnitsPlot"), Info().icon);
 }
 
 void RegisterUnitsPlotClasses()

@@ -1,0 +1,49 @@
+#include "recordtimes.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "platform/registry.h"
+
+#include <cmath>
+
+TimeTag FirstRecordTime(IKVBRawdata* rawdata)
+{
+    std::int32_t count = 0;
+    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
+        return TimeTag();
+    for (std::int32_t i = 0; i < count; ++i) {
+        TimeTag t;
+        if (rawdata->GetRecordTime(i, &t) == S_OK && t.valid)
+            return t;
+    }
+    return TimeTag();
+}
+
+TimeTag LastRecordTime(IKVBRawdata* rawdata)
+{
+    std::int32_t count = 0;
+    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
+        return TimeTag();
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        TimeTag t;
+        if (rawdata->GetRecordTime(i, &t) == S_OK && t.valid)
+            return t;
+    }
+    return TimeTag();
+}
+
+void ReadUsDateFormat(bool* usDate)
+{
+    RegistryKey key;
+    if (!key.open(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")))
+        return;
+    if (const auto value = key.dword(QStringLiteral("USDateFormat")))
+        *usDate = *value != 0;
+    key.close();
+}
+
+bool IsShortTimeWindow(double startDate, double endDate)
+{
+    const double days = endDate - startDate;
+    const long long hours = (long long)std::trunc(days * 24 + 5.787037037037037e-6);
+    return hours <= 24;
+}

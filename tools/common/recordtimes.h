@@ -1,0 +1,21 @@
+#pragma once
+// Record times and the date-order setting that several tools read the same
+// way.
+#include "platform/timetag.h"
+
+struct IKVBRawdata;
+
+// The first record time that is valid, searching from the first record on;
+// not valid when there is none (or no store).
+TimeTag FirstRecordTime(IKVBRawdata* rawdata);
+// The last valid record time, searching from the last record back.
+TimeTag LastRecordTime(IKVBRawdata* rawdata);
+
+// Reads the DWORD "USDateFormat" under HKEY_CURRENT_USER
+// "Software\Tolvane Instruments\Marlog\Settings" into *usDate (non-zero:
+// month first). A missing key or value leaves *usDate as it is.
+void ReadUsDateFormat(bool* usDate);
+
+// A fixed time window short enough for a date caption: its length in whole
+// hours (rounded up across a last fraction of a second) is at most 24.
+bool IsShortTimeWindow(double startDate, double endDate);

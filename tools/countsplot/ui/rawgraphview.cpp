@@ -1,0 +1,165 @@
+#include "rawgraphview.h"
+
+#include "tools/common/ui/timeaxis.h"
+
+#include <QLocale>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+const QColor kSeriesColours[] = {
+    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
+    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
+};
+
+constexpr int kTipMs = 8000;
+
+} // namespace
+
+CRawGraphView::CRawGraphView(QWidget* parent)
+    : CChartView(parent)
+{
+    TimeGraphDisplay::DateScale(xAxis);
+    xAxis->setTickLabelRotation(90);
+    xAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
+    yAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
+    const QFont small(QStringLiteral("Arial"), 8);
+    xAxis->setTickLabelFont(small);
+    yAxis->setTickLabelFont(small);
+    legend->setFont(small);
+}
+
+void CRawGraphView::SetStale(bool stale)
+{
+    if (m_bStale == stale)
+        return;
+    m_bStale = stale;
+    update();
+}
+
+void CRawGraphView::ClearChart()
+{
+    clearPlottables();
+    clearItems();
+    if (m_title) {
+        plotLayout()->remove(m_title);
+        m_title = nullptr;
+    }
+    if (legend->layout() == plotLayout()) {
+        plotLayout()->take(legend);
+        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
+    }
+    legend->setVisible(false);
+    plotLayout()->simplify();
+}
+
+void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSettings& s, bool usDate, bool keepZoom)
+{
+    const bool zoomed = keepZoom && ZoomDepth() > 0;
+    const QCPRange oldX = xAxis->range(), oldY = yAxis->range();
+    ClearChart();
+    setBackground(s.noShadows ? QColor(255, 255, 255) : QColor(224, 224, 224));
+    axisRect()->setBackground(Qt::white);
+    TimeGraphDisplay::DateScale(xAxis)->setUsDate(usDate);
+
+    double xMin = INFINITY, xMax = -INFINITY;
+    for (const RawSeries& series : build.series) {
+        auto* graph = addGraph();
+        graph->setData(series.x, series.y, true);
+        graph->setPen(QPen(kSeriesColours[series.series % std::size(kSeriesColours)], s.lineWidth));
+        graph->setName(series.legend);
+        graph->setProperty("channel", series.channel);
+        for (double x : series.x)
+            if (!std::isnan(x)) {
+                xMin = std::min(xMin, x);
+                xMax = std::max(xMax, x);
+            }
+    }
+
+    if (zoomed) {
+        xAxis->setRange(oldX);
+        yAxis->setRange(oldY);
+    } else {
+        ClearZoom();
+        yAxis->setRange(0, 1023);
+        if (s.fixedTime && s.timeStart.valid && s.timeEnd.valid && s.timeStart.date < s.timeEnd.date)
+            xAxis->setRange(s.timeStart.date, s.timeEnd.date);
+        else if (xMin < xMax)
+            xAxis->setRange(xMin, xMax);
+        else if (xMin == xMax)
+            xAxis->setRange(xMin - 0.5, xMax + 0.5);
+        else
+            xAxis->setRange(std::floor(TimeTag::now().date), std::floor(TimeTag::now().date) + 1.0);
+    }
+
+    const QFont small(QStringLiteral("Arial"), 8);
+    if (build.dateCaption) {
+        auto* caption = new QCPItemText(this);
+        caption->setObjectName(QStringLiteral("dateCaption"));
+        caption->position->setType(QCPItemPosition::ptAxisRectRatio);
+        caption->position->setCoords(0.5, 0.975);
+        caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        caption->setFont(small);
+        caption->setText(s.timeStart.format(usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y")));
+    }
+
+    if (s.showLegend) {
+        axisRect()->insetLayout()->take(legend);
+        plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
+        plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+        legend->setWrap(4);
+        legend->setVisible(true);
+    }
+    if (s.showTitle) {
+        plotLayout()->insertRow(0);
+        QFont font(QStringLiteral("Arial"), 11);
+        font.setBold(true);
+        m_title = new QCPTextElement(this, s.title, font);
+        m_title->setTextColor(QColor(0, 0, 128));
+        plotLayout()->addElement(0, 0, m_title);
+    }
+    m_bStale = false;
+    replot();
+    repaint();
+}
+
+QString CRawGraphView::OverlayText() const
+{
+    if (IsEmptyChart())
+        return QString::fromLatin1(kNoBinaryDataText);
+    if (m_bStale)
+        return QString::fromLatin1(kRawRefreshText);
+    return QString();
+}
+
+void CRawGraphView::DrawOverlay(QPainter& painter)
+{
+    const QString text = OverlayText();
+    if (text.isEmpty())
+        return;
+    if (IsEmptyChart())
+        painter.fillRect(rect(), Qt::white);
+    painter.setFont(QFont(QStringLiteral("Arial"), 14));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+QString CRawGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const
+{
+    double key = 0, value = 0;
+    if (!PointKeyValue(plottable, index, &key, &value) || std::isnan(key))
+        return QString();
+    const QString time = QLocale().toString(TimeTag::fromDate(key).toDateTime(), QLocale::ShortFormat);
+    return QStringLiteral("Time: ") + time + QStringLiteral("\nValue: ")
+        + QString::asprintf("%04d", int(value));
+}
+
+void CRawGraphView::ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos)
+{
+    m_lastTip = DataTip(plottable, index);
+    if (!m_lastTip.isEmpty())
+        QToolTip::showText(globalPos, m_lastTip, this, QRect(), kTipMs);
+}
