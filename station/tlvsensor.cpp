@@ -359,32 +359,82 @@ HRESULT TLVSensor::SetFunction(const ChannelSensorMap* channelSensors, const QSt
 {
     m_content.function = text;
     m_content.inputs.clear();
+    m_candidates.clear();
     m_formulaLoaded = false;
+    if (channelSensors) {
+        for (const auto& [channel, sensor] : *channelSensors)
+            m_candidates.push_back(SensorInput { channel, weakCoreOf(sensor) });
+        SortInputs(&m_candidates);
+    }
     if (!channelSensors || text.trimmed().isEmpty())
         return S_OK;
+    takeDeclaredInputs(m_candidates);
+    return S_OK;
+}
+
+void TLVSensor::takeDeclaredInputs(const std::vector<SensorInput>& candidates)
+{
     const bool parsed = prepareFormula();
-    for (const auto& [channel, sensor] : *channelSensors) {
+    m_content.inputs.clear();
+    for (const SensorInput& candidate : candidates) {
         if (parsed) {
             // Keep only the channels the formula declares; SetChannelValue
             // answers 1 for a channel without declaration.
             short undeclared = 1;
-            m_parser->SetChannelValue(0.0, channel, &undeclared);
+            m_parser->SetChannelValue(0.0, candidate.channel, &undeclared);
             if (undeclared)
                 continue;
         }
-        m_content.inputs.push_back(SensorInput { channel, weakCoreOf(sensor) });
+        m_content.inputs.push_back(candidate);
     }
     SortInputs(&m_content.inputs);
-    return S_OK;
 }
 
 HRESULT TLVSensor::EditFunction(BOOL* valid)
 {
-    // The formula editor is a component of its own; without it nothing can
-    // be edited.
     if (valid)
         *valid = FALSE;
-    return E_NOTIMPL;
+    // The formula editor is a component of its own; without it nothing can
+    // be edited.
+    ComPtr<IFunctionEditor> editor;
+    if (!CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor))
+        return E_NOTIMPL;
+    const std::vector<SensorInput> candidates = m_candidates.empty() ? m_content.inputs : m_candidates;
+    for (const SensorInput& candidate : candidates) {
+        QString parameter;
+        if (const std::shared_ptr<SensorCore> source = candidate.sensor.lock(); source && source->self)
+            source->self->GetParameter(&parameter);
+        editor->AddChannelDescription(candidate.channel, parameter);
+    }
+    if (m_parser || CreateComObject(QString::fromLatin1(FunctionParserProgId), m_parser)) {
+        std::int32_t count = 0;
+        m_parser->GetNumOfSupportedMathFunc(&count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t category = 0;
+            QString usage, help;
+            m_parser->GetMathFunc(i, &category, &usage, &help);
+            editor->AddSupportedMathFunc(usage, category, help);
+        }
+        m_parser->GetNumOfSupportedOperators(&count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            QString op, help;
+            m_parser->GetOperator(i, &op, &help);
+            editor->AddSupportedOperator(op, help);
+        }
+    }
+    editor->SetFunctionDescription(m_content.parameter);
+    editor->SetFunction(m_content.function);
+    editor->RunEditor(0);
+    QString edited;
+    editor->GetFunction(&edited);
+    if (edited != m_content.function) {
+        m_content.function = edited;
+        m_formulaLoaded = false;
+        takeDeclaredInputs(candidates);
+    }
+    if (valid)
+        *valid = prepareFormula() ? TRUE : FALSE;
+    return S_OK;
 }
 
 } // namespace marlog::station

@@ -2,6 +2,7 @@
 // The sensor component: calibration ranges with a cubic polynomial, the
 // 20-bit flag, and for virtual sensors a formula over input sensors that
 // are held weakly.
+#include "interfaces/ifunctioneditor.h"
 #include "interfaces/ifunctionparser.h"
 #include "interfaces/itlvsensor.h"
 
@@ -139,10 +140,16 @@ private:
     // Loads the formula into the parser when it changed; false when no
     // parser exists or the formula does not parse.
     bool prepareFormula();
+    // The inputs: those of the candidates that the formula declares (all
+    // of them when the formula does not parse).
+    void takeDeclaredInputs(const std::vector<SensorInput>& candidates);
 
     SensorContent m_content;
     std::shared_ptr<SensorCore> m_core;
     ComPtr<IFunctionParser> m_parser;
+    // The channels the formula may use, as last given to SetFunction; the
+    // formula editor lists them and the inputs are taken from them.
+    std::vector<SensorInput> m_candidates;
     bool m_formulaLoaded = false; // m_parser holds m_content.function
     bool m_formulaValid = false;
 };

@@ -10,11 +10,16 @@
 #include "formula/editor/librarybar.h"
 #include "formula/editor/textwindows.h"
 #include "interfaces/ifunctioneditor.h"
+#include "station/tlvsensor.h"
+#include "platform/commodule.h"
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -444,6 +449,90 @@ private slots:
         QString back;
         editor->GetFunction(&back);
         QCOMPARE(back, text);
+    }
+
+    void moduleOffersTheEditorClass()
+    {
+        QPluginLoader loader(QStringLiteral(FORMULA_WORKBENCH_MODULE));
+        const QJsonObject meta = loader.metaData().value(QStringLiteral("MetaData")).toObject();
+        QCOMPARE(meta.value(QStringLiteral("Kind")).toString(), QStringLiteral("component"));
+        const QJsonArray classes = meta.value(QStringLiteral("Classes")).toArray();
+        QCOMPARE(classes.size(), 1);
+        QCOMPARE(classes[0].toObject().value(QStringLiteral("ProgID")).toString(),
+                 QStringLiteral("FunctionEditor.FunctionEditor.1"));
+        QCOMPARE(classes[0].toObject().value(QStringLiteral("CLSID")).toString(), FunctionEditorClsid.toString());
+        auto* module = qobject_cast<IComModule*>(loader.instance());
+        QVERIFY2(module, qPrintable(loader.errorString()));
+        ComPtr<IClassFactory> factory;
+        QCOMPARE(module->GetClassObject(FunctionEditorClsid, IClassFactory::iid, factory.putVoid()), S_OK);
+        ComPtr<IFunctionEditor> editor;
+        QCOMPARE(factory->CreateInstance(nullptr, IFunctionEditor::iid, editor.putVoid()), S_OK);
+        editor->SetFunction(QStringLiteral("y=1;"));
+        QString back;
+        editor->GetFunction(&back);
+        QCOMPARE(back, QStringLiteral("y=1;"));
+        QCOMPARE(module->GetClassObject(IFunctionEditor::iid, IClassFactory::iid, factory.putVoid()),
+                 CLASS_E_CLASSNOTAVAILABLE);
+    }
+
+    void sensorEditsItsFormulaInTheEditor()
+    {
+        RegisterFormulaEngineClasses();
+        const auto newSensor = [](const char* parameter) {
+            ComPtr<ITLVSensor> sensor;
+            sensor.attach(new marlog::station::TLVSensor);
+            sensor->AddRef();
+            sensor->SetSensorInfo(QStringLiteral("Type"), QString::fromLatin1(parameter), QStringLiteral("1"),
+                                  QString(), FALSE);
+            return sensor;
+        };
+        ComPtr<ITLVSensor> ref = newSensor("Ref");
+        ComPtr<ITLVSensor> temp = newSensor("Temp");
+        ComPtr<ITLVSensor> sum = newSensor("Sum");
+        ChannelSensorMap candidates;
+        candidates.setAt(1, ref.get());
+        candidates.setAt(2, temp.get());
+        sum->SetFunction(&candidates, QString());
+
+        QStringList channelLines;
+        QString title;
+        Later([&] {
+            auto* dialog = VisibleTopLevel<CFunctionEditorDlg>();
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            QListWidget* channels = dialog->LibraryBar()->List(0);
+            for (int i = 0; i < channels->count(); ++i)
+                channelLines << channels->item(i)->text();
+            QCOMPARE(dialog->LibraryBar()->List(4)->count(), 6);
+            channels->setCurrentRow(1);
+            Later([] { VisibleTopLevel<CAddChannelVariableDlg>()->accept(); });
+            dialog->LibraryBar()->ChannelDoubleClicked();
+            dialog->ImplementationEdit()->SetWholeText(QStringLiteral("y = TempCh * 2;"));
+            dialog->accept();
+        });
+        BOOL valid = FALSE;
+        QCOMPARE(sum->EditFunction(&valid), S_OK);
+        QCOMPARE(valid, TRUE);
+        QCOMPARE(channelLines, (QStringList {"1: Ref", "2: Temp"}));
+        QCOMPARE(title, QStringLiteral("Function Editor V2.0 - [ Sum ]"));
+        QString formula;
+        sum->GetFunction(&formula);
+        QCOMPARE(formula, QStringLiteral(":TempCh = CHANNEL( 2 , 0 );\r\n\r\ny = TempCh * 2;"));
+        ChannelSensorMap inputs;
+        sum->GetInputSensors(&inputs);
+        QCOMPARE(inputs.count(), 1);
+        QVERIFY(inputs.contains(2));
+
+        // A faulty formula left unchanged reports invalid and keeps its text.
+        sum->SetFunction(&candidates, QStringLiteral("y = ;;x"));
+        Later([] {
+            AnswerConfirm(true);
+            VisibleTopLevel<CFunctionEditorDlg>()->reject();
+        });
+        QCOMPARE(sum->EditFunction(&valid), S_OK);
+        QCOMPARE(valid, FALSE);
+        sum->GetFunction(&formula);
+        QCOMPARE(formula, QStringLiteral("y = ;;x"));
     }
 
 private:
