@@ -5,3 +5,15 @@ if(TARGET marlog_currentcommon_core)
     SOURCES current_series_test.cpp current_fakes.h fakestores.h
     LIBS marlog_currentcommon_core)
 endif()
+
+if(TARGET marlog_featherplot_core)
+  marlog_add_gtest(test_featherplot_core LABEL tools
+    SOURCES featherplot_sticks_test.cpp
+    LIBS marlog_featherplot_core)
+endif()
+
+if(TARGET marlog_featherplot)
+  marlog_add_qtest(test_featherplot LABEL tools
+    SOURCES featherplot_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    LIBS marlog_featherplot)
+endif()

@@ -1,0 +1,98 @@
+#pragma once
+// Attaches a current tool to a current-meter document the way the host
+// does, and records the busy messages the host frame receives.
+#include "current_fakes.h"
+
+#include "platform/comruntime.h"
+#include "platform/winmessages.h"
+#include "tools/common/ui/toolruntime.h"
+#include "tools/currentcommon/ui/currentchartview.h"
+#include "tools/currentcommon/ui/currentsetupdialog.h"
+#include "tools/currentcommon/ui/currenttoolctrl.h"
+
+#include <QTest>
+#include <QToolBar>
+
+namespace fakes {
+
+class HostFrame : public QWidget {
+public:
+    QList<int> messages;
+    bool event(QEvent* e) override
+    {
+        if (const auto* m = WindowMessageEvent::from(e)) {
+            messages.append(m->message());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// Answers every setup dialog through `onSetup` (default: OK as it stands)
+// and counts the runs.
+struct SetupAnswers {
+    int runs = 0;
+    std::function<int(CCurrentSetupDialog&)> onSetup = [](CCurrentSetupDialog& d) {
+        d.accept();
+        return d.result();
+    };
+    std::function<int(QDialog&)> onOther = [](QDialog&) { return int(QDialog::Rejected); };
+
+    SetupAnswers()
+    {
+        SetToolDialogRunner([this](QDialog& d) {
+            if (auto* setup = qobject_cast<CCurrentSetupDialog*>(&d)) {
+                ++runs;
+                return onSetup(*setup);
+            }
+            return onOther(d);
+        });
+    }
+    ~SetupAnswers() { SetToolDialogRunner({}); }
+};
+
+template <class Ctrl>
+struct AttachedTool {
+    ComPtr<IToolPlugin> plugin;
+    QWidget tabs;
+    HostFrame host;
+    QToolBar* toolBar = nullptr;
+    Ctrl* ctrl = nullptr;
+    std::uint32_t toolBarId = 0;
+
+    void attach(const char* progId, CurrentDocument& d, bool initialize = true)
+    {
+        QVERIFY(CreateComObject(QString::fromLatin1(progId), plugin));
+        auto window = plugin.as<IControlWindow>();
+        QWidget* w = nullptr;
+        QCOMPARE(window->CreateControlWindow(&tabs, 1, &w), S_OK);
+        ctrl = qobject_cast<Ctrl*>(w);
+        QVERIFY(ctrl);
+        plugin->SetData(d.raw.get(), d.eng.get());
+        QWidget* owner = nullptr;
+        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
+        tabs.resize(640, 420);
+        ctrl->resize(640, 420);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        if (initialize)
+            plugin->Initialize();
+    }
+    CCurrentChartView* view() const { return ctrl->ChartView(); }
+    ~AttachedTool()
+    {
+        plugin.reset();
+        delete toolBar;
+    }
+};
+
+// The command ids of a toolbar, 0 for separators.
+inline QList<int> ToolBarIds(QToolBar* bar)
+{
+    QList<int> ids;
+    for (QAction* a : bar->actions())
+        ids << (a->isSeparator() ? 0 : a->data().toInt());
+    return ids;
+}
+
+} // namespace fakes

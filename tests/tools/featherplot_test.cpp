@@ -1,0 +1,263 @@
+// The stick graph tool against an in-memory current-meter document.
+#include "tools/featherplot/ui/featherplotctrl.h"
+#include "tools/featherplot/ui/featherplotids.h"
+
+#include "current_toolhost.h"
+
+#include "platform/registry.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace fakes;
+using marlog::ui::MessageBoxResponder;
+
+namespace {
+
+const double kStart = TimeTag::fromParts(2024, 6, 1, 0, 0, 0).date;
+
+void SetUsDate(std::uint32_t value)
+{
+    RegistryKey key;
+    QVERIFY(key.create(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")));
+    key.setDword(QStringLiteral("USDateFormat"), value);
+    key.close();
+}
+
+} // namespace
+
+class FeatherPlotTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        RegisterFeatherPlotClasses();
+    }
+
+    void pluginInformation()
+    {
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(QString::fromLatin1(FeatherPlotProgId), plugin));
+        QIcon large, small;
+        QString label, tab;
+        double version = 0;
+        plugin->GetInfo(&large, &small, &label, &version);
+        plugin->GetTabInfo(&large, &small, &tab);
+        QCOMPARE(label, QStringLiteral("Stick Diagram"));
+        QCOMPARE(tab, QStringLiteral("Stick Diagram"));
+        QCOMPARE(version, 1.0);
+        QVERIFY(!plugin.as<IToolDataLink>()); // reads only its own document
+        QCOMPARE(plugin->Initialize(), S_OK);  // no window yet: nothing happens
+    }
+
+    void firstBuildOpensTheSetupUntilConfirmed()
+    {
+        SetupAnswers answers;
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        };
+        CurrentDocument doc;
+        doc.fill(20, kStart, 600, [](int i) { return std::pair { 10.0 + i, 30.0 * i }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        QCOMPARE(answers.runs, 1);
+        QCOMPARE(t.toolBarId, std::uint32_t(205));
+        QCOMPARE(ToolBarIds(t.toolBar),
+            (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
+        QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
+        QVERIFY(t.host.messages.isEmpty());
+        // the window defaults stay although the dialog was cancelled
+        QCOMPARE(t.ctrl->Settings().series.timeStart, doc.eng->records.front().time);
+        QCOMPARE(t.ctrl->Settings().series.timeEnd, doc.eng->records.back().time);
+
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(answers.runs, 2);
+        QVERIFY(t.ctrl->Settings().setupPending);
+
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            d.accept();
+            return d.result();
+        };
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(answers.runs, 3);
+        QVERIFY(!t.ctrl->Settings().setupPending);
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+        QCOMPARE(t.ctrl->Sticks().size(), 20);
+        QCOMPARE(t.ctrl->StickLines().size(), 20);
+        QVERIFY(t.view()->OverlayText().isEmpty());
+        // later builds do not ask again
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(answers.runs, 3);
+    }
+
+    void sticksPointWhereTheCurrentFlows()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        // north, east, south, west, and one too short to show
+        const double speeds[] = { 20, 20, 20, 20, 0.3 };
+        const double bearings[] = { 0, 90, 180, 270, 45 };
+        doc.fill(5, kStart, 600, [&](int i) { return std::pair { speeds[i], bearings[i] }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        QCOMPARE(t.ctrl->StickLines().size(), 4);
+        const double scale = t.ctrl->VectorScale();
+        QCOMPARE(scale, 0.45 * 0.5 * t.ctrl->height());
+        const QPointF expected[] = { { 0, -scale }, { scale, 0 }, { 0, scale }, { -scale, 0 } };
+        for (int i = 0; i < 4; ++i) {
+            QCPItemLine* line = t.ctrl->StickLines()[i];
+            QCOMPARE(line->start->coords(), QPointF(doc.eng->records[i].time.date, 0.0));
+            QVERIFY(qAbs(line->end->coords().x() - expected[i].x()) < 1e-3);
+            QVERIFY(qAbs(line->end->coords().y() - expected[i].y()) < 1e-3);
+            QCOMPARE(line->pen().color(), QColor(0, 192, 192));
+            QCOMPARE(line->pen().width(), 1);
+        }
+        QCOMPARE(t.view()->yAxis->range(), QCPRange(-100, 100));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Date")));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Relative magnitude")));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 1")));
+        QVERIFY(!t.view()->FindLabel(QStringLiteral("Based on limited time range")));
+        QCOMPARE(t.view()->FindLabel(QStringLiteral("Relative magnitude"))->position->coords().y(), 0.49);
+
+        // the tip of the east stick names its components and time
+        const QString tip = t.view()->DataTip(t.view()->plottable(0), 1);
+        QVERIFY2(tip.startsWith(QStringLiteral("North: 0\nEast:   20\nTime: ")), qPrintable(tip));
+    }
+
+    void optionsOfTheSetupShapeTheChart()
+    {
+        SetupAnswers answers;
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            d.ShowTitleCheck()->setChecked(true);
+            d.TitleEdit()->setText(QStringLiteral("Mooring A"));
+            d.LineWidthBox()->setCurrentIndex(3);
+            d.OptionCheck()->setChecked(true); // block averaging
+            d.AveragingBox()->setCurrentIndex(d.AveragingBox()->findText(QStringLiteral("3")));
+            d.FixedTimeCheck()->setChecked(true);
+            d.accept();
+            return d.result();
+        };
+        CurrentDocument doc;
+        doc.fill(40, kStart, 600, [](int) { return std::pair { 10.0, 90.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        const auto& s = t.ctrl->Settings();
+        QCOMPARE(s.lineWidth, 4);
+        QVERIFY(s.series.decimate);
+        QCOMPARE(s.series.averaging, 3);
+        QCOMPARE(t.ctrl->Sticks().size(), 13); // 40 records in blocks of 3
+        QCOMPARE(t.ctrl->StickLines().first()->pen().width(), 4);
+        QVERIFY(t.view()->TitleElement());
+        QCOMPARE(t.view()->TitleElement()->text(), QStringLiteral("Mooring A"));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 3")));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Based on limited time range")));
+        QCOMPARE(t.view()->FindLabel(QStringLiteral("Relative magnitude"))->position->coords().y(), 0.51);
+    }
+
+    void failedPreconditionsKeepThePreviousChart()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(10, kStart, 600, [](int) { return std::pair { 10.0, 0.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        QCOMPARE(t.ctrl->StickLines().size(), 10);
+        MessageBoxResponder boxes;
+        const struct {
+            const char* name;
+            std::function<void()> breakIt, mendIt;
+        } cases[] = {
+            { "speed channel 6 of 5", [&] { t.ctrl->Settings().series.speedChannel = 6; doc.eng->channelCount = 5; },
+                [&] { t.ctrl->Settings().series.speedChannel = 2; doc.eng->channelCount = -1; } },
+            { "interval 0.9 s", [&] { doc.session->interval = DateSpan::fromSeconds(0.9); },
+                [&] { doc.session->interval = DateSpan::fromSeconds(600); } },
+            { "no work session", [&] { doc.raw->session = nullptr; }, [&] { doc.raw->session = doc.session.get(); } },
+        };
+        for (const auto& c : cases) {
+            c.breakIt();
+            t.host.messages.clear();
+            doc.eng->records[0].values[1] = 99.0; // would change the chart
+            QVERIFY(t.ctrl->RunCommand(38008));
+            QVERIFY2(t.host.messages.isEmpty(), c.name);
+            QCOMPARE(t.ctrl->StickLines().size(), 10);
+            QCOMPARE(t.ctrl->Sticks().first().magnitude, 10.0);
+            c.mendIt();
+            doc.eng->records[0].values[1] = 10.0;
+        }
+        QVERIFY(boxes.boxes().isEmpty());
+
+        // one record empties the chart
+        doc.eng->records.resize(1);
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QVERIFY(t.view()->IsEmptyChart());
+        QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
+    }
+
+    void staleChartsAndShowing()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(10, kStart, 600, [](int) { return std::pair { 10.0, 0.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+
+        t.ctrl->hide();
+        t.plugin->MarkDirty(0);
+        doc.eng->dirty = TRUE;
+        QCOMPARE(t.view()->OverlayText(), QStringLiteral("Please refresh graph!"));
+        // painting a stale chart brings the values up to date, silently
+        QCOMPARE(t.view()->toPixmap().isNull(), false);
+        t.view()->grab();
+        QCOMPARE(doc.eng->recalculations, 1);
+        QCOMPARE(changed.count(), 0);
+
+        doc.eng->dirty = TRUE;
+        doc.eng->records[0].values[1] = 30.0;
+        t.ctrl->show();
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(doc.eng->recalculations, 2);
+        QVERIFY(!t.view()->IsStale());
+        QCOMPARE(t.ctrl->Sticks().first().magnitude, 30.0);
+    }
+
+    void noStoreAnswersNoData()
+    {
+        SetupAnswers answers;
+        MessageBoxResponder boxes;
+        CurrentDocument doc;
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc, false);
+        t.plugin->SetData(nullptr, nullptr);
+        t.plugin->Initialize();
+        QCOMPARE(answers.runs, 0);
+        QCOMPARE(boxes.texts(), QStringList { QStringLiteral("No data") });
+        QCOMPARE(boxes.boxes().first().caption, QStringLiteral("Stick Chart ActiveX"));
+    }
+
+    void dateFormatIsReadAtEveryBuild()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(10, kStart, 600, [](int) { return std::pair { 10.0, 0.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc, false);
+        SetUsDate(1);
+        t.plugin->Initialize();
+        QVERIFY(CurrentUsDateFormat());
+        SetUsDate(0);
+        QVERIFY(CurrentUsDateFormat()); // not before the next build
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QVERIFY(!CurrentUsDateFormat());
+    }
+};
+
+QTEST_MAIN(FeatherPlotTest)
+#include "featherplot_test.moc"

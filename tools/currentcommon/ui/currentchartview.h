@@ -1,0 +1,57 @@
+#pragma once
+// The view of the current tools: the chart, the text over an empty or
+// out-of-date chart (recalculating dirty values when a stale chart paints),
+// the data tip naming north, east and time, and the placing of the labels
+// the builds add.
+#include "tools/common/ui/chartview.h"
+
+#include <functional>
+
+class CCurrentToolCtrl;
+class QCPTextElement;
+
+class CCurrentChartView : public CChartView {
+    Q_OBJECT
+public:
+    explicit CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent = nullptr);
+
+    bool IsStale() const { return m_bStale; }
+    void SetStale(bool stale);
+
+    // Empties the chart: no series, items or title.
+    void ClearChart();
+    // A fresh chart for a build: background, axis area and title.
+    void BeginChart(bool noShadows, bool showTitle, const QString& title);
+    // A text placed in percent of the chart, anchored as `alignment` says.
+    QCPItemText* AddLabel(const QString& text, double xPercent, double yPercent, Qt::Alignment alignment,
+        bool vertical = false, const QFont& font = QFont(QStringLiteral("Arial"), 8));
+    // The "Averaging: %d" and "Based on limited time range" captions.
+    void AddCaptions(int averaging, bool limitedTime);
+    // Redraws at once.
+    void Redraw();
+
+    // The text drawn over the chart now, empty when none.
+    QString OverlayText() const;
+    QString LastTip() const { return m_lastTip; }
+    // The tip text of a data point; set by the tool.
+    std::function<QString(QCPAbstractPlottable*, int)> tipText;
+    QString DataTip(QCPAbstractPlottable* plottable, int index) const;
+
+    QCPTextElement* TitleElement() const { return m_title; }
+    // The labels of the last build, by text.
+    QCPItemText* FindLabel(const QString& text) const;
+
+protected:
+    void DrawOverlay(QPainter& painter) override;
+    void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) override;
+
+private:
+    CCurrentToolCtrl* m_control;
+    bool m_bStale = false;
+    QCPTextElement* m_title = nullptr;
+    QString m_lastTip;
+};
+
+inline constexpr const char* kCurrentRefreshText = "Please refresh graph!";
+inline constexpr const char* kCurrentUndefinedText = "Engineering values not completely defined!";
+inline constexpr int kCurrentTipMs = 8000;

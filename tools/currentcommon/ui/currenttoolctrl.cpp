@@ -1,0 +1,168 @@
+#include "currenttoolctrl.h"
+
+#include "currentchartview.h"
+#include "currentids.h"
+#include "currentsetupdialog.h"
+
+#include "interfaces/itlvengdata.h"
+#include "platform/registry.h"
+#include "platform/ui/messagebox.h"
+#include "tools/common/ui/toolruntime.h"
+
+#include <QApplication>
+
+using namespace current;
+
+namespace {
+
+bool g_usDate = false;
+
+} // namespace
+
+bool CurrentUsDateFormat()
+{
+    return g_usDate;
+}
+
+void ReadCurrentUsDateFormat()
+{
+    RegistryKey key;
+    if (!key.open(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")))
+        return;
+    if (const auto value = key.dword(QStringLiteral("USDateFormat")))
+        g_usDate = *value != 0;
+    key.close();
+}
+
+CCurrentToolCtrl::CCurrentToolCtrl(ToolKind kind, ToolNames names, QWidget* parent)
+    : CToolControl(std::move(names), parent)
+    , m_kind(kind)
+{
+    m_settings.title = ToolCaption(kind);
+    if (kind == ToolKind::Progressive)
+        m_settings.lineWidth = 2;
+    m_view = new CCurrentChartView(this);
+    SetView(m_view);
+    SetCommandTip(ID_REDRAW_GRAPH, QStringLiteral("Redraw graph"));
+    SetCommandTip(ID_SHOW_SETUP, QStringLiteral("Show graph setup dialog"));
+}
+
+CCurrentToolCtrl::~CCurrentToolCtrl() = default;
+
+QList<int> CCurrentToolCtrl::ToolBarLayout()
+{
+    return { ID_CHART_SAVE_JPEG, ID_CHART_SAVE_BITMAP, ID_EDIT_COPY, ID_SEPARATOR, ID_FILE_PAGE_SETUP,
+        ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, ID_SEPARATOR, ID_CHART_ZOOM_OUT, ID_REDRAW_GRAPH, ID_SHOW_SETUP,
+        ID_SEPARATOR, ID_CHART_EDITOR, ID_CHART_WIZARD };
+}
+
+void CCurrentToolCtrl::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
+{
+    m_rawdata = rawdata;
+    m_engdata = engdata;
+}
+
+void CCurrentToolCtrl::Refresh()
+{
+    m_view->SetStale(true);
+}
+
+void CCurrentToolCtrl::MarkDirty()
+{
+    m_view->SetStale(true);
+}
+
+void CCurrentToolCtrl::BuildChart()
+{
+    if (m_settings.setupPending) {
+        ShowSetup();
+        return;
+    }
+    const SeriesOptions options = SeriesOptionsForBuild();
+    const SeriesCheck check = CheckSeries(m_engdata, m_settings.series, options);
+    if (check.status == SeriesStatus::Empty) {
+        m_view->ClearChart();
+        update();
+        m_view->Redraw();
+        return;
+    }
+    if (check.status != SeriesStatus::Ready)
+        return;
+    SendBusyBegin();
+    BeforeSeries();
+    const Series series = ComputeSeries(m_engdata, check, m_settings.series, options);
+    m_times = series.times;
+    DrawChart(series);
+    m_view->SetStale(false);
+    m_view->Redraw();
+    SendBusyEnd();
+}
+
+void CCurrentToolCtrl::ShowSetup()
+{
+    if (!m_engdata) {
+        ToolMessageBox(QStringLiteral("No data"), MB_OK);
+        return;
+    }
+    CCurrentSetupDialog dialog(m_kind, this);
+    dialog.settings = m_settings;
+    dialog.engdata = m_engdata;
+    SeriesParams& p = m_settings.series;
+    // The window defaults stay even when the dialog is cancelled.
+    if (!p.timeStart.valid)
+        p.timeStart = FirstRecordTime(m_rawdata);
+    if (!p.timeEnd.valid)
+        p.timeEnd = LastRecordTime(m_rawdata);
+    if (p.timeStart.valid)
+        dialog.startDate = dialog.startTime = p.timeStart;
+    if (p.timeEnd.valid)
+        dialog.endDate = dialog.endTime = p.timeEnd;
+    dialog.InitDialog();
+    if (RunToolDialog(dialog) != QDialog::Accepted)
+        return;
+    CurrentSettings taken = dialog.settings;
+    if (taken.lineWidth < 1 || taken.lineWidth > 9)
+        taken.lineWidth = m_settings.lineWidth;
+    taken.series.timeStart = dialog.WindowStart();
+    taken.series.timeEnd = dialog.WindowEnd();
+    taken.setupPending = false;
+    m_settings = taken;
+    BuildChart();
+}
+
+void CCurrentToolCtrl::OnRedraw()
+{
+    BuildChart();
+    m_view->SetStale(false);
+}
+
+bool CCurrentToolCtrl::OnCommand(int id)
+{
+    switch (id) {
+    case ID_SHOW_SETUP:
+        ShowSetup();
+        return true;
+    case ID_REDRAW_GRAPH:
+        OnRedraw();
+        return true;
+    default:
+        return CToolControl::OnCommand(id);
+    }
+}
+
+void CCurrentToolCtrl::OnShowControl()
+{
+    if (m_engdata) {
+        BOOL dirty = FALSE;
+        if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_engdata->Recalculate();
+            QApplication::restoreOverrideCursor();
+            emit EngdataChanged();
+        }
+    }
+    if (m_view->IsStale()) {
+        BuildChart();
+        m_view->SetStale(false);
+    }
+}

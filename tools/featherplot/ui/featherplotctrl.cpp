@@ -1,0 +1,136 @@
+#include "featherplotctrl.h"
+
+#include "featherplotids.h"
+
+#include "platform/comruntime.h"
+#include "tools/common/ui/timeaxis.h"
+#include "tools/common/ui/toolicons.h"
+#include "tools/common/ui/toolruntime.h"
+#include "tools/currentcommon/ui/currentchartview.h"
+#include "tools/currentcommon/ui/currentids.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace current;
+
+CFeatherPlotCtrl::CFeatherPlotCtrl(QWidget* parent)
+    : CCurrentToolCtrl(ToolKind::Stick,
+          ToolNames { QStringLiteral("Stick Chart ActiveX"), QStringLiteral("Stick Chart Frame"),
+              QStringLiteral("Stick Chart View") },
+          parent)
+{
+    TimeGraphDisplay::DateScale(ChartView()->xAxis);
+    ChartView()->xAxis->setTickLabelRotation(90);
+    ChartView()->tipText = [this](QCPAbstractPlottable* p, int i) { return tipFor(p, i); };
+}
+
+ToolInfo CFeatherPlotCtrl::Info()
+{
+    return ToolInfo { QStringLiteral("Stick Diagram"), QStringLiteral("Stick Diagram"),
+        ToolIcon(ToolGlyph::Sticks, QColor(0, 160, 160)), IDR_CURRENT_TOOLBAR };
+}
+
+SeriesOptions CFeatherPlotCtrl::SeriesOptionsForBuild()
+{
+    SeriesOptions options;
+    options.blockAveraging = Settings().series.decimate;
+    return options;
+}
+
+void CFeatherPlotCtrl::BeforeSeries()
+{
+    ReadCurrentUsDateFormat();
+}
+
+void CFeatherPlotCtrl::DrawChart(const Series& series)
+{
+    const CurrentSettings& s = Settings();
+    CCurrentChartView* view = ChartView();
+    m_lines.clear();
+    view->BeginChart(s.noShadows, s.showTitle, s.title);
+    TimeGraphDisplay::DateScale(view->xAxis)->setUsDate(CurrentUsDateFormat());
+
+    m_sticks = MakeSticks(series);
+    m_vectorScale = 0.45 * 0.5 * height();
+    if (!m_sticks.isEmpty()) {
+        // The zero line carries the sticks' feet; its points take the tips.
+        auto* feet = new QCPCurve(view->xAxis, view->yAxis);
+        feet->setName(QStringLiteral("Sticks"));
+        feet->setLineStyle(QCPCurve::lsNone);
+        feet->setScatterStyle(QCPScatterStyle::ssNone);
+        QVector<double> t, keys, zeros;
+        double first = m_sticks.front().time, last = first;
+        for (int i = 0; i < m_sticks.size(); ++i) {
+            const Stick& stick = m_sticks[i];
+            t.append(i);
+            keys.append(stick.time);
+            zeros.append(0.0);
+            first = std::min(first, stick.time);
+            last = std::max(last, stick.time);
+        }
+        feet->setData(t, keys, zeros, true);
+
+        const QPen pen(QColor(0, 192, 192), s.lineWidth);
+        for (const Stick& stick : m_sticks) {
+            auto* line = new QCPItemLine(view);
+            line->setPen(pen);
+            line->start->setCoords(stick.time, 0.0);
+            line->end->setParentAnchor(line->start);
+            line->end->setType(QCPItemPosition::ptAbsolute);
+            const double length = series.largest > 0.0 ? stick.magnitude / series.largest * m_vectorScale : 0.0;
+            const double a = stick.bearing * kDegToRad;
+            line->end->setCoords(length * std::sin(a), -length * std::cos(a));
+            m_lines.append(line);
+        }
+        if (first < last)
+            view->xAxis->setRange(first, last);
+        else
+            view->xAxis->setRange(first - 0.5, last + 0.5);
+    }
+    view->yAxis->setRange(-100.0, 100.0);
+
+    const int top = s.showTitle ? 7 : 2;
+    view->AddLabel(QStringLiteral("Date"), 50, 96.1, Qt::AlignCenter);
+    view->AddLabel(QStringLiteral("Relative magnitude"), 3.9, VerticalLabelCentre(top) - 1, Qt::AlignCenter, true);
+    view->AddCaptions(s.series.averaging, s.series.fixedTime);
+}
+
+QString CFeatherPlotCtrl::tipFor(QCPAbstractPlottable*, int index) const
+{
+    if (index < 0 || index >= m_sticks.size())
+        return QString();
+    const Stick& stick = m_sticks[index];
+    return DataTipText(StickNorth(stick), StickEast(stick), stick.index, Times(), [](const TimeTag& t) {
+        return QLocale().toString(t.toDateTime(), QLocale::ShortFormat);
+    });
+}
+
+void CFeatherPlotCtrl::AboutBox()
+{
+    QDialog about(this);
+    about.setWindowTitle(QStringLiteral("About FeatherPlot Control"));
+    auto* layout = new QVBoxLayout(&about);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(Info().icon.pixmap(32, 32));
+    row->addWidget(icon);
+    row->addWidget(new QLabel(QStringLiteral("FeatherPlot Control, Version 1.0"), &about));
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    layout->addWidget(buttons);
+    RunToolDialog(about);
+}
+
+void RegisterFeatherPlotClasses()
+{
+    marlog::com::RegisterComClass({ QString::fromLatin1(FeatherPlotProgId), FeatherPlotClsid,
+        &marlog::com::CreateInstanceOf<CFeatherPlotObject> });
+}
