@@ -6,6 +6,7 @@
 #include "editorrules.h"
 
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,14 @@ bool CFunctionLibraryBar::Create()
             connect(list, &QListWidget::itemDoubleClicked, this, [this, bar] { FunctionDoubleClicked(bar); });
         }
         connect(list, &QListWidget::currentRowChanged, this, [this, bar] { SelectionChanged(bar); });
+    }
+    // Label colours: blue for the channels, purple for the functions.
+    int bar = 0;
+    for (QAbstractButton* label : findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton"))) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::ButtonText, bar == 0 ? QColor(0, 0, 255) : QColor(128, 0, 128));
+        label->setPalette(colours);
+        ++bar;
     }
     setCurrentIndex(0);
     if (m_channels) {

@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -225,6 +226,12 @@ private slots:
         QCOMPARE(texts(1), (QStringList {"abs( )", "pow( , )", "sqrt( )"}));
         QCOMPARE(texts(2), (QStringList {"exp( )", "lg( )", "ln( )"}));
         QCOMPARE(texts(3).size(), 6);
+        QCOMPARE(bar.itemText(0), QStringLiteral("Available Channels"));
+        QCOMPARE(bar.itemText(4), QStringLiteral("Hyp"));
+        const auto labels = bar.findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton"));
+        QCOMPARE(labels.size(), 5);
+        QCOMPARE(labels[0]->palette().color(QPalette::ButtonText).rgb(), kBlue);
+        QCOMPARE(labels[3]->palette().color(QPalette::ButtonText).rgb(), qRgb(128, 0, 128));
         QCOMPARE(texts(4).size(), 6);
 
         bar.List(1)->setCurrentRow(2);
