@@ -204,9 +204,11 @@ void CStationLibraryTree::showPopup(int popup, const QPoint& globalPos, LibraryI
             action->setEnabled(entry != CmdImportSti && entry != CmdWriteSti);
         }
     }
-    QAction* chosen = menu.exec(globalPos);
-    if (chosen && chosen->data().isValid())
-        runCommand(chosen->data().toInt(), item);
+    int chosen = 0;
+    connect(&menu, &QMenu::triggered, this, [&chosen](QAction* action) { chosen = action->data().toInt(); });
+    menu.exec(globalPos);
+    if (chosen > 0)
+        runCommand(chosen, item);
 }
 
 void CStationLibraryTree::contextMenuEvent(QContextMenuEvent* event)

@@ -1,0 +1,266 @@
+// The SiteBrowser control as its host uses it: the library files through
+// LoadLibrary and StoreLibrary, the station hand-over by token, context
+// menus, the password key and drags.
+#include "library/ui/sitebrowserctrl.h"
+#include "library/ui/stationlibrarytree.h"
+
+#include "library/libraryfiles.h"
+
+#include "station/stationclasses.h"
+
+#include "platform/comruntime.h"
+#include "platform/stationtokens.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace marlog::library;
+
+namespace {
+
+ComPtr<ISiteModel> Station(const QString& serial, int channels)
+{
+    ComPtr<ISiteModel> station;
+    CreateComObject(QString::fromLatin1(SiteModelProgId), station);
+    station->SetStationInfo(QStringLiteral("RCM9"), serial, QStringLiteral("Current"), 3, QString(), QString());
+    for (int k = 1; k <= channels; ++k) {
+        ITLVSensor* sensor = nullptr;
+        station->AddSensor(k, &sensor);
+        sensor->SetSensorInfo(QStringLiteral("T"), QStringLiteral("P%1").arg(k), QString(), QString(), FALSE);
+    }
+    return station;
+}
+
+class TestDialogs : public LibraryDialogs {
+public:
+    QString password;
+    bool FolderName(QString*) override { return false; }
+    void DefineSensor(ITLVSensor*, bool, bool*) override { }
+    bool VirtualSetup(VirtualSetupFields*, bool) override { return false; }
+    void QuickView(const QString&, const QString&) override { }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return QString(); }
+    QString OpenFileName(const QString&) override { return QString(); }
+    bool Password(QString* typed) override
+    {
+        *typed = password;
+        return true;
+    }
+};
+
+// Catches the drag instead of running it.
+class DragTree : public CStationLibraryTree {
+public:
+    using CStationLibraryTree::CStationLibraryTree;
+    QStringList dragTexts;
+    int drags = 0;
+    void drag() { startDrag(Qt::CopyAction | Qt::MoveAction); }
+
+protected:
+    void runDrag(QMimeData* mime) override
+    {
+        ++drags;
+        dragTexts << mime->text();
+        delete mime;
+    }
+};
+
+} // namespace
+
+class SiteBrowserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterStationClasses(); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_folder = m_dir->path() + QStringLiteral("/user/");
+        SetSiteBrowserInstallationFolder(m_dir->path() + QStringLiteral("/install"));
+    }
+
+    void hostCallsTheControlByName()
+    {
+        CSiteBrowserCtrl ctrl;
+        const QMetaObject* meta = ctrl.metaObject();
+        QVERIFY(meta->indexOfMethod("LoadLibrary(QString)") >= 0);
+        QVERIFY(meta->indexOfMethod("StoreLibrary(QString)") >= 0);
+        QVERIFY(meta->indexOfSignal("StationOnClipboard(int)") >= 0);
+        QVERIFY(meta->indexOfSignal("ImageListActive(QVariant)") < meta->indexOfSignal("ImageListPassive()"));
+        QVERIFY(meta->indexOfSignal("ImageListPassive()") < meta->indexOfSignal("StationOnClipboard(int)"));
+
+        QDir().mkpath(m_folder);
+        QMetaObject::invokeMethod(&ctrl, "LoadLibrary", Q_ARG(QString, m_folder));
+        for (const char* name : {kTemplateFileName, kVirtualFileName, kCustomFileName})
+            QCOMPARE(QFileInfo(m_folder + QLatin1String(name)).size(), 0);
+
+        ComPtr<ISiteModel> station = Station(QStringLiteral("77"), 3);
+        bool added = false;
+        QVERIFY(QMetaObject::invokeMethod(&ctrl, "AddStationToLibrary", Q_RETURN_ARG(bool, added),
+                                          Q_ARG(IUnknown*, station.get())));
+        QVERIFY(added);
+        LibraryItem* item = ctrl.tree()->tree().customLibrary()->child(0);
+        QCOMPARE(item->text, QStringLiteral("RCM9-77"));
+        QCOMPARE(item->childCount(), 5);
+        QVERIFY(ctrl.tree()->widgetItem(item));
+        QVERIFY(QFileInfo(m_folder + QLatin1String(kCustomFileName)).size() > 0);
+    }
+
+    void treeSitsJustOutsideTheTopLeftEdge()
+    {
+        CSiteBrowserCtrl ctrl;
+        ctrl.resize(200, 300);
+        ctrl.show();
+        QCOMPARE(ctrl.tree()->geometry(), QRect(-2, -2, 202, 302));
+    }
+
+    void missingFilesAreSeededFromTheInstallation()
+    {
+        const QString install = m_dir->path() + QStringLiteral("/install/");
+        QDir().mkpath(install);
+        {
+            CSiteBrowserCtrl maker;
+            maker.StoreLibrary(install);
+            ComPtr<ISiteModel> station = Station(QStringLiteral("5"), 1);
+            maker.AddStationToLibrary(station.get());
+            maker.StoreLibrary(install);
+        }
+        CSiteBrowserCtrl ctrl;
+        ctrl.LoadLibrary(m_folder);
+        QCOMPARE(ctrl.tree()->tree().customLibrary()->childCount(), 1);
+        // A second load adds the files' contents again.
+        ctrl.LoadLibrary(m_folder);
+        QCOMPARE(ctrl.tree()->tree().customLibrary()->childCount(), 2);
+    }
+
+    void transferHandsOverATokenAndLeavesTheClipboard()
+    {
+        CSiteBrowserCtrl ctrl;
+        ComPtr<ISiteModel> given = Station(QStringLiteral("9"), 2);
+        ctrl.AddStationToLibrary(given.get());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QSignalSpy spy(&ctrl, &CSiteBrowserCtrl::StationOnClipboard);
+        LibraryItem* item = ctrl.tree()->tree().customLibrary()->child(0);
+        ctrl.tree()->runCommand(CmdTransferStation, item);
+        QCOMPARE(spy.size(), 1);
+        const int token = spy[0][0].toInt();
+        ComPtr<ISiteModel> found = marlog::LookupStation(token).as<ISiteModel>();
+        QCOMPARE(found.get(), ctrl.tree()->tree().customLibrary()->child(0)->data->station.get());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        marlog::ui::MessageBoxResponder responder;
+        ctrl.tree()->runCommand(CmdTransferStation, ctrl.tree()->tree().customLibrary());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Could not retrieve station from item !") });
+        QCOMPARE(responder.boxes()[0].caption, QStringLiteral("KVB Station Tree Control"));
+    }
+
+    void contextMenuOfAStationRunsItsCommands()
+    {
+        CSiteBrowserCtrl ctrl;
+        ctrl.resize(300, 400);
+        ctrl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ctrl));
+        ComPtr<ISiteModel> given = Station(QStringLiteral("9"), 1);
+        ctrl.AddStationToLibrary(given.get());
+        CStationLibraryTree* tree = ctrl.tree();
+        QTreeWidgetItem* w = tree->widgetItem(tree->tree().customLibrary()->child(0));
+        QVERIFY(w);
+        tree->scrollToItem(w);
+        const QRect rect = tree->visualItemRect(w);
+        const QPoint onLabel(rect.left() + 30, rect.center().y());
+
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    shown << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("Transfer Station to Document"))
+                    a->trigger();
+            menu->close();
+        });
+        QSignalSpy spy(&ctrl, &CSiteBrowserCtrl::StationOnClipboard);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onLabel, tree->viewport()->mapToGlobal(onLabel));
+        QApplication::sendEvent(tree->viewport(), &event);
+        QCOMPARE(shown, (QStringList { QStringLiteral("Edit Station..."), QStringLiteral("Remove Station..."),
+                                       QStringLiteral("Remove last sensor..."), QStringLiteral("Make 6237 STI File..."),
+                                       QStringLiteral("Transfer Station to Document") }));
+        QCOMPARE(spy.size(), 1);
+
+        // Right of the label: no menu.
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = QApplication::activePopupWidget()) {
+                opened = true;
+                menu->close();
+            }
+        });
+        const QPoint beside(tree->viewport()->width() - 2, rect.center().y());
+        QContextMenuEvent far(QContextMenuEvent::Mouse, beside, tree->viewport()->mapToGlobal(beside));
+        QApplication::sendEvent(tree->viewport(), &far);
+        QVERIFY(!opened);
+    }
+
+    void passwordKeyOpensTheLock()
+    {
+        CStationLibraryTree tree;
+        TestDialogs dialogs;
+        tree.setDialogs(&dialogs);
+        marlog::ui::MessageBoxResponder responder;
+        dialogs.password = QStringLiteral("nope");
+        QTest::keyClick(&tree, Qt::Key_F9);
+        QVERIFY(!tree.tree().editLockOpen());
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Invalid Password !") });
+        dialogs.password = QStringLiteral("Qv47TM93");
+        QTest::keyClick(&tree, Qt::Key_F9);
+        QVERIFY(tree.tree().editLockOpen());
+        QCOMPARE(responder.boxes().size(), 1);
+    }
+
+    void draggingAStationLeavesItsTextOnTheClipboard()
+    {
+        DragTree tree;
+        QSignalSpy active(&tree, &CStationLibraryTree::ImageListActive);
+        QSignalSpy passive(&tree, &CStationLibraryTree::ImageListPassive);
+        ComPtr<ISiteModel> given = Station(QStringLiteral("9"), 1);
+        tree.addStationToLibrary(given.get());
+        LibraryItem* station = tree.tree().customLibrary()->child(0);
+        tree.setCurrentItem(tree.widgetItem(station));
+        tree.drag();
+        QCOMPARE(tree.drags, 1);
+        const QString text = tree.dragTexts.value(0);
+        QVERIFY(marlog::StationFromTransferText(text));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QCOMPARE(active.size(), 1);
+        QCOMPARE(passive.size(), 1);
+
+        // Fixed items and detail lines start no drag.
+        for (LibraryItem* item : {tree.tree().sensorTemplates(), tree.tree().systemsDatabase(), station->child(0)}) {
+            tree.setCurrentItem(tree.widgetItem(item));
+            tree.drag();
+        }
+        QCOMPARE(tree.drags, 1);
+        QCOMPARE(active.size(), 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+};
+
+QTEST_MAIN(SiteBrowserTest)
+#include "sitebrowser_test.moc"
