@@ -1,0 +1,320 @@
+// The power spectrum graph tool against in-memory documents.
+#include "tools/common/ui/toolruntime.h"
+#include "tools/spectrumplot/ui/fftgraphview.h"
+#include "tools/spectrumplot/ui/spectrumplotctrl.h"
+#include "tools/spectrumplot/ui/spectrumplotids.h"
+#include "tools/spectrumplot/ui/spectrumsetupdialog.h"
+
+#include "components/dsp/dsptransform.h"
+#include "spectrum_fakes.h"
+
+#include "platform/comruntime.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <cmath>
+#include <numbers>
+
+using namespace spectrumfakes;
+using marlog::ui::MessageBoxResponder;
+
+namespace {
+
+class HostFrame : public QWidget {
+public:
+    QList<int> messages;
+    bool event(QEvent* e) override
+    {
+        if (const auto* m = WindowMessageEvent::from(e)) {
+            messages.append(m->message());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// Channel 2 of both stores holds a sine of 8 cycles per 256 records.
+void FillSine(Document& doc, int engRecords, int rawRecords)
+{
+    auto value = [](int r, int c) { return c == 1 ? 100.0 + 40.0 * std::sin(2 * std::numbers::pi * 8 * r / 256.0) : 5.0; };
+    doc.fillEng(engRecords, 3, value);
+    doc.fillRaw(rawRecords, 3, [&](int r, int c) { return std::lround(value(r, c)); });
+}
+
+struct Attached {
+    ComPtr<IToolPlugin> plugin;
+    QWidget tabs;
+    HostFrame host;
+    QToolBar* toolBar = nullptr;
+    CSpectrumPlotCtrl* ctrl = nullptr;
+    std::uint32_t toolBarId = 0;
+
+    void attach(Document& d, bool initialize = true)
+    {
+        QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
+        QWidget* w = nullptr;
+        QCOMPARE(plugin.as<IControlWindow>()->CreateControlWindow(&tabs, ToolControlId, &w), S_OK);
+        ctrl = qobject_cast<CSpectrumPlotCtrl*>(w);
+        QVERIFY(ctrl);
+        plugin->SetData(d.raw.get(), d.eng.get());
+        QWidget* owner = nullptr;
+        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
+        tabs.resize(640, 420);
+        ctrl->resize(640, 420);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        if (initialize)
+            plugin->Initialize();
+    }
+    ~Attached()
+    {
+        plugin.reset();
+        delete toolBar;
+    }
+};
+
+QStringList Labels(QCustomPlot* plot)
+{
+    QStringList out;
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)))
+            out << text->text();
+    return out;
+}
+
+} // namespace
+
+class SpectrumPlotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterSpectrumPlotClasses(); }
+    void cleanup()
+    {
+        CSpectrumPlotCtrl::SetSetupDialogRunner({});
+        RegisterDspClasses();
+    }
+
+    void pluginAnswersWithoutWindowOrData()
+    {
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
+        QIcon large, small;
+        QString label, tab;
+        double version = 0;
+        plugin->GetInfo(&large, &small, &label, &version);
+        plugin->GetTabInfo(&large, &small, &tab);
+        QCOMPARE(label, QStringLiteral("Power Spectrum Graph"));
+        QCOMPARE(tab, QStringLiteral("Power Spectrum"));
+        QCOMPARE(version, 1.0);
+        QVERIFY(!plugin.as<IToolDataLink>());
+        QCOMPARE(plugin->Initialize(), S_OK);
+    }
+
+    void engineeringDocumentGivesTheSpectrumOfChannelTwo()
+    {
+        Document doc;
+        FillSine(doc, 256, 256);
+        doc.station->addSensor(2, QStringLiteral("Pressure"), QStringLiteral("dbar"));
+        doc.station->names = { { 2, QStringLiteral("Pressure") } };
+        Attached t;
+        t.attach(doc);
+        QVERIFY(t.ctrl->Settings().engineering);
+        QCOMPARE(t.toolBarId, std::uint32_t(IDR_SPECTRUMPLOT_TOOLBAR));
+        QList<int> ids;
+        for (QAction* a : t.toolBar->actions())
+            ids << (a->isSeparator() ? 0 : a->data().toInt());
+        QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+        CFFTGraphView* view = t.ctrl->GraphView();
+        QCOMPARE(view->objectName(), QStringLiteral("FFT Graph View"));
+        QCOMPARE(t.ctrl->InnerFrame()->objectName(), QStringLiteral("FFT Graph Frame"));
+        QCOMPARE(view->Title(), QStringLiteral("Power Spectrum - Ch.2 - Pressure[dbar]"));
+        QCOMPARE(t.ctrl->Headings(), (QStringList { QStringLiteral("Channel 1"), QStringLiteral("2. Pressure"),
+                                         QStringLiteral("Channel 3") }));
+        // Linear frequencies: bins 0 to 127, bin 0 at 0 mHz, bin 1 at
+        // 1 / (600 s x 256).
+        QCOMPARE(view->graph(0)->dataCount(), 128);
+        QCOMPARE(view->graph(0)->data()->at(0)->key, 0.0);
+        QVERIFY(Labels(view).contains(QStringLiteral("mHz")));
+        QVERIFY(view->OverlayText().isEmpty());
+        const QString tip = view->DataTip(view->graph(0), 1);
+        QVERIFY2(tip.startsWith(QStringLiteral("Frequency: 0.00651042 mHz\nValue: ")), qPrintable(tip));
+    }
+
+    void fewEngineeringRecordsSwitchToRawWords()
+    {
+        Document doc;
+        FillSine(doc, 2, 40);
+        doc.station->addSensor(2, QStringLiteral("Pressure"), QStringLiteral("dbar"));
+        Attached t;
+        t.attach(doc);
+        QVERIFY(!t.ctrl->Settings().engineering);
+        QCOMPARE(t.ctrl->GraphView()->Title(), QStringLiteral("Power Spectrum - Ch.2 - Pressure - Raw data"));
+        doc.station->sensors.clear();
+        t.ctrl->RunCommand(ID_SPECTRUM_REFRESH);
+        QCOMPARE(t.ctrl->GraphView()->Title(), QStringLiteral("Power Spectrum - Channel 2 - Raw data"));
+    }
+
+    void tooFewRecordsEmptyTheChart()
+    {
+        Document doc;
+        FillSine(doc, 2, 2);
+        Attached t;
+        t.attach(doc);
+        QVERIFY(t.ctrl->GraphView()->IsEmptyChart());
+        QCOMPARE(t.ctrl->GraphView()->OverlayText(), QString::fromLatin1(kNoDataText));
+        QVERIFY(t.host.messages.isEmpty());
+    }
+
+    void refusedComputationLeavesTheChartEmpty()
+    {
+        MessageBoxResponder responder;
+        Document doc;
+        FillSine(doc, 3, 3);
+        Attached t;
+        t.attach(doc);
+        QCOMPARE(responder.texts(), QStringList { QString::fromLatin1(kTooSmallText) });
+        QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Power Spectrum COM"));
+        QCOMPARE(responder.boxes()[0].style & MB_ICONMASK, MB_ICONWARNING);
+        QVERIFY(t.ctrl->GraphView()->IsEmptyChart());
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+        // Three values leave no transform length: the setup opens nothing.
+        bool opened = false;
+        CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog&) { opened = true; return int(QDialog::Rejected); });
+        responder.clear();
+        t.ctrl->RunCommand(ID_SPECTRUM_SETUP);
+        QVERIFY(!opened);
+        QVERIFY(responder.boxes().isEmpty());
+
+        doc.fillEng(10, 3, [](int, int) { return 0.0; });
+        t.ctrl->RunCommand(ID_SPECTRUM_REFRESH);
+        QCOMPARE(responder.texts().last(), QString::fromLatin1(kAllZerosText));
+        QCOMPARE(responder.boxes().last().style & MB_ICONMASK, MB_ICONERROR);
+    }
+
+    void missingComponentFailsTheControl()
+    {
+        MessageBoxResponder responder;
+        marlog::com::UnregisterComClass(DspTransformClsid);
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
+        QWidget parent;
+        QWidget* w = reinterpret_cast<QWidget*>(&parent);
+        QVERIFY(FAILED(plugin.as<IControlWindow>()->CreateControlWindow(&parent, ToolControlId, &w)));
+        QCOMPARE(w, nullptr);
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Cannot create COM Quorvel module") });
+        QCOMPARE(responder.boxes()[0].style & MB_ICONMASK, MB_ICONERROR);
+        QVERIFY(parent.findChildren<CSpectrumPlotCtrl*>().isEmpty());
+        // Host calls after the failure are harmless.
+        QCOMPARE(plugin->Initialize(), S_OK);
+    }
+
+    void staleTexts()
+    {
+        Document doc;
+        FillSine(doc, 64, 64);
+        Attached t;
+        t.attach(doc);
+        CFFTGraphView* view = t.ctrl->GraphView();
+        t.plugin->Refresh(0);
+        QCOMPARE(view->OverlayText(), QString::fromLatin1(kStaleText));
+        doc.eng->dirty = TRUE;
+        QCOMPARE(view->OverlayText(), QString::fromLatin1(kRecalculateText));
+        QCOMPARE(doc.eng->recalculations, 0); // the tool never recalculates
+        t.ctrl->RunCommand(ID_SPECTRUM_REFRESH);
+        QVERIFY(view->OverlayText().isEmpty());
+        t.plugin->MarkDirty(5);
+        QVERIFY(view->IsStale());
+    }
+
+    void shortRecordIntervalPlotsNothing()
+    {
+        Document doc;
+        FillSine(doc, 64, 64);
+        doc.session->interval = DateSpan::fromSeconds(0.5);
+        Attached t;
+        t.attach(doc);
+        QVERIFY(t.ctrl->GraphView()->IsEmptyChart());
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+    }
+
+    void setupDialogChangesSettingsOnOkOnly()
+    {
+        Document doc;
+        FillSine(doc, 16, 16);
+        Attached t;
+        t.attach(doc);
+        const SpectrumSettings before = t.ctrl->Settings();
+        QStringList averages;
+        CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {
+            for (int i = 0; i < d.AveragesBox()->count(); ++i)
+                averages << d.AveragesBox()->itemText(i);
+            d.PeriodsCheck()->setChecked(true);
+            d.ChannelList()->item(2)->setCheckState(Qt::Checked);
+            return int(QDialog::Rejected);
+        });
+        t.ctrl->RunCommand(ID_SPECTRUM_SETUP);
+        QCOMPARE(averages, (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
+        QCOMPARE(t.ctrl->Settings().periods, before.periods);
+        QCOMPARE(t.ctrl->Settings().channel, before.channel);
+
+        QList<Qt::CheckState> checks;
+        CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {
+            // The fixed period starts at the first and last record times.
+            const TimeTag start = CombineDateAndTime(d.StartDate(), d.StartTime());
+            if (std::abs(start.date - doc.timeOf(0).date) > 1e-6)
+                return int(QDialog::Rejected);
+            d.PeriodsCheck()->setChecked(true);
+            d.ChannelList()->item(2)->setCheckState(Qt::Checked);
+            for (int i = 0; i < d.ChannelList()->count(); ++i)
+                checks << d.ChannelList()->item(i)->checkState();
+            d.AveragesBox()->setCurrentIndex(1);
+            d.WindowGroup()->button(WindowHamming)->click();
+            d.accept();
+            return d.result();
+        });
+        t.ctrl->RunCommand(ID_SPECTRUM_SETUP);
+        QCOMPARE(checks, (QList<Qt::CheckState> { Qt::Unchecked, Qt::Unchecked, Qt::Checked }));
+        const SpectrumSettings& s = t.ctrl->Settings();
+        QVERIFY(s.periods);
+        QCOMPARE(s.channel, 2);
+        QCOMPARE(s.averages, 2);
+        QCOMPARE(s.window, int(WindowHamming));
+        CFFTGraphView* view = t.ctrl->GraphView();
+        QVERIFY(view->IsPeriodAxis());
+        QVERIFY(view->DataTip(view->graph(0), 0).startsWith(QStringLiteral("Period: ")));
+        QVERIFY(Labels(view).contains(QStringLiteral("Seconds")));
+        QCOMPARE(view->Title(), QStringLiteral("Power Spectrum - Channel 3"));
+    }
+
+    void zeroPadSwitchesTheAveragingGroup()
+    {
+        SpectrumSettings s;
+        CSpectrumSetupDialog d({ QStringLiteral("Channel 1"), QStringLiteral("Channel 2") }, s, 64);
+        d.show();
+        QVERIFY(d.AveragingGroup()->isEnabled());
+        QTest::mouseClick(d.ZeroPadCheck(), Qt::LeftButton, {}, QPoint(4, d.ZeroPadCheck()->height() / 2));
+        QVERIFY(!d.AveragingGroup()->isEnabled());
+        QVERIFY(!d.ComplexCheck()->isEnabled());
+        QVERIFY(d.ZeroPadCheck()->isEnabled());
+        QTest::mouseClick(d.ZeroPadCheck(), Qt::LeftButton, {}, QPoint(4, d.ZeroPadCheck()->height() / 2));
+        QVERIFY(d.ComplexCheck()->isEnabled());
+        // Padding keeps the averages as they were; an empty list gives 0.
+        CSpectrumSetupDialog empty({ QStringLiteral("Channel 1") }, s, 2);
+        QCOMPARE(empty.AveragesBox()->count(), 0);
+        empty.accept();
+        QCOMPARE(empty.Settings().averages, 0);
+    }
+};
+
+QTEST_MAIN(SpectrumPlotTest)
+#include "spectrum_plot_test.moc"

@@ -1,0 +1,11 @@
+if(TARGET marlog_spectrumplot_core AND TARGET marlog_dsp)
+  marlog_add_gtest(test_spectrum_core LABEL tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_compute_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    LIBS marlog_spectrumplot_core marlog_dsp)
+endif()
+
+if(TARGET marlog_spectrumplot)
+  marlog_add_qtest(test_spectrumplot LABEL tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    LIBS marlog_spectrumplot)
+endif()

@@ -1,0 +1,5 @@
+if(TARGET marlog_summaryplot_core)
+  marlog_add_gtest(test_summary_core LABEL tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/summary_distribution_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    LIBS marlog_summaryplot_core)
+endif()

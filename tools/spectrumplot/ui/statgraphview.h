@@ -1,0 +1,50 @@
+#pragma once
+// The chart view of the spectrum and statistics graphs: a display over a
+// grey background with a title and text labels placed in percent of the
+// chart, and the texts drawn over an empty or out-of-date chart.
+#include "tools/common/ui/chartview.h"
+
+#include <functional>
+
+class QCPTextElement;
+
+class CStatGraphView : public CChartView {
+    Q_OBJECT
+public:
+    explicit CStatGraphView(QWidget* parent = nullptr);
+
+    bool IsStale() const { return m_bStale; }
+    void SetStale(bool stale);
+    // Whether the values shown are engineering values whose store is dirty
+    // now; the out-of-date text then asks for a recalculation.
+    void SetEngdataDirtyQuery(std::function<bool()> query) { m_dirtyQuery = std::move(query); }
+
+    // Empties the chart. The axis ranges are kept while the user has zoomed.
+    void ClearChart();
+    // Background, display frame and title of a new build.
+    void StartDisplay(bool noShadows, const QString& title);
+    // A text label whose top left corner sits at (x, y) percent of the chart.
+    QCPItemText* AddLabel(const QString& text, double xPercent, double yPercent, const QFont& font);
+    // Fits the axes to the data unless the user has zoomed, then draws.
+    void FinishDisplay();
+
+    QString Title() const;
+    // The text drawn over the chart now, empty when none.
+    QString OverlayText() const;
+    QString LastTip() const { return m_lastTip; }
+
+protected:
+    void DrawOverlay(QPainter& painter) override;
+    void ShowTip(const QString& text, const QPoint& globalPos);
+
+private:
+    bool m_bStale = false;
+    std::function<bool()> m_dirtyQuery;
+    QCPTextElement* m_title = nullptr;
+    QString m_lastTip;
+};
+
+inline constexpr const char* kNoDataText = "No data available for graph!";
+inline constexpr const char* kStaleText = "Please refresh graph!";
+inline constexpr const char* kRecalculateText = "Please recalculate engineering values!";
+inline constexpr const char* kLimitedTimeText = "Based on limited time range";

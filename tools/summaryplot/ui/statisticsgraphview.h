@@ -1,0 +1,14 @@
+#pragma once
+// The view of the statistics graph: the cell outline, the key-figures
+// panel and the captions.
+#include "tools/spectrumplot/ui/statgraphview.h"
+#include "tools/summaryplot/core/distribution.h"
+
+class CStatisticsGraphView : public CStatGraphView {
+    Q_OBJECT
+public:
+    explicit CStatisticsGraphView(QWidget* parent = nullptr);
+
+    // Puts one distribution into the chart.
+    void ShowDistribution(const DistributionResult& result, const SummarySettings& s, const QString& title);
+};
