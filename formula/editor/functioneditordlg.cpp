@@ -163,6 +163,10 @@ void CFunctionEditorDlg::SetDescription(const QString& description)
 int CFunctionEditorDlg::RunModal(QString& function, const CChannelDescriptionList& channels,
                                  const CMathFuncList& functions, const COperatorList& operators, int fullScreen)
 {
+    // One run at a time: a second call while the window is open would
+    // replace the panes under the running one.
+    if (isVisible())
+        return QDialog::Rejected;
     m_fullScreen = fullScreen;
     m_palette->SetOperators(&operators);
     if (!createPanes(channels, functions)) {

@@ -397,27 +397,38 @@ private slots:
             };
             send(WM_EDITOR_INSERT_DECLARATION, QStringLiteral(":channelWindSpeed = CHANNEL( 1 , 0 );"));
             send(WM_EDITOR_INSERT_DECLARATION, QStringLiteral(":b = CHANNEL( 2 , 0 );"));
-            dialog->FillVariables();
-            for (int i = 0; i < dialog->VariablesBox()->count(); ++i)
-                variables << dialog->VariablesBox()->itemText(i);
-            dialog->ResetVariables();
             // Insert at the end of the implementation, replacing nothing.
             QTextCursor cursor = dialog->ImplementationEdit()->textCursor();
             cursor.movePosition(QTextCursor::End);
             dialog->ImplementationEdit()->setTextCursor(cursor);
             send(WM_EDITOR_INSERT_FUNCTION, QStringLiteral("\r\ny=sqrt( )"));
-            dialog->ChooseVariable(QStringLiteral("fTwo"));
+            CVariablesBox* box = dialog->VariablesBox();
+            box->showPopup();
+            for (int i = 0; i < box->count(); ++i)
+                variables << box->itemText(i);
+            box->hidePopup();
+            emit box->activated(3);
+            // A second editor run while this one is open is refused.
+            QString other = QStringLiteral("kept");
+            CChannelDescriptionList noChannels;
+            CMathFuncList noFunctions;
+            COperatorList noOperators;
+            QCOMPARE(dialog->RunModal(other, noChannels, noFunctions, noOperators, 0), int(QDialog::Rejected));
+            QCOMPARE(other, QStringLiteral("kept"));
+            QVERIFY(dialog->ImplementationEdit());
             send(WM_EDITOR_INSERT_OPERATOR, QStringLiteral(";"));
             send(WM_EDITOR_IMPLEMENTATION_HELP, QStringLiteral("shown"));
             QCOMPARE(dialog->HelpBox()->toPlainText(), QStringLiteral("shown"));
             // Undo acts on the implementation window whatever has the focus.
             dialog->DeclarationEdit()->setFocus();
             QTest::mouseClick(dialog->Button(218), Qt::LeftButton);
-            QCOMPARE(dialog->VariablesBox()->currentText(), QStringLiteral("Variables"));
+            QCoreApplication::processEvents();
+            QCOMPARE(box->count(), 1);
+            QCOMPARE(box->currentText(), QStringLiteral("Variables"));
             dialog->accept();
         });
         editor->RunEditor(0);
-        QCOMPARE(variables, (QStringList {"b", "channelWindSpeed", "fOne", "fTwo"}));
+        QCOMPARE(variables, (QStringList {"b", "channelWindSpeed", "fOne", "fTwo", "y"}));
         QString result;
         editor->GetFunction(&result);
         QCOMPARE(result, QStringLiteral(":channelWindSpeed = CHANNEL( 1 , 0 );\r\n:b = CHANNEL( 2 , 0 );\r\n\r\n"
