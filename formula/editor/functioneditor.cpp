@@ -14,7 +14,11 @@ CFunctionEditor::CFunctionEditor()
         m_dialog = std::make_unique<CFunctionEditorDlg>();
 }
 
-CFunctionEditor::~CFunctionEditor() = default;
+CFunctionEditor::~CFunctionEditor()
+{
+    // The dialog and its palette borrow the lists: they go first.
+    m_dialog.reset();
+}
 
 HRESULT CFunctionEditor::GetFunction(QString* function)
 {

@@ -219,10 +219,12 @@ void CFunctionEditorDlg::destroyPanes()
 
 void CFunctionEditorDlg::startDialog()
 {
-    if (m_fullScreen == 1)
+    if (m_fullScreen == 1) {
         setWindowState(windowState() | Qt::WindowMaximized);
-    else
+    } else {
         setWindowState(windowState() & ~Qt::WindowMaximized);
+        resize(dlu(0, 0, 508, 302).size());
+    }
     setWindowTitle(m_title);
     ResetVariables();
     for (int i = 0; i < 7; ++i)

@@ -4,6 +4,7 @@
 #include "formula/component/functionparser.h"
 #include "formula/editor/bitmappushbutton.h"
 #include "formula/editor/editorlists.h"
+#include "formula/editor/editorrules.h"
 #include "formula/editor/functioneditor.h"
 #include "formula/editor/functioneditordlg.h"
 #include "formula/editor/insertoperatordlg.h"
@@ -361,6 +362,13 @@ private slots:
         Later([&] {
             maximized = dialog->isMaximized();
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Function Editor V2.0 - [ ]"));
+            // The panes follow the window's size.
+            dialog->resize(820, 595);
+            const EditorLayout layout = ComputeEditorLayout(dialog->width(), dialog->height());
+            QCOMPARE(dialog->LibraryBar()->parentWidget()->parentWidget()->geometry(), layout.library);
+            QCOMPARE(dialog->ImplementationEdit()->parentWidget()->parentWidget()->geometry(), layout.implementation);
+            QCOMPARE(dialog->HelpBox()->geometry(), layout.helpText);
+            QCOMPARE(dialog->HelpBox()->toPlainText(), kHelpStartText);
             QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
         });
         editor->RunEditor(0);
