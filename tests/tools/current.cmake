@@ -17,3 +17,15 @@ if(TARGET marlog_featherplot)
     SOURCES featherplot_test.cpp current_toolhost.h current_fakes.h fakestores.h
     LIBS marlog_featherplot)
 endif()
+
+if(TARGET marlog_velocitycloud_core)
+  marlog_add_gtest(test_velocitycloud_core LABEL tools
+    SOURCES velocitycloud_axis_test.cpp
+    LIBS marlog_velocitycloud_core)
+endif()
+
+if(TARGET marlog_velocitycloud)
+  marlog_add_qtest(test_velocitycloud LABEL tools
+    SOURCES velocitycloud_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    LIBS marlog_velocitycloud)
+endif()

@@ -1,0 +1,103 @@
+#include "velocitycloudctrl.h"
+
+#include "velocitycloudids.h"
+
+#include "interfaces/isitemodel.h"
+#include "interfaces/itlvengdata.h"
+#include "interfaces/itlvsensor.h"
+#include "platform/comruntime.h"
+#include "tools/common/ui/toolicons.h"
+#include "tools/currentcommon/ui/currentchartview.h"
+#include "tools/currentcommon/ui/currentids.h"
+#include "tools/velocitycloud/core/scatteraxis.h"
+
+#include <QLocale>
+
+using namespace current;
+
+CVelocityCloudCtrl::CVelocityCloudCtrl(QWidget* parent)
+    : CCurrentToolCtrl(ToolKind::Scatter,
+          ToolNames { QStringLiteral("Current Scatter Diagram ActiveX"), QStringLiteral("Current Scatter Diagram Frame"),
+              QStringLiteral("Current Scatter Diagram View") },
+          parent)
+{
+    ChartView()->tipText = [this](QCPAbstractPlottable* p, int k) {
+        double east = 0, north = 0;
+        if (p != m_points || !CChartView::PointKeyValue(p, k, &east, &north))
+            return QString();
+        return DataTipText(north, east, k, Times(), [](const TimeTag& t) {
+            return QLocale().toString(t.toDateTime(), QLocale::ShortFormat);
+        });
+    };
+}
+
+ToolInfo CVelocityCloudCtrl::Info()
+{
+    return ToolInfo { QStringLiteral("Current Scatter Diagram"), QStringLiteral("Current Scatter"),
+        ToolIcon(ToolGlyph::Scatter, QColor(0, 120, 200)), IDR_CURRENT_TOOLBAR };
+}
+
+bool CVelocityCloudCtrl::readSpeedUnit()
+{
+    ISiteModel* station = nullptr;
+    if (Engdata()->GetStation(&station) != S_OK || !station)
+        return false;
+    ITLVSensor* sensor = nullptr;
+    if (station->GetSensor(Settings().series.speedChannel, &sensor) != S_OK || !sensor)
+        return false;
+    QString shortUnit, longUnit;
+    if (sensor->GetUnits(&shortUnit, &longUnit) != S_OK)
+        return false;
+    m_unit = shortUnit;
+    return true;
+}
+
+SeriesOptions CVelocityCloudCtrl::SeriesOptionsForBuild()
+{
+    SeriesOptions options;
+    options.startAtOrigin = true;
+    options.extraCheck = [this] { return readSpeedUnit(); };
+    return options;
+}
+
+void CVelocityCloudCtrl::DrawChart(const Series& series)
+{
+    const CurrentSettings& s = Settings();
+    CCurrentChartView* view = ChartView();
+    view->BeginChart(s.noShadows, s.showTitle, s.title);
+
+    m_points = new QCPCurve(view->xAxis, view->yAxis);
+    m_points->setName(QStringLiteral("Points"));
+    m_points->setLineStyle(QCPCurve::lsNone);
+    m_points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0, 0, 160), 5));
+    QVector<double> order;
+    for (int k = 0; k < series.east.size(); ++k)
+        order.append(k);
+    m_points->setData(order, series.east, series.north, true);
+
+    const double r = ScatterHalfRange(series, s.manualScale, s.manualAxis);
+    m_halfRange = r;
+    view->xAxis->setRange(-r, r);
+    view->yAxis->setRange(-r, r);
+
+    // The cross-hair through the origin.
+    const QPen cross(Qt::black, 1);
+    for (const auto& [from, to] : { std::pair { QPointF(-r, 0), QPointF(r, 0) }, std::pair { QPointF(0, -r), QPointF(0, r) } }) {
+        auto* line = new QCPItemLine(view);
+        line->setObjectName(QStringLiteral("crossHair"));
+        line->setPen(cross);
+        line->start->setCoords(from);
+        line->end->setCoords(to);
+    }
+
+    const int top = s.showTitle ? 7 : 2;
+    view->AddLabel(QStringLiteral("East [%1]").arg(m_unit), 52, 96.1, Qt::AlignCenter);
+    view->AddLabel(QStringLiteral("North [%1]").arg(m_unit), 3.9, VerticalLabelCentre(top), Qt::AlignCenter, true);
+    view->AddCaptions(s.series.averaging, s.series.fixedTime);
+}
+
+void RegisterVelocityCloudClasses()
+{
+    marlog::com::RegisterComClass({ QString::fromLatin1(VelocityCloudProgId), VelocityCloudClsid,
+        &marlog::com::CreateInstanceOf<CVelocityCloudObject> });
+}
