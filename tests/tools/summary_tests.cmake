@@ -3,3 +3,9 @@ if(TARGET marlog_summaryplot_core)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/summary_distribution_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
     LIBS marlog_summaryplot_core)
 endif()
+
+if(TARGET marlog_summaryplot)
+  marlog_add_qtest(test_summaryplot LABEL tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/summary_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    LIBS marlog_summaryplot)
+endif()

@@ -40,7 +40,8 @@ void CStatGraphView::ClearChart()
 
 void CStatGraphView::StartDisplay(bool noShadows, const QString& title)
 {
-    setBackground(noShadows ? QColor(255, 255, 255) : QColor(224, 224, 224));
+    m_background = noShadows ? QColor(255, 255, 255) : QColor(224, 224, 224);
+    setBackground(m_background);
     axisRect()->setBackground(QColor(205, 205, 205));
     const QPen frame = noShadows ? QPen(Qt::NoPen) : QPen(QColor(128, 128, 128), 1);
     for (QCPAxis* axis : { xAxis, yAxis, xAxis2, yAxis2 })

@@ -29,6 +29,7 @@ public:
     void FinishDisplay();
 
     QString Title() const;
+    QColor BackgroundColour() const { return m_background; }
     // The text drawn over the chart now, empty when none.
     QString OverlayText() const;
     QString LastTip() const { return m_lastTip; }
@@ -41,6 +42,7 @@ private:
     bool m_bStale = false;
     std::function<bool()> m_dirtyQuery;
     QCPTextElement* m_title = nullptr;
+    QColor m_background;
     QString m_lastTip;
 };
 
