@@ -1,10 +1,15 @@
 #include "library/librarycommands.h"
 #include "library/librarymessages.h"
+#include "library/stationinfofile.h"
+
+#include "platform/archive.h"
 
 #include "platform/cnumbers.h"
 #include "platform/comruntime.h"
 #include "platform/stationtokens.h"
 #include "platform/timetag.h"
+
+#include <QFile>
 
 namespace marlog::library {
 
@@ -153,6 +158,8 @@ void LibraryCommands::Run(int command, LibraryItem* selected)
     case CmdImportDatabase: ImportDatabase(); break;
     case CmdDeleteFolder: DeleteFolder(selected); break;
     case CmdExportDatabase: ExportDatabase(); break;
+    case CmdImportSti: ImportStiFile(); break;
+    case CmdWriteSti: WriteStiFile(selected); break;
     case CmdEditSelected: EditSelected(selected); break;
     case CmdExportVirtualTemplates: ExportVirtualTemplates(); break;
     case CmdImportVirtualTemplates: ImportVirtualTemplates(); break;
@@ -540,6 +547,51 @@ void LibraryCommands::ImportVirtualTemplates()
     m_tree.collapse(m_tree.stationTemplates());
     m_tree.collapse(m_tree.sensorTemplates());
     m_tree.redraw();
+}
+
+void LibraryCommands::WriteStiFile(LibraryItem* selected)
+{
+    int interval = 0;
+    if (!selected || !m_dialogs.SamplingInterval(&interval))
+        return;
+    const QString path = m_dialogs.SaveFileName(QStringLiteral("*.sti"), selected->text,
+                                                QStringLiteral("Station Info Files (*.sti)|*.sti|"));
+    if (path.isEmpty())
+        return;
+    // Nothing is written, not even an empty file, without a station.
+    if (!selected->data) {
+        Box("Could not retrieve station object !");
+        return;
+    }
+    ISiteModel* station = selected->data->station.get();
+    if (!station)
+        return;
+    const QByteArray text = StationInfoText(station, interval);
+    QString error;
+    if (!WriteFileAtomically(path, [&text](Archive& ar) {
+            ar.writeBytes(text);
+            return true;
+        }, &error))
+        LibraryMessageBox(LibraryFileErrorText("write", path, error));
+}
+
+void LibraryCommands::ImportStiFile()
+{
+    const QString path = m_dialogs.OpenFileName(QStringLiteral("Station Info Files (*.sti)|*.sti|"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            LibraryMessageBox(LibraryFileErrorText("read", path, file.errorString()));
+            return;
+        }
+        bytes = file.readAll();
+    }
+    ComPtr<ISiteModel> station = StationFromInfoValues(StationInfoValues(bytes));
+    if (station)
+        m_builder.AddStation(m_tree, m_tree.customLibrary(), std::move(station));
 }
 
 } // namespace marlog::library

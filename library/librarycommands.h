@@ -65,6 +65,8 @@ public:
     virtual QString OpenFileName(const QString& filter) = 0;
     // "Enter Password": false for Cancel.
     virtual bool Password(QString* typed) { return false; }
+    // "Sampling Interval" in minutes: false for Cancel.
+    virtual bool SamplingInterval(int* minutes) { return false; }
 };
 
 // What a double-click on an item does.
@@ -117,6 +119,9 @@ public:
     void ImportDatabase();
     void ExportVirtualTemplates();
     void ImportVirtualTemplates();
+    // Station information files.
+    void WriteStiFile(LibraryItem* selected);
+    void ImportStiFile();
 
 private:
     void saveTemplates();

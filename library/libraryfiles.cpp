@@ -112,11 +112,6 @@ bool LoadFolder(LibraryTree& tree, const StationItemBuilder& builder, LibraryIte
     return ar.ok();
 }
 
-QString FileError(const char* doing, const QString& path, const QString& why)
-{
-    return QStringLiteral("Could not %1 the library file\n%2\n%3").arg(QString::fromLatin1(doing), path, why);
-}
-
 bool WriteWhole(const QString& path, const std::function<bool(Archive&)>& store)
 {
     bool complete = true;
@@ -126,7 +121,7 @@ bool WriteWhole(const QString& path, const std::function<bool(Archive&)>& store)
         return complete;
     }, &error);
     if (!written && complete)
-        LibraryMessageBox(FileError("write", path, error));
+        LibraryMessageBox(LibraryFileErrorText("write", path, error));
     return written;
 }
 
@@ -135,13 +130,13 @@ bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load)
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly)) {
-            LibraryMessageBox(FileError("create", path, file.errorString()));
+            LibraryMessageBox(LibraryFileErrorText("create", path, file.errorString()));
             return false;
         }
         file.close();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        LibraryMessageBox(FileError("read", path, file.errorString()));
+        LibraryMessageBox(LibraryFileErrorText("read", path, file.errorString()));
         return false;
     }
     if (file.size() == 0)
@@ -149,7 +144,7 @@ bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load)
     Archive ar(&file, Archive::Load);
     const bool complete = load(ar);
     if (!ar.ok()) {
-        LibraryMessageBox(FileError("read", path, ar.error()));
+        LibraryMessageBox(LibraryFileErrorText("read", path, ar.error()));
         return false;
     }
     return complete;
@@ -365,6 +360,11 @@ void LoadCustomLibrary(LibraryTree& tree, const StationItemBuilder& builder, con
     SetLibraryFolder(folder);
     if (!folder.isEmpty())
         ReadCustomFile(tree, builder, folder + QLatin1String(kCustomFileName));
+}
+
+QString LibraryFileErrorText(const char* doing, const QString& path, const QString& why)
+{
+    return QStringLiteral("Could not %1 the library file\n%2\n%3").arg(QString::fromLatin1(doing), path, why);
 }
 
 void SeedLibraryFolder(const QString& folder, const QString& installationFolder)

@@ -49,6 +49,10 @@ void LoadTemplateLibrary(LibraryTree& tree, const QString& folder);
 void StoreCustomLibrary(LibraryTree& tree, const QString& folder);
 void LoadCustomLibrary(LibraryTree& tree, const StationItemBuilder& builder, const QString& folder);
 
+// The message for a file that cannot be handled: doing is "read",
+// "write" or "create".
+QString LibraryFileErrorText(const char* doing, const QString& path, const QString& why);
+
 // Copies the library files that the folder lacks from the installation's
 // copy (when that has them). The folder is made when missing.
 void SeedLibraryFolder(const QString& folder, const QString& installationFolder);

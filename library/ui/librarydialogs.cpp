@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace marlog::library {
 
@@ -58,6 +61,29 @@ bool WidgetLibraryDialogs::FolderName(QString* name)
 bool WidgetLibraryDialogs::Password(QString* typed)
 {
     return AskText(m_owner, QStringLiteral("Enter Password"), true, typed);
+}
+
+bool WidgetLibraryDialogs::SamplingInterval(int* minutes)
+{
+    QDialog dlg(nullptr);
+    dlg.setWindowTitle(QStringLiteral("Sampling Interval"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* title = new QLabel(QStringLiteral("Sampling Interval"), &dlg);
+    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("Enter sampling interval in minutes :"), &dlg));
+    auto* edit = new QSpinBox(&dlg);
+    edit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    edit->setValue(0);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *minutes = edit->value();
+    return true;
 }
 
 void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard)

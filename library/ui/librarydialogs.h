@@ -19,6 +19,7 @@ public:
     QString OpenFileName(const QString& filter) override;
 
     bool Password(QString* typed) override;
+    bool SamplingInterval(int* minutes) override;
 
 private:
     QWidget* m_owner;

@@ -27,6 +27,7 @@ public:
     }
     QString OpenFileName(const QString& f) override { return m_target().OpenFileName(f); }
     bool Password(QString* typed) override { return m_target().Password(typed); }
+    bool SamplingInterval(int* minutes) override { return m_target().SamplingInterval(minutes); }
 
 private:
     std::function<LibraryDialogs&()> m_target;
@@ -200,8 +201,6 @@ void CStationLibraryTree::showPopup(int popup, const QPoint& globalPos, LibraryI
         } else {
             QAction* action = current->addAction(CommandText(entry));
             action->setData(entry);
-            // Station information files are not offered yet.
-            action->setEnabled(entry != CmdImportSti && entry != CmdWriteSti);
         }
     }
     int chosen = 0;

@@ -152,6 +152,8 @@ public:
     VirtualSetupFields shownVirtualFields;
     QStringList quickViews;
     QString savePath, openPath;
+    int interval = 0;
+    bool intervalOk = true;
 
     bool FolderName(QString* name) override
     {
@@ -182,6 +184,11 @@ public:
     void QuickView(const QString& heading, const QString& body) override { quickViews << heading + body; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return savePath; }
     QString OpenFileName(const QString&) override { return openPath; }
+    bool SamplingInterval(int* minutes) override
+    {
+        *minutes = interval;
+        return intervalOk;
+    }
 };
 
 } // namespace librarytest
