@@ -9,3 +9,12 @@ if(TARGET marlog_spectrumplot)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
     LIBS marlog_spectrumplot)
 endif()
+
+# The deliverable modules, registered by regsvr from the build tree's
+# plug-in folder.
+if(TARGET SpectrumPlot AND TARGET SummaryPlot)
+  marlog_add_qtest(test_spectrum_modules LABEL tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_modules_test.cpp
+    LIBS marlog_interfaces marlog_platform marlog_platform_ui)
+  add_dependencies(test_spectrum_modules regsvr SpectrumPlot SummaryPlot)
+endif()
