@@ -29,3 +29,15 @@ if(TARGET marlog_velocitycloud)
     SOURCES velocitycloud_test.cpp current_toolhost.h current_fakes.h fakestores.h
     LIBS marlog_velocitycloud)
 endif()
+
+if(TARGET marlog_quiverchart_core)
+  marlog_add_gtest(test_quiverchart_core LABEL tools
+    SOURCES quiverchart_track_test.cpp
+    LIBS marlog_quiverchart_core)
+endif()
+
+if(TARGET marlog_quiverchart)
+  marlog_add_qtest(test_quiverchart LABEL tools
+    SOURCES quiverchart_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    LIBS marlog_quiverchart)
+endif()

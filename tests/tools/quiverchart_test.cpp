@@ -1,0 +1,119 @@
+// The progressive vector diagram tool against an in-memory current-meter
+// document.
+#include "tools/quiverchart/ui/quiverchartctrl.h"
+#include "tools/quiverchart/ui/quiverchartids.h"
+
+#include "current_toolhost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+using namespace fakes;
+
+namespace {
+
+const double kStart = TimeTag::fromParts(2024, 6, 1, 0, 0, 0).date;
+
+void Eastward(CurrentDocument& doc)
+{
+    doc.fill(144, kStart, 600, [](int) { return std::pair { 10.0, 90.0 }; });
+}
+
+} // namespace
+
+class QuiverChartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterQuiverChartClasses(); }
+
+    void pluginInformation()
+    {
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(QString::fromLatin1(QuiverChartProgId), plugin));
+        QIcon large, small;
+        QString label, tab;
+        plugin->GetInfo(&large, &small, &label, nullptr);
+        plugin->GetTabInfo(&large, &small, &tab);
+        QCOMPARE(label, QStringLiteral("Progressive Vector Diagram"));
+        QCOMPARE(tab, QStringLiteral("Progressive Vector"));
+    }
+
+    void trackInKilometres()
+    {
+        SetupAnswers answers;
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            [&] {
+                QCOMPARE(d.OptionCheck()->text(), QStringLiteral("km"));
+                QVERIFY(d.OptionCheck()->isChecked());
+                QCOMPARE(d.LineWidthBox()->currentText(), QStringLiteral("2"));
+                QCOMPARE(d.TitleEdit()->text(), QStringLiteral("Progressive Vector Diagram"));
+            }();
+            d.accept();
+            return d.result();
+        };
+        CurrentDocument doc;
+        Eastward(doc);
+        AttachedTool<CQuiverChartCtrl> t;
+        t.attach(QuiverChartProgId, doc);
+        QCOMPARE(answers.runs, 1);
+        const Track& track = t.ctrl->LastTrack();
+        QCOMPARE(track.east.size(), 145);
+        QCOMPARE(t.ctrl->TrackCurve()->dataCount(), 145);
+        QCOMPARE(track.east.first(), 0.0);
+        QVERIFY(qAbs(track.east[1] - 0.06) < 1e-12);
+        QVERIFY(qAbs(track.east.last() - 8.64) < 1e-9);
+        QVERIFY(qAbs(track.north.last() - 2.3e-7) < 0.1e-7);
+        QCOMPARE(t.ctrl->TrackCurve()->pen().width(), 2);
+        QCOMPARE(t.view()->xAxis->range(), t.view()->yAxis->range());
+        QVERIFY(t.view()->xAxis->range().upper >= 8.64);
+        QVERIFY(t.view()->FindLabel(QStringLiteral("East [km]")));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("North [km]")));
+        QCOMPARE(t.view()->FindLabel(QStringLiteral("East [km]"))->position->coords().x(), 0.50);
+    }
+
+    void trackInMetres()
+    {
+        SetupAnswers answers;
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            d.OptionCheck()->setChecked(false);
+            d.accept();
+            return d.result();
+        };
+        CurrentDocument doc;
+        Eastward(doc);
+        AttachedTool<CQuiverChartCtrl> t;
+        t.attach(QuiverChartProgId, doc);
+        QVERIFY(!t.ctrl->Settings().kilometres);
+        QVERIFY(qAbs(t.ctrl->LastTrack().east.last() - 8640.0) < 1e-6);
+        QVERIFY(t.view()->FindLabel(QStringLiteral("East [meters]")));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("North [meters]")));
+    }
+
+    void runningMeansOfDisplacements()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        // 10, 20, 30 cm/s eastward, 100 s apart: 10, 20, 30 m per interval
+        doc.fill(3, kStart, 100, [](int i) { return std::pair { 10.0 * (i + 1), 90.0 }; });
+        AttachedTool<CQuiverChartCtrl> t;
+        t.attach(QuiverChartProgId, doc, false);
+        t.ctrl->Settings().setupPending = false;
+        t.ctrl->Settings().kilometres = false;
+        t.ctrl->Settings().series.averaging = 3;
+        t.plugin->Initialize();
+        const Track& track = t.ctrl->LastTrack();
+        QCOMPARE(track.east.size(), 4);
+        // means over one, two and three displacements: 10, 15, 20
+        QVERIFY(qAbs(track.east[1] - 10.0) < 1e-9);
+        QVERIFY(qAbs(track.east[2] - 25.0) < 1e-9);
+        QVERIFY(qAbs(track.east[3] - 45.0) < 1e-9);
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 3")));
+        const QString tip = t.view()->DataTip(t.ctrl->TrackCurve(), 3);
+        QVERIFY2(tip.startsWith(QStringLiteral("North: 0\nEast:   45\nTime: ")), qPrintable(tip));
+    }
+};
+
+QTEST_MAIN(QuiverChartTest)
+#include "quiverchart_test.moc"
