@@ -41,3 +41,18 @@ if(TARGET marlog_quiverchart)
     SOURCES quiverchart_test.cpp current_toolhost.h current_fakes.h fakestores.h
     LIBS marlog_quiverchart)
 endif()
+
+if(TARGET marlog_currentcommon)
+  marlog_add_qtest(test_current_dialogs LABEL tools
+    SOURCES current_dialogs_test.cpp current_fakes.h fakestores.h
+    LIBS marlog_currentcommon)
+endif()
+
+# The deliverable modules, registered by regsvr from the build tree's
+# plug-in folder.
+if(TARGET FeatherPlot AND TARGET VelocityCloud AND TARGET QuiverChart)
+  marlog_add_qtest(test_current_modules LABEL tools
+    SOURCES current_modules_test.cpp
+    LIBS marlog_interfaces marlog_platform marlog_platform_ui)
+  add_dependencies(test_current_modules regsvr FeatherPlot VelocityCloud QuiverChart)
+endif()

@@ -71,6 +71,9 @@ bool CSpeedPairDialog::InitDialog()
         m_speed->addItem(text);
         m_direction->addItem(text);
     }
+    // Nothing is selected unless the channel is there.
+    m_speed->setCurrentIndex(-1);
+    m_direction->setCurrentIndex(-1);
     if (channels >= speedChannel)
         m_speed->setCurrentIndex(speedChannel - 1);
     if (channels >= directionChannel)
