@@ -1,0 +1,132 @@
+// The engineering-values list's texts, print layout and station drop,
+// without a window.
+#include "tools/unitstable/core/englist.h"
+
+#include "unitstable_fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace fakes;
+
+namespace {
+
+const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
+
+struct EngListTest : ::testing::Test {
+    SessionDocument doc;
+    void SetUp() override
+    {
+        doc.fill(3, 2, kStart, 1.0 / 1440, [](int r, int c) { return r * 10.0 + c; });
+    }
+};
+
+TEST_F(EngListTest, FillNeedsRecordsChannelsAndStation)
+{
+    doc.station->names = { { 1, QStringLiteral("Temp") } };
+    EngListFill plan = PlanEngListFill(doc.eng.get());
+    ASSERT_TRUE(plan.fill);
+    EXPECT_EQ(plan.rows, 3);
+    EXPECT_EQ(plan.titles, (QStringList { QStringLiteral("Record "), QStringLiteral("Date & Time"),
+                               QStringLiteral("1. Temp"), QStringLiteral("Channel 2") }));
+
+    EXPECT_FALSE(PlanEngListFill(nullptr).fill);
+    doc.eng->station = nullptr;
+    EXPECT_FALSE(PlanEngListFill(doc.eng.get()).fill);
+    doc.eng->station = doc.station.get();
+    doc.eng->channelCount = 0;
+    EXPECT_FALSE(PlanEngListFill(doc.eng.get()).fill);
+    doc.eng->channelCount = -1;
+    doc.eng->records.clear();
+    EXPECT_FALSE(PlanEngListFill(doc.eng.get()).fill);
+}
+
+TEST_F(EngListTest, CellTexts)
+{
+    doc.eng->records[1].values = { -1.0, -1.5 };
+    doc.eng->records[2].values = { 0.00001, 1234567.0 };
+    doc.eng->records[2].time = TimeTag();
+    struct Case {
+        int row, column;
+        bool us;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, 0, false, "0" },
+        { 2, 0, false, "2" },
+        { 0, 1, false, "01.05.2024 09:00:00" },
+        { 1, 1, true, "05.01.2024 09:01:00" },
+        { 2, 1, false, "" },           // no valid time tag
+        { 1, 2, false, "****" },       // exactly -1
+        { 1, 3, false, "-1.5" },
+        { 2, 2, false, "1e-005" },   // three exponent digits, as every number text
+        { 2, 3, false, "1.23457e+006" },
+        { 0, 5, false, "****" },       // past the record's values the store gives -1
+        { 5, 2, false, "" },           // no such record
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EngListCellText(doc.eng.get(), c.row, c.column, c.us), QString::fromLatin1(c.text))
+            << c.row << "," << c.column;
+    }
+    EXPECT_EQ(EngListCellText(nullptr, 0, 0, false), QString());
+}
+
+TEST_F(EngListTest, ClipboardLinesEndWithTabAndCrLf)
+{
+    doc.eng->records[1].values = { -1.0, 2.5 };
+    doc.eng->failingRecords = { 2 };
+    auto fmt = [](const TimeTag& t) { return t.format(QStringLiteral("%H:%M")); };
+    EXPECT_EQ(EngListClipboardText(doc.eng.get(), { 1, 2, 0 }, false, fmt),
+        QStringLiteral("-1\t2.5\t\r\n0\t1\t\r\n"));
+    EXPECT_EQ(EngListClipboardText(doc.eng.get(), { 0, 1 }, true, fmt),
+        QStringLiteral("0\t09:00\t0\t1\t\r\n1\t09:01\t-1\t2.5\t\r\n"));
+    EXPECT_EQ(EngListClipboardText(doc.eng.get(), {}, true, fmt), QString());
+}
+
+TEST(EngListHeaderTest, TimesAndComment)
+{
+    FakeSession session;
+    auto fmt = [](const TimeTag& t) { return t.format(QStringLiteral("%Y-%m-%d")); };
+    session.deployment = TimeTag::fromParts(2024, 5, 1);
+    session.comment = QStringLiteral("first\r\nsecond");
+    EXPECT_EQ(EngListHeaderLines(&session, fmt),
+        (QStringList { QStringLiteral("Deployment time: 2024-05-01"), QStringLiteral("Retrieval time: Not available"),
+            QStringLiteral("first second") }));
+    session.comment.clear();
+    EXPECT_EQ(EngListHeaderLines(&session, fmt).size(), 2);
+    EXPECT_EQ(EngListHeaderLines(nullptr, fmt),
+        (QStringList { QStringLiteral("Deployment time: Not available"), QStringLiteral("Retrieval time: Not available") }));
+}
+
+TEST(EngListPagesTest, RowsPerPageAndPageCount)
+{
+    EXPECT_EQ(EngListRowsPerPage(1000, 20), 42);
+    EXPECT_EQ(EngListRowsPerPage(100, 20), 1); // never below one row
+    EXPECT_EQ(EngListRowsPerPage(1000, 0), 1);
+    struct Case {
+        int rows, perPage, pages;
+    };
+    for (const Case c : { Case { 84, 42, 2 }, Case { 85, 42, 3 }, Case { 1, 42, 1 }, Case { 0, 42, 1 } })
+        EXPECT_EQ(EngListPageCount(c.rows, c.perPage), c.pages) << c.rows;
+}
+
+TEST_F(EngListTest, DroppedStationIsCopiedOntoTheDocumentsStation)
+{
+    ComPtr<HandedStation> dropped { new HandedStation };
+    const QString text = dropped->transferText();
+    EXPECT_TRUE(IsStationTransferText(text));
+    EXPECT_FALSE(IsStationTransferText(QStringLiteral("Dump ISiteModelX\n1")));
+
+    EXPECT_FALSE(ApplyDroppedStation(doc.eng.get(), QStringLiteral("some text")));
+    EXPECT_FALSE(ApplyDroppedStation(doc.eng.get(), QStringLiteral("Dump ISiteModel\n999999")));
+    doc.eng->station = nullptr;
+    EXPECT_FALSE(ApplyDroppedStation(doc.eng.get(), text));
+    EXPECT_TRUE(dropped->copiedOnto.isEmpty());
+    EXPECT_EQ(doc.eng->recalculations, 0);
+
+    doc.eng->station = doc.station.get();
+    EXPECT_TRUE(ApplyDroppedStation(doc.eng.get(), text));
+    EXPECT_EQ(dropped->copiedOnto, QList<ISiteModel*> { doc.station.get() });
+    EXPECT_EQ(doc.eng->recalculations, 1);
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The engineering-values list tool attached the way the host attaches it.
+#include "tools/common/ui/toolruntime.h"
+#include "tools/unitstable/ui/copyclipboarddialog.h"
+#include "tools/unitstable/ui/engdatalistview.h"
+#include "tools/unitstable/ui/unitstablectrl.h"
+#include "tools/unitstable/ui/unitstableids.h"
+
+#include "unitstable_fakes.h"
+
+#include "platform/comruntime.h"
+#include "platform/registry.h"
+#include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace fakes;
+using marlog::ui::MessageBoxResponder;
+
+namespace {
+
+const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
+
+class HostFrame : public QWidget {
+public:
+    QList<int> messages;
+    bool event(QEvent* e) override
+    {
+        if (const auto* m = WindowMessageEvent::from(e)) {
+            messages.append(m->message());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+struct Attached {
+    SessionDocument doc;
+    ComPtr<IToolPlugin> plugin;
+    QWidget tabs;
+    HostFrame host;
+    QToolBar* toolBar = nullptr;
+    CUnitsTableCtrl* ctrl = nullptr;
+    std::uint32_t toolBarId = 0;
+
+    Attached() { doc.fill(5, 2, kStart, 1.0 / 1440, [](int r, int c) { return r * 10.0 + c; }); }
+    ~Attached()
+    {
+        plugin.reset();
+        delete toolBar;
+    }
+    void attach(bool withStores = true)
+    {
+        QVERIFY(CreateComObject(QString::fromLatin1(UnitsTableProgId), plugin));
+        QWidget* w = nullptr;
+        QCOMPARE(plugin.as<IControlWindow>()->CreateControlWindow(&tabs, ToolControlId, &w), S_OK);
+        ctrl = qobject_cast<CUnitsTableCtrl*>(w);
+        QVERIFY(ctrl);
+        if (withStores)
+            plugin->SetData(doc.raw.get(), doc.eng.get());
+        QWidget* owner = nullptr;
+        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
+        tabs.resize(640, 420);
+        ctrl->resize(640, 420);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        plugin->Initialize();
+    }
+    CEngdataListView* view() const { return ctrl->ListView(); }
+};
+
+void SetUsDate(bool on)
+{
+    RegistryKey key;
+    QVERIFY(key.create(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")));
+    key.setDword(QStringLiteral("USDateFormat"), on ? 1 : 0);
+}
+
+} // namespace
+
+class UnitsTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterUnitsTableClasses(); }
+    void cleanup() { SetToolDialogRunner({}); }
+
+    void pluginAnswersAndFills()
+    {
+        Attached t;
+        t.doc.station->names = { { 2, QStringLiteral("Cond") } };
+        t.attach();
+        QIcon large, small;
+        QString label, tab;
+        double version = 0;
+        t.plugin->GetInfo(&large, &small, &label, &version);
+        QCOMPARE(label, QStringLiteral("Engineering Data List"));
+        t.plugin->GetTabInfo(&large, &small, &tab);
+        QCOMPARE(tab, QStringLiteral("Engineering List"));
+        QVERIFY(!t.plugin.as<IToolDataLink>());
+        QCOMPARE(t.toolBarId, std::uint32_t(IDR_UNITSTABLE_TOOLBAR));
+        QList<int> ids;
+        for (QAction* a : t.toolBar->actions())
+            ids << (a->isSeparator() ? 0 : a->data().toInt());
+        QCOMPARE(ids, (QList<int> { 32770, 0, 57606, 57609, 57607, 0, 38008, 32771 }));
+
+        CEngdataListView* view = t.view();
+        QCOMPARE(view->objectName(), QStringLiteral("Engineering Data View"));
+        QCOMPARE(t.ctrl->InnerFrame()->objectName(), QStringLiteral("Engineering Data Frame"));
+        QCOMPARE(view->GetItemCount(), 5);
+        QCOMPARE(view->GetColumnCount(), 4);
+        QCOMPARE(view->GetColumnTitle(3), QStringLiteral("2. Cond"));
+        QCOMPARE(view->GetColumnTitle(2), QStringLiteral("Channel 1"));
+        QCOMPARE(view->GetCellText(0, 0), QStringLiteral("0"));
+        QCOMPARE(view->GetCellText(4, 1), QStringLiteral("01.05.2024 09:04:00"));
+        QCOMPARE(view->GetCellText(3, 3), QStringLiteral("31"));
+        QVERIFY(!view->ShowsExplanation());
+    }
+
+    void emptyListsAndExplanation()
+    {
+        Attached t;
+        t.doc.eng->station = nullptr;
+        t.attach();
+        QCOMPARE(t.view()->GetItemCount(), 0);
+        QVERIFY(!t.view()->ShowsExplanation()); // records exist, only the station lacks
+
+        Attached none;
+        none.attach(false);
+        QCOMPARE(none.view()->GetItemCount(), 0);
+        QVERIFY(none.view()->ShowsExplanation());
+        QVERIFY(CEngdataListView::ExplanationText().endsWith(
+            QStringLiteral(" * To update, press \"Recalculate engineering values\"")));
+    }
+
+    void usDateTakesEffectAtTheNextFill()
+    {
+        SetUsDate(false);
+        Attached t;
+        t.attach();
+        QCOMPARE(t.view()->GetCellText(0, 1), QStringLiteral("01.05.2024 09:00:00"));
+        SetUsDate(true);
+        t.view()->repaint();
+        QCOMPARE(t.view()->GetCellText(0, 1), QStringLiteral("01.05.2024 09:00:00"));
+        t.plugin->Refresh(0);
+        QCOMPARE(t.view()->GetCellText(0, 1), QStringLiteral("05.01.2024 09:00:00"));
+        SetUsDate(false);
+        t.plugin->Refresh(0);
+    }
+
+    void paintRecalculatesDirtyValuesQuietly()
+    {
+        Attached t;
+        t.attach();
+        QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+        t.doc.eng->dirty = TRUE;
+        t.plugin->MarkDirty(0);
+        QCOMPARE(t.doc.eng->recalculations, 0);
+        t.view()->repaint();
+        QCOMPARE(t.doc.eng->recalculations, 1);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void commandsSendBusyAndFireTheEvent()
+    {
+        Attached t;
+        t.attach();
+        QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+        t.host.messages.clear();
+        t.ctrl->RunCommand(ID_RECALC_ENGDATA);
+        QCOMPARE(t.doc.eng->recalculations, 1);
+        QCOMPARE(changed.count(), 1);
+        t.doc.fill(8, 2, kStart, 1.0 / 1440, [](int r, int c) { return r + c; });
+        t.ctrl->RunCommand(ID_REBUILD_LIST);
+        QCOMPARE(t.view()->GetItemCount(), 8);
+        QCOMPARE(t.host.messages,
+            (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END, WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+    }
+
+    void stationDropAppliesAndFiresOnce()
+    {
+        Attached t;
+        t.attach();
+        QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+        ComPtr<HandedStation> dropped { new HandedStation };
+
+        auto send = [&](const QString& text, bool drop) {
+            QMimeData mime;
+            mime.setText(text);
+            const QPoint at(20, 40);
+            if (drop) {
+                // A drop follows the drag entering the view.
+                QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(t.view()->viewport(), &enter);
+                QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(t.view()->viewport(), &event);
+                return event.isAccepted();
+            }
+            QDragEnterEvent event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(t.view()->viewport(), &event);
+            return event.isAccepted() && event.dropAction() == Qt::MoveAction;
+        };
+        QVERIFY(!send(QStringLiteral("plain text"), false));
+        QVERIFY(send(dropped->transferText(), false));
+        QVERIFY(!send(QStringLiteral("plain text"), true));
+        QVERIFY(send(dropped->transferText(), true));
+        QCOMPARE(dropped->copiedOnto, QList<ISiteModel*> { t.doc.station.get() });
+        QCOMPARE(t.doc.eng->recalculations, 1);
+        QCOMPARE(changed.count(), 0); // posted, fired after the drop returned
+        QTRY_COMPARE(changed.count(), 1);
+    }
+
+    void copyDialogAndClipboard()
+    {
+        Attached t;
+        t.doc.eng->records[1].values = { -1.0, 2.0 };
+        t.attach();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        bool presetAll = false;
+        SetToolDialogRunner([&](QDialog& d) {
+            auto& dialog = static_cast<CCopyClipboardDialog&>(d);
+            presetAll = dialog.AllRecords();
+            dialog.TimeTagCheck()->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        t.ctrl->RunCommand(ID_COPY_ENGDATA);
+        QVERIFY(presetAll);
+        QCOMPARE(QApplication::clipboard()->text(),
+            QStringLiteral("0\t1\t\r\n-1\t2\t\r\n20\t21\t\r\n30\t31\t\r\n40\t41\t\r\n"));
+
+        // Selected records: preset when rows are selected, in list order.
+        t.view()->SetRowSelected(3, true);
+        t.view()->SetRowSelected(1, true);
+        SetToolDialogRunner([&](QDialog& d) {
+            auto& dialog = static_cast<CCopyClipboardDialog&>(d);
+            presetAll = dialog.AllRecords();
+            dialog.TimeTagCheck()->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        t.ctrl->RunCommand(ID_COPY_ENGDATA);
+        QVERIFY(!presetAll);
+        const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("1\t")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\t-1\t2\t")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("3\t")));
+
+        // "Selected records" without a selection copies nothing, silently.
+        t.view()->ClearSelection();
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        MessageBoxResponder responder;
+        SetToolDialogRunner([](QDialog& d) {
+            static_cast<CCopyClipboardDialog&>(d).SelectedRadio()->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        t.ctrl->RunCommand(ID_COPY_ENGDATA);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QVERIFY(responder.boxes().isEmpty());
+
+        // No records: a stop box and no dialog.
+        t.doc.eng->records.clear();
+        bool ran = false;
+        SetToolDialogRunner([&](QDialog&) { ran = true; return int(QDialog::Rejected); });
+        t.ctrl->RunCommand(ID_COPY_ENGDATA);
+        QVERIFY(!ran);
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("No data to copy!") });
+        QCOMPARE(responder.boxes().value(0).style & MB_ICONMASK, MB_ICONSTOP);
+    }
+
+    void contextMenuGreysCopyWithoutSelection()
+    {
+        Attached t;
+        t.attach();
+        auto copyEnabled = [&] {
+            std::unique_ptr<QMenu> menu(t.view()->MakeContextMenu());
+            QList<int> ids;
+            bool enabled = false;
+            for (QAction* a : menu->actions()) {
+                ids << a->data().toInt();
+                if (a->data().toInt() == ID_COPY_ENGDATA)
+                    enabled = a->isEnabled();
+            }
+            [&] { QCOMPARE(ids, (QList<int> { 38008, 32771, 32770 })); }();
+            return enabled;
+        };
+        QVERIFY(!copyEnabled());
+        QVERIFY(t.ctrl->IsCommandEnabled(ID_COPY_ENGDATA)); // the toolbar button stays available
+        t.view()->SetRowSelected(0, true);
+        QVERIFY(copyEnabled());
+    }
+
+    void printsHeaderAndPages()
+    {
+        Attached t;
+        t.doc.session->deployment = TimeTag::fromParts(2024, 5, 1, 8, 0, 0);
+        t.doc.session->comment = QStringLiteral("line one\r\nline two");
+        t.attach();
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+        QVERIFY(t.view()->PrintList(&printer));
+        QCOMPARE(t.view()->PageCount(), 1);
+        const QStringList header = t.view()->HeaderLines();
+        QCOMPARE(header.size(), 3);
+        QVERIFY(header[0].startsWith(QStringLiteral("Deployment time: ")));
+        QVERIFY(!header[0].endsWith(QStringLiteral("Not available")));
+        QCOMPARE(header[1], QStringLiteral("Retrieval time: Not available"));
+        QCOMPARE(header[2], QStringLiteral("line one line two"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("list.pdf"))).size() > 0);
+
+        t.doc.eng->records.clear();
+        t.plugin->Refresh(0);
+        QVERIFY(!t.view()->PrintList(&printer));
+    }
+};
+
+QTEST_MAIN(UnitsTableTest)
+#include "unitstable_test.moc"

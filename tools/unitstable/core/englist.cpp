@@ -1,0 +1,141 @@
+#include "englist.h"
+
+#include "interfaces/isitemodel.h"
+#include "interfaces/itlvengdata.h"
+#include "interfaces/itlvworksession.h"
+#include "platform/cnumbers.h"
+#include "platform/stationtokens.h"
+
+namespace {
+
+const QString kStationPrefix = QStringLiteral("Dump ISiteModel");
+
+QString ValueText(double value)
+{
+    return value == -1.0 ? QStringLiteral("****") : marlog::CFormat("%g", value);
+}
+
+} // namespace
+
+EngListFill PlanEngListFill(ITLVEngdata* engdata)
+{
+    EngListFill plan;
+    std::int32_t records = 0, channels = 0;
+    ISiteModel* station = nullptr;
+    if (!engdata || engdata->GetRecordCount(&records) != S_OK || records <= 0
+        || engdata->GetChannelCount(&channels) != S_OK || channels <= 0 || engdata->GetStation(&station) != S_OK
+        || !station)
+        return plan;
+    ChannelTextMap parameters, units;
+    if (station->GetParametersAndUnits(&parameters, &units) != S_OK)
+        parameters = ChannelTextMap();
+    plan.fill = true;
+    plan.rows = records;
+    plan.titles << QStringLiteral("Record ") << QStringLiteral("Date & Time");
+    for (int c = 1; c <= channels; ++c) {
+        QString name;
+        if (parameters.lookup(c, &name))
+            plan.titles << QStringLiteral("%1. ").arg(c) + name;
+        else
+            plan.titles << QStringLiteral("Channel %1").arg(c);
+    }
+    return plan;
+}
+
+QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate)
+{
+    if (!engdata)
+        return QString();
+    if (column == 0)
+        return QString::number(row);
+    if (column == 1) {
+        TimeTag time;
+        if (engdata->GetRecordTime(row, &time) != S_OK || !time.valid)
+            return QString();
+        return time.displayText(usDate);
+    }
+    double value = 0;
+    if (column < 0 || engdata->GetRecordValue(row, column - 2, &value) != S_OK)
+        return QString();
+    return ValueText(value);
+}
+
+QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows, bool withTag,
+    const std::function<QString(const TimeTag&)>& formatTime)
+{
+    QString text;
+    if (!engdata)
+        return text;
+    for (int row : rows) {
+        std::vector<double> values;
+        TimeTag time;
+        if (engdata->GetRecordValues(row, &values, &time) != S_OK)
+            continue;
+        if (withTag)
+            text += QStringLiteral("%1\t").arg(row) + formatTime(time) + QLatin1Char('\t');
+        for (double v : values)
+            text += marlog::CFormat("%g\t", v);
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime)
+{
+    QStringList lines;
+    TimeTag deployment, retrieval;
+    BOOL gmt = FALSE;
+    QString comment;
+    if (session) {
+        if (session->GetDeploymentTimes(&deployment, &retrieval, &gmt) != S_OK)
+            deployment = retrieval = TimeTag();
+        if (session->GetComment(&comment) != S_OK)
+            comment.clear();
+    }
+    const QString none = QStringLiteral("Not available");
+    lines << QStringLiteral("Deployment time: ") + (deployment.valid ? formatTime(deployment) : none);
+    lines << QStringLiteral("Retrieval time: ") + (retrieval.valid ? formatTime(retrieval) : none);
+    if (!comment.isEmpty())
+        lines << QString(comment).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return lines;
+}
+
+int EngListRowsPerPage(int printableHeight, int rowHeight)
+{
+    if (rowHeight <= 0)
+        return 1;
+    return std::max(1, printableHeight / rowHeight - 8);
+}
+
+int EngListPageCount(int rows, int rowsPerPage)
+{
+    if (rowsPerPage <= 0)
+        rowsPerPage = 1;
+    return std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
+}
+
+bool IsStationTransferText(const QString& text)
+{
+    const int lf = text.indexOf(QLatin1Char('\n'));
+    return (lf < 0 ? text : text.left(lf)) == kStationPrefix;
+}
+
+bool ApplyDroppedStation(ITLVEngdata* engdata, const QString& text)
+{
+    ISiteModel* station = nullptr;
+    if (!engdata || engdata->GetStation(&station) != S_OK || !station || !IsStationTransferText(text))
+        return false;
+    const ComPtr<IUnknown> dropped = marlog::StationFromTransferText(text);
+    if (!dropped)
+        return false;
+    ComPtr<ISiteModel> source = dropped.as<ISiteModel>();
+    if (!source)
+        return false;
+    // The document's station, fetched again.
+    ISiteModel* target = nullptr;
+    if (engdata->GetStation(&target) != S_OK || !target)
+        return false;
+    source->CopyTo(&target);
+    engdata->Recalculate();
+    return true;
+}

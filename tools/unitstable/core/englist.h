@@ -1,0 +1,59 @@
+#pragma once
+// What the engineering-values list reads and writes without any window:
+// the columns of a fill, the cell texts, the clipboard text, the print
+// header and page split, and the station drop.
+#include "platform/timetag.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct IKVBRawdata;
+struct ITLVEngdata;
+struct ITLVWorkSession;
+
+// The columns and row count of one fill; `fill` is false when the list
+// stays empty (no store, no records, no channels or no station).
+struct EngListFill {
+    bool fill = false;
+    int rows = 0;
+    QStringList titles; // "Record ", "Date & Time", one per channel
+};
+
+EngListFill PlanEngListFill(ITLVEngdata* engdata);
+
+// The list's text of a cell: column 0 the record index, 1 the time tag
+// (day first, or month first with `usDate`; empty when not valid), from 2
+// the value of channel column-2 ("****" for exactly -1, else "%g"; empty
+// when it cannot be read).
+QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate);
+
+// Tab-separated lines of the records `rows`: with `withTag` "%d\t" and the
+// time tag by `formatTime` and a tab first; then every value as "%g\t";
+// each line ends in "\r\n". Records that cannot be read are left out.
+QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows, bool withTag,
+    const std::function<QString(const TimeTag&)>& formatTime);
+
+// The header lines of every printed page (the page number follows them):
+// deployment and retrieval time ("Not available" when not set), and the
+// comment on one line when it is not empty.
+QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime);
+
+// Rows per printed page for a printable height and a row height in
+// printer pixels: the whole rows that fit, less 8 for header and margin;
+// at least 1.
+int EngListRowsPerPage(int printableHeight, int rowHeight);
+// Pages for `rows` rows, rounded up; at least 1.
+int EngListPageCount(int rows, int rowsPerPage);
+
+// A dropped station transfer text ("Dump ISiteModel\n<token>") applied to
+// the document: the dropped station copies itself onto the document's
+// station and the values are recalculated. False, nothing changed, for
+// text of another kind, a station that is gone, or a document without a
+// station.
+bool ApplyDroppedStation(ITLVEngdata* engdata, const QString& text);
+// True when the text's part before the first line feed is the station
+// hand-over prefix.
+bool IsStationTransferText(const QString& text);

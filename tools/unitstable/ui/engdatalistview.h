@@ -1,0 +1,76 @@
+#pragma once
+// The view of the engineering-values list: one row per record with its
+// index, its time tag and one column per channel, texts asked for when
+// painted. It recalculates dirty values when it paints, accepts stations
+// dropped from the station library, prints and copies to the clipboard.
+#include "listkit/reportlist/reportlistview.h"
+#include "tools/common/ui/toolcommands.h"
+
+#include <QStringList>
+
+class QMenu;
+class QPrinter;
+struct IKVBRawdata;
+struct ITLVEngdata;
+
+class CEngdataListView : public CReportListView, public CCommandTarget {
+    Q_OBJECT
+public:
+    explicit CEngdataListView(QWidget* parent = nullptr);
+
+    void SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata);
+    ITLVEngdata* Engdata() const { return m_engdata; }
+
+    // Deletes every row and, when the store has records, channels and a
+    // station, lays out the columns anew and sets the row count.
+    void FillEngdataList();
+
+    // The month-first date form, read from "USDateFormat" at every fill.
+    static bool UsDateFormat();
+
+    // The explanation painted while there are no values to list.
+    static QString ExplanationText();
+    // True when the view paints the explanation instead of the list.
+    bool ShowsExplanation() const;
+
+    // Copies all or the selected records after the set-up dialog.
+    void CopyEngdataToClipboard();
+    // Prints every row on `printer`; false when there is nothing to print
+    // or the printer cannot be painted on.
+    bool PrintList(QPrinter* printer);
+    int PageCount() const { return m_pageCount; }
+    QStringList HeaderLines() const { return m_headerLines; }
+
+    // A station hand-over text dropped on the view; true when the station
+    // was applied.
+    bool DropStationText(const QString& text);
+
+    // The context menu (the caller owns it).
+    QMenu* MakeContextMenu();
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, bool* enabled) override;
+
+signals:
+    // A dropped station was applied; the control fires EngdataChanged.
+    void StationDropped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void printPage(QPainter& painter, const QRect& area, int page);
+
+    IKVBRawdata* m_rawdata = nullptr;
+    ITLVEngdata* m_engdata = nullptr;
+    QFont m_listFont;
+    int m_nCharWidth = 0;
+    int m_nRowHeight = 0;
+    int m_nRowsPerPage = 0;
+    int m_pageCount = 0;
+    QStringList m_headerLines;
+};
