@@ -6,7 +6,7 @@
 #include "tools/spectrumplot/ui/spectrumsetupdialog.h"
 
 #include "components/dsp/dsptransform.h"
-#include "spectrum_fakes.h"
+#include "spectrum_toolhost.h"
 
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
@@ -28,19 +28,6 @@ using marlog::ui::MessageBoxResponder;
 
 namespace {
 
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
-
 // Channel 2 of both stores holds a sine of 8 cycles per 256 records.
 void FillSine(Document& doc, int engRecords, int rawRecords)
 {
@@ -49,46 +36,9 @@ void FillSine(Document& doc, int engRecords, int rawRecords)
     doc.fillRaw(rawRecords, 3, [&](int r, int c) { return std::lround(value(r, c)); });
 }
 
-struct Attached {
-    ComPtr<IToolPlugin> plugin;
-    QWidget tabs;
-    HostFrame host;
-    QToolBar* toolBar = nullptr;
-    CSpectrumPlotCtrl* ctrl = nullptr;
-    std::uint32_t toolBarId = 0;
-
-    void attach(Document& d, bool initialize = true)
-    {
-        QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
-        QWidget* w = nullptr;
-        QCOMPARE(plugin.as<IControlWindow>()->CreateControlWindow(&tabs, ToolControlId, &w), S_OK);
-        ctrl = qobject_cast<CSpectrumPlotCtrl*>(w);
-        QVERIFY(ctrl);
-        plugin->SetData(d.raw.get(), d.eng.get());
-        QWidget* owner = nullptr;
-        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
-        tabs.resize(640, 420);
-        ctrl->resize(640, 420);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        if (initialize)
-            plugin->Initialize();
-    }
-    ~Attached()
-    {
-        plugin.reset();
-        delete toolBar;
-    }
+struct Attached : ToolHost<CSpectrumPlotCtrl> {
+    void attach(Document& d, bool initialize = true) { ToolHost::attach(SpectrumPlotProgId, d, initialize); }
 };
-
-QStringList Labels(QCustomPlot* plot)
-{
-    QStringList out;
-    for (int i = 0; i < plot->itemCount(); ++i)
-        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)))
-            out << text->text();
-    return out;
-}
 
 } // namespace
 
@@ -129,10 +79,7 @@ private slots:
         t.attach(doc);
         QVERIFY(t.ctrl->Settings().engineering);
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_SPECTRUMPLOT_TOOLBAR));
-        QList<int> ids;
-        for (QAction* a : t.toolBar->actions())
-            ids << (a->isSeparator() ? 0 : a->data().toInt());
-        QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
+        QCOMPARE(t.toolBarIds(), (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
         CFFTGraphView* view = t.ctrl->GraphView();
         QCOMPARE(view->objectName(), QStringLiteral("FFT Graph View"));
@@ -144,7 +91,7 @@ private slots:
         // 1 / (600 s x 256).
         QCOMPARE(view->graph(0)->dataCount(), 128);
         QCOMPARE(view->graph(0)->data()->at(0)->key, 0.0);
-        QVERIFY(Labels(view).contains(QStringLiteral("mHz")));
+        QVERIFY(ChartLabels(view).contains(QStringLiteral("mHz")));
         QVERIFY(view->OverlayText().isEmpty());
         const QString tip = view->DataTip(view->graph(0), 1);
         QVERIFY2(tip.startsWith(QStringLiteral("Frequency: 0.00651042 mHz\nValue: ")), qPrintable(tip));
@@ -292,7 +239,7 @@ private slots:
         CFFTGraphView* view = t.ctrl->GraphView();
         QVERIFY(view->IsPeriodAxis());
         QVERIFY(view->DataTip(view->graph(0), 0).startsWith(QStringLiteral("Period: ")));
-        QVERIFY(Labels(view).contains(QStringLiteral("Seconds")));
+        QVERIFY(ChartLabels(view).contains(QStringLiteral("Seconds")));
         QCOMPARE(view->Title(), QStringLiteral("Power Spectrum - Channel 3"));
     }
 

@@ -6,7 +6,7 @@ endif()
 
 if(TARGET marlog_spectrumplot)
   marlog_add_qtest(test_spectrumplot LABEL tools
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_toolhost.h
     LIBS marlog_spectrumplot)
 endif()
 

@@ -5,7 +5,7 @@
 #include "tools/summaryplot/ui/summaryplotids.h"
 #include "tools/summaryplot/ui/summarysetupdialog.h"
 
-#include "spectrum_fakes.h"
+#include "spectrum_toolhost.h"
 
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
@@ -26,19 +26,6 @@ using marlog::ui::MessageBoxResponder;
 
 namespace {
 
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
-
 // Channel 1 steps through 1..5, channel 2 is 10 + record % 3, channel 3
 // holds 100.
 void Fill(Document& doc, int engRecords, int rawRecords)
@@ -48,35 +35,8 @@ void Fill(Document& doc, int engRecords, int rawRecords)
     doc.fillRaw(rawRecords, 3, [&](int r, int c) { return int(value(r, c)); });
 }
 
-struct Attached {
-    ComPtr<IToolPlugin> plugin;
-    QWidget tabs;
-    HostFrame host;
-    QToolBar* toolBar = nullptr;
-    CTLVStatisricsCtrl* ctrl = nullptr;
-    std::uint32_t toolBarId = 0;
-
-    void attach(Document& d)
-    {
-        QVERIFY(CreateComObject(QString::fromLatin1(SummaryPlotProgId), plugin));
-        QWidget* w = nullptr;
-        QCOMPARE(plugin.as<IControlWindow>()->CreateControlWindow(&tabs, ToolControlId, &w), S_OK);
-        ctrl = qobject_cast<CTLVStatisricsCtrl*>(w);
-        QVERIFY(ctrl);
-        plugin->SetData(d.raw.get(), d.eng.get());
-        QWidget* owner = nullptr;
-        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
-        tabs.resize(640, 420);
-        ctrl->resize(640, 420);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        plugin->Initialize();
-    }
-    ~Attached()
-    {
-        plugin.reset();
-        delete toolBar;
-    }
+struct Attached : ToolHost<CTLVStatisricsCtrl> {
+    void attach(Document& d) { ToolHost::attach(SummaryPlotProgId, d); }
     int cellCount() const
     {
         auto* curve = qobject_cast<QCPCurve*>(ctrl->GraphView()->plottable(0));
@@ -123,10 +83,7 @@ private slots:
         Attached t;
         t.attach(doc);
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_SUMMARYPLOT_TOOLBAR));
-        QList<int> ids;
-        for (QAction* a : t.toolBar->actions())
-            ids << (a->isSeparator() ? 0 : a->data().toInt());
-        QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 0, 38010, 38011,
+        QCOMPARE(t.toolBarIds(), (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 0, 38010, 38011,
                           38007, 0, 53505, 53508 }));
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
         CStatisticsGraphView* view = t.ctrl->GraphView();

@@ -6,6 +6,6 @@ endif()
 
 if(TARGET marlog_summaryplot)
   marlog_add_qtest(test_summaryplot LABEL tools
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/summary_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_fakes.h
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/summary_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_toolhost.h
     LIBS marlog_summaryplot)
 endif()

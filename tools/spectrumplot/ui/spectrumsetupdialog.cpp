@@ -16,6 +16,30 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+FixedPeriodControls MakeFixedPeriodControls(QWidget* parent)
+{
+    FixedPeriodControls c;
+    c.box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(c.box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    c.check = new QCheckBox(QStringLiteral("Base statistics on fixed time period"), c.box);
+    c.group = new QGroupBox(c.box);
+    auto* form = new QFormLayout(c.group);
+    c.startDate = new QDateEdit(c.group);
+    c.startTime = new QTimeEdit(c.group);
+    c.endDate = new QDateEdit(c.group);
+    c.endTime = new QTimeEdit(c.group);
+    c.startTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    c.endTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    form->addRow(QStringLiteral("Start date:"), c.startDate);
+    form->addRow(QStringLiteral("Start time:"), c.startTime);
+    form->addRow(QStringLiteral("End date:"), c.endDate);
+    form->addRow(QStringLiteral("End time:"), c.endTime);
+    layout->addWidget(c.check);
+    layout->addWidget(c.group);
+    return c;
+}
+
 TimeTag CombineDateAndTime(const QDateEdit* date, const QTimeEdit* time)
 {
     const QDate d = date->date();
@@ -88,26 +112,14 @@ CSpectrumSetupDialog::CSpectrumSetupDialog(const QStringList& headings, const Sp
     averagingLayout->addWidget(averagingFrame);
     layout->addWidget(averaging, 3, 1);
 
-    auto* period = new QWidget(this);
-    auto* periodLayout = new QVBoxLayout(period);
-    periodLayout->setContentsMargins(0, 0, 0, 0);
-    m_fixedTime = new QCheckBox(QStringLiteral("Base statistics on fixed time period"), period);
-    periodLayout->addWidget(m_fixedTime);
-    auto* timeFrame = new QGroupBox(period);
-    m_timeGroup = timeFrame;
-    auto* timeLayout = new QFormLayout(timeFrame);
-    m_startDate = new QDateEdit(timeFrame);
-    m_startTime = new QTimeEdit(timeFrame);
-    m_endDate = new QDateEdit(timeFrame);
-    m_endTime = new QTimeEdit(timeFrame);
-    m_startTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_endTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    timeLayout->addRow(QStringLiteral("Start date:"), m_startDate);
-    timeLayout->addRow(QStringLiteral("Start time:"), m_startTime);
-    timeLayout->addRow(QStringLiteral("End date:"), m_endDate);
-    timeLayout->addRow(QStringLiteral("End time:"), m_endTime);
-    periodLayout->addWidget(timeFrame);
-    layout->addWidget(period, 4, 0);
+    const FixedPeriodControls period = MakeFixedPeriodControls(this);
+    m_fixedTime = period.check;
+    m_timeGroup = period.group;
+    m_startDate = period.startDate;
+    m_startTime = period.startTime;
+    m_endDate = period.endDate;
+    m_endTime = period.endTime;
+    layout->addWidget(period.box, 4, 0);
 
     auto* database = new QGroupBox(QStringLiteral("Database:"), this);
     auto* databaseLayout = new QVBoxLayout(database);

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -70,6 +71,19 @@ private:
     QTimeEdit* m_endTime;
     QButtonGroup* m_database;
 };
+
+// The fixed-period controls both setup dialogs carry: a check box over a
+// frame that holds the start and end date and time.
+struct FixedPeriodControls {
+    QWidget* box = nullptr; // check box and frame, for the layout
+    QCheckBox* check = nullptr;
+    QGroupBox* group = nullptr;
+    QDateEdit* startDate = nullptr;
+    QTimeEdit* startTime = nullptr;
+    QDateEdit* endDate = nullptr;
+    QTimeEdit* endTime = nullptr;
+};
+FixedPeriodControls MakeFixedPeriodControls(QWidget* parent);
 
 // Date of one pair of controls with the time of day of the other.
 TimeTag CombineDateAndTime(const QDateEdit* date, const QTimeEdit* time);

@@ -101,25 +101,14 @@ CSummarySetupDialog::CSummarySetupDialog(ChannelSelection* selection, const Summ
     settingsGroup->addButton(m_histogramRadio, 1);
     layout->addWidget(cells, 1, 1);
 
-    auto* period = new QWidget(this);
-    auto* periodLayout = new QVBoxLayout(period);
-    periodLayout->setContentsMargins(0, 0, 0, 0);
-    m_fixedTime = new QCheckBox(QStringLiteral("Base statistics on fixed time period"), period);
-    m_timeGroup = new QGroupBox(period);
-    auto* timeLayout = new QFormLayout(m_timeGroup);
-    m_startDate = new QDateEdit(m_timeGroup);
-    m_startTime = new QTimeEdit(m_timeGroup);
-    m_endDate = new QDateEdit(m_timeGroup);
-    m_endTime = new QTimeEdit(m_timeGroup);
-    m_startTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_endTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    timeLayout->addRow(QStringLiteral("Start date:"), m_startDate);
-    timeLayout->addRow(QStringLiteral("Start time:"), m_startTime);
-    timeLayout->addRow(QStringLiteral("End date:"), m_endDate);
-    timeLayout->addRow(QStringLiteral("End time:"), m_endTime);
-    periodLayout->addWidget(m_fixedTime);
-    periodLayout->addWidget(m_timeGroup);
-    layout->addWidget(period, 4, 0);
+    const FixedPeriodControls period = MakeFixedPeriodControls(this);
+    m_fixedTime = period.check;
+    m_timeGroup = period.group;
+    m_startDate = period.startDate;
+    m_startTime = period.startTime;
+    m_endDate = period.endDate;
+    m_endTime = period.endTime;
+    layout->addWidget(period.box, 4, 0);
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
