@@ -36,6 +36,16 @@ void FillSine(Document& doc, int engRecords, int rawRecords)
     doc.fillRaw(rawRecords, 3, [&](int r, int c) { return std::lround(value(r, c)); });
 }
 
+// A signal-processing component that lacks the window functions.
+struct TransformOnly : ComObject<IDspTransform> {
+    HRESULT ForwardFFT(const std::vector<double>*, ComplexArray*) override { return E_NOTIMPL; }
+    HRESULT Reserved4() override { return E_NOTIMPL; }
+    HRESULT Reserved5() override { return E_NOTIMPL; }
+    HRESULT Reserved6() override { return E_NOTIMPL; }
+    HRESULT PowerSpectrum(std::vector<double>*, const ComplexArray*) override { return E_NOTIMPL; }
+    HRESULT AverageSpectrum(ComplexArray*, const ComplexArray*, std::int32_t) override { return E_NOTIMPL; }
+};
+
 struct Attached : ToolHost<CSpectrumPlotCtrl> {
     void attach(Document& d, bool initialize = true) { ToolHost::attach(SpectrumPlotProgId, d, initialize); }
 };
@@ -150,19 +160,34 @@ private slots:
 
     void missingComponentFailsTheControl()
     {
-        MessageBoxResponder responder;
-        marlog::com::UnregisterComClass(DspTransformClsid);
-        ComPtr<IToolPlugin> plugin;
-        QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
-        QWidget parent;
-        QWidget* w = reinterpret_cast<QWidget*>(&parent);
-        QVERIFY(FAILED(plugin.as<IControlWindow>()->CreateControlWindow(&parent, ToolControlId, &w)));
-        QCOMPARE(w, nullptr);
-        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Cannot create COM Quorvel module") });
-        QCOMPARE(responder.boxes()[0].style & MB_ICONMASK, MB_ICONERROR);
-        QVERIFY(parent.findChildren<CSpectrumPlotCtrl*>().isEmpty());
-        // Host calls after the failure are harmless.
-        QCOMPARE(plugin->Initialize(), S_OK);
+        struct Case {
+            bool registered; // else a component without the windows
+            const char* message;
+        };
+        const Case cases[] = {
+            { false, "Cannot create COM Quorvel module" },
+            { true, "Cannot create TimeWindows interface from Quorvel module" },
+        };
+        for (const Case& c : cases) {
+            MessageBoxResponder responder;
+            marlog::com::UnregisterComClass(DspTransformClsid);
+            if (c.registered)
+                marlog::com::RegisterComClass({ QString::fromLatin1(DspTransformProgId), DspTransformClsid,
+                    &marlog::com::CreateInstanceOf<TransformOnly> });
+            ComPtr<IToolPlugin> plugin;
+            QVERIFY(CreateComObject(QString::fromLatin1(SpectrumPlotProgId), plugin));
+            QWidget parent;
+            QWidget* w = &parent;
+            QVERIFY(FAILED(plugin.as<IControlWindow>()->CreateControlWindow(&parent, ToolControlId, &w)));
+            QCOMPARE(w, nullptr);
+            QCOMPARE(responder.texts(), QStringList { QString::fromLatin1(c.message) });
+            QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Power Spectrum COM"));
+            QCOMPARE(responder.boxes()[0].style & MB_ICONMASK, MB_ICONERROR);
+            QVERIFY(parent.findChildren<CSpectrumPlotCtrl*>().isEmpty());
+            // Host calls after the failure are harmless.
+            QCOMPARE(plugin->Initialize(), S_OK);
+            QCOMPARE(plugin->Refresh(0), S_OK);
+        }
     }
 
     void staleTexts()

@@ -111,6 +111,10 @@ TEST(SummaryDistribution, HistogramCells)
     ASSERT_EQ(r.cellStart.size(), 20u);
     EXPECT_NEAR(r.cellPercent[0], 100.0 / 3, 1e-9);
     EXPECT_NEAR(r.cellPercent[19], 100.0 / 3, 1e-9);
+    // A value that is no number lies in no cell.
+    ASSERT_TRUE(ComputeDistribution({ 0.5, std::nan(""), 1.5, 1.5 }, Histogram(0, 2, 1), &r));
+    EXPECT_NEAR(r.cellPercent[0], 25.0, 1e-12);
+    EXPECT_NEAR(r.cellPercent[1], 50.0, 1e-12);
     SummarySettings negative;
     negative.cellsEachSide = -4;
     ASSERT_TRUE(ComputeDistribution({ 1, 2 }, negative, &r));

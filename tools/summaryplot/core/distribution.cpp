@@ -3,7 +3,9 @@
 #include "platform/cnumbers.h"
 #include "tools/spectrumplot/core/recordvalues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 bool ComputeDistribution(const std::vector<double>& series, const SummarySettings& s, DistributionResult* result)
 {
@@ -46,14 +48,20 @@ bool ComputeDistribution(const std::vector<double>& series, const SummarySetting
     const int count = std::isfinite(cells) && cells >= 0.0 && cells <= double(kMaxDistributionCells) ? int(cells) : 0;
     r.cellStart.assign(std::size_t(count), 0.0);
     r.cellPercent.assign(std::size_t(count), 0.0);
+    // Counting in the sorted values keeps many cells over long series fast.
+    // A NaN lies in no cell; it is left out of the sorting.
+    std::vector<double> sorted;
+    sorted.reserve(m);
+    std::copy_if(series.begin(), series.end(), std::back_inserter(sorted), [](double x) { return !std::isnan(x); });
+    std::sort(sorted.begin(), sorted.end());
     double edge = first;
     for (int j = 0; j < count; ++j) {
         r.cellStart[std::size_t(j)] = edge;
         const double upper = edge + r.cellWidth;
-        std::size_t inside = 0;
-        for (double x : series)
-            if (edge <= x && x < upper)
-                ++inside;
+        // Values x with edge <= x < upper.
+        const auto from = std::lower_bound(sorted.begin(), sorted.end(), edge);
+        const auto to = std::lower_bound(from, sorted.end(), upper);
+        const std::size_t inside = upper > edge ? std::size_t(to - from) : 0;
         r.cellPercent[std::size_t(j)] = double(inside) / double(m) * 100.0;
         edge += r.cellWidth;
     }
