@@ -224,7 +224,7 @@ void LibraryCommands::AddRealSensor(LibraryItem* selected)
         return;
     }
     bool standard = false;
-    m_dialogs.DefineSensor(sensor.get(), true, &standard);
+    m_dialogs.DefineSensor(sensor.get(), DefineSensorSetup::Template, &standard);
     QString parameter;
     sensor->GetParameter(&parameter);
     if (!parameter.isEmpty()) {
@@ -345,7 +345,7 @@ void LibraryCommands::OpenTemplate(LibraryItem* selected)
             QString parameter;
             do {
                 bool standard = selected->data->standardCoefficients != 0;
-                m_dialogs.DefineSensor(sensor, true, &standard);
+                m_dialogs.DefineSensor(sensor, DefineSensorSetup::Template, &standard);
                 sensor->GetParameter(&parameter);
                 selected->text = parameter;
                 selected->image = ImageSensorTemplate;
@@ -481,7 +481,7 @@ void LibraryCommands::EditSensor(LibraryItem* selected)
         return;
     }
     bool standard = false;
-    m_dialogs.DefineSensor(sensor, false, &standard);
+    m_dialogs.DefineSensor(sensor, DefineSensorSetup::Channel, &standard);
     m_builder.RefreshStation(m_tree, stationItem);
 }
 

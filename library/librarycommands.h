@@ -39,6 +39,14 @@ enum LibraryCommand : int {
     CmdImportVirtualTemplates = 32797,
 };
 
+// How the Define Sensor dialog is set up.
+enum class DefineSensorSetup {
+    Template,        // serial number and date disabled, "Standard Coefficients" shown
+    Channel,         // "Standard Coefficients" hidden
+    Dropped,         // description fields disabled, "Standard Coefficients" hidden
+    DroppedStandard, // as Dropped, coefficients disabled and ranges fixed too
+};
+
 struct VirtualSetupFields {
     QString sensorType;
     QString parameter;
@@ -52,9 +60,8 @@ public:
     // "Folder Name": false for Cancel.
     virtual bool FolderName(QString* name) = 0;
     // The Define Sensor dialog edits the sensor in place and always ends
-    // with OK. templateSetup: serial number and date disabled, "Standard
-    // Coefficients" shown (its state in and out through *standard).
-    virtual void DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard) = 0;
+    // with OK; *standard carries the "Standard Coefficients" box in and out.
+    virtual void DefineSensor(ITLVSensor* sensor, DefineSensorSetup setup, bool* standard) = 0;
     // "Virtual Setup": false for Cancel. editMode disables the parameter.
     virtual bool VirtualSetup(VirtualSetupFields* fields, bool editMode) = 0;
     // "Quick View" with a heading and a body.
@@ -67,6 +74,9 @@ public:
     virtual bool Password(QString* typed) { return false; }
     // "Sampling Interval" in minutes: false for Cancel.
     virtual bool SamplingInterval(int* minutes) { return false; }
+    // "Channel Assignment" for a virtual template put onto a station: the
+    // formula with its channels assigned; false for Cancel.
+    virtual bool ChannelAssignment(const QString& name, ISiteModel* station, QString* formula) { return false; }
 };
 
 // What a double-click on an item does.

@@ -270,7 +270,13 @@ static bool StoreLevel(LibraryItem* folder, Archive& ar)
             ar.writeUInt32(child->expanded ? 1u : 0u);
             if (!StoreLevel(child.get(), ar))
                 return false;
-        } else if (kind == KindCustomStation && child->data->station) {
+        } else if (kind == KindCustomStation) {
+            // A station entry without its record would leave the file
+            // unreadable from here on.
+            if (!child->data->station) {
+                Box("Could not complete storage\nmissing station");
+                return false;
+            }
             if (child->data->station->Serialize(&ar) != S_OK)
                 return false;
         }

@@ -1,8 +1,14 @@
 #include "library/ui/librarydialogs.h"
 
+#include "library/channelassignment.h"
+#include "library/librarymessages.h"
+
 #include "platform/timetag.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -86,8 +92,61 @@ bool WidgetLibraryDialogs::SamplingInterval(int* minutes)
     return true;
 }
 
-void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard)
+bool WidgetLibraryDialogs::ChannelAssignment(const QString& name, ISiteModel* station, QString* formula)
 {
+    const FormulaParts parts = SplitFormula(*formula);
+    const QStringList choices = ChannelChoices(station);
+    QDialog dlg(m_owner);
+    dlg.setWindowTitle(QStringLiteral("Channel Assignment"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* title = new QLabel(name + QLatin1Char(':'), &dlg);
+    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold; font-size: 16px;"));
+    layout->addWidget(title);
+    auto* table = new QTableWidget(int(parts.variables.size()), 2, &dlg);
+    table->setHorizontalHeaderLabels({QStringLiteral("Virtual formula variable:"), QStringLiteral("Assigned to channel:")});
+    QFont headerFont = table->horizontalHeader()->font();
+    headerFont.setBold(true);
+    table->horizontalHeader()->setFont(headerFont);
+    table->setColumnWidth(0, 170);
+    table->setColumnWidth(1, 187);
+    table->verticalHeader()->hide();
+    QList<QComboBox*> combos;
+    for (int row = 0; row < parts.variables.size(); ++row) {
+        auto* item = new QTableWidgetItem(parts.variables[row]);
+        item->setForeground(QColor(0, 0, 255));
+        item->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, 0, item);
+        auto* combo = new QComboBox(table);
+        combo->addItems(choices);
+        table->setCellWidget(row, 1, combo);
+        combos << combo;
+    }
+    layout->addWidget(table);
+    layout->addWidget(new QLabel(QStringLiteral("Left click mouse on channel column to activate pull-down selector."), &dlg));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QStringList assignments;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
+        assignments.clear();
+        for (QComboBox* combo : combos)
+            assignments << combo->currentText();
+        if (auto message = UnassignedMessage(parts.variables, assignments)) {
+            LibraryMessageBox(*message, kBoxOk | kBoxIconError);
+            return;
+        }
+        dlg.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *formula = AssignedFormula(parts, assignments);
+    return true;
+}
+
+void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, DefineSensorSetup setup, bool* standard)
+{
+    const bool templateSetup = setup == DefineSensorSetup::Template;
+    const bool dropped = setup == DefineSensorSetup::Dropped || setup == DefineSensorSetup::DroppedStandard;
     QString type, parameter, serial, description;
     BOOL isVirtual = FALSE;
     sensor->GetSensorInfo(&type, &parameter, &serial, &description, &isVirtual);
@@ -121,6 +180,10 @@ void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, bool templateSetup, 
     form->addRow(QStringLiteral("Unit (short):"), shortEdit);
     form->addRow(QStringLiteral("Unit (long):"), longEdit);
     serialEdit->setEnabled(!templateSetup);
+    for (QLineEdit* edit : {typeEdit, parameterEdit, shortEdit, longEdit})
+        edit->setEnabled(!dropped);
+    for (QDoubleSpinBox* box : coeff)
+        box->setEnabled(setup != DefineSensorSetup::DroppedStandard);
     auto* standardBox = new QCheckBox(QStringLiteral("Standard Coefficients"), &dlg);
     standardBox->setChecked(*standard);
     standardBox->setVisible(templateSetup);

@@ -12,7 +12,7 @@ public:
     explicit WidgetLibraryDialogs(QWidget* owner) : m_owner(owner) { }
 
     bool FolderName(QString* name) override;
-    void DefineSensor(ITLVSensor* sensor, bool templateSetup, bool* standard) override;
+    void DefineSensor(ITLVSensor* sensor, DefineSensorSetup setup, bool* standard) override;
     bool VirtualSetup(VirtualSetupFields* fields, bool editMode) override;
     void QuickView(const QString& heading, const QString& body) override;
     QString SaveFileName(const QString& defaultExtension, const QString& proposedName, const QString& filter) override;
@@ -20,6 +20,7 @@ public:
 
     bool Password(QString* typed) override;
     bool SamplingInterval(int* minutes) override;
+    bool ChannelAssignment(const QString& name, ISiteModel* station, QString* formula) override;
 
 private:
     QWidget* m_owner;

@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -18,7 +21,7 @@ class DialogsProxy : public LibraryDialogs {
 public:
     explicit DialogsProxy(std::function<LibraryDialogs&()> target) : m_target(std::move(target)) { }
     bool FolderName(QString* name) override { return m_target().FolderName(name); }
-    void DefineSensor(ITLVSensor* s, bool t, bool* st) override { m_target().DefineSensor(s, t, st); }
+    void DefineSensor(ITLVSensor* s, DefineSensorSetup t, bool* st) override { m_target().DefineSensor(s, t, st); }
     bool VirtualSetup(VirtualSetupFields* f, bool e) override { return m_target().VirtualSetup(f, e); }
     void QuickView(const QString& h, const QString& b) override { m_target().QuickView(h, b); }
     QString SaveFileName(const QString& e, const QString& n, const QString& f) override
@@ -28,6 +31,10 @@ public:
     QString OpenFileName(const QString& f) override { return m_target().OpenFileName(f); }
     bool Password(QString* typed) override { return m_target().Password(typed); }
     bool SamplingInterval(int* minutes) override { return m_target().SamplingInterval(minutes); }
+    bool ChannelAssignment(const QString& n, ISiteModel* s, QString* f) override
+    {
+        return m_target().ChannelAssignment(n, s, f);
+    }
 
 private:
     std::function<LibraryDialogs&()> m_target;
@@ -64,10 +71,12 @@ CStationLibraryTree::CStationLibraryTree(QWidget* parent)
     setRootIsDecorated(true);
     setEditTriggers(NoEditTriggers);
     setDragEnabled(true);
-    setDragDropMode(DragOnly);
+    setAcceptDrops(true);
+    setDragDropMode(DragDrop);
     setExpandsOnDoubleClick(true);
     m_proxy = std::make_unique<DialogsProxy>([this]() -> LibraryDialogs& { return dialogs(); });
     m_commands = std::make_unique<LibraryCommands>(m_tree, m_builder, *m_proxy);
+    m_drop = std::make_unique<LibraryDrop>(m_tree, m_builder, *m_proxy);
     m_builder.setFolderNamePrompt([this](QString* name) { return dialogs().FolderName(name); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { syncExpanded(item, true); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { syncExpanded(item, false); });
@@ -226,18 +235,78 @@ void CStationLibraryTree::contextMenuEvent(QContextMenuEvent* event)
     m_contextItem = item;
     if (!item)
         return;
-    if (hit) {
-        // Only the icon and the label count, not the indent or the space
-        // right of the text.
-        const QRect rect = visualItemRect(w);
-        const int labelRight = rect.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(w->text(0));
-        if (pos.x() < rect.left() || pos.x() > labelRight)
-            return;
-    }
+    if (hit && !onLabel(w, pos))
+        return;
     setCurrentItem(w);
     const int popup = m_commands->ContextPopup(item);
     if (popup >= 0)
         showPopup(popup, viewport()->mapToGlobal(pos), item);
+}
+
+bool CStationLibraryTree::onLabel(QTreeWidgetItem* w, const QPoint& pos) const
+{
+    // Only the icon and the label count, not the indent or the space right
+    // of the text.
+    const QRect rect = visualItemRect(w);
+    const int labelRight = rect.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(w->text(0));
+    return rect.contains(pos) && pos.x() <= labelRight;
+}
+
+DropEffect CStationLibraryTree::dropEffectAt(const QPoint& pos, LibraryItem** target, bool* onItem) const
+{
+    QTreeWidgetItem* w = itemAt(pos);
+    *target = libraryItem(w);
+    *onItem = w && onLabel(w, pos);
+    return LibraryDrop::Effect(libraryItem(currentItem()), *target, *onItem);
+}
+
+void CStationLibraryTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only drags of this tree's own items are taken.
+    if (event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CStationLibraryTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    LibraryItem* target = nullptr;
+    bool onItem = false;
+    const DropEffect effect =
+        event->source() == this ? dropEffectAt(event->position().toPoint(), &target, &onItem) : DropNone;
+    if (effect == DropNone) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(effect == DropCopy ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+    if (QTreeWidgetItem* w = itemAt(event->position().toPoint())) {
+        if (QTreeWidgetItem* above = itemAbove(w))
+            scrollToItem(above);
+        if (QTreeWidgetItem* below = itemBelow(w))
+            scrollToItem(below);
+    }
+}
+
+void CStationLibraryTree::dropEvent(QDropEvent* event)
+{
+    LibraryItem* target = nullptr;
+    bool onItem = false;
+    if (event->source() != this || dropEffectAt(event->position().toPoint(), &target, &onItem) == DropNone) {
+        event->ignore();
+        return;
+    }
+    // The tree shows the result itself; the drag's source changes nothing.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    dropOn(target, onItem);
+}
+
+void CStationLibraryTree::dropOn(LibraryItem* target, bool onItem)
+{
+    m_drop->Drop(libraryItem(currentItem()), target, onItem);
+    rebuild();
 }
 
 void CStationLibraryTree::runCommand(int command, LibraryItem* item)

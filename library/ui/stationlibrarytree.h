@@ -3,6 +3,7 @@
 // runs double-clicks, the F9 password and the Delete key, and starts
 // drags of stations (the hand-over text) and of other library items.
 #include "library/librarycommands.h"
+#include "library/librarydrop.h"
 #include "library/ui/librarydialogs.h"
 
 #include <QHash>
@@ -27,6 +28,9 @@ public:
     LibraryTree& tree() { return m_tree; }
     StationItemBuilder& builder() { return m_builder; }
     LibraryCommands& commands() { return *m_commands; }
+    // Carries out a drop of the selected item onto the target, as the
+    // drop event does.
+    void dropOn(LibraryItem* target, bool onItem);
     // Replaces the dialogs (tests script them); null restores the widgets.
     void setDialogs(LibraryDialogs* dialogs);
 
@@ -62,11 +66,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Runs the drag with its data (tests replace it).
     virtual void runDrag(QMimeData* mime);
 
 private:
     void addWidgetItems(QTreeWidgetItem* parentItem, LibraryItem* item);
+    // True when the point (viewport coordinates) lies on the item's icon
+    // or label.
+    bool onLabel(QTreeWidgetItem* item, const QPoint& pos) const;
+    DropEffect dropEffectAt(const QPoint& pos, LibraryItem** target, bool* onItem) const;
     void syncExpanded(QTreeWidgetItem* item, bool expanded);
     void showPopup(int popup, const QPoint& globalPos, LibraryItem* item);
     LibraryDialogs& dialogs();
@@ -77,6 +88,7 @@ private:
     LibraryDialogs* m_dialogs = nullptr;
     std::unique_ptr<DialogsProxy> m_proxy;
     std::unique_ptr<LibraryCommands> m_commands;
+    std::unique_ptr<LibraryDrop> m_drop;
     QHash<const LibraryItem*, QTreeWidgetItem*> m_widgetItems;
     LibraryItem* m_contextItem = nullptr;
     bool m_dragging = false;

@@ -154,6 +154,10 @@ public:
     QString savePath, openPath;
     int interval = 0;
     bool intervalOk = true;
+    std::vector<DefineSensorSetup> defineSetups;
+    bool assignOk = false;
+    QString assignedFormula;
+    QStringList assignments;
 
     bool FolderName(QString* name) override
     {
@@ -163,9 +167,10 @@ public:
         folderNames.pop_front();
         return true;
     }
-    void DefineSensor(ITLVSensor* sensor, bool, bool* standard) override
+    void DefineSensor(ITLVSensor* sensor, DefineSensorSetup setup, bool* standard) override
     {
         ++defineRuns;
+        defineSetups.push_back(setup);
         QString type, parameter, serial, description;
         BOOL isVirtual = FALSE;
         sensor->GetSensorInfo(&type, &parameter, &serial, &description, &isVirtual);
@@ -184,6 +189,12 @@ public:
     void QuickView(const QString& heading, const QString& body) override { quickViews << heading + body; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return savePath; }
     QString OpenFileName(const QString&) override { return openPath; }
+    bool ChannelAssignment(const QString& name, ISiteModel*, QString* formula) override
+    {
+        assignments << name + QLatin1Char('|') + *formula;
+        *formula = assignedFormula;
+        return assignOk;
+    }
     bool SamplingInterval(int* minutes) override
     {
         *minutes = interval;

@@ -45,7 +45,7 @@ class TestDialogs : public LibraryDialogs {
 public:
     QString password;
     bool FolderName(QString*) override { return false; }
-    void DefineSensor(ITLVSensor*, bool, bool*) override { }
+    void DefineSensor(ITLVSensor*, DefineSensorSetup, bool*) override { }
     bool VirtualSetup(VirtualSetupFields*, bool) override { return false; }
     void QuickView(const QString&, const QString&) override { }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return QString(); }
@@ -255,6 +255,23 @@ private slots:
         }
         QCOMPARE(tree.drags, 1);
         QCOMPARE(active.size(), 1);
+    }
+
+    void droppingMovesTheSelectedStationIntoAFolder()
+    {
+        CStationLibraryTree tree;
+        ComPtr<ISiteModel> given = Station(QStringLiteral("4"), 1);
+        tree.addStationToLibrary(given.get());
+        LibraryItem* folder = tree.builder().AddFolder(tree.tree(), tree.tree().customLibrary(), QStringLiteral("F"));
+        tree.rebuild();
+        tree.setCurrentItem(tree.widgetItem(tree.tree().customLibrary()->child(0)));
+        tree.dropOn(folder, true);
+        QCOMPARE(tree.tree().customLibrary()->childCount(), 1);
+        QCOMPARE(folder->childCount(), 1);
+        QTreeWidgetItem* shown = tree.widgetItem(folder->child(0));
+        QVERIFY(shown);
+        QCOMPARE(shown->text(0), QStringLiteral("RCM9-4"));
+        QCOMPARE(shown->parent(), tree.widgetItem(folder));
     }
 
 private:
