@@ -2,6 +2,7 @@
 
 #include "library/channelassignment.h"
 #include "library/librarymessages.h"
+#include "library/ui/definesensordlg.h"
 
 #include "platform/timetag.h"
 
@@ -145,59 +146,15 @@ bool WidgetLibraryDialogs::ChannelAssignment(const QString& name, ISiteModel* st
 
 void WidgetLibraryDialogs::DefineSensor(ITLVSensor* sensor, DefineSensorSetup setup, bool* standard)
 {
-    const bool templateSetup = setup == DefineSensorSetup::Template;
-    const bool dropped = setup == DefineSensorSetup::Dropped || setup == DefineSensorSetup::DroppedStandard;
-    QString type, parameter, serial, description;
-    BOOL isVirtual = FALSE;
-    sensor->GetSensorInfo(&type, &parameter, &serial, &description, &isVirtual);
-    double a = 0, b = 1, c = 0, d = 0;
-    QString unitLong, unitShort;
-    TimeTag date;
-    sensor->GetCalibration(&a, &b, &c, &d, &unitLong, &unitShort, &date);
-
-    QDialog dlg(nullptr);
-    dlg.setWindowTitle(QStringLiteral("Define Sensor"));
-    auto* form = new QFormLayout(&dlg);
-    auto* typeEdit = new QLineEdit(type, &dlg);
-    auto* parameterEdit = new QLineEdit(parameter, &dlg);
-    auto* serialEdit = new QLineEdit(serial, &dlg);
-    auto* descriptionEdit = new QLineEdit(description, &dlg);
-    auto* shortEdit = new QLineEdit(unitShort, &dlg);
-    auto* longEdit = new QLineEdit(unitLong, &dlg);
-    QDoubleSpinBox* coeff[4];
-    const double values[4] = {a, b, c, d};
-    form->addRow(QStringLiteral("Sensor Type:"), typeEdit);
-    form->addRow(QStringLiteral("Parameter:"), parameterEdit);
-    form->addRow(QStringLiteral("Serial Number:"), serialEdit);
-    form->addRow(QStringLiteral("Description:"), descriptionEdit);
-    for (int i = 0; i < 4; ++i) {
-        coeff[i] = new QDoubleSpinBox(&dlg);
-        coeff[i]->setDecimals(9);
-        coeff[i]->setRange(-1e12, 1e12);
-        coeff[i]->setValue(values[i]);
-        form->addRow(QStringLiteral("%1:").arg(QChar('A' + i)), coeff[i]);
-    }
-    form->addRow(QStringLiteral("Unit (short):"), shortEdit);
-    form->addRow(QStringLiteral("Unit (long):"), longEdit);
-    serialEdit->setEnabled(!templateSetup);
-    for (QLineEdit* edit : {typeEdit, parameterEdit, shortEdit, longEdit})
-        edit->setEnabled(!dropped);
-    for (QDoubleSpinBox* box : coeff)
-        box->setEnabled(setup != DefineSensorSetup::DroppedStandard);
-    auto* standardBox = new QCheckBox(QStringLiteral("Standard Coefficients"), &dlg);
-    standardBox->setChecked(*standard);
-    standardBox->setVisible(templateSetup);
-    form->addRow(standardBox);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    form->addRow(buttons);
+    CDefineSensorDlg dlg(nullptr);
+    dlg.SetSensor(sensor);
+    dlg.SetStandardCoefficients(*standard);
+    dlg.EnableSerialAndDate(setup != DefineSensorSetup::Template);
+    dlg.ShowStandardCoefficients(setup == DefineSensorSetup::Template);
+    dlg.EnableDescription(setup != DefineSensorSetup::Dropped && setup != DefineSensorSetup::DroppedStandard);
+    dlg.EnableCoefficients(setup != DefineSensorSetup::DroppedStandard);
     dlg.exec();
-
-    sensor->SetSensorInfo(typeEdit->text(), parameterEdit->text(), serialEdit->text(), descriptionEdit->text(),
-                          isVirtual);
-    sensor->SetCalibration(coeff[0]->value(), coeff[1]->value(), coeff[2]->value(), coeff[3]->value(),
-                           shortEdit->text(), longEdit->text(), date);
-    *standard = standardBox->isChecked();
+    *standard = dlg.GetStandardCoefficients();
 }
 
 bool WidgetLibraryDialogs::VirtualSetup(VirtualSetupFields* fields, bool editMode)
