@@ -2,6 +2,7 @@
 
 #include "devicehost.h"
 
+#include "platform/archive.h"
 #include "platform/cnumbers.h"
 #include "platform/serialcomm.h"
 #include "platform/wait.h"
@@ -145,4 +146,32 @@ bool CComDevice::SendByte(CMSComm* comm, char byte)
 {
     comm->SetOutput(QByteArray(1, byte));
     return true;
+}
+
+void CComDevice::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        for (const QString* text : { &m_normalBaudRate, &m_highBaudRate, &m_dataBits, &m_flowControl, &m_parity, &m_stopBits })
+            ar.writeString(*text);
+        ar.writeUInt32(std::uint32_t(m_definitions.size()));
+        for (auto it = m_definitions.cbegin(); it != m_definitions.cend(); ++it) {
+            ar.writeString(it.key());
+            ar.writeUInt32(std::uint32_t(it.value()));
+        }
+        return;
+    }
+    for (QString* text : { &m_normalBaudRate, &m_highBaudRate, &m_dataBits, &m_flowControl, &m_parity, &m_stopBits })
+        *text = ar.readString();
+    m_definitions.clear();
+    const std::uint32_t count = ar.readUInt32();
+    // A definition takes at least five bytes: an empty text and its count.
+    if (!ar.ok() || !ar.requireItems(qint64(count), 5, "record definitions"))
+        return;
+    for (std::uint32_t i = 0; i < count && ar.ok(); ++i) {
+        const QString reference = ar.readString();
+        const std::uint32_t channels = ar.readUInt32();
+        // Definitions no set-up could have made are left out.
+        if (ar.ok() && channels <= std::uint32_t(INT32_MAX))
+            AddRecordDefinition(reference, int(channels));
+    }
 }

@@ -2,15 +2,21 @@
 
 #include "comdevice.h"
 #include "devicetypes.h"
+#include "incomingrecords.h"
+#include "portsetupsheet.h"
 #include "kvbreaderdevice.h"
 #include "serialbridgetexts.h"
 #include "serialdialogs.h"
+#include "setupfile.h"
 
+#include "platform/archive.h"
 #include "platform/cnumbers.h"
 #include "platform/serialcomm.h"
 #include "platform/ui/messagebox.h"
+#include "platform/wait.h"
 #include "platform/winmessages.h"
 
+#include <QFile>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -31,6 +37,7 @@ CSerialBridgeCtrl::CSerialBridgeCtrl(QWidget* parent)
 
 CSerialBridgeCtrl::~CSerialBridgeCtrl()
 {
+    m_recordsWindow.reset();
     for (const int port : m_devices.ports()) {
         if (auto* device = m_devices.find(port))
             (*device)->Abandon();
@@ -91,6 +98,16 @@ bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
     auto device = MakeDevice(m_deviceTypes, typeName);
     if (!device)
         return false;
+    adoptDevice(port, std::move(device));
+    if (CMSComm* comm = SerialControl(port))
+        (*m_devices.find(port))->ConfigurePort(comm);
+    else
+        makeSerialControl(port);
+    return true;
+}
+
+void CSerialBridgeCtrl::adoptDevice(int port, std::unique_ptr<CComDevice> device)
+{
     device->SetHost(this);
     if (auto* reader = dynamic_cast<CKVBReaderDevice*>(device.get())) {
         reader->SetCommandDone([this, port](CKVBReaderDevice::Command command, bool result) {
@@ -103,11 +120,6 @@ bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
         retire(std::move(*old));
     }
     m_devices.set(port, std::move(device));
-    if (CMSComm* comm = SerialControl(port))
-        (*m_devices.find(port))->ConfigurePort(comm);
-    else
-        makeSerialControl(port);
-    return true;
 }
 
 void CSerialBridgeCtrl::RemovePortDevice(int port)
@@ -271,14 +283,19 @@ bool CSerialBridgeCtrl::event(QEvent* e)
     if (const auto* msg = WindowMessageEvent::from(e)) {
         if (msg->message() == WM_READING_STATE) {
             const QString name = ComPortName(int(msg->lParam()));
+            if (m_recordsWindow)
+                m_recordsWindow->OnReadingState(msg->wParam() != 0, int(msg->lParam()));
             if (msg->wParam())
                 emit Active(name);
             else
                 emit Passive(name);
             return true;
         }
-        if (msg->message() == WM_RECORDS_DIALOG_CLOSED)
+        if (msg->message() == WM_RECORDS_DIALOG_CLOSED) {
+            if (m_recordsWindow && msg->lParam() == qintptr(m_recordsWindow.get()))
+                m_recordsWindow.reset();
             return true;
+        }
     }
     return QWidget::event(e);
 }
@@ -288,6 +305,8 @@ void CSerialBridgeCtrl::QueueRecord(const CRawRecord& record, const QString& por
     CRawRecord copy;
     copy.CopyFrom(record);
     m_records.push_back(std::move(copy));
+    if (m_recordsWindow)
+        m_recordsWindow->AddRecord(record);
     emit NewRecordAvailable(portName);
 }
 
@@ -373,7 +392,17 @@ void CSerialBridgeCtrl::ShowPortSetupDialog()
             marlog::ui::WithoutOwner::ShownAlone);
         return;
     }
-    // The port set-up sheet comes with the set-up file support.
+    CreatePortSetupSheet()->exec();
+}
+
+std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
+{
+    auto sheet = std::make_unique<CPropertySheetEx2>(kSetupCaption, this);
+    sheet->setWindowFlag(Qt::Window);
+    for (int port = kFirstPort; port <= kLastPort; ++port)
+        if (Availability(port) == 1)
+            sheet->AddPage(new CPPComSetup(this, port), ComPortName(port));
+    return sheet;
 }
 
 QString CSerialBridgeCtrl::GetInstalledDevice(const QString& PortName)
@@ -422,7 +451,10 @@ int CSerialBridgeCtrl::GetCurrentNumberOfRecords()
 
 void CSerialBridgeCtrl::ShowRawDataReadings()
 {
-    // The incoming-records window comes with the logger devices.
+    if (!m_recordsWindow)
+        m_recordsWindow = std::make_unique<CIncomingRecordsDialog>(this);
+    m_recordsWindow->show();
+    m_recordsWindow->raise();
 }
 
 bool CSerialBridgeCtrl::GetNextRecord(double* pDATE, WordArray* pVARIANT)
@@ -444,12 +476,71 @@ bool CSerialBridgeCtrl::GetNextRecord(double* pDATE, WordArray* pVARIANT)
 
 bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
 {
-    return false; // set-up files come with their own support
+    QFile file(setupfile::FilePath(szSetupFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        marlog::ui::ShowMessageBox(kSetupLoadFailed, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
+            marlog::ui::WithoutOwner::ShownAlone);
+        return false;
+    }
+    // The whole file is read before the configuration is touched: a damaged
+    // file leaves the ports as they are.
+    Archive ar(&file, Archive::Load);
+    std::vector<setupfile::Entry> entries;
+    switch (setupfile::Read(ar, m_deviceTypes, &entries)) {
+    case setupfile::ReadResult::WrongVersion:
+        marlog::ui::ShowMessageBox(kSetupWrongVersion, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
+            marlog::ui::WithoutOwner::ShownAlone);
+        return true;
+    case setupfile::ReadResult::Damaged:
+        marlog::ui::ShowMessageBox(kSetupDamaged, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
+            marlog::ui::WithoutOwner::ShownAlone);
+        return false;
+    case setupfile::ReadResult::Ok:
+        break;
+    }
+    file.close();
+    ClearSetup();
+    ScanPorts();
+    for (setupfile::Entry& entry : entries) {
+        const int port = entry.port;
+        adoptDevice(port, std::move(entry.device));
+        if (Availability(port) != 1) {
+            emit ErrorPortUsedByOtherApplication(ComPortName(port));
+            dropDevice(port);
+            continue;
+        }
+        if (CMSComm* comm = SerialControl(port)) // a port named twice: the last entry holds
+            Device(port)->ConfigurePort(comm);
+        else
+            makeSerialControl(port);
+    }
+    return true;
 }
 
 bool CSerialBridgeCtrl::StoreSetup(const QString& szSetupFile)
 {
-    return false;
+    std::vector<std::pair<int, const CComDevice*>> entries;
+    for (const int port : m_devices.ports())
+        entries.emplace_back(port, Device(port));
+    const bool written = WriteFileAtomically(setupfile::FilePath(szSetupFile), [&](Archive& ar) {
+        setupfile::Write(ar, entries);
+        return ar.ok();
+    }, nullptr);
+    if (!written)
+        marlog::ui::ShowMessageBox(kSetupStoreFailed, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
+            marlog::ui::WithoutOwner::ShownAlone);
+    return written;
+}
+
+void CSerialBridgeCtrl::ClearSetup()
+{
+    std::vector<int> ports = m_serialControls.ports();
+    for (const int port : m_devices.ports())
+        ports.push_back(port);
+    for (const int port : ports)
+        RemovePortDevice(port);
+    m_records.clear();
+    WaitMilliseconds(kReleasePauseMs);
 }
 
 QString CSerialBridgeCtrl::GetVersion()

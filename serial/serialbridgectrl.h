@@ -39,6 +39,8 @@
 class CComDevice;
 class CMSComm;
 class CEraseStatusDlg;
+class CIncomingRecordsDialog;
+class CPropertySheetEx2;
 class CSelfCheckDlg;
 class QDialog;
 
@@ -107,6 +109,9 @@ public:
     // is unknown. A device already on the port is replaced. Invokable by
     // name, for hosts that reach the control through the plug-in module.
     Q_INVOKABLE bool SetPortDevice(int port, const QString& typeName);
+    // The port set-up sheet with a page for every port free at the last
+    // probe; ShowPortSetupDialog probes, runs it modally and deletes it.
+    std::unique_ptr<CPropertySheetEx2> CreatePortSetupSheet();
     // Removes a port's device and serial control.
     void RemovePortDevice(int port);
     // Every device and serial control removed, the record queue emptied,
@@ -119,6 +124,8 @@ public:
     const std::vector<std::unique_ptr<CComDevice>>& DeviceTypes() const { return m_deviceTypes; }
     // The Qt timer id of the port's reading timer, 0 when it does not run.
     int ReadingTimerId(int port) const { return m_portTimers.value(port, 0); }
+    // The incoming-records window while it is open, or null.
+    CIncomingRecordsDialog* RecordsWindow() const { return m_recordsWindow.get(); }
     // The window of a running erase or self-check on the port, or null.
     QWidget* CommandWindow(int port) const;
 
@@ -154,6 +161,7 @@ private:
     void showCommandWindow(int port, QDialog* dlg, std::function<void()> finished);
     bool clockCommand(const QString& port, double* date, bool set);
 
+    std::unique_ptr<CIncomingRecordsDialog> m_recordsWindow;
     QMap<int, int> m_availability;
     PortMap<std::unique_ptr<CComDevice>> m_devices;
     PortMap<CMSComm*> m_serialControls; // children of the control

@@ -13,6 +13,11 @@ inline const QString kNotUsed = QStringLiteral("Not Used");
 inline const QString kError = QStringLiteral("Error");
 inline const QString kNoPorts
     = QStringLiteral("The computer has no available COM ports!\nCheck if ports are used by other applications");
+inline const QString kSetupStoreFailed = QStringLiteral("Cannot open COM Server configuration file for storing!");
+inline const QString kSetupLoadFailed = QStringLiteral("Cannot open COM Server configuration file for loading!");
+inline const QString kSetupWrongVersion = QStringLiteral("Wrong file version. Cannot load!");
+inline const QString kSetupDamaged
+    = QStringLiteral("The COM Server configuration file is damaged or incomplete.\nThe port setup was not changed.");
 inline const QString kSetupCaption = QStringLiteral("COM Ports Setup");
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;

@@ -84,11 +84,11 @@ TEST(ComDevice, ReaderSettingsStringAndFlowControl)
 TEST(ComDevice, DeviceTypesCloneWithTheirOwnSettings)
 {
     const auto types = MakeDeviceTypes();
-    ASSERT_EQ(types.size(), 2u);
-    EXPECT_EQ(types[0]->TypeName(), QStringLiteral("KVB 4490 -> KVB Reader 4495"));
-    EXPECT_EQ(types[1]->TypeName(), QStringLiteral("KVB 4490E -> KVB Reader 4495"));
-    types[1]->SetBaudRate("1200");
-    types[1]->AddRecordDefinition("5", 2);
+    ASSERT_EQ(types.size(), 8u); // the six printout types come first
+    EXPECT_EQ(types[6]->TypeName(), QStringLiteral("KVB 4490 -> KVB Reader 4495"));
+    EXPECT_EQ(types[7]->TypeName(), QStringLiteral("KVB 4490E -> KVB Reader 4495"));
+    types[7]->SetBaudRate("1200");
+    types[7]->AddRecordDefinition("5", 2);
     auto clone = MakeDevice(types, "KVB 4490E -> KVB Reader 4495");
     ASSERT_TRUE(clone);
     EXPECT_EQ(clone->GetBaudRate(false), QStringLiteral("9600"));

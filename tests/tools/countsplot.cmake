@@ -6,7 +6,7 @@ if(TARGET marlog_countsplot_core)
 endif()
 if(TARGET marlog_countsplot)
   marlog_add_qtest(test_countsplot LABEL tools
-    SOURCES countsplot_test.cpp countsplot_rawstore.h fakestores.h
+    SOURCES countsplot_test.cpp countsplot_hostframe.h countsplot_rawstore.h fakestores.h
     LIBS marlog_countsplot)
 endif()
 

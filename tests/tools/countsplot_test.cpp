@@ -13,6 +13,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "countsplot_hostframe.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -29,18 +31,7 @@ namespace {
 constexpr double kMinute = 1.0 / 1440.0;
 const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
 
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
+using HostFrame = RecordingHostFrame;
 
 struct Attached {
     ComPtr<FakeWordRawdata> raw { new FakeWordRawdata };

@@ -6,6 +6,6 @@ if(TARGET marlog_pairplot_core)
 endif()
 if(TARGET marlog_pairplot)
   marlog_add_qtest(test_pairplot LABEL tools
-    SOURCES pairplot_test.cpp pairplot_fakes.h fakestores.h
+    SOURCES pairplot_test.cpp countsplot_hostframe.h pairplot_fakes.h fakestores.h
     LIBS marlog_pairplot)
 endif()

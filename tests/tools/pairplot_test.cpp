@@ -11,6 +11,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "countsplot_hostframe.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,18 +33,7 @@ const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
 
 double grid(int r, int c) { return 10.0 * c + r; }
 
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
+using HostFrame = RecordingHostFrame;
 
 struct Attached {
     ComPtr<FakeRegistry> registry { new FakeRegistry };

@@ -6,6 +6,6 @@ if(TARGET marlog_unitstable_core)
 endif()
 if(TARGET marlog_unitstable)
   marlog_add_qtest(test_unitstable LABEL tools
-    SOURCES unitstable_test.cpp unitstable_fakes.h pairplot_fakes.h fakestores.h
+    SOURCES unitstable_test.cpp countsplot_hostframe.h unitstable_fakes.h pairplot_fakes.h fakestores.h
     LIBS marlog_unitstable)
 endif()

@@ -162,6 +162,60 @@ void CChartView::SaveImageAs(const char* format)
         ToolRuntimeMessage(this, QStringLiteral("The image could not be written to\n%1").arg(path));
 }
 
+void CChartView::SetUpGraphLook()
+{
+    const QPen grid(QColor(205, 205, 205));
+    xAxis->grid()->setPen(grid);
+    yAxis->grid()->setPen(grid);
+    const QFont small(QStringLiteral("Arial"), 8);
+    for (QCPAxis* axis : { xAxis, yAxis }) {
+        axis->setTickLabelFont(small);
+        axis->setLabelFont(small);
+    }
+    legend->setFont(small);
+}
+
+void CChartView::ResetChartLayout()
+{
+    if (m_titleElement) {
+        plotLayout()->remove(m_titleElement);
+        m_titleElement = nullptr;
+    }
+    if (legend->layout() == plotLayout()) {
+        plotLayout()->take(legend);
+        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
+    }
+    legend->setVisible(false);
+    plotLayout()->simplify();
+}
+
+void CChartView::ShowLegendBelow(int columns)
+{
+    axisRect()->insetLayout()->take(legend);
+    plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
+    plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setWrap(columns);
+    legend->setVisible(true);
+}
+
+void CChartView::ShowChartTitle(const QString& text, const QFont& font, const QColor& colour)
+{
+    plotLayout()->insertRow(0);
+    m_titleElement = new QCPTextElement(this, text, font);
+    m_titleElement->setTextColor(colour);
+    plotLayout()->addElement(0, 0, m_titleElement);
+}
+
+void CChartView::DrawNotice(QPainter& painter, const QString& text, bool blank)
+{
+    if (blank)
+        painter.fillRect(rect(), Qt::white);
+    painter.setFont(QFont(QStringLiteral("Arial"), 14));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
 void CChartView::pushRanges()
 {
     m_zoomStack.append({ xAxis->range(), yAxis->range() });

@@ -60,6 +60,20 @@ public:
     // record order, so their main key is the point's order, not its X.
     static bool PointKeyValue(QCPAbstractPlottable* plottable, int index, double* key, double* value);
 
+    // The look the graph tools share: light grey grid lines, "Arial" 8
+    // point tick labels, axis labels and legend.
+    void SetUpGraphLook();
+    // The layout before a build: no title, the legend hidden back in the
+    // axis rectangle.
+    void ResetChartLayout();
+    // The legend in a row of its own under the axis rectangle.
+    void ShowLegendBelow(int columns);
+    // The title in a row of its own above the chart.
+    void ShowChartTitle(const QString& text, const QFont& font, const QColor& colour);
+    // A notice over the chart in "Arial" 14 point grey, centred on one
+    // line; with `blank` the view is filled white first.
+    void DrawNotice(QPainter& painter, const QString& text, bool blank);
+
     // The file-name question of the image export; tests replace it.
     using FileNameFunction = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
     static void SetFileNameFunction(FileNameFunction fn);
@@ -80,6 +94,7 @@ private:
     void pushRanges();
 
     QList<QPair<QCPRange, QCPRange>> m_zoomStack;
+    QCPTextElement* m_titleElement = nullptr;
     QTimer m_restTimer;
     QPoint m_lastMouse;
 };

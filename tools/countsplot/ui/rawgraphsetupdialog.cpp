@@ -1,6 +1,7 @@
 #include "rawgraphsetupdialog.h"
 
 #include "platform/cnumbers.h"
+#include "tools/common/ui/dialogbanner.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 
 #include <QCheckBox>
@@ -118,14 +119,7 @@ void CRawGraphSetupDialog::InitDialog()
         return;
     m_initialised = true;
 
-    QFont banner(QStringLiteral("Arial"));
-    banner.setPixelSize(14);
-    banner.setBold(true);
-    banner.setItalic(true);
-    m_banner->setFont(banner);
-    QPalette pal = m_banner->palette();
-    pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    m_banner->setPalette(pal);
+    StyleDialogBanner(m_banner, 14);
     m_clear->LoadBitmaps(200, 201, 200);
     m_clear->SetTextAlignment(1);
     m_clear->setMinimumSize(m_clear->sizeHint());

@@ -23,12 +23,7 @@ CRawGraphView::CRawGraphView(QWidget* parent)
 {
     TimeGraphDisplay::DateScale(xAxis);
     xAxis->setTickLabelRotation(90);
-    xAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
-    yAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
-    const QFont small(QStringLiteral("Arial"), 8);
-    xAxis->setTickLabelFont(small);
-    yAxis->setTickLabelFont(small);
-    legend->setFont(small);
+    SetUpGraphLook();
 }
 
 void CRawGraphView::SetStale(bool stale)
@@ -43,16 +38,7 @@ void CRawGraphView::ClearChart()
 {
     clearPlottables();
     clearItems();
-    if (m_title) {
-        plotLayout()->remove(m_title);
-        m_title = nullptr;
-    }
-    if (legend->layout() == plotLayout()) {
-        plotLayout()->take(legend);
-        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
-    }
-    legend->setVisible(false);
-    plotLayout()->simplify();
+    ResetChartLayout();
 }
 
 void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSettings& s, bool usDate, bool keepZoom)
@@ -105,21 +91,12 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
         caption->setText(s.timeStart.format(usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y")));
     }
 
-    if (s.showLegend) {
-        axisRect()->insetLayout()->take(legend);
-        plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
-        plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
-        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-        legend->setWrap(4);
-        legend->setVisible(true);
-    }
+    if (s.showLegend)
+        ShowLegendBelow(4);
     if (s.showTitle) {
-        plotLayout()->insertRow(0);
         QFont font(QStringLiteral("Arial"), 11);
         font.setBold(true);
-        m_title = new QCPTextElement(this, s.title, font);
-        m_title->setTextColor(QColor(0, 0, 128));
-        plotLayout()->addElement(0, 0, m_title);
+        ShowChartTitle(s.title, font, QColor(0, 0, 128));
     }
     m_bStale = false;
     replot();
@@ -140,11 +117,7 @@ void CRawGraphView::DrawOverlay(QPainter& painter)
     const QString text = OverlayText();
     if (text.isEmpty())
         return;
-    if (IsEmptyChart())
-        painter.fillRect(rect(), Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawNotice(painter, text, IsEmptyChart());
 }
 
 QString CRawGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const

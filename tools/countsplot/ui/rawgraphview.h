@@ -4,8 +4,6 @@
 #include "tools/common/ui/chartview.h"
 #include "tools/countsplot/core/rawgraphmodel.h"
 
-class QCPTextElement;
-
 class CRawGraphView : public CChartView {
     Q_OBJECT
 public:
@@ -32,7 +30,6 @@ protected:
 
 private:
     bool m_bStale = false;
-    QCPTextElement* m_title = nullptr;
     QString m_lastTip;
 };
 

@@ -16,14 +16,7 @@ const QColor kSeriesColours[] = {
 CDependencyGraphView::CDependencyGraphView(QWidget* parent)
     : CChartView(parent)
 {
-    xAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
-    yAxis->grid()->setPen(QPen(QColor(205, 205, 205)));
-    const QFont small(QStringLiteral("Arial"), 8);
-    xAxis->setTickLabelFont(small);
-    yAxis->setTickLabelFont(small);
-    xAxis->setLabelFont(small);
-    yAxis->setLabelFont(small);
-    legend->setFont(small);
+    SetUpGraphLook();
 }
 
 void CDependencyGraphView::SetStale(bool stale)
@@ -40,16 +33,7 @@ void CDependencyGraphView::ClearChart()
     clearItems();
     xAxis->setLabel(QString());
     yAxis->setLabel(QString());
-    if (m_title) {
-        plotLayout()->remove(m_title);
-        m_title = nullptr;
-    }
-    if (legend->layout() == plotLayout()) {
-        plotLayout()->take(legend);
-        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
-    }
-    legend->setVisible(false);
-    plotLayout()->simplify();
+    ResetChartLayout();
 }
 
 void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGraphSettings& s, bool keepZoom)
@@ -84,21 +68,12 @@ void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGra
     }
     (build.labelOnY ? yAxis : xAxis)->setLabel(build.axisLabel);
 
-    if (s.showLegend) {
-        axisRect()->insetLayout()->take(legend);
-        plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
-        plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
-        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-        legend->setWrap(3);
-        legend->setVisible(true);
-    }
+    if (s.showLegend)
+        ShowLegendBelow(3);
     if (s.showTitle) {
-        plotLayout()->insertRow(0);
         QFont font(QStringLiteral("Arial"), 11);
         font.setBold(true);
-        m_title = new QCPTextElement(this, s.title, font);
-        m_title->setTextColor(QColor(0, 0, 128));
-        plotLayout()->addElement(0, 0, m_title);
+        ShowChartTitle(s.title, font, QColor(0, 0, 128));
     }
     m_bStale = false;
     replot();
@@ -131,9 +106,5 @@ void CDependencyGraphView::DrawOverlay(QPainter& painter)
     const QString text = OverlayText();
     if (text.isEmpty())
         return;
-    if (empty)
-        painter.fillRect(rect(), Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawNotice(painter, text, empty);
 }

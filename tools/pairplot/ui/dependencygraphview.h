@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class QCPTextElement;
 struct ITLVEngdata;
 
 class CDependencyGraphView : public CChartView {
@@ -34,7 +33,6 @@ protected:
 private:
     std::function<ITLVEngdata*()> m_engdata;
     bool m_bStale = false;
-    QCPTextElement* m_title = nullptr;
 };
 
 inline constexpr const char* kPairUndefinedText = "Engineering values not completely defined!";

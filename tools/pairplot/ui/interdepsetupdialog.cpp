@@ -1,5 +1,6 @@
 #include "interdepsetupdialog.h"
 
+#include "tools/common/ui/dialogbanner.h"
 #include "tools/common/graphtext.h"
 
 #include <QCheckBox>
@@ -102,14 +103,7 @@ void CInterDepSetupDialog::InitDialog()
         return;
     m_initialised = true;
 
-    QFont banner(QStringLiteral("Arial"));
-    banner.setPixelSize(16);
-    banner.setBold(true);
-    banner.setItalic(true);
-    m_banner->setFont(banner);
-    QPalette pal = m_banner->palette();
-    pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    m_banner->setPalette(pal);
+    StyleDialogBanner(m_banner, 16);
 
     m_ownTitle->setText(graphtext::TitleStem(m_model->titleOf(m_model->ownDocument)));
     m_timeTag->setChecked(m_settings.timeTagChecking);

@@ -8,6 +8,7 @@
 #include "tools/common/axislimits.h"
 #include "tools/common/graphtext.h"
 #include "tools/common/movingaverage.h"
+#include "tools/common/recordtimes.h"
 
 #include <vector>
 
@@ -253,28 +254,12 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
 
 TimeTag EngGraphModel::FirstRecordTime() const
 {
-    std::int32_t count = 0;
-    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
-        return TimeTag();
-    for (std::int32_t i = 0; i < count; ++i) {
-        TimeTag t;
-        if (rawdata->GetRecordTime(i, &t) == S_OK && t.valid)
-            return t;
-    }
-    return TimeTag();
+    return ::FirstRecordTime(rawdata);
 }
 
 TimeTag EngGraphModel::LastRecordTime() const
 {
-    std::int32_t count = 0;
-    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
-        return TimeTag();
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        TimeTag t;
-        if (rawdata->GetRecordTime(i, &t) == S_OK && t.valid)
-            return t;
-    }
-    return TimeTag();
+    return ::LastRecordTime(rawdata);
 }
 
 bool EngGraphModel::ShiftDate(bool forward)

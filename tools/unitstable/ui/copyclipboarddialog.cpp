@@ -1,5 +1,7 @@
 #include "copyclipboarddialog.h"
 
+#include "tools/common/ui/dialogbanner.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -19,14 +21,7 @@ CCopyClipboardDialog::CCopyClipboardDialog(bool anySelected, QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32));
     top->addWidget(icon);
     m_banner = new QLabel(QStringLiteral("Copy values to clipboard"), this);
-    QFont banner(QStringLiteral("Arial"));
-    banner.setPixelSize(14);
-    banner.setBold(true);
-    banner.setItalic(true);
-    m_banner->setFont(banner);
-    QPalette pal = m_banner->palette();
-    pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    m_banner->setPalette(pal);
+    StyleDialogBanner(m_banner, 14);
     top->addWidget(m_banner, 1);
     layout->addLayout(top);
 

@@ -1,0 +1,317 @@
+#include "loggerdevices.h"
+
+#include "devicehost.h"
+
+#include "platform/serialcomm.h"
+
+namespace {
+
+QStringList Rates(std::initializer_list<const char*> rates)
+{
+    QStringList list;
+    for (const char* r : rates)
+        list << QString::fromLatin1(r);
+    return list;
+}
+
+} // namespace
+
+QString PrintoutFieldValue(const QByteArray& field)
+{
+    const QString first = QString::fromLatin1(field.left(4));
+    return first.size() == 4 && IsAllDigits(first) ? first : kMissingValue;
+}
+
+bool SimplePrintoutValues(const QByteArray& line, QStringList* values)
+{
+    if (line.size() % 5 != 0)
+        return false;
+    values->clear();
+    for (qsizetype at = 0; at < line.size(); at += 5) {
+        if (line.at(at) != ' ') {
+            *values << kMissingValue;
+            continue;
+        }
+        QString digits = QString::fromLatin1(line.mid(at + 1, 4));
+        digits.replace(QLatin1Char(' '), QLatin1Char('0'));
+        *values << (IsAllDigits(digits) ? digits : kMissingValue);
+    }
+    return true;
+}
+
+// --- shared printout behaviour ---------------------------------------------------
+
+CPrintoutDevice::CPrintoutDevice()
+{
+    m_kind = KindPrintout;
+}
+
+void CPrintoutDevice::ConfigurePort(CMSComm* comm)
+{
+    ClosePortForConfiguring(comm);
+    comm->SetSettings(BuildSettingsString(false));
+    comm->SetHandshaking(GetFlowControlCode());
+    comm->SetInputMode(CMSComm::comInputModeBinary);
+    comm->SetInBufferSize(512);
+    comm->SetInputLen(0);
+    comm->SetRThreshold(1);
+    comm->SetInBufferCount(0);
+    m_receiveBuffer.clear();
+    m_enabled = true;
+    comm->SetPortOpen(true);
+}
+
+void CPrintoutDevice::OnReceive(CMSComm* comm)
+{
+    Feed(comm->GetInput(), comm->GetCommPort());
+}
+
+void CPrintoutDevice::CompleteRecord(int port)
+{
+    m_record.SetTimeNow();
+    if (m_host)
+        m_host->QueueRecord(m_record, ComPortName(port));
+    m_record.Clear();
+}
+
+void CPrintoutDevice::PostState(bool started, int port)
+{
+    if (m_host)
+        m_host->PostReadingState(started, port);
+}
+
+// --- simple-printout dataloggers ---------------------------------------------------
+
+CLogger4479Device::CLogger4479Device()
+{
+    m_allowedBaudRates = Rates({ "1200", "2400", "4800", "9600" });
+    m_allowedDataBits = Rates({ "8" });
+    m_allowedFlowControls = Rates({ "None" });
+    m_allowedParities = Rates({ "None" });
+    m_allowedStopBits = Rates({ "1" });
+    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
+    m_dataBits = QStringLiteral("8");
+    m_flowControl = QStringLiteral("None");
+    m_parity = QStringLiteral("None");
+    m_stopBits = QStringLiteral("1");
+    m_typeName = QStringLiteral("Datalogger 4479 - Simple Printout");
+    m_bitmapId = 100;
+}
+
+std::unique_ptr<CComDevice> CLogger4479Device::Clone() const
+{
+    return std::make_unique<CLogger4479Device>();
+}
+
+void CLogger4479Device::dropLine(int port)
+{
+    PostState(false, port);
+    m_record.Clear();
+    m_receiveBuffer.clear();
+}
+
+void CLogger4479Device::Feed(const QByteArray& bytes, int port)
+{
+    for (const char byte : bytes) {
+        const bool accepted = byte == '\n' || byte == '\r' || byte == ' ' || (byte >= '0' && byte <= '9');
+        if (!accepted || m_receiveBuffer.size() >= kMaxLineBytes) {
+            dropLine(port); // the rest of this batch goes with it
+            return;
+        }
+        m_receiveBuffer.append(byte);
+        if (m_receiveBuffer.size() == 1)
+            PostState(true, port);
+    }
+    if (m_receiveBuffer.isEmpty() || !m_receiveBuffer.endsWith('\r'))
+        return; // the line goes on
+    if (m_receiveBuffer.endsWith("\n\r")) {
+        QStringList values;
+        if (SimplePrintoutValues(m_receiveBuffer.chopped(2), &values)) {
+            for (const QString& value : values)
+                m_record.AddValue(value);
+            if (MatchRecordDefinition(m_record, true))
+                CompleteRecord(port);
+        }
+    }
+    dropLine(port);
+}
+
+CLogger4471Device::CLogger4471Device()
+{
+    m_typeName = QStringLiteral("Datalogger 4471 - Simple Printout");
+    m_bitmapId = 101;
+}
+
+std::unique_ptr<CComDevice> CLogger4471Device::Clone() const
+{
+    return std::make_unique<CLogger4471Device>();
+}
+
+// --- deck unit ---------------------------------------------------------------------
+
+CDeckUnitDevice::CDeckUnitDevice()
+{
+    m_allowedBaudRates = Rates({ "300", "1200" });
+    m_allowedDataBits = Rates({ "8" });
+    m_allowedFlowControls = Rates({ "None" });
+    m_allowedParities = Rates({ "None" });
+    m_allowedStopBits = Rates({ "2" });
+    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
+    m_dataBits = QStringLiteral("8");
+    m_flowControl = QStringLiteral("None");
+    m_parity = QStringLiteral("None");
+    m_stopBits = QStringLiteral("2");
+    m_typeName = QStringLiteral("Deck Unit 4482");
+    m_bitmapId = 226;
+}
+
+std::unique_ptr<CComDevice> CDeckUnitDevice::Clone() const
+{
+    return std::make_unique<CDeckUnitDevice>();
+}
+
+void CDeckUnitDevice::Feed(const QByteArray& bytes, int port)
+{
+    m_receiveBuffer += bytes;
+    if (!bytes.isEmpty() && m_host)
+        m_host->SetReadingTimer(port, ReadingTimerMs());
+    while (m_receiveBuffer.size() >= 7) {
+        const char separator = m_receiveBuffer.at(5);
+        if (separator != '\r' && separator != ' ') {
+            m_receiveBuffer.remove(0, 1);
+            continue;
+        }
+        const QByteArray group = m_receiveBuffer.left(7);
+        m_receiveBuffer.remove(0, 7);
+        m_record.AddValue(group.at(4) == '*' ? kMissingValue : PrintoutFieldValue(group));
+        if (separator == '\r') {
+            if (m_host)
+                m_host->KillReadingTimer(port);
+            if (MatchRecordDefinition(m_record, true))
+                CompleteRecord(port);
+            PostState(false, port);
+            m_record.Clear();
+        } else if (MatchRecordDefinition(m_record, false)) {
+            CompleteRecord(port);
+            PostState(false, port);
+            m_record.Clear();
+            if (IsCascade())
+                PostState(true, port);
+        } else if (m_record.GetValueCount() <= 1) {
+            PostState(true, port);
+        }
+    }
+}
+
+void CDeckUnitDevice::EndAssembly(int port, bool notify)
+{
+    if (IsExactDefinition(m_record)) {
+        CompleteRecord(port);
+        PostState(false, port);
+    } else if (notify) {
+        PostState(false, port);
+    }
+    m_record.Clear();
+    m_receiveBuffer.clear();
+}
+
+void CDeckUnitDevice::EndReading(CMSComm* comm, bool notify)
+{
+    EndAssembly(comm->GetCommPort(), notify);
+    comm->SetInputLen(0);
+    comm->SetRThreshold(1);
+    comm->SetInBufferCount(0);
+}
+
+CDeckUnitCascadeDevice::CDeckUnitCascadeDevice()
+{
+    m_typeName = QStringLiteral("DU4482 w/Cascade");
+    m_bitmapId = 113;
+}
+
+std::unique_ptr<CComDevice> CDeckUnitCascadeDevice::Clone() const
+{
+    return std::make_unique<CDeckUnitCascadeDevice>();
+}
+
+// --- sensor scanning unit ------------------------------------------------------------
+
+CScanningUnitDevice::CScanningUnitDevice()
+{
+    m_allowedBaudRates = Rates({ "300", "1200" });
+    m_allowedDataBits = Rates({ "8" });
+    m_allowedFlowControls = Rates({ "None" });
+    m_allowedParities = Rates({ "None" });
+    m_allowedStopBits = Rates({ "2" });
+    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
+    m_dataBits = QStringLiteral("8");
+    m_flowControl = QStringLiteral("None");
+    m_parity = QStringLiteral("None");
+    m_stopBits = QStringLiteral("2");
+    m_typeName = QStringLiteral("Sensor Scanning Unit 4501");
+    m_bitmapId = 228;
+}
+
+std::unique_ptr<CComDevice> CScanningUnitDevice::Clone() const
+{
+    return std::make_unique<CScanningUnitDevice>();
+}
+
+void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
+{
+    m_receiveBuffer += bytes;
+    while (m_receiveBuffer.size() >= 6) {
+        const char separator = m_receiveBuffer.at(5);
+        if (separator != '\n' && separator != ' ') {
+            if (m_receiveBuffer.size() > 6) {
+                m_receiveBuffer.remove(0, 1);
+                continue;
+            }
+            PostState(false, port);
+            if (m_host)
+                m_host->KillReadingTimer(port);
+            m_record.Clear();
+            m_receiveBuffer.clear();
+            break;
+        }
+        m_record.AddValue(PrintoutFieldValue(m_receiveBuffer.left(6)));
+        m_receiveBuffer.remove(0, 6);
+        if (separator == '\n') {
+            if (m_host)
+                m_host->KillReadingTimer(port);
+            if (MatchRecordDefinition(m_record, true))
+                CompleteRecord(port);
+            PostState(false, port);
+            m_record.Clear();
+            continue;
+        }
+        if (MatchRecordDefinition(m_record, false)) {
+            CompleteRecord(port);
+            PostState(false, port);
+            m_record.Clear();
+        }
+        if (m_record.GetValueCount() <= 1)
+            PostState(true, port);
+        if (m_host)
+            m_host->SetReadingTimer(port, kReadingTimerMs);
+    }
+}
+
+CPlugInBoardDevice::CPlugInBoardDevice()
+{
+    m_allowedBaudRates = Rates({ "300" });
+    m_allowedDataBits = Rates({ "7" });
+    m_allowedFlowControls = Rates({ "None" });
+    m_allowedParities = Rates({ "Even" });
+    m_allowedStopBits = Rates({ "2" });
+    m_normalBaudRate = m_highBaudRate = QStringLiteral("300");
+    m_dataBits = QStringLiteral("7");
+    m_parity = QStringLiteral("Even");
+    m_typeName = QStringLiteral("Sensor Plug-in Board 4501");
+    m_bitmapId = 114;
+}
+
+std::unique_ptr<CComDevice> CPlugInBoardDevice::Clone() const
+{
+    return std::make_unique<CPlugInBoardDevice>();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The listen-only instruments whose text printouts become raw records: the
+// simple-printout dataloggers 4479 and 4471, the deck unit 4482 with its
+// cascade variant and the sensor scanning unit 4501 with its plug-in board.
+//
+// They never send a byte. Each receive notification hands the waiting
+// bytes to Feed(), which assembles values, matches the port's record
+// definitions, queues complete records with the host and reports the
+// reading state; Feed() needs no port, so the parsers are tested with a
+// host of their own.
+#include "comdevice.h"
+
+// Port set-up shared by every printout device: binary input, everything
+// waiting returned, a notification for every byte, waiting input dropped.
+class CPrintoutDevice : public CComDevice {
+public:
+    void ConfigurePort(CMSComm* comm) override;
+    void OnReceive(CMSComm* comm) override;
+    // Handles the bytes of one receive notification of the port.
+    virtual void Feed(const QByteArray& bytes, int port) = 0;
+
+protected:
+    CPrintoutDevice();
+    // Stamps the record under assembly, queues it and clears it.
+    void CompleteRecord(int port);
+    void PostState(bool started, int port);
+};
+
+// Datalogger 4479: lines of 5-character fields ended by LF CR.
+class CLogger4479Device : public CPrintoutDevice {
+public:
+    // An unfinished line longer than this is no printout: it is dropped.
+    static constexpr int kMaxLineBytes = 65536;
+
+    CLogger4479Device();
+    std::unique_ptr<CComDevice> Clone() const override;
+    void Serialize(Archive& ar) override { } // no device record
+    void Feed(const QByteArray& bytes, int port) override;
+
+private:
+    void dropLine(int port);
+};
+
+class CLogger4471Device : public CLogger4479Device {
+public:
+    CLogger4471Device();
+    std::unique_ptr<CComDevice> Clone() const override;
+};
+
+// Deck unit 4482: 7-byte groups, a value, then a blank or CR and one more
+// byte; a line ends a record at its CR.
+class CDeckUnitDevice : public CPrintoutDevice {
+public:
+    static constexpr int kReadingTimerMs = 7000;
+
+    CDeckUnitDevice();
+    std::unique_ptr<CComDevice> Clone() const override;
+    void Feed(const QByteArray& bytes, int port) override;
+    void EndReading(CMSComm* comm, bool notify) override;
+    // The record-side of EndReading: queues an exactly defined record,
+    // drops anything else.
+    void EndAssembly(int port, bool notify);
+
+protected:
+    virtual int ReadingTimerMs() const { return kReadingTimerMs; }
+    virtual bool IsCascade() const { return false; }
+};
+
+class CDeckUnitCascadeDevice : public CDeckUnitDevice {
+public:
+    static constexpr int kCascadeReadingTimerMs = 20000;
+
+    CDeckUnitCascadeDevice();
+    std::unique_ptr<CComDevice> Clone() const override;
+
+protected:
+    int ReadingTimerMs() const override { return kCascadeReadingTimerMs; }
+    bool IsCascade() const override { return true; }
+};
+
+// Sensor scanning unit 4501: 6-byte groups, a value, then a blank or LF
+// at byte 5; the LF ends a record.
+class CScanningUnitDevice : public CPrintoutDevice {
+public:
+    static constexpr int kReadingTimerMs = 7000;
+
+    CScanningUnitDevice();
+    std::unique_ptr<CComDevice> Clone() const override;
+    void Feed(const QByteArray& bytes, int port) override;
+};
+
+class CPlugInBoardDevice : public CScanningUnitDevice {
+public:
+    CPlugInBoardDevice();
+    std::unique_ptr<CComDevice> Clone() const override;
+};
+
+// The value of a deck unit or scanning unit field: its first four
+// characters when they are digits, otherwise "****".
+QString PrintoutFieldValue(const QByteArray& field);
+// The values of a simple-printout line (without its LF CR) cut into
+// 5-character fields; false when its length is not a multiple of 5.
+bool SimplePrintoutValues(const QByteArray& line, QStringList* values);

@@ -1,0 +1,283 @@
+#include "portsetupsheet.h"
+
+#include "comdevice.h"
+#include "serialbridgectrl.h"
+#include "serialbridgetexts.h"
+
+#include "listkit/widgets/controlid.h"
+#include "platform/serialcomm.h"
+#include "platform/ui/messagebox.h"
+#include "platform/wait.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace serialbridge;
+
+namespace {
+
+const QString kNotApplicable = QStringLiteral("NA");
+
+void Fill(QComboBox* box, const QStringList& values, const QString& current)
+{
+    box->clear();
+    box->addItems(values);
+    box->setCurrentIndex(std::max(0, int(values.indexOf(current))));
+    box->setEnabled(values.size() >= 2);
+}
+
+} // namespace
+
+QPixmap DevicePicture(int bitmapId)
+{
+    QPixmap picture(96, 120);
+    picture.fill(bitmapId == CPPComSetup::kNotUsedBitmap ? QColor(200, 200, 200) : QColor(40, 90, 140));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    p.drawRect(picture.rect().adjusted(4, 4, -5, -5));
+    p.drawText(picture.rect(), Qt::AlignCenter, QString::number(bitmapId));
+    return picture;
+}
+
+// --- page ------------------------------------------------------------------------
+
+CPPComSetup::CPPComSetup(CSerialBridgeCtrl* control, int port, QWidget* parent)
+    : QWidget(parent)
+    , m_control(control)
+    , m_port(port)
+{
+    m_picture = new QLabel(this);
+    m_device = new QComboBox(this);
+    m_baudRate = new QComboBox(this);
+    m_dataBits = new QComboBox(this);
+    m_parity = new QComboBox(this);
+    m_stopBits = new QComboBox(this);
+    m_flowControl = new QComboBox(this);
+    SetControlId(m_picture, IDC_PICTURE);
+    SetControlId(m_device, IDC_DEVICE);
+    SetControlId(m_baudRate, IDC_BAUD);
+    SetControlId(m_dataBits, IDC_DATABITS);
+    SetControlId(m_parity, IDC_PARITY);
+    SetControlId(m_stopBits, IDC_STOPBITS);
+    SetControlId(m_flowControl, IDC_FLOW);
+
+    auto* deviceGroup = new QGroupBox(QStringLiteral("Tolvane Device"), this);
+    auto* deviceLayout = new QVBoxLayout(deviceGroup);
+    deviceLayout->addWidget(new QLabel(QStringLiteral("Select device:"), deviceGroup));
+    deviceLayout->addWidget(m_device);
+    auto* settingsGroup = new QGroupBox(QStringLiteral("Device Port Settings"), this);
+    auto* form = new QFormLayout(settingsGroup);
+    form->addRow(QStringLiteral("Baud rate:"), m_baudRate);
+    form->addRow(QStringLiteral("Data bits:"), m_dataBits);
+    form->addRow(QStringLiteral("Parity:"), m_parity);
+    form->addRow(QStringLiteral("Stop bits:"), m_stopBits);
+    form->addRow(QStringLiteral("Flow control:"), m_flowControl);
+    auto* right = new QVBoxLayout;
+    right->addWidget(deviceGroup);
+    right->addWidget(settingsGroup);
+    right->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_picture, 0, Qt::AlignTop);
+    layout->addLayout(right, 1);
+
+    connect(m_device, &QComboBox::activated, this, [this] { OnSelEndOkDevice(); });
+    connect(m_baudRate, &QComboBox::activated, this, [this] { OnSelEndOkBaudRate(); });
+    connect(m_dataBits, &QComboBox::activated, this, [this] { OnSelEndOkDataBits(); });
+    connect(m_flowControl, &QComboBox::activated, this, [this] { OnSelEndOkFlowControl(); });
+    connect(m_parity, &QComboBox::activated, this, [this] { OnSelEndOkParity(); });
+    connect(m_stopBits, &QComboBox::activated, this, [this] { OnSelEndOkStopBits(); });
+    RefreshFromDevice();
+}
+
+QComboBox* CPPComSetup::Box(Id id) const
+{
+    return qobject_cast<QComboBox*>(FindControl(this, id));
+}
+
+void CPPComSetup::showPicture(int bitmapId)
+{
+    m_pictureId = bitmapId;
+    m_picture->setPixmap(DevicePicture(bitmapId));
+}
+
+void CPPComSetup::RefreshFromDevice()
+{
+    QStringList names { kNotUsed };
+    for (const auto& type : m_control->DeviceTypes())
+        names << type->TypeName();
+    m_device->clear();
+    m_device->addItems(names);
+    m_device->setEnabled(true);
+    const CComDevice* device = m_control->Device(m_port);
+    if (device) {
+        m_previousDevice = device->TypeName();
+        m_device->setCurrentIndex(std::max(0, int(names.indexOf(m_previousDevice))));
+        Fill(m_baudRate, device->m_allowedBaudRates, device->GetBaudRate(true));
+        Fill(m_dataBits, device->m_allowedDataBits, device->m_dataBits);
+        Fill(m_flowControl, device->m_allowedFlowControls, device->m_flowControl);
+        Fill(m_parity, device->m_allowedParities, device->m_parity);
+        Fill(m_stopBits, device->m_allowedStopBits, device->m_stopBits);
+        showPicture(device->GetBitmapId());
+        return;
+    }
+    m_previousDevice = kNotUsed;
+    m_device->setCurrentIndex(0);
+    for (QComboBox* box : { m_baudRate, m_dataBits, m_flowControl, m_parity, m_stopBits })
+        Fill(box, { kNotApplicable }, kNotApplicable);
+    showPicture(kNotUsedBitmap);
+}
+
+void CPPComSetup::OnSelEndOkDevice()
+{
+    const QString picked = m_device->currentText();
+    if (picked == m_previousDevice) {
+        update();
+        return;
+    }
+    const int answer = marlog::ui::ShowMessageBox(QStringLiteral("Change device connected to COM port?"), kCaption,
+        MB_YESNO | MB_ICONQUESTION, this, marlog::ui::WithoutOwner::ShownAlone);
+    if (answer != IDYES) {
+        m_device->setCurrentIndex(std::max(0, m_device->findText(m_previousDevice)));
+        update();
+        return;
+    }
+    m_previousDevice = picked;
+    if (picked == kNotUsed) {
+        m_control->RemovePortDevice(m_port);
+        RefreshFromDevice();
+        update();
+        return;
+    }
+    if (!m_control->SetPortDevice(m_port, picked)) {
+        // The port could not be given a serial control.
+        marlog::ui::ShowMessageBox(QStringLiteral("Cannot create MSComm ActiveX control!"), kCaption,
+            MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
+        m_control->RemovePortDevice(m_port);
+    }
+    RefreshFromDevice();
+    update();
+}
+
+void CPPComSetup::changeSetting(Setting setting)
+{
+    CComDevice* device = m_control->Device(m_port);
+    CMSComm* comm = m_control->SerialControl(m_port);
+    if (!device || !comm)
+        return;
+    QString* value = nullptr;
+    QComboBox* box = nullptr;
+    switch (setting) {
+    case Setting::BaudRate:
+        box = m_baudRate;
+        break;
+    case Setting::DataBits:
+        box = m_dataBits, value = &device->m_dataBits;
+        break;
+    case Setting::FlowControl:
+        box = m_flowControl, value = &device->m_flowControl;
+        break;
+    case Setting::Parity:
+        box = m_parity, value = &device->m_parity;
+        break;
+    case Setting::StopBits:
+        box = m_stopBits, value = &device->m_stopBits;
+        break;
+    }
+    const QString text = box->currentText();
+    if ((value ? *value : device->GetBaudRate(true)) == text)
+        return;
+    if (value)
+        *value = text;
+    else
+        device->SetBaudRate(text);
+    if (comm->GetPortOpen()) {
+        comm->SetPortOpen(false);
+        WaitMilliseconds(kReconfigurePauseMs);
+    }
+    device->ConfigurePort(comm);
+    device->EndReading(comm, false);
+}
+
+void CPPComSetup::OnSelEndOkBaudRate()
+{
+    changeSetting(Setting::BaudRate);
+}
+
+void CPPComSetup::OnSelEndOkDataBits()
+{
+    changeSetting(Setting::DataBits);
+}
+
+void CPPComSetup::OnSelEndOkFlowControl()
+{
+    changeSetting(Setting::FlowControl);
+}
+
+void CPPComSetup::OnSelEndOkParity()
+{
+    changeSetting(Setting::Parity);
+}
+
+void CPPComSetup::OnSelEndOkStopBits()
+{
+    changeSetting(Setting::StopBits);
+}
+
+// --- sheet -----------------------------------------------------------------------
+
+CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    m_captionFont.setFamily(QStringLiteral("MS Sans Serif"));
+    m_captionFont.setPixelSize(18);
+    m_captionFont.setItalic(true);
+    m_tabs = new QTabWidget(this);
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+}
+
+void CPropertySheetEx2::AddPage(CPPComSetup* page, const QString& tabCaption)
+{
+    m_tabs->addTab(page, tabCaption);
+    m_tabs->setCurrentIndex(0);
+}
+
+int CPropertySheetEx2::PageCount() const
+{
+    return m_tabs->count();
+}
+
+CPPComSetup* CPropertySheetEx2::Page(int index) const
+{
+    return qobject_cast<CPPComSetup*>(m_tabs->widget(index));
+}
+
+void CPropertySheetEx2::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    // "SerialBridge" engraved between the tabs' left edge and the button.
+    const QRect button = m_close->geometry();
+    const QRect area(m_tabs->geometry().left(), button.top(), button.left() - m_tabs->geometry().left(),
+        button.height());
+    QPainter p(this);
+    p.setFont(m_captionFont);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawText(area.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SerialBridge"));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SerialBridge"));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The port set-up sheet: one page per free serial port, on which the user
+// picks the device connected to the port and its line settings. Every
+// choice takes effect at once; the sheet's only button is "Close".
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class CSerialBridgeCtrl;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+class CPPComSetup : public QWidget {
+    Q_OBJECT
+public:
+    enum Id {
+        IDD = 202,
+        IDC_FLOW = 219,
+        IDC_DEVICE = 220,
+        IDC_BAUD = 221,
+        IDC_PARITY = 223,
+        IDC_STOPBITS = 225,
+        IDC_DATABITS = 227,
+        IDC_PICTURE = 232,
+    };
+    // Bitmap of a port that is "Not Used".
+    static constexpr int kNotUsedBitmap = 222;
+
+    CPPComSetup(CSerialBridgeCtrl* control, int port, QWidget* parent = nullptr);
+
+    int Port() const { return m_port; }
+    // Refills every box and the picture from the port's current device.
+    void RefreshFromDevice();
+    void OnSelEndOkDevice();
+    void OnSelEndOkBaudRate();
+    void OnSelEndOkDataBits();
+    void OnSelEndOkFlowControl();
+    void OnSelEndOkParity();
+    void OnSelEndOkStopBits();
+
+    QComboBox* Box(Id id) const;
+    int PictureId() const { return m_pictureId; }
+    const QString& PreviousDevice() const { return m_previousDevice; }
+
+private:
+    enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
+    void changeSetting(Setting setting);
+    void showPicture(int bitmapId);
+
+    CSerialBridgeCtrl* m_control;
+    int m_port;
+    QString m_previousDevice;
+    int m_pictureId = kNotUsedBitmap;
+    QLabel* m_picture;
+    QComboBox* m_device;
+    QComboBox* m_baudRate;
+    QComboBox* m_dataBits;
+    QComboBox* m_parity;
+    QComboBox* m_stopBits;
+    QComboBox* m_flowControl;
+};
+
+// The sheet: pages as tabs, one "Close" button, the engraved "SerialBridge"
+// beside it.
+class CPropertySheetEx2 : public QDialog {
+    Q_OBJECT
+public:
+    CPropertySheetEx2(const QString& caption, QWidget* parent = nullptr);
+
+    void AddPage(CPPComSetup* page, const QString& tabCaption);
+    int PageCount() const;
+    CPPComSetup* Page(int index) const;
+    QTabWidget* Tabs() const { return m_tabs; }
+    QPushButton* CloseButton() const { return m_close; }
+    const QFont& CaptionFont() const { return m_captionFont; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QTabWidget* m_tabs;
+    QPushButton* m_close;
+    QFont m_captionFont;
+};
+
+// A picture of the device with that bitmap id (any picture serves; the
+// "Not Used" port has one of its own).
+QPixmap DevicePicture(int bitmapId);
