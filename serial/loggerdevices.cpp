@@ -46,6 +46,21 @@ CPrintoutDevice::CPrintoutDevice()
     m_kind = KindPrintout;
 }
 
+void CPrintoutDevice::SetLine(const QStringList& rates, const QString& rate, const QString& dataBits,
+    const QString& parity, const QString& stopBits)
+{
+    m_allowedBaudRates = rates;
+    m_allowedDataBits = { dataBits };
+    m_allowedFlowControls = { QStringLiteral("None") };
+    m_allowedParities = { parity };
+    m_allowedStopBits = { stopBits };
+    m_normalBaudRate = m_highBaudRate = rate;
+    m_dataBits = dataBits;
+    m_flowControl = QStringLiteral("None");
+    m_parity = parity;
+    m_stopBits = stopBits;
+}
+
 void CPrintoutDevice::ConfigurePort(CMSComm* comm)
 {
     ClosePortForConfiguring(comm);
@@ -84,16 +99,8 @@ void CPrintoutDevice::PostState(bool started, int port)
 
 CLogger4479Device::CLogger4479Device()
 {
-    m_allowedBaudRates = Rates({ "1200", "2400", "4800", "9600" });
-    m_allowedDataBits = Rates({ "8" });
-    m_allowedFlowControls = Rates({ "None" });
-    m_allowedParities = Rates({ "None" });
-    m_allowedStopBits = Rates({ "1" });
-    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
-    m_dataBits = QStringLiteral("8");
-    m_flowControl = QStringLiteral("None");
-    m_parity = QStringLiteral("None");
-    m_stopBits = QStringLiteral("1");
+    SetLine(Rates({ "1200", "2400", "4800", "9600" }), QStringLiteral("1200"), QStringLiteral("8"),
+        QStringLiteral("None"), QStringLiteral("1"));
     m_typeName = QStringLiteral("Datalogger 4479 - Simple Printout");
     m_bitmapId = 100;
 }
@@ -151,16 +158,8 @@ std::unique_ptr<CComDevice> CLogger4471Device::Clone() const
 
 CDeckUnitDevice::CDeckUnitDevice()
 {
-    m_allowedBaudRates = Rates({ "300", "1200" });
-    m_allowedDataBits = Rates({ "8" });
-    m_allowedFlowControls = Rates({ "None" });
-    m_allowedParities = Rates({ "None" });
-    m_allowedStopBits = Rates({ "2" });
-    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
-    m_dataBits = QStringLiteral("8");
-    m_flowControl = QStringLiteral("None");
-    m_parity = QStringLiteral("None");
-    m_stopBits = QStringLiteral("2");
+    SetLine(Rates({ "300", "1200" }), QStringLiteral("1200"), QStringLiteral("8"), QStringLiteral("None"),
+        QStringLiteral("2"));
     m_typeName = QStringLiteral("Deck Unit 4482");
     m_bitmapId = 226;
 }
@@ -238,16 +237,8 @@ std::unique_ptr<CComDevice> CDeckUnitCascadeDevice::Clone() const
 
 CScanningUnitDevice::CScanningUnitDevice()
 {
-    m_allowedBaudRates = Rates({ "300", "1200" });
-    m_allowedDataBits = Rates({ "8" });
-    m_allowedFlowControls = Rates({ "None" });
-    m_allowedParities = Rates({ "None" });
-    m_allowedStopBits = Rates({ "2" });
-    m_normalBaudRate = m_highBaudRate = QStringLiteral("1200");
-    m_dataBits = QStringLiteral("8");
-    m_flowControl = QStringLiteral("None");
-    m_parity = QStringLiteral("None");
-    m_stopBits = QStringLiteral("2");
+    SetLine(Rates({ "300", "1200" }), QStringLiteral("1200"), QStringLiteral("8"), QStringLiteral("None"),
+        QStringLiteral("2"));
     m_typeName = QStringLiteral("Sensor Scanning Unit 4501");
     m_bitmapId = 228;
 }
@@ -299,14 +290,7 @@ void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
 
 CPlugInBoardDevice::CPlugInBoardDevice()
 {
-    m_allowedBaudRates = Rates({ "300" });
-    m_allowedDataBits = Rates({ "7" });
-    m_allowedFlowControls = Rates({ "None" });
-    m_allowedParities = Rates({ "Even" });
-    m_allowedStopBits = Rates({ "2" });
-    m_normalBaudRate = m_highBaudRate = QStringLiteral("300");
-    m_dataBits = QStringLiteral("7");
-    m_parity = QStringLiteral("Even");
+    SetLine(Rates({ "300" }), QStringLiteral("300"), QStringLiteral("7"), QStringLiteral("Even"), QStringLiteral("2"));
     m_typeName = QStringLiteral("Sensor Plug-in Board 4501");
     m_bitmapId = 114;
 }

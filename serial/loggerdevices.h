@@ -21,6 +21,10 @@ public:
 
 protected:
     CPrintoutDevice();
+    // The line settings of a type: each list but the rates holds its one
+    // value; flow control is always "None".
+    void SetLine(const QStringList& rates, const QString& rate, const QString& dataBits, const QString& parity,
+        const QString& stopBits);
     // Stamps the record under assembly, queues it and clears it.
     void CompleteRecord(int port);
     void PostState(bool started, int port);
