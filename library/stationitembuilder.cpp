@@ -24,6 +24,19 @@ ISiteModel* StationOf(const LibraryItem* item)
     return item && item->data ? item->data->station.get() : nullptr;
 }
 
+// The station of a station item, or null after the message for what is
+// missing.
+ISiteModel* StationOrMessage(const LibraryItem* stationItem)
+{
+    if (!stationItem || !stationItem->data) {
+        Box("Could not retrieve station object !");
+        return nullptr;
+    }
+    if (!stationItem->data->station)
+        Box("Could not retrieve station from construction site !");
+    return stationItem->data->station.get();
+}
+
 } // namespace
 
 QString StationItemBuilder::StationCaption(ISiteModel* station)
@@ -198,16 +211,9 @@ ITLVSensor* StationItemBuilder::UpdateChannel(LibraryTree& tree, LibraryItem* ch
 
 void StationItemBuilder::SwapChannels(LibraryTree& tree, LibraryItem* a, LibraryItem* b) const
 {
-    LibraryItem* stationItem = b->parent();
-    if (!stationItem || !stationItem->data) {
-        Box("Could not retrieve station object !");
+    ISiteModel* station = StationOrMessage(b->parent());
+    if (!station)
         return;
-    }
-    ISiteModel* station = stationItem->data->station.get();
-    if (!station) {
-        Box("Could not retrieve station from construction site !");
-        return;
-    }
     if (!a->data || !b->data || !a->data->channelIndex || !b->data->channelIndex) {
         Box("Could not retrieve station object !");
         return;
@@ -276,15 +282,9 @@ void StationItemBuilder::RemoveLastSensor(LibraryTree& tree, LibraryItem* statio
 
 void StationItemBuilder::MakeEmptyChannel(LibraryTree& tree, LibraryItem* stationItem, LibraryItem* channelItem) const
 {
-    if (!stationItem || !stationItem->data) {
-        Box("Could not retrieve station object !");
+    ISiteModel* station = StationOrMessage(stationItem);
+    if (!station)
         return;
-    }
-    ISiteModel* station = stationItem->data->station.get();
-    if (!station) {
-        Box("Could not retrieve station from construction site !");
-        return;
-    }
     if (!channelItem || !channelItem->data) {
         Box("Could not retrieve station object !");
         return;

@@ -29,6 +29,20 @@ namespace marlog::library {
 
 namespace {
 
+// OK and Cancel at the foot of a dialog; OK runs accept unless given
+// another handler.
+QDialogButtonBox* AddOkCancel(QDialog& dlg, QBoxLayout* layout, std::function<void()> onOk = {})
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    if (onOk)
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, std::move(onOk));
+    else
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    return buttons;
+}
+
 // A dialog with one edit, OK and Cancel.
 bool AskText(QWidget* owner, const QString& caption, bool password, QString* text)
 {
@@ -39,10 +53,7 @@ bool AskText(QWidget* owner, const QString& caption, bool password, QString* tex
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(dlg, layout);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     *text = edit->text();
@@ -83,10 +94,7 @@ bool WidgetLibraryDialogs::SamplingInterval(int* minutes)
     edit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     edit->setValue(0);
     layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(dlg, layout);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     *minutes = edit->value();
@@ -124,9 +132,8 @@ bool WidgetLibraryDialogs::ChannelAssignment(const QString& name, ISiteModel* st
     }
     layout->addWidget(table);
     layout->addWidget(new QLabel(QStringLiteral("Left click mouse on channel column to activate pull-down selector."), &dlg));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     QStringList assignments;
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
+    AddOkCancel(dlg, layout, [&] {
         assignments.clear();
         for (QComboBox* combo : combos)
             assignments << combo->currentText();
@@ -136,8 +143,6 @@ bool WidgetLibraryDialogs::ChannelAssignment(const QString& name, ISiteModel* st
         }
         dlg.accept();
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     *formula = AssignedFormula(parts, assignments);

@@ -328,7 +328,9 @@ void CStationLibraryTree::transferStation(LibraryItem* item)
 
 void CStationLibraryTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    LibraryItem* item = libraryItem(itemAt(event->position().toPoint()));
+    const QPoint pos = event->position().toPoint();
+    QTreeWidgetItem* w = itemAt(pos);
+    LibraryItem* item = w && onLabel(w, pos) ? libraryItem(w) : nullptr;
     if (item && m_commands->DoubleClick(item) != DoubleClickAction::Default) {
         m_commands->RunDoubleClick(item);
         rebuild();

@@ -29,6 +29,17 @@ LibraryItem* AddTemplateStation(LibraryTree& tree, const QString& type)
     return item;
 }
 
+// The bytes a storing archive gets from the writer.
+QByteArray Stored(const std::function<void(Archive&)>& write)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    Archive ar(&buf, Archive::Store);
+    write(ar);
+    return bytes;
+}
+
 std::uint32_t DwordAt(const QByteArray& bytes, int offset)
 {
     std::uint32_t v = 0;
@@ -164,25 +175,17 @@ TEST_F(LibraryFilesTest, ForeignOrNewerFilesReadNothing)
         QByteArray bytes;
         QStringList messages;
     };
-    QByteArray wrongSignature;
-    {
-        QBuffer buf(&wrongSignature);
-        buf.open(QIODevice::WriteOnly);
-        Archive ar(&buf, Archive::Store);
+    const QByteArray wrongSignature = Stored([](Archive& ar) {
         ar.writeString(QStringLiteral("TLVDBFilf"));
         ar.writeUInt32(1);
         ar.writeUInt32(0);
-    }
-    QByteArray newerCustom;
-    {
-        QBuffer buf(&newerCustom);
-        buf.open(QIODevice::WriteOnly);
-        Archive ar(&buf, Archive::Store);
+    });
+    const QByteArray newerCustom = Stored([](Archive& ar) {
         ar.writeString(QStringLiteral("TLVDBFile"));
         ar.writeUInt32(2);
         ar.writeUInt32(1);
         ar.writeUInt32(KindFolder);
-    }
+    });
     const QByteArray newerTemplates = QByteArray::fromHex("020000000100000000");
     const std::vector<Case> cases = {
         {kCustomFileName, wrongSignature, {QStringLiteral("Error, this is not a\ncustom database file !")}},
@@ -228,11 +231,7 @@ TEST_F(LibraryFilesTest, TruncatedCustomFileStopsWithAMessageAndKeepsWhatCameBef
 
 TEST_F(LibraryFilesTest, DeeplyNestedFoldersAreRefusedWithoutCrashing)
 {
-    QByteArray bytes;
-    {
-        QBuffer buf(&bytes);
-        buf.open(QIODevice::WriteOnly);
-        Archive ar(&buf, Archive::Store);
+    const QByteArray bytes = Stored([](Archive& ar) {
         ar.writeString(QStringLiteral("TLVDBFile"));
         ar.writeUInt32(1);
         for (int i = 0; i < 100000; ++i) {
@@ -242,7 +241,7 @@ TEST_F(LibraryFilesTest, DeeplyNestedFoldersAreRefusedWithoutCrashing)
             ar.writeUInt32(0);
         }
         ar.writeUInt32(0);
-    }
+    });
     writeFile(kCustomFileName, bytes);
     LibraryTree loaded;
     EXPECT_FALSE(ReadCustomFile(loaded, builder, folder + QLatin1String(kCustomFileName)));
