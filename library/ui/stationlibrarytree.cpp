@@ -83,7 +83,12 @@ CStationLibraryTree::CStationLibraryTree(QWidget* parent)
     rebuild();
 }
 
-CStationLibraryTree::~CStationLibraryTree() = default;
+CStationLibraryTree::~CStationLibraryTree()
+{
+    // The items go with the base class, after the library they point into.
+    disconnect(this, nullptr, this, nullptr);
+    m_rebuilding = true;
+}
 
 void CStationLibraryTree::setDialogs(LibraryDialogs* dialogs) { m_dialogs = dialogs; }
 
