@@ -77,6 +77,8 @@ TEST_F(PairModelTest, ForeignDependentDocumentCarriesTitles)
     build();
     model.ChooseDependentDocument(1);
     EXPECT_EQ(model.selected, (QMap<int, int> { { 0, 0 }, { 1, 0 }, { 2, 0 } }));
+    EXPECT_EQ(model.dependentDocument, 0); // taken only with the set-up
+    model.dependentDocument = 1;
     model.selected[1] = 1;
     const PairBuildResult r = build();
     ASSERT_EQ(r.series.size(), 1);

@@ -239,6 +239,16 @@ private slots:
         t.open(own);
         t.open(other);
         t.attach(own);
+        // Picking the other document and cancelling: nothing selected, and
+        // the names still those of the own document.
+        RunSetup(t.ctrl, [&](CInterDepSetupDialog& dialog) {
+            dialog.DocumentBox()->setCurrentIndex(dialog.DocumentBox()->findText(QStringLiteral("Other")));
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(t.ctrl->Model().dependentDocument, 0);
+        QCOMPARE(t.ctrl->Model().channelNames.size(), 4);
+        QCOMPARE(t.ctrl->Model().selected, (QMap<int, int> { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } }));
+
         RunSetup(t.ctrl, [&](CInterDepSetupDialog& dialog) {
             dialog.DocumentBox()->setCurrentIndex(dialog.DocumentBox()->findText(QStringLiteral("Other")));
             [&] {

@@ -128,7 +128,6 @@ void PairGraphModel::BuildChannelNameMap(ITLVEngdata* dependent, int defaultInde
 
 void PairGraphModel::ChooseDependentDocument(int index)
 {
-    dependentDocument = index;
     PairDocument d;
     Document(index, &d);
     selected.clear();

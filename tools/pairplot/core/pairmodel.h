@@ -102,7 +102,8 @@ public:
     // (never index 0).
     void BuildChannelNameMap(ITLVEngdata* dependent, int defaultIndex);
     // Empties and rebuilds the dependent maps for document `index` with
-    // nothing selected (a new dependent document chosen in the set-up).
+    // nothing selected (a new dependent document chosen in the set-up);
+    // the remembered dependent document stays until the set-up is taken.
     void ChooseDependentDocument(int index);
 
     PairBuildResult Build(const std::function<void(int)>& onDecimate = {});

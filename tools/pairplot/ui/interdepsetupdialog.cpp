@@ -208,6 +208,7 @@ void CInterDepSetupDialog::onDocumentChosen(int position)
         return;
     m_position = position;
     m_dependent = m_documents->itemData(position).toInt();
+    m_documentChanged = true;
     m_model->ChooseDependentDocument(m_dependent);
     fillDependentList();
 }

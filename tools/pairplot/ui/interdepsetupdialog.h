@@ -25,6 +25,9 @@ public:
     PairGraphSettings Settings() const { return m_settings; }
     int DependentDocument() const { return m_dependent; }
     bool ResetZoom() const { return m_resetZoom; }
+    // True when another dependent document was picked (the graph's maps
+    // then describe that document).
+    bool DocumentChanged() const { return m_documentChanged; }
 
     // Fills the controls (once, on first show).
     void InitDialog();
@@ -61,6 +64,7 @@ private:
     int m_dependent = -1;
     int m_position = -1; // combo position of the dependent document
     bool m_resetZoom = false;
+    bool m_documentChanged = false;
     bool m_initialised = false;
     bool m_filling = false;
 

@@ -120,8 +120,13 @@ void CPairPlotCtrl::ShowInterDepSetup()
         return;
     }
     CInterDepSetupDialog dialog(&m_model, this);
-    if (RunToolDialog(dialog) != QDialog::Accepted)
+    if (RunToolDialog(dialog) != QDialog::Accepted) {
+        // The dependent selection stays cleared, but the names go back to
+        // the document that still gives the dependent channels.
+        if (dialog.DocumentChanged())
+            m_model.ChooseDependentDocument(m_model.dependentDocument);
         return;
+    }
     PairGraphSettings& s = m_model.settings;
     const PairGraphSettings taken = dialog.Settings();
     s.showLegend = taken.showLegend;
