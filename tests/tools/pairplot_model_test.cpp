@@ -97,6 +97,18 @@ TEST_F(PairModelTest, ForeignDependentDocumentCarriesTitles)
     EXPECT_EQ(back.series[0].legend, QStringLiteral("Channel 3"));
 }
 
+TEST_F(PairModelTest, UnregisteredOwnDocumentIsItsOwnDependent)
+{
+    registry->UnregisterDocument(own.document());
+    model.ownDocument = nullptr;
+    const PairBuildResult r = build();
+    ASSERT_EQ(r.status, PairBuildStatus::Built);
+    EXPECT_EQ(model.dependentDocument, -1);
+    ASSERT_EQ(r.series.size(), 1);
+    EXPECT_EQ(r.series[0].legend, QStringLiteral("Channel 3"));
+    EXPECT_EQ(r.series[0].y.value(4), 24.0);
+}
+
 TEST_F(PairModelTest, FewChannelsSelectNothing)
 {
     own.fill(5, 2, kStart, kMinute, grid);

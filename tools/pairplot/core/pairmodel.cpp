@@ -156,7 +156,8 @@ PairBuildResult PairGraphModel::Build(const std::function<void(int)>& onDecimate
             PairDocument d;
             if (Document(i, &d) && d.document == ownDocument) {
                 found = i;
-                dependent = d;
+                if (d.engdata)
+                    dependent = d;
                 break;
             }
         }
