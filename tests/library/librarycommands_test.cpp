@@ -3,6 +3,7 @@
 #include "librarytestsupport.h"
 
 #include "platform/stationtokens.h"
+#include "station/sitemodel.h"
 
 using namespace librarytest;
 
@@ -262,6 +263,82 @@ TEST_F(LibraryCommandsTest, DoubleClickShowsVirtualFunctionsAndOpensTemplatesOnl
     commands.EnterPassword(QStringLiteral("qv47tm93"));
     EXPECT_EQ(commands.DoubleClick(real), DoubleClickAction::OpenTemplate);
     EXPECT_EQ(commands.DoubleClick(tree.customLibrary()), DoubleClickAction::Default);
+}
+
+// The station configuration dialog, scripted: each run may set the
+// instrument type and gives its answer.
+class ConfigurationScript {
+public:
+    struct Run {
+        QString type;
+        bool ok;
+    };
+    explicit ConfigurationScript(std::vector<Run> runs) : m_runs(std::move(runs))
+    {
+        marlog::station::SiteModel::SetConfigurationDialogRunner([this](marlog::station::SiteModel& station) {
+            const Run run = count < int(m_runs.size()) ? m_runs[std::size_t(count)] : Run {QStringLiteral("X"), true};
+            ++count;
+            station.info().instrumentType = run.type;
+            return run.ok;
+        });
+    }
+    ~ConfigurationScript() { marlog::station::SiteModel::SetConfigurationDialogRunner({}); }
+    int count = 0;
+
+private:
+    std::vector<Run> m_runs;
+};
+
+TEST_F(LibraryCommandsTest, StationTemplatesAreAddedAndOpenedThroughTheConfiguration)
+{
+    SetLibraryFolder(folder);
+    {
+        ConfigurationScript script({{QString(), true}});
+        commands.AddRealStation(tree.stationTemplates());
+        EXPECT_EQ(boxTexts(), QStringList { QStringLiteral("Station is canceled or not complete !") });
+        EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(kTemplateFileName)));
+    }
+    {
+        ConfigurationScript script({{QStringLiteral("RCM11"), true}});
+        commands.AddRealStation(tree.stationTemplates());
+        ASSERT_EQ(Captions(tree.stationTemplates()), QStringList { QStringLiteral("RCM11") });
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1String(kTemplateFileName)));
+    }
+    LibraryItem* item = tree.stationTemplates()->child(0);
+    {
+        // Cancel with a type still set ends at once and keeps the caption.
+        ConfigurationScript script({{QStringLiteral("Other"), false}});
+        commands.OpenTemplate(item);
+        EXPECT_EQ(script.count, 1);
+        EXPECT_EQ(item->text, QStringLiteral("RCM11"));
+    }
+    {
+        // An empty type asks again until one is given.
+        boxes.clear();
+        ConfigurationScript script({{QString(), true}, {QStringLiteral("RCM12"), true}});
+        commands.OpenTemplate(item);
+        EXPECT_EQ(script.count, 2);
+        EXPECT_EQ(item->text, QStringLiteral("RCM12"));
+        EXPECT_EQ(boxTexts(), QStringList { QStringLiteral("You have to complete the station !") });
+    }
+}
+
+TEST_F(LibraryCommandsTest, EditStationRebuildsTheItemAndSavesOnOk)
+{
+    SetLibraryFolder(folder);
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1));
+    LibraryItem* item = tree.customLibrary()->child(0);
+    {
+        ConfigurationScript script({{QStringLiteral("Changed"), false}});
+        commands.EditStation(item);
+        EXPECT_EQ(item->text, QStringLiteral("RCM9-101"));
+        EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(kCustomFileName)));
+    }
+    ConfigurationScript script({{QStringLiteral("Changed"), true}});
+    commands.EditStation(item);
+    EXPECT_EQ(item->text, QStringLiteral("Changed-101"));
+    EXPECT_EQ(item->childCount(), 3);
+    EXPECT_TRUE(QFileInfo::exists(folder + QLatin1String(kCustomFileName)));
 }
 
 } // namespace

@@ -215,6 +215,32 @@ private slots:
         QVERIFY(!opened);
     }
 
+    void rightClickBelowTheItemsOpensTheSelectedItemsMenu()
+    {
+        CSiteBrowserCtrl ctrl;
+        ctrl.resize(300, 600);
+        ctrl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ctrl));
+        CStationLibraryTree* tree = ctrl.tree();
+        tree->setCurrentItem(tree->widgetItem(tree->tree().customLibrary()));
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator())
+                        shown << a->text();
+                menu->close();
+            }
+        });
+        const QPoint below(20, tree->viewport()->height() - 5);
+        QVERIFY(!tree->itemAt(below));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, below, tree->viewport()->mapToGlobal(below));
+        QApplication::sendEvent(tree->viewport(), &event);
+        QCOMPARE(shown, (QStringList { QStringLiteral("Add Folder"), QStringLiteral("Add Empty Station..."),
+                                       QStringLiteral("Import"), QStringLiteral("Export") }));
+        QCOMPARE(tree->contextItem(), tree->tree().customLibrary());
+    }
+
     void passwordKeyOpensTheLock()
     {
         CStationLibraryTree tree;
