@@ -2,14 +2,12 @@
 
 #include "library/channelassignment.h"
 #include "library/librarymessages.h"
+#include "library/ui/channelassigndlg.h"
 #include "library/ui/definesensordlg.h"
 
 #include "platform/timetag.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QTableWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -29,15 +27,11 @@ namespace marlog::library {
 
 namespace {
 
-// OK and Cancel at the foot of a dialog; OK runs accept unless given
-// another handler.
-QDialogButtonBox* AddOkCancel(QDialog& dlg, QBoxLayout* layout, std::function<void()> onOk = {})
+// OK and Cancel at the foot of a dialog.
+QDialogButtonBox* AddOkCancel(QDialog& dlg, QBoxLayout* layout)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    if (onOk)
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, std::move(onOk));
-    else
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(buttons);
     return buttons;
@@ -103,49 +97,11 @@ bool WidgetLibraryDialogs::SamplingInterval(int* minutes)
 
 bool WidgetLibraryDialogs::ChannelAssignment(const QString& name, ISiteModel* station, QString* formula)
 {
-    const FormulaParts parts = SplitFormula(*formula);
-    const QStringList choices = ChannelChoices(station);
-    QDialog dlg(m_owner);
-    dlg.setWindowTitle(QStringLiteral("Channel Assignment"));
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* title = new QLabel(name + QLatin1Char(':'), &dlg);
-    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold; font-size: 16px;"));
-    layout->addWidget(title);
-    auto* table = new QTableWidget(int(parts.variables.size()), 2, &dlg);
-    table->setHorizontalHeaderLabels({QStringLiteral("Virtual formula variable:"), QStringLiteral("Assigned to channel:")});
-    QFont headerFont = table->horizontalHeader()->font();
-    headerFont.setBold(true);
-    table->horizontalHeader()->setFont(headerFont);
-    table->setColumnWidth(0, 170);
-    table->setColumnWidth(1, 187);
-    table->verticalHeader()->hide();
-    QList<QComboBox*> combos;
-    for (int row = 0; row < parts.variables.size(); ++row) {
-        auto* item = new QTableWidgetItem(parts.variables[row]);
-        item->setForeground(QColor(0, 0, 255));
-        item->setFlags(Qt::ItemIsEnabled);
-        table->setItem(row, 0, item);
-        auto* combo = new QComboBox(table);
-        combo->addItems(choices);
-        table->setCellWidget(row, 1, combo);
-        combos << combo;
-    }
-    layout->addWidget(table);
-    layout->addWidget(new QLabel(QStringLiteral("Left click mouse on channel column to activate pull-down selector."), &dlg));
-    QStringList assignments;
-    AddOkCancel(dlg, layout, [&] {
-        assignments.clear();
-        for (QComboBox* combo : combos)
-            assignments << combo->currentText();
-        if (auto message = UnassignedMessage(parts.variables, assignments)) {
-            LibraryMessageBox(*message, kBoxOk | kBoxIconError);
-            return;
-        }
-        dlg.accept();
-    });
+    CChannelAssignDlg dlg(m_owner);
+    dlg.Setup(name, station, *formula);
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    *formula = AssignedFormula(parts, assignments);
+    *formula = dlg.GetFormula();
     return true;
 }
 

@@ -1,0 +1,93 @@
+#include "library/ui/channelassigndlg.h"
+
+#include "library/librarymessages.h"
+
+#include "listkit/reportlist/reportlistctrl.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace marlog::library {
+
+namespace {
+constexpr int kVariableColumn = 0;
+constexpr int kChannelColumn = 1;
+} // namespace
+
+CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Channel Assignment"));
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    layout->addWidget(m_title);
+
+    m_list = new CReportListCtrl(this);
+    m_list->SetControlId(242);
+    m_list->InsertColumn(0, QStringLiteral("Virtual formula variable:"), ColumnAlign::Left, 170, kVariableColumn);
+    m_list->InsertColumn(1, QStringLiteral("Assigned to channel:"), ColumnAlign::Left, 187, kChannelColumn);
+    m_list->SetColumnFlags(kChannelColumn, RPTC_DROPLIST);
+    m_list->SetRowHeight(19);
+    m_list->ModifyReportStyle(0, RPTS_MINROWWIDTH | RPTS_HGRID | RPTS_CELLREQUESTS);
+    m_list->SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
+        if (row < 0 || row >= m_parts.variables.size())
+            return;
+        text = columnId == kVariableColumn ? m_parts.variables[row] : m_assignments.value(row);
+    });
+    m_list->SetCellDataCallback([this](QWidget*, CellDataRequest* request) {
+        switch (request->kind) {
+        case CellRequestKind::Format:
+            if (request->column == kVariableColumn) {
+                request->answerFlags |= CELL_OWNCOLOR;
+                request->textColor = MakeColorRef(0, 0, 255);
+                return 1;
+            }
+            return 0;
+        case CellRequestKind::Choices:
+            if (request->choices)
+                *request->choices = m_choices;
+            return 1;
+        case CellRequestKind::EditedText:
+            if (request->column == kChannelColumn && request->row >= 0 && request->row < m_assignments.size())
+                m_assignments[request->row] = request->text;
+            return 1;
+        default:
+            return 0;
+        }
+    });
+    layout->addWidget(m_list, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Left click mouse on channel column to activate pull-down selector."), this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CChannelAssignDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CChannelAssignDlg::reject);
+    layout->addWidget(buttons);
+    resize(400, 280);
+}
+
+void CChannelAssignDlg::Setup(const QString& name, ISiteModel* station, const QString& formula)
+{
+    m_parts = SplitFormula(formula);
+    m_choices = ChannelChoices(station);
+    m_assignments.clear();
+    for (qsizetype i = 0; i < m_parts.variables.size(); ++i)
+        m_assignments << QString::fromLatin1(kNotAssigned);
+    m_list->SetItemCount(int(m_parts.variables.size()));
+    m_title->setText(name + QLatin1Char(':'));
+}
+
+void CChannelAssignDlg::accept()
+{
+    if (auto message = UnassignedMessage(m_parts.variables, m_assignments)) {
+        LibraryMessageBox(*message, kBoxOk | kBoxIconError);
+        return;
+    }
+    m_formula = AssignedFormula(m_parts, m_assignments);
+    QDialog::accept();
+}
+
+} // namespace marlog::library

@@ -1,0 +1,77 @@
+// The Channel Assignment dialog over the report list: rows per variable,
+// the station's channels as drop-list choices, edits taken as assignments,
+// and OK refused while a variable has no channel.
+#include "library/ui/channelassigndlg.h"
+
+#include "library/librarymessages.h"
+
+#include "listkit/reportlist/reportlistctrl.h"
+#include "station/stationclasses.h"
+
+#include "platform/comruntime.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtTest>
+
+using namespace marlog::library;
+
+class ChannelAssignTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterStationClasses();
+        SetLibraryBoxPresenter([](const QString& text, const QString& caption, unsigned type) {
+            return marlog::ui::ShowMessageBox(text, caption, type);
+        });
+    }
+
+    void assigningEveryVariableRebuildsTheFormula()
+    {
+        ComPtr<ISiteModel> station;
+        QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), station));
+        ITLVSensor* sensor = nullptr;
+        station->AddSensor(2, &sensor);
+        sensor->SetSensorInfo(QStringLiteral("T"), QStringLiteral("Speed"), QString(), QString(), FALSE);
+
+        CChannelAssignDlg dlg;
+        dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
+        CReportListCtrl* list = dlg.list();
+        QCOMPARE(list->GetItemCount(), 2);
+        QCOMPARE(list->GetCellText(1, 0), QStringLiteral("b "));
+        QCOMPARE(list->GetCellText(1, 1), QStringLiteral("00 - Not assigned"));
+
+        QStringList choices;
+        CellDataRequest ask;
+        ask.kind = CellRequestKind::Choices;
+        ask.row = 0;
+        ask.column = 1;
+        ask.choices = &choices;
+        list->RequestCellData(ask);
+        QVERIFY(choices.contains(QStringLiteral("02 - Speed")));
+        QCOMPARE(choices.first(), QStringLiteral("00 - Not assigned"));
+
+        CellDataRequest edited;
+        edited.kind = CellRequestKind::EditedText;
+        edited.row = 0;
+        edited.column = 1;
+        edited.text = QStringLiteral("02 - Speed");
+        list->RequestCellData(edited);
+
+        marlog::ui::MessageBoxResponder responder;
+        dlg.accept();
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Variable: \"b \" is not assigned!") });
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+
+        edited.row = 1;
+        edited.text = QStringLiteral("01 - X");
+        list->RequestCellData(edited);
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.GetFormula(), QStringLiteral(":b  = VAL(1 ,0);\n:a  = VAL(2 ,0);\n\na*b"));
+    }
+};
+
+QTEST_MAIN(ChannelAssignTest)
+#include "channelassign_test.moc"
