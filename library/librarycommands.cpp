@@ -2,6 +2,8 @@
 #include "library/librarymessages.h"
 #include "library/stationinfofile.h"
 
+#include "station/stifile.h"
+
 #include "platform/archive.h"
 
 #include "platform/cnumbers.h"
@@ -566,7 +568,7 @@ void LibraryCommands::WriteStiFile(LibraryItem* selected)
     ISiteModel* station = selected->data->station.get();
     if (!station)
         return;
-    const QByteArray text = StationInfoText(station, interval);
+    const QByteArray text = marlog::station::WriteSti(station, interval);
     QString error;
     if (!WriteFileAtomically(path, [&text](Archive& ar) {
             ar.writeBytes(text);
@@ -589,7 +591,7 @@ void LibraryCommands::ImportStiFile()
         }
         bytes = file.readAll();
     }
-    ComPtr<ISiteModel> station = StationFromInfoValues(StationInfoValues(bytes));
+    ComPtr<ISiteModel> station = StationFromInfoValues(marlog::station::StiValueList(bytes));
     if (station)
         m_builder.AddStation(m_tree, m_tree.customLibrary(), std::move(station));
 }

@@ -7,6 +7,7 @@
 
 #include "platform/archive.h"
 #include "station/stationclasses.h"
+#include "station/stifile.h"
 
 #include <QBuffer>
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (data[0] % 4 == 3) {
-        StationFromInfoValues(StationInfoValues(bytes));
+        StationFromInfoValues(marlog::station::StiValueList(bytes));
         return 0;
     }
     QBuffer buffer(&bytes);

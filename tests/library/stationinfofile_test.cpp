@@ -4,14 +4,18 @@
 
 #include "library/stationinfofile.h"
 
+#include "station/stifile.h"
+
 using namespace librarytest;
 
 namespace {
 
 class StationInfoFileTest : public LibraryTest {};
 
-TEST_F(StationInfoFileTest, OnlyRealSensorsAreWrittenNumberedWithoutGaps)
+TEST_F(StationInfoFileTest, WrittenFileHoldsOnlyRealSensorsNumberedWithoutGaps)
 {
+    FakeDialogs dialogs;
+    LibraryCommands commands(tree, builder, dialogs);
     ComPtr<ISiteModel> station = NewStation(QStringLiteral("RCM9"), QStringLiteral("55"));
     ITLVSensor* added = nullptr;
     ComPtr<ITLVSensor> temp = NewSensor(QStringLiteral("Temp"));
@@ -28,7 +32,13 @@ TEST_F(StationInfoFileTest, OnlyRealSensorsAreWrittenNumberedWithoutGaps)
         "A = 1.500000e+000\r\nB = 2.000000e+000\r\nC = 0.000000e+000\r\nD = -3.000000e+000\r\nunit = C\r\nformat = 2\r\n\r\n"
         "[CHANNAL 2]\r\nch_nb = 2\r\nname = Depth\r\ntype = Type\r\nserial_no = 7\r\nremark = \r\n"
         "A = 2.500000e-001\r\nB = 1.000000e+000\r\nC = 0.000000e+000\r\nD = 0.000000e+000\r\nunit = m\r\nformat = 2\r\n\r\n";
-    EXPECT_EQ(StationInfoText(station.get(), 30).toStdString(), expected.toStdString());
+    builder.AddStation(tree, tree.customLibrary(), station);
+    dialogs.interval = 30;
+    dialogs.savePath = folder + QStringLiteral("station.sti");
+    commands.WriteStiFile(tree.customLibrary()->child(0));
+    QFile file(dialogs.savePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), expected.toStdString());
 }
 
 TEST_F(StationInfoFileTest, ValueListTakesWhatFollowsEqualsAndABlank)
@@ -48,13 +58,13 @@ TEST_F(StationInfoFileTest, ValueListTakesWhatFollowsEqualsAndABlank)
         {"empty", "", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StationInfoValues(c.bytes), c.values) << c.what;
+        EXPECT_EQ(marlog::station::StiValueList(c.bytes), c.values) << c.what;
 }
 
 TEST_F(StationInfoFileTest, ReadingBackKeepsWhatTheFileCarries)
 {
     ComPtr<ISiteModel> original = StationWithChannels(2, QStringLiteral("31"));
-    ComPtr<ISiteModel> read = StationFromInfoValues(StationInfoValues(StationInfoText(original.get(), 10)));
+    ComPtr<ISiteModel> read = StationFromInfoValues(marlog::station::StiValueList(marlog::station::WriteSti(original.get(), 10)));
     ASSERT_TRUE(read);
     QString type, serial, function, owner, info;
     std::int32_t reference = -1;
