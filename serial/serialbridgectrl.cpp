@@ -392,7 +392,11 @@ void CSerialBridgeCtrl::ShowPortSetupDialog()
             marlog::ui::WithoutOwner::ShownAlone);
         return;
     }
-    CreatePortSetupSheet()->exec();
+    // The sheet is the control's child: it goes with the control, also
+    // while it runs.
+    QPointer<CPropertySheetEx2> sheet = CreatePortSetupSheet().release();
+    sheet->exec();
+    delete sheet.data();
 }
 
 std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()

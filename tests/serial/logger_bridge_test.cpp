@@ -76,12 +76,13 @@ void LoggerBridgeTest::everyTypeQueuesAPrintedRecord_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("stopBits");
-    QTest::newRow("4479") << "Datalogger 4479 - Simple Printout" << int(Model::SimplePrintout) << 1200 << 1;
-    QTest::newRow("4471") << "Datalogger 4471 - Simple Printout" << int(Model::SimplePrintout) << 1200 << 1;
-    QTest::newRow("deck") << "Deck Unit 4482" << int(Model::DeckUnit) << 1200 << 2;
-    QTest::newRow("cascade") << "DU4482 w/Cascade" << int(Model::DeckUnit) << 1200 << 2;
-    QTest::newRow("scanning") << "Sensor Scanning Unit 4501" << int(Model::ScanningUnit) << 1200 << 2;
-    QTest::newRow("plug-in") << "Sensor Plug-in Board 4501" << int(Model::ScanningUnit) << 300 << 2;
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("4479") << "Datalogger 4479 - Simple Printout" << int(Model::SimplePrintout) << 1200 << 1 << "1200,N,8,1";
+    QTest::newRow("4471") << "Datalogger 4471 - Simple Printout" << int(Model::SimplePrintout) << 1200 << 1 << "1200,N,8,1";
+    QTest::newRow("deck") << "Deck Unit 4482" << int(Model::DeckUnit) << 1200 << 2 << "1200,N,8,2";
+    QTest::newRow("cascade") << "DU4482 w/Cascade" << int(Model::DeckUnit) << 1200 << 2 << "1200,N,8,2";
+    QTest::newRow("scanning") << "Sensor Scanning Unit 4501" << int(Model::ScanningUnit) << 1200 << 2 << "1200,N,8,2";
+    QTest::newRow("plug-in") << "Sensor Plug-in Board 4501" << int(Model::ScanningUnit) << 300 << 2 << "300,E,7,2";
 }
 
 void LoggerBridgeTest::everyTypeQueuesAPrintedRecord()
@@ -90,9 +91,16 @@ void LoggerBridgeTest::everyTypeQueuesAPrintedRecord()
     QFETCH(int, model);
     QFETCH(int, baud);
     QFETCH(int, stopBits);
+    QFETCH(QString, settings);
     Bench b(type, Model(model));
     QCOMPARE(b.ctrl->GetInstalledDevice("COM3"), type);
-    QVERIFY(b.ctrl->SerialControl(3)->GetPortOpen());
+    CMSComm* comm = b.ctrl->SerialControl(3);
+    QVERIFY(comm->GetPortOpen());
+    // Parity and data bits as the port was asked for them (the pseudo-
+    // terminal always carries eight bits without parity).
+    QCOMPARE(comm->GetSettings(), settings);
+    QCOMPARE(comm->GetHandshaking(), 0L);
+    QCOMPARE(comm->GetRThreshold(), short(1));
     const termios line = b.pty.lineSettings();
     QCOMPARE(PseudoTerminal::baudOf(line), baud);
     QCOMPARE(PseudoTerminal::stopBitsOf(line), stopBits);
