@@ -335,10 +335,8 @@ TEST(CurrentSeries, WindowEndFromDateAndTimePickers)
     EXPECT_FALSE(CombineDateTime(TimeTag {}, time).valid);
 }
 
-TEST(CurrentSeries, LabelCentreAndDataTip)
+TEST(CurrentSeries, DataTip)
 {
-    EXPECT_EQ(VerticalLabelCentre(7), 52);
-    EXPECT_EQ(VerticalLabelCentre(2), 50);
     const QVector<TimeTag> times { TimeTag::fromDate(10.0) };
     const auto fmt = [](const TimeTag& t) { return t.displayText(false); };
     EXPECT_EQ(DataTipText(-3.4, 12.6, 1, times, fmt), QStringLiteral("North: -3\nEast:   13"));

@@ -120,11 +120,10 @@ private slots:
             QCOMPARE(line->pen().width(), 1);
         }
         QCOMPARE(t.view()->yAxis->range(), QCPRange(-100, 100));
-        QVERIFY(t.view()->FindLabel(QStringLiteral("Date")));
-        QVERIFY(t.view()->FindLabel(QStringLiteral("Relative magnitude")));
+        QCOMPARE(t.view()->xAxis->label(), QStringLiteral("Date"));
+        QCOMPARE(t.view()->yAxis->label(), QStringLiteral("Relative magnitude"));
         QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 1")));
         QVERIFY(!t.view()->FindLabel(QStringLiteral("Based on limited time range")));
-        QCOMPARE(t.view()->FindLabel(QStringLiteral("Relative magnitude"))->position->coords().y(), 0.49);
 
         // the tip of the east stick names its components and time
         const QString tip = t.view()->DataTip(t.view()->plottable(0), 1);
@@ -158,7 +157,6 @@ private slots:
         QCOMPARE(t.view()->TitleElement()->text(), QStringLiteral("Mooring A"));
         QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 3")));
         QVERIFY(t.view()->FindLabel(QStringLiteral("Based on limited time range")));
-        QCOMPARE(t.view()->FindLabel(QStringLiteral("Relative magnitude"))->position->coords().y(), 0.51);
     }
 
     void failedPreconditionsKeepThePreviousChart()

@@ -68,9 +68,8 @@ private slots:
         QCOMPARE(t.ctrl->TrackCurve()->pen().width(), 2);
         QCOMPARE(t.view()->xAxis->range(), t.view()->yAxis->range());
         QVERIFY(t.view()->xAxis->range().upper >= 8.64);
-        QVERIFY(t.view()->FindLabel(QStringLiteral("East [km]")));
-        QVERIFY(t.view()->FindLabel(QStringLiteral("North [km]")));
-        QCOMPARE(t.view()->FindLabel(QStringLiteral("East [km]"))->position->coords().x(), 0.50);
+        QCOMPARE(t.view()->xAxis->label(), QStringLiteral("East [km]"));
+        QCOMPARE(t.view()->yAxis->label(), QStringLiteral("North [km]"));
     }
 
     void trackInMetres()
@@ -87,8 +86,8 @@ private slots:
         t.attach(QuiverChartProgId, doc);
         QVERIFY(!t.ctrl->Settings().kilometres);
         QVERIFY(qAbs(t.ctrl->LastTrack().east.last() - 8640.0) < 1e-6);
-        QVERIFY(t.view()->FindLabel(QStringLiteral("East [meters]")));
-        QVERIFY(t.view()->FindLabel(QStringLiteral("North [meters]")));
+        QCOMPARE(t.view()->xAxis->label(), QStringLiteral("East [meters]"));
+        QCOMPARE(t.view()->yAxis->label(), QStringLiteral("North [meters]"));
     }
 
     void runningMeansOfDisplacements()

@@ -69,9 +69,8 @@ private slots:
             if (t.view()->item(i)->objectName() == QStringLiteral("crossHair"))
                 ++crossLines;
         QCOMPARE(crossLines, 2);
-        QVERIFY(t.view()->FindLabel(QStringLiteral("East [cm/s]")));
-        QCOMPARE(t.view()->FindLabel(QStringLiteral("North [cm/s]"))->position->coords().y(), 0.50);
-        QCOMPARE(t.view()->FindLabel(QStringLiteral("East [cm/s]"))->position->coords().x(), 0.52);
+        QCOMPARE(t.view()->xAxis->label(), QStringLiteral("East [cm/s]"));
+        QCOMPARE(t.view()->yAxis->label(), QStringLiteral("North [cm/s]"));
     }
 
     void manualScaleFromTheSetup()

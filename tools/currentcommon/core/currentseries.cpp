@@ -196,11 +196,6 @@ TimeTag CombineDateTime(const TimeTag& date, const TimeTag& time)
     return TimeTag::fromParts(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
-int VerticalLabelCentre(int top)
-{
-    return top + (98 - top) / 2;
-}
-
 QString DataTipText(double north, double east, int k, const QVector<TimeTag>& times,
     const std::function<QString(const TimeTag&)>& formatTime)
 {

@@ -95,9 +95,6 @@ QVector<int> AveragingChoices(int recordCount);
 // and day with the time's hour, minute and second.
 TimeTag CombineDateTime(const TimeTag& date, const TimeTag& time);
 
-// The vertical centre of a vertical axis label: top + (98 - top) / 2.
-int VerticalLabelCentre(int top);
-
 // "North: %.0f\nEast:   %.0f", followed by "\nTime: " and the time when
 // point k has one.
 QString DataTipText(double north, double east, int k, const QVector<TimeTag>& times,

@@ -12,9 +12,7 @@ CCurrentChartView::CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent)
     , m_control(control)
 {
     addLayer(QStringLiteral("captions"), layer(QStringLiteral("legend")), QCustomPlot::limAbove);
-    const QFont small(QStringLiteral("Arial"), 8);
-    xAxis->setTickLabelFont(small);
-    yAxis->setTickLabelFont(small);
+    SetUpGraphLook();
     legend->setVisible(false);
 }
 
@@ -30,11 +28,9 @@ void CCurrentChartView::ClearChart()
 {
     clearPlottables();
     clearItems();
-    if (m_title) {
-        plotLayout()->remove(m_title);
-        m_title = nullptr;
-        plotLayout()->simplify();
-    }
+    ResetChartLayout();
+    xAxis->setLabel(QString());
+    yAxis->setLabel(QString());
     ClearZoom();
 }
 
@@ -46,13 +42,16 @@ void CCurrentChartView::BeginChart(bool noShadows, bool showTitle, const QString
     // The display fills the chart from 2 % to 98 %, below the title when
     // there is one; room is left for the labels around it.
     const int w = qMax(width(), 1), h = qMax(height(), 1);
-    axisRect()->setMinimumMargins(QMargins(w * 6 / 100, showTitle ? h * 7 / 100 : h * 2 / 100, w * 2 / 100, h * 7 / 100));
-    if (showTitle) {
-        plotLayout()->insertRow(0);
-        m_title = new QCPTextElement(this, title, QFont(QStringLiteral("Arial"), 11));
-        m_title->setTextColor(QColor(0, 0, 128));
-        plotLayout()->addElement(0, 0, m_title);
-    }
+    axisRect()->setMinimumMargins(QMargins(w * 2 / 100, showTitle ? h * 7 / 100 : h * 2 / 100, w * 2 / 100, h * 2 / 100));
+    // The captions below the axis title get a strip of their own.
+    xAxis->setPadding(qMax(16, h * 5 / 100 + 2));
+    if (showTitle)
+        ShowChartTitle(title, QFont(QStringLiteral("Arial"), 11), QColor(0, 0, 128));
+}
+
+QCPTextElement* CCurrentChartView::TitleElement() const
+{
+    return qobject_cast<QCPTextElement*>(plotLayout()->elementAt(0));
 }
 
 QCPItemText* CCurrentChartView::AddLabel(const QString& text, double xPercent, double yPercent,
@@ -70,6 +69,15 @@ QCPItemText* CCurrentChartView::AddLabel(const QString& text, double xPercent, d
         label->setRotation(-90);
     label->setLayer(QStringLiteral("captions"));
     return label;
+}
+
+void CCurrentChartView::SetAxisTitles(const QString& x, const QString& y)
+{
+    const QFont small(QStringLiteral("Arial"), 8);
+    xAxis->setLabelFont(small);
+    yAxis->setLabelFont(small);
+    xAxis->setLabel(x);
+    yAxis->setLabel(y);
 }
 
 void CCurrentChartView::AddCaptions(int averaging, bool limitedTime)
@@ -115,13 +123,8 @@ void CCurrentChartView::DrawOverlay(QPainter& painter)
         }
     }
     const QString text = OverlayText();
-    if (text.isEmpty())
-        return;
-    if (empty)
-        painter.fillRect(rect(), Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (!text.isEmpty())
+        DrawNotice(painter, text, empty);
 }
 
 QString CCurrentChartView::DataTip(QCPAbstractPlottable* plottable, int index) const

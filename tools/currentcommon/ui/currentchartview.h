@@ -25,6 +25,8 @@ public:
     // A text placed in percent of the chart, anchored as `alignment` says.
     QCPItemText* AddLabel(const QString& text, double xPercent, double yPercent, Qt::Alignment alignment,
         bool vertical = false, const QFont& font = QFont(QStringLiteral("Arial"), 8));
+    // The axis titles, text size 8, outside the tick labels.
+    void SetAxisTitles(const QString& x, const QString& y);
     // The "Averaging: %d" and "Based on limited time range" captions.
     void AddCaptions(int averaging, bool limitedTime);
     // Redraws at once.
@@ -37,7 +39,8 @@ public:
     std::function<QString(QCPAbstractPlottable*, int)> tipText;
     QString DataTip(QCPAbstractPlottable* plottable, int index) const;
 
-    QCPTextElement* TitleElement() const { return m_title; }
+    // The title of the last build, null without one.
+    QCPTextElement* TitleElement() const;
     // The labels of the last build, by text.
     QCPItemText* FindLabel(const QString& text) const;
 
@@ -48,7 +51,6 @@ protected:
 private:
     CCurrentToolCtrl* m_control;
     bool m_bStale = false;
-    QCPTextElement* m_title = nullptr;
     QString m_lastTip;
 };
 

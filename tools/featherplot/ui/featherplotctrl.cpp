@@ -89,16 +89,13 @@ void CFeatherPlotCtrl::DrawChart(const Series& series)
             line->end->setCoords(length * std::sin(a), -length * std::cos(a));
             m_lines.append(line);
         }
-        if (first < last)
-            view->xAxis->setRange(first, last);
-        else
-            view->xAxis->setRange(first - 0.5, last + 0.5);
+        // A little room at both ends keeps the outer sticks off the frame.
+        const double pad = first < last ? (last - first) * 0.03 : 0.5;
+        view->xAxis->setRange(first - pad, last + pad);
     }
     view->yAxis->setRange(-100.0, 100.0);
 
-    const int top = s.showTitle ? 7 : 2;
-    view->AddLabel(QStringLiteral("Date"), 50, 96.1, Qt::AlignCenter);
-    view->AddLabel(QStringLiteral("Relative magnitude"), 3.9, VerticalLabelCentre(top) - 1, Qt::AlignCenter, true);
+    view->SetAxisTitles(QStringLiteral("Date"), QStringLiteral("Relative magnitude"));
     view->AddCaptions(s.series.averaging, s.series.fixedTime);
 }
 

@@ -66,10 +66,8 @@ void CQuiverChartCtrl::DrawChart(const Series& series)
     view->xAxis->setRange(m_track.low, m_track.high);
     view->yAxis->setRange(m_track.low, m_track.high);
 
-    const int top = s.showTitle ? 7 : 2;
     const QString unit = s.kilometres ? QStringLiteral("km") : QStringLiteral("meters");
-    view->AddLabel(QStringLiteral("East [%1]").arg(unit), 50, 96.1, Qt::AlignCenter);
-    view->AddLabel(QStringLiteral("North [%1]").arg(unit), 3.9, VerticalLabelCentre(top), Qt::AlignCenter, true);
+    view->SetAxisTitles(QStringLiteral("East [%1]").arg(unit), QStringLiteral("North [%1]").arg(unit));
     view->AddCaptions(s.series.averaging, s.series.fixedTime);
 }
 

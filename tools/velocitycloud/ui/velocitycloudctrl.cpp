@@ -90,9 +90,7 @@ void CVelocityCloudCtrl::DrawChart(const Series& series)
         line->end->setCoords(to);
     }
 
-    const int top = s.showTitle ? 7 : 2;
-    view->AddLabel(QStringLiteral("East [%1]").arg(m_unit), 52, 96.1, Qt::AlignCenter);
-    view->AddLabel(QStringLiteral("North [%1]").arg(m_unit), 3.9, VerticalLabelCentre(top), Qt::AlignCenter, true);
+    view->SetAxisTitles(QStringLiteral("East [%1]").arg(m_unit), QStringLiteral("North [%1]").arg(m_unit));
     view->AddCaptions(s.series.averaging, s.series.fixedTime);
 }
 
