@@ -5,6 +5,7 @@
 #include "current_toolhost.h"
 
 #include "platform/registry.h"
+#include "tools/common/ui/timeaxis.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -196,6 +197,36 @@ private slots:
         QVERIFY(t.ctrl->RunCommand(38008));
         QVERIFY(t.view()->IsEmptyChart());
         QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
+    }
+
+    void emptyWindowAndCarriedScale()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(10, kStart, 600, [](int) { return std::pair { 10.0, 45.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        // the time axis settings of one build carry over to the next
+        auto scale = TimeGraphDisplay::DateScale(t.view()->xAxis);
+        scale->setUserStep(1.0 / 24);
+        scale->setUserFormat(QStringLiteral(" %H "));
+        t.view()->yAxis->setRange(-5, 5);
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(TimeGraphDisplay::DateScale(t.view()->xAxis)->userStep(), 1.0 / 24);
+        QCOMPARE(TimeGraphDisplay::DateScale(t.view()->xAxis)->userFormat(), QStringLiteral(" %H "));
+        QCOMPARE(t.view()->yAxis->range(), QCPRange(-100, 100));
+
+        // a window that keeps no record draws no stick, although it built
+        auto& p = t.ctrl->Settings().series;
+        p.fixedTime = true;
+        p.timeStart = TimeTag::fromDate(kStart + 5);
+        p.timeEnd = TimeTag::fromDate(kStart + 6);
+        t.host.messages.clear();
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+        QVERIFY(t.ctrl->StickLines().isEmpty());
+        QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
+        QVERIFY(t.view()->FindLabel(QStringLiteral("Based on limited time range")));
     }
 
     void staleChartsAndShowing()
