@@ -3,6 +3,7 @@
 
 #include "listkit/reportlist/core/rowgeometry.h"
 #include "listkit/reportlist/core/sortkeys.h"
+#include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
 
@@ -24,9 +25,14 @@ bool CReportListView::StartCellEditor(int, int, bool)
 
 bool CReportListView::IsColumnSortable(int position) const
 {
-    // Without a column set every column sorts; with one, only those flagged.
+    // Without a column set every column sorts; with one, only those flagged
+    // and those the set does not define.
     if (!HasColumnSet())
         return true;
+    if (m_columnSet) {
+        const int index = m_columnSet->FindColumn(GetColumnId(position));
+        return index < 0 || (m_columnSet->Column(index).flags & RPTC_SORTABLE) != 0;
+    }
     return m_columnFlags.Has(GetColumnId(position), RPTC_SORTABLE);
 }
 
@@ -54,6 +60,8 @@ void CReportListView::MoveFocus(int row, Qt::KeyboardModifiers modifiers)
 
 void CReportListView::OnClick(int row, int position, Qt::KeyboardModifiers modifiers)
 {
+    if (position == 0 && ToggleCategory(row))
+        return;
     if (position != m_focusColumn && position >= 0) {
         InvalidateCell(row, m_focusColumn);
         m_focusColumn = position;
@@ -75,7 +83,7 @@ void CReportListView::OnClick(int row, int position, Qt::KeyboardModifiers modif
     }
     if (!IsRowSelected(row) || GetSelectedCount() > 1)
         MoveFocus(row, Qt::NoModifier);
-    if (position >= 0)
+    if (position >= 0 && FindCategory(row) < 0)
         StartCellEditor(row, position, true);
 }
 
@@ -105,7 +113,12 @@ void CReportListView::mouseDoubleClickEvent(QMouseEvent* event)
         setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return;
-    const int row = SubItemHitTest(event->position().toPoint());
+    int position = -1;
+    const int row = SubItemHitTest(event->position().toPoint(), &position);
+    if (position > 0 && ToggleCategory(row)) {
+        event->accept();
+        return;
+    }
     if (row >= 0)
         emit NotifyDblClk(row);
     event->accept();
@@ -168,6 +181,10 @@ void CReportListView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (m_style & (RPTS_ENTERNOTIFY | RPTS_ENTEREDIT)) {
             const int row = GetFirstSelected();
+            if (ToggleCategory(row)) {
+                event->accept();
+                return;
+            }
             if (row >= 0 && m_focusColumn >= 0 && (m_style & RPTS_ENTEREDIT)
                 && StartCellEditor(row, m_focusColumn, false)) {
                 event->accept();
@@ -276,10 +293,14 @@ void CReportListView::SortItems(int position, bool ascending)
     if (id < 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_categorySet)
+        FlattenCategories();
     m_header->SetSortColumn(position, ascending);
     std::vector<QString> texts(static_cast<std::size_t>(m_rows.Count()));
     for (int row = 0; row < m_rows.Count(); ++row)
         texts[static_cast<std::size_t>(row)] = m_rows.Text(row, id);
+    if (m_categorySet)
+        StoreSortKeysFallback(texts, id);
     const SortKeyKind kind = m_columnFlags.Has(id, RPTC_CURRENCY) ? SortKeyKind::Currency
         : m_columnFlags.Has(id, RPTC_NUMERIC)                     ? SortKeyKind::Numeric
                                                                   : SortKeyKind::Text;
@@ -297,7 +318,10 @@ void CReportListView::SortItems(int position, bool ascending)
     m_selection = moved;
     m_focusRow = focus;
     m_anchorRow = focus;
-    EnsureVisible(GetFirstSelected(), true);
+    if (m_categorySet)
+        ClassifyCategories();
+    else
+        EnsureVisible(GetFirstSelected(), true);
     viewport()->update();
     QApplication::restoreOverrideCursor();
 }
@@ -317,8 +341,8 @@ void CReportListView::ShowHeaderMenu(int position, const QPoint& globalPos)
     format->setData(ID_REPORT_HEADER_FORMAT);
 
     bool sortable = (m_style & RPTS_SORTONCLICK) != 0;
-    if (sortable && position >= 0 && position < GetColumnCount() && HasColumnSet())
-        sortable = m_columnFlags.Has(GetColumnId(position), RPTC_SORTABLE);
+    if (sortable && position >= 0 && position < GetColumnCount())
+        sortable = IsColumnSortable(position);
     ascending->setEnabled(sortable);
     descending->setEnabled(sortable);
     customize->setEnabled(HasColumnSet());

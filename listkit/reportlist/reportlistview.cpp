@@ -1,6 +1,8 @@
 #include "listkit/reportlist/reportlistview.h"
 
+#include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/core/rowgeometry.h"
+#include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
 
@@ -334,6 +336,7 @@ void CReportListView::SetItemCount(int count)
 {
     HideTip();
     m_rows.Reset(count);
+    m_rowCategory.assign(m_categorySet ? static_cast<std::size_t>(std::max(0, count)) : 0, -1);
     m_selection.Clear();
     m_focusRow = -1;
     m_anchorRow = -1;
@@ -344,6 +347,8 @@ void CReportListView::SetItemCount(int count)
 int CReportListView::InsertItem(int row, std::uint32_t itemData)
 {
     row = m_rows.Insert(row, itemData);
+    if (m_categorySet)
+        m_rowCategory.insert(m_rowCategory.begin() + row, -1);
     m_selection.RowsInserted(row, 1);
     if (m_focusRow >= row)
         ++m_focusRow;
@@ -356,6 +361,8 @@ bool CReportListView::DeleteItem(int row)
 {
     if (!m_rows.Remove(row))
         return false;
+    if (row < static_cast<int>(m_rowCategory.size()))
+        m_rowCategory.erase(m_rowCategory.begin() + row);
     m_selection.RowsRemoved(row, 1);
     if (m_focusRow == row)
         m_focusRow = -1;
@@ -497,7 +504,7 @@ void CReportListView::SetTopIndex(int row)
 
 int CReportListView::GetCountPerPage() const
 {
-    return reportgeometry::PageRows(m_rowHeight, viewport()->height());
+    return reportgeometry::PageRows(RowHeightNow(), viewport()->height());
 }
 
 bool CReportListView::EnsureVisible(int row, bool partialOk)
@@ -506,7 +513,7 @@ bool CReportListView::EnsureVisible(int row, bool partialOk)
         return false;
     const int top = GetTopIndex();
     if (partialOk) {
-        const auto visible = reportgeometry::VisibleRows(top, m_rows.Count(), m_rowHeight, viewport()->height());
+        const auto visible = reportgeometry::VisibleRows(top, m_rows.Count(), RowHeightNow(), viewport()->height());
         if (row >= visible.first && row < visible.end())
             return true;
     }
@@ -538,7 +545,7 @@ int CReportListView::TotalColumnWidth() const
 
 int CReportListView::RowTopY(int row) const
 {
-    return (row - GetTopIndex()) * m_rowHeight;
+    return (row - GetTopIndex()) * RowHeightNow();
 }
 
 QRect CReportListView::GetRowRect(int row) const
@@ -546,7 +553,7 @@ QRect CReportListView::GetRowRect(int row) const
     int width = TotalColumnWidth();
     if (m_style & RPTS_MINROWWIDTH)
         width = std::max(width, m_minRowWidth);
-    return QRect(-horizontalScrollBar()->value(), RowTopY(row), width, m_rowHeight);
+    return QRect(-horizontalScrollBar()->value(), RowTopY(row), width, RowHeightNow());
 }
 
 std::vector<ReportColumnLayout> CReportListView::ColumnLayout() const
@@ -573,7 +580,7 @@ int CReportListView::SubItemHitTest(const QPoint& point, int* position) const
 {
     if (position)
         *position = -1;
-    const int row = reportgeometry::RowAtY(point.y(), GetTopIndex(), m_rows.Count(), m_rowHeight, viewport()->height());
+    const int row = reportgeometry::RowAtY(point.y(), GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     if (row < 0)
         return -1;
     std::vector<int> widths;
@@ -591,7 +598,7 @@ bool CReportListView::GetSubItemRect(int row, int position, QRect& rect) const
     std::vector<int> widths;
     for (int p = 0; p < GetColumnCount(); ++p)
         widths.push_back(GetColumnWidth(p));
-    const auto r = reportgeometry::SubItemRect(position, -horizontalScrollBar()->value(), widths, RowTopY(row), m_rowHeight);
+    const auto r = reportgeometry::SubItemRect(position, -horizontalScrollBar()->value(), widths, RowTopY(row), RowHeightNow());
     if (!r)
         return false;
     rect = *r;
@@ -602,7 +609,7 @@ void CReportListView::InvalidateRow(int row)
 {
     if (row < 0 || row >= m_rows.Count())
         return;
-    viewport()->update(QRect(0, RowTopY(row), viewport()->width(), m_rowHeight));
+    viewport()->update(QRect(0, RowTopY(row), viewport()->width(), RowHeightNow()));
 }
 
 void CReportListView::InvalidateCell(int row, int position)
@@ -699,12 +706,15 @@ void CReportListView::paintEvent(QPaintEvent* event)
         source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     context.painter->SetCellImages(&m_cellImages);
     m_paint = &context;
-    const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), m_rowHeight, viewport()->height());
+    const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     for (int row = visible.first; row < visible.end(); ++row) {
         const QRect rowRect = GetRowRect(row);
         if (rowRect.bottom() < clip.top() || rowRect.top() > clip.bottom())
             continue;
-        DrawItem(p, row, rowRect, clip);
+        if (m_categorySet)
+            DrawCategoryItem(p, row, rowRect, clip);
+        else
+            DrawItem(p, row, rowRect, clip);
     }
     m_paint = nullptr;
 }

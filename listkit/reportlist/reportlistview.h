@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class CReportCategorySet;
+class CReportColumnSet;
 class CReportHeader;
 class CReportTipWnd;
 class QStandardItemModel;
@@ -78,6 +80,12 @@ public:
     void SetColumnFlags(int id, std::uint32_t flags);
     std::uint32_t GetColumnFlags(int id) const { return m_columnFlags.Flags(id); }
     CReportHeader* GetHeader() const { return m_header; }
+    // Removes the given flags from every column.
+    void ClearColumnFlags(std::uint32_t flags);
+    // Attaches a column set (the list owns it; null detaches). The owner
+    // then builds the columns with CReportColumnSet::ApplyToList.
+    void SetColumnSet(std::unique_ptr<CReportColumnSet> set);
+    CReportColumnSet* GetColumnSet() const { return m_columnSet.get(); }
 
     // ---- rows ----
     void SetItemCount(int count);
@@ -121,8 +129,24 @@ public:
     // Columns in position order as they lie in the viewport.
     std::vector<ReportColumnLayout> ColumnLayout() const;
 
+    // ---- categories ----
+    // Attaches a category set (the list owns it; null detaches) and
+    // classifies the current rows into it.
+    void SetCategorySet(std::unique_ptr<CReportCategorySet> set);
+    CReportCategorySet* GetCategorySet() const { return m_categorySet.get(); }
+    // Classifies the rows again (a per-row callback sees every row's item
+    // data) and shows the categories.
+    void ClassifyCategories();
+    // Shows the cached rows without categories.
+    void FlattenCategories();
+    // The category of a category header row; -1 for any other row.
+    int FindCategory(int row) const;
+    // Collapses an expanded category or expands a collapsed one.
+    bool ToggleCategory(int row);
+
     // ---- owner protocol ----
     // Sends the request to the callback or the notify target; its answer.
+    // (RequestCellData is public so that editors and printers can ask too.)
     int RequestCellData(CellDataRequest& request) override;
 
     // ---- sorting ----
@@ -139,12 +163,16 @@ signals:
 protected:
     // Paints one row; a subclass may draw rows its own way.
     virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
+    // Paints a row while a category set is attached.
+    virtual void DrawCategoryItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // Starts the in-place editor of a cell; true when one started.
     virtual bool StartCellEditor(int row, int position, bool byMouse);
     // Whether a column set is attached (the column commands need one).
-    virtual bool HasColumnSet() const { return false; }
-    virtual void OnCustomizeHeader() { }
-    virtual void OnHeaderFormat() { }
+    virtual bool HasColumnSet() const;
+    // Run the "Customize columns" and "Column format" dialogs on the column
+    // set and apply it on OK; nothing without a column set.
+    virtual void OnCustomizeHeader();
+    virtual void OnHeaderFormat();
     bool IsColumnSortable(int position) const;
 
     void paintEvent(QPaintEvent* event) override;
@@ -179,6 +207,9 @@ private:
     void OnSectionMoved(int logical, int oldVisual, int newVisual);
     int LogicalOf(int position) const;
     ReportPaintColors PaintColors() const;
+    int RowHeightNow() const;
+    void ShowCategoryRows(const std::vector<struct ReportCategoryRow>& rows);
+    void StoreSortKeysFallback(std::vector<QString>& texts, int id);
 
     // What every row of one paint shares: built once per paint.
     struct PaintContext {
@@ -190,6 +221,9 @@ private:
     CReportHeader* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
     std::unique_ptr<CReportTipWnd> m_tip;
+    std::unique_ptr<CReportCategorySet> m_categorySet;
+    std::unique_ptr<CReportColumnSet> m_columnSet;
+    std::vector<int> m_rowCategory; // per row while a category set is attached
     ReportRowStore m_rows;
     RowSelection m_selection;
     ColumnFlagTable m_columnFlags;

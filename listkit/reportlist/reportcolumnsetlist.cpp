@@ -1,0 +1,101 @@
+// The column set on a report list: building the columns, reading them
+// back, and the header menu's column commands.
+#include "listkit/reportlist/reportcolumnset.h"
+#include "listkit/reportlist/reportheader.h"
+#include "listkit/reportlist/reportlistview.h"
+
+namespace {
+class ListColumnHost : public ReportColumnHost {
+public:
+    explicit ListColumnHost(CReportListView* list) : m_list(list) { }
+    bool HasColumnHeader() const override { return m_list && m_list->GetHeader(); }
+    int HostColumnCount() const override { return m_list->GetColumnCount(); }
+    int HostColumnId(int position) const override { return m_list->GetColumnId(position); }
+    int HostColumnWidth(int position) const override { return m_list->GetColumnWidth(position); }
+    void HostInsertColumn(int position, const ReportColumnDef& def) override
+    {
+        const ColumnAlign align = def.format == 1 ? ColumnAlign::Right
+            : def.format == 2                     ? ColumnAlign::Center
+                                                  : ColumnAlign::Left;
+        m_list->InsertColumn(position, def.label, align, def.width, def.id);
+    }
+    void HostDeleteColumn(int position) override { m_list->DeleteColumn(position); }
+    void HostClearListMasks() override
+    {
+        m_list->ClearColumnFlags(RPTC_DROPLIST | RPTC_DROPDOWN | RPTC_EDIT | RPTC_NUMERIC | RPTC_CURRENCY | RPTC_IMAGE);
+    }
+    void HostAddColumnFlags(int id, std::uint32_t flags) override
+    {
+        m_list->SetColumnFlags(id, m_list->GetColumnFlags(id) | flags);
+    }
+    void HostSetSortBit(int bit) override { m_list->GetHeader()->SetSortAscendingBit(bit, true); }
+    void HostSetHeaderImageText(int position, int image) override
+    {
+        m_list->SetColumnTitle(position, QStringLiteral("%1_").arg(image));
+    }
+    void HostRefresh() override
+    {
+        // Columns inserted beside old ones of the same id get their header
+        // protections now that the old ones are gone.
+        for (int p = 0; p < m_list->GetColumnCount(); ++p) {
+            const int id = m_list->GetColumnId(p);
+            m_list->SetColumnFlags(id, m_list->GetColumnFlags(id));
+        }
+        m_list->GetHeader()->viewport()->update();
+        m_list->viewport()->update();
+    }
+
+private:
+    CReportListView* m_list;
+};
+}
+
+bool CReportColumnSet::ApplyToList(CReportListView* list, int) const
+{
+    ListColumnHost host(list);
+    return ApplyTo(host);
+}
+
+bool CReportColumnSet::CaptureFromList(CReportListView* list)
+{
+    ListColumnHost host(list);
+    return CaptureFrom(host);
+}
+
+void CReportListView::ClearColumnFlags(std::uint32_t flags)
+{
+    m_columnFlags.ClearFlags(flags);
+    viewport()->update();
+}
+
+void CReportListView::SetColumnSet(std::unique_ptr<CReportColumnSet> set)
+{
+    m_columnSet = std::move(set);
+}
+
+bool CReportListView::HasColumnSet() const
+{
+    return m_columnSet != nullptr;
+}
+
+void CReportListView::OnCustomizeHeader()
+{
+    if (!m_columnSet)
+        return;
+    m_columnSet->CaptureFromList(this);
+    CReportColumnsDlg dialog(this);
+    dialog.SetColumnSet(m_columnSet.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_columnSet->ApplyToList(this);
+}
+
+void CReportListView::OnHeaderFormat()
+{
+    if (!m_columnSet)
+        return;
+    m_columnSet->CaptureFromList(this);
+    CReportColumnFormatDlg dialog(this);
+    dialog.SetColumnSet(m_columnSet.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_columnSet->ApplyToList(this);
+}

@@ -1,0 +1,139 @@
+// Categories of the report list: header rows that group the rows, their
+// toggling and their painting.
+#include "listkit/reportlist/core/reportcategoryset.h"
+#include "listkit/reportlist/reportlistview.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+int CReportListView::RowHeightNow() const
+{
+    return m_categorySet ? m_categoryRowHeight : m_rowHeight;
+}
+
+void CReportListView::SetCategorySet(std::unique_ptr<CReportCategorySet> set)
+{
+    if (m_categorySet && !set)
+        FlattenCategories();
+    m_categorySet = std::move(set);
+    m_rowCategory.assign(m_categorySet ? static_cast<std::size_t>(m_rows.Count()) : 0, -1);
+    if (m_categorySet)
+        ClassifyCategories();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CReportListView::ShowCategoryRows(const std::vector<ReportCategoryRow>& rows)
+{
+    HideTip();
+    m_rows.Reset(static_cast<int>(rows.size()));
+    m_rowCategory.assign(rows.size(), -1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        m_rows.SetItemData(static_cast<int>(i), rows[i].itemData);
+        m_rowCategory[i] = rows[i].category;
+    }
+    m_selection.Clear();
+    m_focusRow = -1;
+    m_anchorRow = -1;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CReportListView::ClassifyCategories()
+{
+    if (!m_categorySet)
+        return;
+    // Only ordinary rows are classified; header rows are made anew.
+    std::vector<std::uint32_t> data;
+    for (int row = 0; row < m_rows.Count(); ++row)
+        if (FindCategory(row) < 0)
+            data.push_back(m_rows.ItemData(row));
+    ShowCategoryRows(m_categorySet->Classify(data));
+}
+
+void CReportListView::FlattenCategories()
+{
+    if (m_categorySet)
+        ShowCategoryRows(m_categorySet->Flatten());
+}
+
+int CReportListView::FindCategory(int row) const
+{
+    if (!m_categorySet || row < 0 || row >= static_cast<int>(m_rowCategory.size()))
+        return -1;
+    return m_rowCategory[static_cast<std::size_t>(row)];
+}
+
+bool CReportListView::ToggleCategory(int row)
+{
+    const int category = FindCategory(row);
+    if (category < 0)
+        return false;
+    ReportCategory& c = m_categorySet->Category(category);
+    if (c.expanded) {
+        const int n = CReportCategorySet::CollapseCount(m_rowCategory, row);
+        for (int i = 0; i < n; ++i)
+            DeleteItem(row + 1);
+    } else {
+        const auto members = m_categorySet->MemberRows(category);
+        for (std::size_t i = 0; i < members.size(); ++i)
+            InsertItem(row + 1 + static_cast<int>(i), members[i].itemData);
+    }
+    c.expanded = !c.expanded;
+    UpdateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+void CReportListView::StoreSortKeysFallback(std::vector<QString>& texts, int id)
+{
+    // Category lists take their texts from the owner: sort by what shows.
+    const int position = FindColumnPosition(id);
+    for (int row = 0; row < m_rows.Count(); ++row)
+        if (texts[static_cast<std::size_t>(row)].isNull())
+            texts[static_cast<std::size_t>(row)] = GetCellText(row, position);
+}
+
+void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRect, const QRect& clip)
+{
+    const QColor face = palette().color(QPalette::Button);
+    const QColor dark(0x80, 0x80, 0x80);
+    const bool selected = m_selection.IsSelected(row) && (hasFocus() || m_showSelectionAlways);
+    const int category = FindCategory(row);
+    const int x = rowRect.left();
+    if (category >= 0) {
+        p.save();
+        p.fillRect(rowRect, selected ? palette().color(QPalette::Highlight) : face);
+        const ReportCategory& c = m_categorySet->Category(category);
+        const int top = rowRect.top() + (rowRect.height() - 12) / 2;
+        const QRect box(x + 3, top, 12, 12);
+        p.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
+        p.setPen(Qt::white);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(Qt::black);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+        p.drawLine(x + 5, top + 5, x + 11, top + 5);
+        if (!c.expanded)
+            p.drawLine(x + 8, top + 2, x + 8, top + 8);
+        p.setPen(dark);
+        p.drawLine(c.expanded ? x + 16 : x, rowRect.bottom(), rowRect.right() - 1, rowRect.bottom());
+        p.setPen(selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
+        p.setFont(font());
+        p.drawText(QRect(x + 20, rowRect.top(), std::max(0, rowRect.right() - x - 20), rowRect.height()),
+            int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), CReportCategorySet::HeaderText(c));
+        p.restore();
+        return;
+    }
+    DrawItem(p, row, rowRect, clip);
+    // The first column is a gutter.
+    QRect first;
+    if (GetColumnCount() > 0 && GetSubItemRect(row, 0, first)) {
+        p.save();
+        p.fillRect(QRect(QPoint(0, rowRect.top()), QPoint(first.right(), rowRect.bottom())), face);
+        p.setPen(dark);
+        p.drawLine(first.right(), rowRect.top(), first.right(), rowRect.bottom());
+        p.restore();
+    }
+}

@@ -1,0 +1,8 @@
+# The report list's column set, categories, dialogs, editors and printing.
+marlog_add_gtest(test_reportlist_columnset LABEL listkit
+  SOURCES reportlist_columnset_test.cpp
+  LIBS marlog_listkit_core)
+
+marlog_add_qtest(test_reportlist_columns LABEL listkit
+  SOURCES reportlist_columns_test.cpp reportlist_testowner.h
+  LIBS marlog_listkit)
