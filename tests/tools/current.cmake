@@ -14,7 +14,7 @@ endif()
 
 if(TARGET marlog_featherplot)
   marlog_add_qtest(test_featherplot LABEL tools
-    SOURCES featherplot_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    SOURCES featherplot_test.cpp current_toolhost.h countsplot_hostframe.h current_fakes.h fakestores.h
     LIBS marlog_featherplot)
 endif()
 
@@ -26,7 +26,7 @@ endif()
 
 if(TARGET marlog_velocitycloud)
   marlog_add_qtest(test_velocitycloud LABEL tools
-    SOURCES velocitycloud_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    SOURCES velocitycloud_test.cpp current_toolhost.h countsplot_hostframe.h current_fakes.h fakestores.h
     LIBS marlog_velocitycloud)
 endif()
 
@@ -38,7 +38,7 @@ endif()
 
 if(TARGET marlog_quiverchart)
   marlog_add_qtest(test_quiverchart LABEL tools
-    SOURCES quiverchart_test.cpp current_toolhost.h current_fakes.h fakestores.h
+    SOURCES quiverchart_test.cpp current_toolhost.h countsplot_hostframe.h current_fakes.h fakestores.h
     LIBS marlog_quiverchart)
 endif()
 

@@ -1,10 +1,10 @@
 #pragma once
 // Attaches a current tool to a current-meter document the way the host
 // does, and records the busy messages the host frame receives.
+#include "countsplot_hostframe.h"
 #include "current_fakes.h"
 
 #include "platform/comruntime.h"
-#include "platform/winmessages.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/currentcommon/ui/currentchartview.h"
 #include "tools/currentcommon/ui/currentsetupdialog.h"
@@ -14,19 +14,6 @@
 #include <QToolBar>
 
 namespace fakes {
-
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 // Answers every setup dialog through `onSetup` (default: OK as it stands)
 // and counts the runs.
@@ -55,7 +42,7 @@ template <class Ctrl>
 struct AttachedTool {
     ComPtr<IToolPlugin> plugin;
     QWidget tabs;
-    HostFrame host;
+    RecordingHostFrame host;
     QToolBar* toolBar = nullptr;
     Ctrl* ctrl = nullptr;
     std::uint32_t toolBarId = 0;
