@@ -54,6 +54,14 @@ CEngdataListView::CEngdataListView(QWidget* parent)
     InsertColumn(1, QStringLiteral("Measurements"), ColumnAlign::Center, 400);
 }
 
+void CEngdataListView::resizeEvent(QResizeEvent* event)
+{
+    CReportListView::resizeEvent(event);
+    // Before the first fill "Measurements" takes the rest of the width.
+    if (GetColumnCount() == 2 && GetColumnTitle(1) == QStringLiteral("Measurements"))
+        SetColumnWidth(1, std::max(1, viewport()->width() - GetColumnWidth(0)));
+}
+
 bool CEngdataListView::UsDateFormat()
 {
     return g_usDate;
