@@ -155,14 +155,17 @@ void CSessionTimeInfoPg::OnInitPage()
         m_recoverDate->setDate(r.date());
         m_recoverTime->setTime(r.time());
     }
+    m_read = true;
 }
 
 bool CSessionTimeInfoPg::OnOK()
 {
-    m_bCheckRecordCount = m_check->isChecked() ? TRUE : FALSE;
+    // A page that could not read the work session writes nothing, not even
+    // the check flag it never showed.
     ITLVWorkSession* session = SessionOf(m_pRawdata);
-    if (!session)
+    if (!m_read || !session)
         return true;
+    m_bCheckRecordCount = m_check->isChecked() ? TRUE : FALSE;
     const TimeTag deployment = Combine(m_deployDate->date(), m_deployTime->time());
     const TimeTag recovery = Combine(m_recoverDate->date(), m_recoverTime->time());
     session->SetDeploymentTimes(deployment, recovery, m_gmt->isChecked() ? TRUE : FALSE);

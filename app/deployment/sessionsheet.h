@@ -77,6 +77,8 @@ private:
     QDateEdit* m_recoverDate = nullptr;
     QTimeEdit* m_recoverTime = nullptr;
     QString m_strInitialInterval;
+    // The page read the work session (and shows the check flag).
+    bool m_read = false;
 };
 
 class CSessionLocationInfoPg : public CSessionPage {

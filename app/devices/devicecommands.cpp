@@ -6,6 +6,7 @@
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
 #include "download/qualitycontrol.h"
+#include "mainframe/commandids.h"
 #include "mainframe/frameaccess.h"
 #include "mainframe/mainframe.h"
 #include "marlogapp.h"
@@ -64,9 +65,6 @@ void OnListAppearance(CMarlogView* view)
         view->ApplyListAppearance(dlg.m_bColorCoded, dlg.m_bHorzGridLines, dlg.m_bVertGridLines);
 }
 
-const int kFrameCommands[] = { DeviceCmd::PortSetup, DeviceCmd::DataloggerMode, DeviceCmd::DataLogging,
-    DeviceCmd::ToggleSpeed, DeviceCmd::Clock, DeviceCmd::Erase, DeviceCmd::SelfCheck };
-
 } // namespace
 
 void InstallDeviceCommands()
@@ -76,22 +74,22 @@ void InstallDeviceCommands()
     OnDriver(RawViewCmd::Pause, &CDownloadDriver::OnPauseDownload);
     OnDevices(RawViewCmd::Reset, &CViewDevices::OnResetKVB);
     OnDevices(RawViewCmd::ShowIncomingRecords, &CViewDevices::OnShowIncomingRecords);
-    OnDevices(DeviceCmd::PortSetup, &CViewDevices::OnPortSetup);
-    OnDevices(DeviceCmd::SelfCheck, &CViewDevices::OnSelfCheck);
-    OnDevices(DeviceCmd::Erase, &CViewDevices::OnEraseKVB);
-    OnDevices(DeviceCmd::Clock, &CViewDevices::OnClock);
-    OnDevices(DeviceCmd::ToggleSpeed, &CViewDevices::OnToggleSpeed);
-    OnDevices(DeviceCmd::DataloggerMode, &CViewDevices::OnDataloggerMode);
-    OnDevices(DeviceCmd::DataLogging, &CViewDevices::OnDataLogging);
+    OnDevices(ID_PORT_SETUP, &CViewDevices::OnPortSetup);
+    OnDevices(ID_DEVICE_SELFCHECK, &CViewDevices::OnSelfCheck);
+    OnDevices(ID_DEVICE_ERASE, &CViewDevices::OnEraseKVB);
+    OnDevices(ID_DEVICE_CLOCK, &CViewDevices::OnClock);
+    OnDevices(ID_DEVICE_SPEED, &CViewDevices::OnToggleSpeed);
+    OnDevices(ID_DATALOGGER_MODE, &CViewDevices::OnDataloggerMode);
+    OnDevices(ID_DATA_LOGGING, &CViewDevices::OnDataLogging);
     CMarlogView::SetCommandHandler(RawViewCmd::DeploymentInformation, OnDeploymentInfo);
     CMarlogView::SetCommandHandler(RawViewCmd::AutodetectInterval, OnAutodetectRecordInterval);
     CMarlogView::SetCommandHandler(RawViewCmd::ListAppearance, OnListAppearance);
 
     for (int command : { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause, RawViewCmd::Reset,
-             DeviceCmd::SelfCheck, DeviceCmd::Erase, DeviceCmd::Clock, DeviceCmd::ToggleSpeed })
+             ID_DEVICE_SELFCHECK, ID_DEVICE_ERASE, ID_DEVICE_CLOCK, ID_DEVICE_SPEED })
         CMarlogView::SetCommandRule(command, DeviceRule);
-    CMarlogView::SetCommandRule(DeviceCmd::DataloggerMode, HasPort);
-    CMarlogView::SetCommandRule(DeviceCmd::DataLogging, LoggingRule);
+    CMarlogView::SetCommandRule(ID_DATALOGGER_MODE, HasPort);
+    CMarlogView::SetCommandRule(ID_DATA_LOGGING, LoggingRule);
     CMarlogView::SetCommandRule(RawViewCmd::DeploymentInformation, [](CMarlogView* v) { return DocOf(v) != nullptr; });
 
     CMarlogDoc::hooks().runDownloadWizard = RunDownloadWizard;
@@ -115,13 +113,13 @@ void WireFrameDeviceCommands(CMainFrame* frame)
 {
     if (!frame)
         return;
-    // The frame hands these commands to the active view; here they get
-    // their check marks and are brought up to date after each run.
-    for (int command : kFrameCommands) {
+    // The frame hands its document commands to the active view; the
+    // datalogger commands get their check marks here, after every run.
+    for (int command : { ID_DATALOGGER_MODE, ID_DATA_LOGGING }) {
         QAction* action = frame->CommandAction(command);
         if (!action)
             continue;
-        action->setCheckable(command == DeviceCmd::DataloggerMode || command == DeviceCmd::DataLogging);
+        action->setCheckable(true);
         QObject::connect(action, &QAction::triggered, frame, [] { UpdateDeviceCommandUI(); });
     }
     QObject::connect(frame->Workbook(), &QMdiArea::subWindowActivated, frame, [] { UpdateDeviceCommandUI(); });
@@ -131,20 +129,16 @@ void WireFrameDeviceCommands(CMainFrame* frame)
 void UpdateDeviceCommandUI()
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame)
-        return;
     auto* view = qobject_cast<CMarlogView*>(GetActiveView());
-    const CMarlogDoc* doc = DocOf(view);
-    for (int command : kFrameCommands) {
-        QAction* action = frame->CommandAction(command);
-        if (!action)
-            continue;
-        action->setEnabled(view && view->IsCommandEnabled(command));
-        if (command == DeviceCmd::DataloggerMode)
-            action->setChecked(doc && doc->m_bDataloggerMode && HasPort(view));
-        else if (command == DeviceCmd::DataLogging)
-            action->setChecked(doc && doc->m_bDataloggerMode && doc->m_bDataLogging && HasPort(view));
-    }
     if (view)
         view->UpdateCommandUI();
+    if (!frame)
+        return;
+    frame->UpdateCommandUI();
+    const CMarlogDoc* doc = DocOf(view);
+    const bool logger = HasPort(view) && doc->m_bDataloggerMode;
+    if (QAction* mode = frame->CommandAction(ID_DATALOGGER_MODE))
+        mode->setChecked(logger);
+    if (QAction* logging = frame->CommandAction(ID_DATA_LOGGING))
+        logging->setChecked(logger && doc->m_bDataLogging);
 }

@@ -13,14 +13,3 @@ void InstallDeviceCommands();
 void WireFrameDeviceCommands(CMainFrame* frame);
 // Brings the main frame's device commands up to date (enabled, checked).
 void UpdateDeviceCommandUI();
-
-// Command ids of the main toolbar that the raw data view handles.
-namespace DeviceCmd {
-inline constexpr int PortSetup = 32772;
-inline constexpr int SelfCheck = 32776;
-inline constexpr int Erase = 32777;
-inline constexpr int Clock = 32784;
-inline constexpr int ToggleSpeed = 32791;
-inline constexpr int DataloggerMode = 32815;
-inline constexpr int DataLogging = 32816;
-} // namespace DeviceCmd

@@ -2,6 +2,7 @@
 
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
+#include "mainframe/commandids.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -24,7 +25,6 @@ constexpr int kOpenPortId = 1037;
 constexpr int kResetId = 1038;
 constexpr int kManualLogId = 1039;
 constexpr int kShowRecordsId = 1040;
-constexpr int kPortSetupCommand = 32772;
 
 // The open record documents in their order: the record template's when the
 // program runs, else the registry of open documents.
@@ -161,7 +161,7 @@ void RunDownloadWizard(CMarlogDoc* doc)
         return;
     const CDownloadOptionsPage& options = wizard.Options();
     if (options.m_bOpenPort)
-        SendViewCommand(doc, kPortSetupCommand);
+        SendViewCommand(doc, ID_PORT_SETUP);
     if (!doc->m_strPort.isEmpty()) {
         if (options.m_bManualLog)
             SendViewCommand(doc, RawViewCmd::DeploymentInformation);

@@ -1,5 +1,6 @@
 // The record and device dialogs: their headings, what they exchange with
 // their members, the record text check and the split choice.
+#include "deployment/sessionsheet.h"
 #include "dialogs/devicedialogs.h"
 #include "dialogs/dialogheading.h"
 #include "dialogs/recorddialogs.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -258,6 +260,32 @@ private slots:
             d.accept();
         });
         QCOMPARE(cpu, QDate::currentDate());
+    }
+
+    // Without a record store or without a work session the pages say so,
+    // the sheet still runs and nothing is written back, the check flag
+    // included.
+    void sessionSheetWithoutItsObjects()
+    {
+        RegisterDataComponentClasses();
+        ComPtr<IKVBRawdata> raw;
+        QVERIFY(CreateComObject(QString::fromLatin1(TLVStationDataProgId), raw));
+        struct Case {
+            IKVBRawdata* rawdata;
+            const char* message;
+        };
+        for (const Case& c : { Case { nullptr, "Dialog initiated with IKVBRawdata == NULL" },
+                 Case { raw.get(), "No work session object within the raw data" } }) {
+            marlog::ui::MessageBoxResponder boxes;
+            CSessionSheet sheet(QStringLiteral("Work Session Information"));
+            BOOL flag = TRUE;
+            QTimer::singleShot(0, &sheet, [&sheet] { sheet.accept(); });
+            QCOMPARE(AddSessionPages(&sheet, c.rawdata, &flag), IDOK);
+            QCOMPARE(boxes.texts(), QStringList { QString::fromLatin1(c.message) });
+            QCOMPARE(flag, TRUE);
+            QCOMPARE(sheet.Tabs()->tabText(0), QStringLiteral("Date && Time"));
+            QCOMPARE(sheet.Tabs()->tabText(1), QStringLiteral("Location"));
+        }
     }
 
     // The port dialog names the chosen port; without offered ports or a

@@ -4,6 +4,7 @@
 // wizard's questions and the deployment information sheet.
 #include "download_fixture.h"
 
+#include "controlcenter/ccbar.h"
 #include "deployment/sessionsheet.h"
 #include "dialogs/devicedialogs.h"
 #include "download/downloadwizard.h"
@@ -41,7 +42,7 @@ bool SetPortDevice(QWidget* ctrl, int port, const QString& type)
 
 // The commands whose enabling follows the port and datalogger mode.
 const int kDeviceCommands[] = { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause,
-    RawViewCmd::Reset, DeviceCmd::SelfCheck, DeviceCmd::Erase, DeviceCmd::Clock, DeviceCmd::ToggleSpeed };
+    RawViewCmd::Reset, ID_DEVICE_SELFCHECK, ID_DEVICE_ERASE, ID_DEVICE_CLOCK, ID_DEVICE_SPEED };
 
 } // namespace
 
@@ -155,6 +156,54 @@ private slots:
         QCOMPARE(PortPane(), pane);
     }
 
+    // The default set-up "KVBDef" naming one port attaches a document to it
+    // without a question; naming two, the choice is offered. (A port is
+    // held by one control of the program at a time: the set-ups are written
+    // by a document that is closed again.)
+    void defaultSetupAttachesItsPort()
+    {
+        Readers({ 3, 4 });
+        const QString folder = CCCTabWnd::LibraryFolder();
+        QVERIFY(QDir().mkpath(folder));
+        auto writeSetup = [&](const QString& name, std::initializer_list<int> ports) {
+            std::unique_ptr<CMarlogDoc> writer;
+            CChildFrame* frame = m_program->AddDocument(writer, QStringLiteral("Writer"));
+            bool stored = frame != nullptr;
+            for (int port : ports)
+                stored = stored && SetPortDevice(Control(frame), port, kReader);
+            if (stored)
+                QMetaObject::invokeMethod(Control(frame), "StoreSetup", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
+                    Q_ARG(QString, folder + name));
+            writer->OnCloseDocument();
+            writer.reset();
+            return stored;
+        };
+        if (!writeSetup(QStringLiteral("TwoPorts"), { 3, 4 }))
+            QSKIP("the serial-port server keeps no set-up files");
+        QVERIFY(writeSetup(QStringLiteral("KVBDef"), { 3 }));
+        bool asked = false;
+        WhenShown<CSelectPortDlg>([&](CSelectPortDlg* dlg) {
+            asked = true;
+            dlg->reject();
+        }, 300);
+        m_program->Devices()->AttachDefaultPort();
+        QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+        QCOMPARE(PortPane(), QStringLiteral("KVB connected to: COM3"));
+        QTest::qWait(400);
+        QVERIFY(!asked);
+        QVERIFY(Boxes().texts().isEmpty());
+
+        QVERIFY(QFile::remove(folder + QStringLiteral("KVBDef.css")));
+        QVERIFY(QFile::copy(folder + QStringLiteral("TwoPorts.css"), folder + QStringLiteral("KVBDef.css")));
+        WhenShown<CSelectPortDlg>([&](CSelectPortDlg* dlg) {
+            asked = true;
+            dlg->accept();
+        });
+        m_program->Devices()->AttachDefaultPort();
+        QVERIFY(asked);
+        QVERIFY(!Doc()->m_strPort.isEmpty());
+    }
+
     // Device commands run only with a port and outside datalogger mode;
     // the incoming records always; logging only in datalogger mode.
     void enablingRules()
@@ -165,29 +214,29 @@ private slots:
         QVERIFY(View()->IsCommandEnabled(RawViewCmd::ShowIncomingRecords));
         QVERIFY(View()->IsCommandEnabled(RawViewCmd::DeploymentInformation));
         UpdateDeviceCommandUI();
-        QVERIFY(!frame->CommandAction(DeviceCmd::DataloggerMode)->isEnabled());
-        QVERIFY(!frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
-        QVERIFY(frame->CommandAction(DeviceCmd::PortSetup)->isEnabled());
+        QVERIFY(!frame->CommandAction(ID_DATALOGGER_MODE)->isEnabled());
+        QVERIFY(!frame->CommandAction(ID_DATA_LOGGING)->isEnabled());
+        QVERIFY(frame->CommandAction(ID_PORT_SETUP)->isEnabled());
 
         AttachCom3();
         for (int command : kDeviceCommands)
             QVERIFY2(View()->IsCommandEnabled(command), qPrintable(QString::number(command)));
         QVERIFY(View()->ToolBarAction(RawViewCmd::DownloadFromStart)->isEnabled());
-        QVERIFY(frame->CommandAction(DeviceCmd::Clock)->isEnabled());
-        QVERIFY(frame->CommandAction(DeviceCmd::DataloggerMode)->isEnabled());
-        QVERIFY(!frame->CommandAction(DeviceCmd::DataloggerMode)->isChecked());
-        QVERIFY(!frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
+        QVERIFY(frame->CommandAction(ID_DEVICE_CLOCK)->isEnabled());
+        QVERIFY(frame->CommandAction(ID_DATALOGGER_MODE)->isEnabled());
+        QVERIFY(!frame->CommandAction(ID_DATALOGGER_MODE)->isChecked());
+        QVERIFY(!frame->CommandAction(ID_DATA_LOGGING)->isEnabled());
 
-        frame->CommandAction(DeviceCmd::DataloggerMode)->trigger();
+        frame->CommandAction(ID_DATALOGGER_MODE)->trigger();
         QVERIFY(Doc()->m_bDataloggerMode);
-        QVERIFY(frame->CommandAction(DeviceCmd::DataloggerMode)->isChecked());
-        QVERIFY(frame->CommandAction(DeviceCmd::DataLogging)->isEnabled());
+        QVERIFY(frame->CommandAction(ID_DATALOGGER_MODE)->isChecked());
+        QVERIFY(frame->CommandAction(ID_DATA_LOGGING)->isEnabled());
         for (int command : kDeviceCommands)
             QVERIFY2(!View()->IsCommandEnabled(command), qPrintable(QString::number(command)));
         QVERIFY(!View()->ToolBarAction(RawViewCmd::Reset)->isEnabled());
-        frame->CommandAction(DeviceCmd::DataLogging)->trigger();
+        frame->CommandAction(ID_DATA_LOGGING)->trigger();
         QVERIFY(Doc()->m_bDataLogging);
-        QVERIFY(frame->CommandAction(DeviceCmd::DataLogging)->isChecked());
+        QVERIFY(frame->CommandAction(ID_DATA_LOGGING)->isChecked());
     }
 
     // Declining the port question ends a command without a word; Yes runs
@@ -197,6 +246,7 @@ private slots:
         Readers({ 3 });
         Boxes().answer(IDYES);
         Boxes().answer(IDNO);
+        RejectNextModal(); // the server's port set-up, closed without a port
         m_program->Devices()->OnResetKVB();
         QCOMPARE(Boxes().texts(),
             QStringList(2, QStringLiteral("This document is currently not attached to a COM port.\nConnect COM port now?")));
@@ -225,12 +275,12 @@ private slots:
     {
         AttachCom3();
         Boxes().answer(IDNO);
-        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QVERIFY(View()->RunCommand(ID_DEVICE_SPEED));
         QTest::qWait(200);
         QVERIFY(!m_emus.front()->highSpeed());
         QVERIFY(!m_emus.front()->receivedBytes().contains('H'));
         Boxes().answer(IDYES);
-        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QVERIFY(View()->RunCommand(ID_DEVICE_SPEED));
         QTRY_VERIFY(m_emus.front()->highSpeed());
         QCOMPARE(Boxes().texts(), QStringList(2, QString::fromLatin1(devicetext::ToggleSpeedQuestion)));
     }
@@ -254,7 +304,7 @@ private slots:
                 + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
             dlg->accept();
         });
-        QVERIFY(View()->RunCommand(DeviceCmd::Clock));
+        QVERIFY(View()->RunCommand(ID_DEVICE_CLOCK));
         QCOMPARE(shownFirst, QStringLiteral("1999-12-31 23:59:58"));
         const QDateTime unit = emu.clock();
         QVERIFY(qAbs(unit.secsTo(QDateTime::currentDateTime())) < 10);
@@ -264,7 +314,7 @@ private slots:
     void eraseAndSelfCheckGoToTheReader()
     {
         AttachCom3();
-        QVERIFY(View()->RunCommand(DeviceCmd::Erase));
+        QVERIFY(View()->RunCommand(ID_DEVICE_ERASE));
         QVERIFY(m_emus.front()->waitForByte('E', 3000));
         // The server asks and reports in its own windows; nothing failed.
         for (const QString& text : Boxes().texts())
@@ -285,7 +335,7 @@ private slots:
         QCOMPARE(driver->WatchdogTimer(), 0);
         QVERIFY(!driver->ProgressDlg());
         Boxes().clear();
-        QVERIFY(View()->RunCommand(DeviceCmd::SelfCheck));
+        QVERIFY(View()->RunCommand(ID_DEVICE_SELFCHECK));
         QCOMPARE(Boxes().texts(),
             QStringList { QStringLiteral("The COM port server could not carry out \"Self-check\" on COM9.") });
     }
@@ -382,6 +432,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("KVB Download Wizard"));
             QCOMPARE(w->NextButton()->text(), QStringLiteral("&Finish"));
             w->NextButton()->click();
+            RejectNextModal(); // the server's port set-up, closed without a port
         });
         RunDownloadWizard(Doc());
         QVERIFY(firstBoxChecked);
@@ -424,6 +475,23 @@ private slots:
             QStringList { QStringLiteral("This document is not attached to a COM port.\nThe document \"Mooring B.kvb\" "
                                          "is attached to COM3.\nWould you like to move COM3 to this document?") });
         QCOMPARE(Boxes().boxes().front().style & MB_ICONMASK, MB_ICONQUESTION);
+        QVERIFY(Doc()->m_strPort.isEmpty());
+
+        // Yes: the port moves over (where the server keeps set-up files)
+        // and the wizard no longer needs to open one.
+        Boxes().clear();
+        Boxes().answer(IDYES);
+        bool firstBoxChecked = true;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            firstBoxChecked = qobject_cast<QCheckBox*>(FindControl(w, 1037))->isChecked();
+            w->CancelButton()->click();
+        });
+        RunDownloadWizard(Doc());
+        if (Boxes().texts().size() == 1) {
+            QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+            QVERIFY(other->m_strPort.isEmpty());
+            QVERIFY(!firstBoxChecked);
+        }
         other->OnCloseDocument();
         other.reset();
     }

@@ -14,6 +14,7 @@
 #include "rawdataview/viewcommands.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -43,6 +44,25 @@ void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
             poll->stop();
             poll->deleteLater();
             delete clock;
+        }
+    });
+    poll->start(20);
+}
+
+// Closes the next modal dialog (whatever its class) once it shows.
+inline void RejectNextModal(int timeoutMs = 10000)
+{
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, timeoutMs] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dlg || clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
+            if (dlg)
+                dlg->reject();
         }
     });
     poll->start(20);

@@ -8,6 +8,7 @@
 #include "download/progressdlg.h"
 #include "download/recordcounts.h"
 #include "listkit/digitdisplay/digitdisplay.h"
+#include "mainframe/commandids.h"
 #include "platform/commodule.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
@@ -321,7 +322,7 @@ private slots:
             records.push_back({ 4490, i % 10000 });
         Attach(records, 600000);
         m_program->boxes.answer(IDYES);
-        QVERIFY(View()->RunCommand(DeviceCmd::ToggleSpeed));
+        QVERIFY(View()->RunCommand(ID_DEVICE_SPEED));
         QVERIFY(QTest::qWaitFor([this] { return m_emu->highSpeed(); }, 3000));
         m_program->boxes.clear();
 

@@ -1,0 +1,130 @@
+// kvb-emulator: an emulated KVB reader on a pseudo-terminal.
+//
+//   kvb-emulator [--port COM3] [--records 1000] [--interval 600]
+//                [--rate 2000] [--no-setup]
+//
+// It opens a pseudo-terminal, plays a KVB holding the given number of
+// measurement records (a time stamp before the first and then one a day),
+// writes the default port set-up "KVBDef" of Marlog's data folder with a
+// KVB reader on that port (unless --no-setup), prints the line that points
+// Marlog at the terminal and runs until it is interrupted.
+#include "serial/serialbridgectrl.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "platform/cnumbers.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kReaderType = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+std::vector<KvbReaderEmulator::Record> MakeRecords(int count, int intervalSeconds)
+{
+    std::vector<KvbReaderEmulator::Record> records;
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
+    const int perDay = std::max(1, 86400 / std::max(1, intervalSeconds));
+    for (int i = 0; i < count; ++i) {
+        if (i % perDay == 0) {
+            const QDateTime t = start.addSecs(qint64(i) * intervalSeconds);
+            records.push_back({ TimeStampMarker, t.date().year() - 2000, t.date().month(), t.date().day(),
+                t.time().hour(), t.time().minute() });
+        }
+        const int temperature = 1200 + (i * 37) % 600;
+        const int pressure = 4000 + (i * 11) % 900;
+        records.push_back({ 4490, temperature, pressure, 1240 - (i / 50) % 200 });
+    }
+    return records;
+}
+
+// The default port set-up of Marlog with a KVB reader on the port, written
+// by the serial-port server itself.
+bool WriteDefaultSetup(int port, QString* path)
+{
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QStringLiteral("Tolvane Instruments/Marlog"));
+    if (!QDir().mkpath(folder))
+        return false;
+    *path = QDir(folder).filePath(QStringLiteral("KVBDef"));
+    CSerialBridgeCtrl ctrl;
+    return ctrl.SetPortDevice(port, kReaderType) && ctrl.StoreSetup(*path);
+}
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int)
+{
+    g_stop = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays a KVB reader on a pseudo-terminal."));
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("COM name to map, COM1 to COM16."), QStringLiteral("name"),
+        QStringLiteral("COM3") });
+    parser.addOption({ QStringLiteral("records"), QStringLiteral("Measurement records on the KVB."), QStringLiteral("count"),
+        QStringLiteral("1000") });
+    parser.addOption({ QStringLiteral("interval"), QStringLiteral("Recording interval in seconds."),
+        QStringLiteral("seconds"), QStringLiteral("600") });
+    parser.addOption({ QStringLiteral("rate"), QStringLiteral("Bytes per second the reader sends."),
+        QStringLiteral("bytes"), QStringLiteral("2000") });
+    parser.addOption({ QStringLiteral("no-setup"), QStringLiteral("Leave Marlog's default port set-up alone.") });
+    parser.process(app);
+
+    const QString portName = parser.value(QStringLiteral("port")).toUpper();
+    const int port = portName.startsWith(QLatin1String("COM")) ? marlog::CAtoi(QStringView(portName).mid(3)) : 0;
+    const int count = marlog::CAtoi(parser.value(QStringLiteral("records")));
+    const int interval = marlog::CAtoi(parser.value(QStringLiteral("interval")));
+    const int rate = marlog::CAtoi(parser.value(QStringLiteral("rate")));
+    if (port < 1 || port > 16 || count < 0 || interval < 1 || rate < 0) {
+        std::fprintf(stderr, "kvb-emulator: port COM1..COM16, records >= 0, interval >= 1, rate >= 0\n");
+        return 2;
+    }
+
+    PseudoTerminal pty;
+    if (!pty.isOpen()) {
+        std::fprintf(stderr, "kvb-emulator: no pseudo-terminal could be opened\n");
+        return 1;
+    }
+    pty.mapTo(port);
+    const QString slave = pty.slavePath();
+    KvbReaderEmulator reader(pty.takeMaster());
+    reader.setRecords(MakeRecords(count, interval));
+    reader.setStreamRate(rate);
+    reader.start();
+
+    if (!parser.isSet(QStringLiteral("no-setup"))) {
+        QString setup;
+        if (WriteDefaultSetup(port, &setup))
+            std::printf("Default port set-up written: %s.css\n", qPrintable(setup));
+        else
+            std::printf("The default port set-up could not be written; set the port up in Marlog.\n");
+    }
+    std::printf("KVB reader with %d records on %s = %s\n", count, qPrintable(portName), qPrintable(slave));
+    std::printf("Start Marlog with:  MARLOG_COMPORT_MAP='%s=%s' Marlog\n", qPrintable(portName), qPrintable(slave));
+    std::printf("Interrupt (Ctrl+C) to stop the reader.\n");
+    std::fflush(stdout);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop)
+        ::usleep(100000);
+    reader.stop();
+    return 0;
+}
