@@ -3,6 +3,9 @@
 #include "station/sitemodel.h"
 #include "station/stationmessageboxes.h"
 #include "station/tlvsensor.h"
+#ifdef MARLOG_STATION_DIALOGS
+#include "station/ui/stationconfigdialog.h"
+#endif
 
 #include "platform/commodule.h"
 
@@ -18,7 +21,13 @@ class SiteModelModule final : public QObject, public IComModule {
     Q_INTERFACES(IComModule)
 
 public:
-    SiteModelModule() { marlog::station::UseStationMessageBoxes(); }
+    SiteModelModule()
+    {
+        marlog::station::UseStationMessageBoxes();
+#ifdef MARLOG_STATION_DIALOGS
+        marlog::station::InstallStationConfigurationDialog();
+#endif
+    }
 
     HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) override
     {
