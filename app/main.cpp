@@ -1,4 +1,5 @@
 // Marlog, the main program: the application object does the work.
+#include "controlcenter/stationlibrary.h"
 #include "devices/devicecommands.h"
 #include "mainframe/framewiring.h"
 #include "marlogapp.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     InstallFrameHooks();
     InstallRawDataView();
     InstallDeviceCommands();
+    InstallStationLibrary();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();
