@@ -228,6 +228,31 @@ private slots:
         QVERIFY(caption);
     }
 
+    void dateCaptionFollowsTheDateOrderSetting()
+    {
+        Attached t;
+        t.fill(60, 2);
+        t.attach();
+        RawGraphSettings& s = t.ctrl->Model().settings;
+        s.fixedTime = true;
+        s.timeStart = TimeTag::fromDate(kStart);
+        s.timeEnd = TimeTag::fromDate(kStart + 30 * kMinute);
+        auto caption = [&] {
+            CRawGraphView* view = t.ctrl->GraphView();
+            for (int i = 0; i < view->itemCount(); ++i)
+                if (auto* text = qobject_cast<QCPItemText*>(view->item(i)))
+                    return text->text();
+            return QString();
+        };
+        for (const auto& [us, text] : { std::pair { 1u, "May 01, 2024" }, std::pair { 0u, "01 May, 2024" } }) {
+            RegistryKey key;
+            QVERIFY(key.create(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")));
+            key.setDword(QStringLiteral("USDateFormat"), us);
+            t.ctrl->RunCommand(ID_RAW_REFRESH_GRAPH);
+            QCOMPARE(caption(), QString::fromLatin1(text));
+        }
+    }
+
     void clearedSelectionStaysAfterCancel()
     {
         Attached t;
