@@ -18,11 +18,6 @@ constexpr int kTipMarginLater = 5;
 constexpr int kTipMarginFirst = 2;
 }
 
-bool CReportListView::StartCellEditor(int, int, bool)
-{
-    return false;
-}
-
 bool CReportListView::IsColumnSortable(int position) const
 {
     // Without a column set every column sorts; with one, only those flagged

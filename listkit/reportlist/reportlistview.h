@@ -20,6 +20,8 @@
 #include <vector>
 
 class CReportCategorySet;
+class CReportCellCombo;
+class CReportCellEdit;
 class CReportColumnSet;
 class CReportHeader;
 class CReportTipWnd;
@@ -144,6 +146,19 @@ public:
     // Collapses an expanded category or expands a collapsed one.
     bool ToggleCategory(int row);
 
+    // ---- in-place editors ----
+    // Opens a text editor or a combo over a cell; null when the row cannot
+    // be shown, the column is 4 pixels wide or narrower, or (combo) the
+    // owner gives no choices.
+    CReportCellEdit* EditCellText(int row, int position, bool byMouse);
+    CReportCellCombo* EditCellChoice(int row, int position, bool editable, bool byMouse);
+    // An editor ended: a null text means cancelled. Asks the owner to accept
+    // the text (EditedText) for the edited row, or every selected row with
+    // RPTS_MULTIEDIT.
+    void OnEndLabelEdit(int row, int position, const QString* text);
+    // WM_CELL_NAVIGATE: moves the editing or the focus from a cell.
+    void OnCellNavigate(int code, int row, int position);
+
     // ---- owner protocol ----
     // Sends the request to the callback or the notify target; its answer.
     // (RequestCellData is public so that editors and printers can ask too.)
@@ -175,6 +190,7 @@ protected:
     virtual void OnHeaderFormat();
     bool IsColumnSortable(int position) const;
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

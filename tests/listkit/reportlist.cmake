@@ -6,3 +6,11 @@ marlog_add_gtest(test_reportlist_columnset LABEL listkit
 marlog_add_qtest(test_reportlist_columns LABEL listkit
   SOURCES reportlist_columns_test.cpp reportlist_testowner.h
   LIBS marlog_listkit)
+
+marlog_add_gtest(test_reportlist_celledit LABEL listkit
+  SOURCES reportlist_celledit_test.cpp
+  LIBS marlog_listkit_core)
+
+marlog_add_qtest(test_reportlist_editors LABEL listkit
+  SOURCES reportlist_editors_test.cpp reportlist_testowner.h
+  LIBS marlog_listkit)
