@@ -46,10 +46,6 @@ bool CSerialBridge::Create()
     connect(window, SIGNAL(Active(QString)), this, SIGNAL(Active(QString)));
     connect(window, SIGNAL(Passive(QString)), this, SIGNAL(Passive(QString)));
     connect(window, SIGNAL(KVBLastRecordReceived(QString)), this, SIGNAL(KVBLastRecordReceived(QString)));
-    if (window->metaObject()->indexOfSignal("KVBEraseDone(QString,bool)") >= 0)
-        connect(window, SIGNAL(KVBEraseDone(QString,bool)), this, SIGNAL(KVBEraseDone(QString,bool)));
-    if (window->metaObject()->indexOfSignal("KVBSelfCheckDone(QString,bool)") >= 0)
-        connect(window, SIGNAL(KVBSelfCheckDone(QString,bool)), this, SIGNAL(KVBSelfCheckDone(QString,bool)));
     return true;
 }
 

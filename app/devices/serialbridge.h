@@ -48,9 +48,6 @@ signals:
     void Active(const QString& port);
     void Passive(const QString& port);
     void KVBLastRecordReceived(const QString& port);
-    // Outcomes of erase and self-check, which run over time.
-    void KVBEraseDone(const QString& port, bool erased);
-    void KVBSelfCheckDone(const QString& port, bool passed);
 
 private:
     bool CallBool(const char* method, const QString& port);

@@ -29,6 +29,8 @@ CDownloadDriver::CDownloadDriver(CViewDevices* devices)
     : QObject(devices)
     , m_devices(devices)
 {
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &CDownloadDriver::ShowCounters);
 }
 
 CDownloadDriver::~CDownloadDriver()
@@ -132,6 +134,18 @@ void CDownloadDriver::OnNewRecord()
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
     m_nWordsRead += count;
     m_nRecordsRead += 1;
+    // Thousands of records a second would otherwise spend the time on
+    // drawing the same texts again and again.
+    if (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= DownloadCounterPeriod)
+        ShowCounters();
+    else if (!m_showTimer.isActive())
+        m_showTimer.start(DownloadCounterPeriod);
+}
+
+void CDownloadDriver::ShowCounters()
+{
+    m_showTimer.stop();
+    m_sinceShown.start();
     StatusText(marlog::CFormat("Records read: %d", m_nRecordsRead));
     if (m_pProgressDlg)
         m_pProgressDlg->ShowCounts(m_nRecordsRead, m_nWordsRead);
@@ -150,12 +164,14 @@ void CDownloadDriver::Abandon()
 {
     KillWatchdog();
     CloseProgress();
+    m_showTimer.stop();
 }
 
 void CDownloadDriver::FinishDownload()
 {
     KillWatchdog();
     CloseProgress();
+    m_showTimer.stop();
     StatusText(QStringLiteral("Ready"));
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata)

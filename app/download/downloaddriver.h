@@ -7,8 +7,10 @@
 // list rebuilt and the post-download check run.
 #include "download/progressdlg.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class CMarlogDoc;
 class CMarlogView;
@@ -16,6 +18,9 @@ class CViewDevices;
 
 inline constexpr int DownloadWatchdogPeriod = 3000;
 inline constexpr int DownloadStartPause = 400;
+// The counters are shown at most this often while records stream in; the
+// last count always follows within this time.
+inline constexpr int DownloadCounterPeriod = 50;
 
 class CDownloadDriver : public QObject {
     Q_OBJECT
@@ -49,10 +54,14 @@ private:
     void StartWatchdog();
     void KillWatchdog();
     void CloseProgress();
+    // The status text and the progress window's counters.
+    void ShowCounters();
 
     CViewDevices* m_devices;
     int m_nWatchdogTimer = 0;
     int m_nRecordsRead = 0;
     int m_nWordsRead = 0;
     QPointer<CDownloadProgressDlg> m_pProgressDlg;
+    QElapsedTimer m_sinceShown;
+    QTimer m_showTimer;
 };

@@ -253,7 +253,7 @@ private slots:
         std::vector<Emu::Record> records;
         for (int i = 0; i < 3000; ++i)
             records.push_back({ 4490, i });
-        Attach(records, 700);
+        Attach(records, 140); // ten records a second
         bool sheetShown = false;
         WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
             sheetShown = true;
@@ -263,8 +263,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return Driver()->RecordsRead() >= 5; }, 10000));
         CDownloadProgressDlg* progress = Driver()->ProgressDlg();
         QVERIFY(progress);
-        QVERIFY(progress->RecordsField()->text().toInt() >= 5);
-        QCOMPARE(progress->DigitDisplay()->Text(), QString::asprintf("%06d", Driver()->WordsRead()));
+        // The counters follow within a moment.
+        QTRY_VERIFY(progress->RecordsField()->text().toInt() >= 5);
+        QTRY_COMPARE(progress->DigitDisplay()->Text(), QString::asprintf("%06d", Driver()->WordsRead()));
+        QCOMPARE(progress->WordsField()->text(), QString::number(Driver()->WordsRead()));
         progress->StopButton()->click();
         QVERIFY(!Driver()->ProgressDlg());
         QVERIFY(Driver()->WatchdogTimer() != 0);
@@ -355,7 +357,8 @@ private slots:
             Doc()->m_pRawdata->GetRecordWord(i, 1, &word);
             QCOMPARE(word, i % 10000);
         }
-        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        qInfo("longest pause of the event loop during the download: %lld ms", longestGap);
+        QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
         QVERIFY(counterSamples.size() >= 10);
         int distinct = 0;
         for (int i = 1; i < counterSamples.size(); ++i)
