@@ -7,6 +7,7 @@
 #include "station/ui/sensorpage.h"
 #include "station/ui/stationconfigdialog.h"
 
+#include "interfaces/ifunctioneditor.h"
 #include "interfaces/itlvsensor.h"
 #include "listkit/widgets/controlid.h"
 #include "platform/comruntime.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace marlog::station;
@@ -94,6 +96,27 @@ struct Fixture {
     }
 };
 
+// A formula editor that appends to the formula and records the channels
+// it was offered.
+class FakeEditor : public ComObject<IFunctionEditor> {
+public:
+    static inline QList<int> offered;
+    HRESULT GetFunction(QString* f) override { *f = m_text + QStringLiteral(" + 1"); return S_OK; }
+    HRESULT SetFunction(const QString& f) override { m_text = f; return S_OK; }
+    HRESULT AddSupportedMathFunc(const QString&, std::int32_t, const QString&) override { return S_OK; }
+    HRESULT AddSupportedOperator(const QString&, const QString&) override { return S_OK; }
+    HRESULT SetFunctionDescription(const QString&) override { return S_OK; }
+    HRESULT AddChannelDescription(std::int32_t channel, const QString&) override
+    {
+        offered << channel;
+        return S_OK;
+    }
+    HRESULT RunEditor(std::int32_t) override { return S_OK; }
+
+private:
+    QString m_text;
+};
+
 QList<bool> MenuEnabled(QMenu* menu)
 {
     QList<bool> out;
@@ -159,6 +182,37 @@ private slots:
         QCOMPARE(b, 1.0);
         QCOMPARE(us, QStringLiteral("psu"));
         QVERIFY(qAbs(date.date - TimeTag::now().date) < 1.0);
+    }
+
+    void editorWritesCandidatesAndShowsTheSensorsFormula()
+    {
+        marlog::com::RegisterComClass({ QString::fromLatin1(FunctionEditorProgId), FunctionEditorClsid,
+                                        &marlog::com::CreateInstanceOf<FakeEditor> });
+        Fixture f({ Ref, Real, Virtual });
+        f.sensor(3)->SetFunction(nullptr, QStringLiteral("y = 2"));
+        f.open();
+        f.dialog->sheet()->setCurrentIndex(3);
+        auto* page = qobject_cast<CPPVirtual*>(f.dialog->page(3));
+        QCOMPARE(f.control<QLineEdit>(page, 1021)->text(), QStringLiteral("y = 2"));
+        FakeEditor::offered.clear();
+        page->OnEditor();
+        std::sort(FakeEditor::offered.begin(), FakeEditor::offered.end());
+        QCOMPARE(FakeEditor::offered, QList<int>({ 1, 2 }));
+        QCOMPARE(f.control<QLineEdit>(page, 1021)->text(), QStringLiteral("y = 2 + 1"));
+        QString formula;
+        f.sensor(3)->GetFunction(&formula);
+        QCOMPARE(formula, QStringLiteral("y = 2 + 1"));
+        marlog::com::UnregisterComClass(FunctionEditorClsid);
+    }
+
+    void withoutChannelMapNothingIsBuilt()
+    {
+        marlog::ui::MessageBoxResponder responder;
+        CStationConfigDlg dialog;
+        dialog.show();
+        QCOMPARE(responder.texts(), QStringList({ "No sensor list" }));
+        QCOMPARE(dialog.sheet()->count(), 0);
+        dialog.reject();
     }
 
     void escapeKeepsValuesButNotChannelEdits()
