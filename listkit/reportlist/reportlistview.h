@@ -13,6 +13,7 @@
 #include "listkit/reportlist/reportrowpainter.h"
 
 #include <QAbstractScrollArea>
+#include <QMargins>
 #include <QPointer>
 #include <QPixmap>
 
@@ -26,6 +27,15 @@ class CReportColumnSet;
 class CReportHeader;
 class CReportTipWnd;
 class QStandardItemModel;
+class QPrinter;
+
+// One print job's page data: the page being printed (from 1), the last
+// page, and the area the list draws in (device pixels, margins taken off).
+struct ReportPrintInfo {
+    int page = 1;
+    int maxPage = 1;
+    QRect drawRect;
+};
 
 // Header menu commands.
 inline constexpr int ID_REPORT_CUSTOMIZE_HEADER = 32797;
@@ -159,6 +169,15 @@ public:
     // WM_CELL_NAVIGATE: moves the editing or the focus from a cell.
     void OnCellNavigate(int code, int row, int position);
 
+    // ---- printing ----
+    // Prints every page of the list on the printer; the number of pages
+    // printed, 0 when the printer cannot be painted on.
+    int PrintTo(QPrinter& printer);
+    int GetPrintFlags() const { return m_printFlags; }
+    void SetPrintFlags(int flags) { m_printFlags = flags; }
+    QString GetPrintTitle() const { return m_printTitle; }
+    int GetLinesPerPage() const { return m_linesPerPage; }
+
     // ---- owner protocol ----
     // Sends the request to the callback or the notify target; its answer.
     // (RequestCellData is public so that editors and printers can ask too.)
@@ -178,6 +197,10 @@ signals:
 protected:
     // Paints one row; a subclass may draw rows its own way.
     virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
+    // A print job: fonts, margins, flags and pages; one page; the end.
+    virtual void OnBeginPrinting(QPainter& painter, ReportPrintInfo& info);
+    virtual void OnPrint(QPainter& painter, ReportPrintInfo& info);
+    virtual void OnEndPrinting(QPainter& painter, ReportPrintInfo& info);
     // Paints a row while a category set is attached.
     virtual void DrawCategoryItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // Starts the in-place editor of a cell; true when one started.
@@ -239,6 +262,11 @@ private:
     std::unique_ptr<CReportTipWnd> m_tip;
     std::unique_ptr<CReportCategorySet> m_categorySet;
     std::unique_ptr<CReportColumnSet> m_columnSet;
+    ReportPaintFonts m_printFonts; // made at the start of a print job
+    int m_printFlags = 0x1F;
+    int m_linesPerPage = 1;
+    QString m_printTitle = QStringLiteral("Report list Control");
+    QMargins m_printMargins { 15, 10, 10, 10 }; // millimetres
     std::vector<int> m_rowCategory; // per row while a category set is attached
     ReportRowStore m_rows;
     RowSelection m_selection;

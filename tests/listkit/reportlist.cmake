@@ -14,3 +14,11 @@ marlog_add_gtest(test_reportlist_celledit LABEL listkit
 marlog_add_qtest(test_reportlist_editors LABEL listkit
   SOURCES reportlist_editors_test.cpp reportlist_testowner.h
   LIBS marlog_listkit)
+
+marlog_add_gtest(test_reportlist_print LABEL listkit
+  SOURCES reportlist_print_test.cpp
+  LIBS marlog_listkit_core)
+
+marlog_add_qtest(test_reportlist_printjob LABEL listkit
+  SOURCES reportlist_printjob_test.cpp reportlist_testowner.h
+  LIBS marlog_listkit)

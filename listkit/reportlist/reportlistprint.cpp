@@ -1,0 +1,192 @@
+// Printing a plain report list: a bold header line, one line per row with
+// the owner's fonts and colours, grid lines and a footer with title, page
+// number and date.
+#include "listkit/reportlist/core/printlayout.h"
+#include "listkit/reportlist/reportlistview.h"
+
+#include <QDate>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+int MmToPixels(int mm, int dpi)
+{
+    return static_cast<int>(static_cast<long long>(mm) * dpi * 10 / 254);
+}
+
+int TextFlags(ColumnAlign a)
+{
+    const int h = a == ColumnAlign::Right ? Qt::AlignRight : a == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    return h | Qt::AlignVCenter | Qt::TextSingleLine;
+}
+
+void DrawElided(QPainter& p, const QRect& r, int flags, const QString& text)
+{
+    if (r.width() <= 0)
+        return;
+    p.drawText(r, flags, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+}
+}
+
+int CReportListView::PrintTo(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    ReportPrintInfo info;
+    OnBeginPrinting(painter, info);
+    int printed = 0;
+    for (int page = 1; page <= info.maxPage; ++page) {
+        if (page > 1 && !printer.newPage())
+            break;
+        info.page = page;
+        OnPrint(painter, info);
+        ++printed;
+    }
+    OnEndPrinting(painter, info);
+    painter.end();
+    return printed;
+}
+
+void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)
+{
+    m_printFlags = kDefaultPrintFlags;
+    m_printTitle = QStringLiteral("here's the data name");
+    m_printMargins = QMargins(15, 10, 10, 10);
+    QPaintDevice* device = painter.device();
+    const int dpiX = device->logicalDpiX();
+    const int dpiY = device->logicalDpiY();
+    info.drawRect = QRect(0, 0, device->width(), device->height())
+                        .adjusted(MmToPixels(m_printMargins.left(), dpiX), MmToPixels(m_printMargins.top(), dpiY),
+                            -MmToPixels(m_printMargins.right(), dpiX), -MmToPixels(m_printMargins.bottom(), dpiY));
+    QFont normal(QStringLiteral("Arial"));
+    normal.setPointSize(9);
+    m_printFonts = ReportPaintFonts::From(QFont(normal, device));
+    const int rowHeight = QFontMetrics(m_printFonts.normal, device).boundingRect(QStringLiteral("XX")).height();
+    const int headerHeight = QFontMetrics(m_printFonts.bold, device).boundingRect(QStringLiteral("XX")).height();
+    m_linesPerPage = PrintLinesPerPage(info.drawRect.height(), rowHeight, headerHeight, m_printFlags);
+    info.maxPage = PrintPageCount(m_rows.Count(), m_linesPerPage);
+}
+
+void CReportListView::OnEndPrinting(QPainter&, ReportPrintInfo&)
+{
+    m_printFonts = ReportPaintFonts();
+}
+
+void CReportListView::OnPrint(QPainter& p, ReportPrintInfo& info)
+{
+    QPaintDevice* device = p.device();
+    const QRect area = info.drawRect;
+    const PrintRowRange rows = PrintPageRows(info.page, m_linesPerPage, m_rows.Count());
+    const QFontMetrics fm(m_printFonts.normal, device);
+    const int margin = fm.horizontalAdvance(QChar('X'));
+    const int line = fm.boundingRect(QChar('X')).height();
+    const int headerLine = QFontMetrics(m_printFonts.bold, device).boundingRect(QStringLiteral("XX")).height();
+
+    const int count = GetColumnCount();
+    std::vector<int> screen;
+    for (int c = 0; c < count; ++c)
+        screen.push_back(GetColumnWidth(c));
+    const int rowWidth = rows.end > rows.first ? GetRowRect(rows.first).width() : 0;
+    const std::vector<int> widths = ScalePrintColumns(screen, area.width(), rowWidth);
+
+    p.save();
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setPen(Qt::black);
+
+    // Header line.
+    p.setFont(m_printFonts.bold);
+    int y = area.top();
+    p.drawLine(area.left(), y, area.right(), y);
+    int x = area.left();
+    for (int c = 0; c < count; ++c) {
+        const QRect cell(x, y, widths[static_cast<std::size_t>(c)], headerLine);
+        DrawElided(p, cell.adjusted(margin, 0, -margin, 0), TextFlags(GetColumnAlign(c)), GetColumnTitle(c).left(255));
+        p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        x += cell.width();
+    }
+    y += headerLine;
+    p.drawLine(area.left(), y, area.right(), y);
+
+    // Rows.
+    p.setFont(m_printFonts.normal);
+    for (int row = rows.first; row < rows.end; ++row) {
+        x = area.left();
+        const std::uint32_t itemData = m_rows.ItemData(row);
+        for (int c = 0; c < count; ++c) {
+            const int id = GetColumnId(c);
+            const QRect cell(x, y, widths[static_cast<std::size_t>(c)], line);
+            const QString text = GetCellText(row, c, &itemData);
+            if ((m_style & RPTS_IMAGECELLS) && m_columnFlags.Has(id, RPTC_IMAGE)) {
+                bool ok = false;
+                const int image = text.toInt(&ok);
+                if (ok && image >= 0 && image < static_cast<int>(m_cellImages.size())) {
+                    const QPixmap& pix = m_cellImages[static_cast<std::size_t>(image)];
+                    if (!pix.isNull()) {
+                        const int factor = std::max(1, std::min(cell.width() / pix.width(), line / pix.height()));
+                        const QSize size = pix.size() * factor;
+                        QPixmap white(size);
+                        white.fill(Qt::white);
+                        {
+                            QPainter wp(&white);
+                            wp.drawPixmap(white.rect(), pix);
+                        }
+                        p.drawPixmap(cell.left() + (cell.width() - size.width()) / 2, cell.top() + 1, white);
+                    }
+                }
+            } else {
+                const bool ask = (m_style & RPTS_CELLREQUESTS) && !(c > 0 && (m_style & RPTS_ROWREQUESTONLY));
+                QColor colour = Qt::black;
+                QFont f = m_printFonts.normal;
+                if (ask) {
+                    CellDataRequest request;
+                    request.kind = CellRequestKind::Format;
+                    request.controlId = m_controlId;
+                    request.row = row;
+                    request.column = id;
+                    request.itemData = itemData;
+                    if (RequestCellData(request)) {
+                        if (m_printFlags & RPTP_OWNFONTS) {
+                            if (request.answerFlags & CELL_OWNFONT) {
+                                // The owner's font again, sized for the paper.
+                                const int h = request.font.pixelSize() > 0 ? request.font.pixelSize()
+                                                                            : request.font.pointSize();
+                                f = QFont(request.font, device);
+                                f.setPointSizeF(std::max(1, std::abs(h)) * 0.8);
+                            } else if (request.answerFlags & CELL_BOLD) {
+                                f = m_printFonts.bold;
+                            } else if (request.answerFlags & CELL_ITALIC) {
+                                f = m_printFonts.italic;
+                            } else if (request.answerFlags & CELL_UNDERLINE) {
+                                f = m_printFonts.underline;
+                            }
+                        }
+                        if ((m_printFlags & RPTP_OWNCOLORS) && (request.answerFlags & CELL_OWNCOLOR))
+                            colour = ColorRefToQColor(request.textColor);
+                    }
+                }
+                p.setFont(f);
+                p.setPen(colour);
+                DrawElided(p, cell.adjusted(margin, 0, -margin, 0), TextFlags(GetColumnAlign(c)), text);
+                p.setPen(Qt::black);
+                p.setFont(m_printFonts.normal);
+            }
+            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            x += cell.width();
+        }
+        y += line;
+        p.drawLine(area.left(), y - 1, area.right(), y - 1);
+    }
+
+    // Footer on the line after the last row.
+    const PrintFooter footer = MakePrintFooter(m_printFlags, m_printTitle, info.page, QDate::currentDate());
+    const QRect footerLine(area.left(), y, area.width(), line);
+    if (!footer.left.isEmpty())
+        p.drawText(footerLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, footer.left);
+    if (!footer.centre.isEmpty())
+        p.drawText(footerLine, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, footer.centre);
+    if (!footer.right.isEmpty())
+        p.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, footer.right);
+    p.restore();
+}
