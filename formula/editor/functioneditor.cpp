@@ -5,12 +5,15 @@
 #include "platform/comruntime.h"
 
 #include <QApplication>
+#include <QThread>
 
 namespace marlog::formula::editor {
 
 CFunctionEditor::CFunctionEditor()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Windows exist only in a widget application, on its own thread.
+    const QCoreApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread())
         m_dialog = std::make_unique<CFunctionEditorDlg>();
 }
 

@@ -29,8 +29,9 @@ public:
     const COperatorList& Operators() const { return m_operators; }
 
 private:
-    // Null in a process without a widget application: the editor cannot
-    // be shown there and RunEditor leaves the text as it is.
+    // Null in a process without a widget application, or when created off
+    // its thread: the editor cannot be shown there and RunEditor leaves the
+    // text as it is.
     std::unique_ptr<CFunctionEditorDlg> m_dialog;
     CChannelDescriptionList m_channels;
     CMathFuncList m_functions;

@@ -29,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -350,6 +351,24 @@ private slots:
         QString back = QStringLiteral("not read");
         editor->GetFunction(&back);
         QCOMPARE(back, invalid);
+    }
+
+    void componentOffTheWindowThreadShowsNothing()
+    {
+        ComPtr<IFunctionEditor> editor;
+        BOOL created = FALSE;
+        std::unique_ptr<QThread> worker(QThread::create([&editor, &created] {
+            created = CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor);
+        }));
+        worker->start();
+        worker->wait();
+        QVERIFY(created);
+        QVERIFY(!static_cast<CFunctionEditor*>(editor.get())->Dialog());
+        editor->SetFunction(QStringLiteral("y=1;"));
+        QCOMPARE(editor->RunEditor(1), S_OK);
+        QString back;
+        editor->GetFunction(&back);
+        QCOMPARE(back, QStringLiteral("y=1;"));
     }
 
     void saveAndExitJoinsTheWindowsAndIsStable()
