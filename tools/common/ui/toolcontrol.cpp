@@ -135,6 +135,15 @@ int CToolControl::ToolMessageBox(const QString& text, unsigned style)
     return marlog::ui::ShowMessageBox(text, m_names.caption, style, owner);
 }
 
+bool CToolControl::CheckSetupMaps(bool hasStore, bool hasNames, bool hasSelection)
+{
+    const char* missing = !hasStore ? "No data" : !hasNames ? "No headings" : !hasSelection ? "No selector map" : nullptr;
+    if (!missing)
+        return true;
+    ToolMessageBox(QString::fromLatin1(missing), MB_OK);
+    return false;
+}
+
 bool CToolControl::RunCommand(int id)
 {
     if (!IsCommandEnabled(id))

@@ -57,6 +57,11 @@ public:
     // icon. Shown over the inner frame once the host frame is known.
     int ToolMessageBox(const QString& text, unsigned style = 0);
 
+    // The checks before a set-up dialog that edits channel maps: "No data"
+    // without a store, "No headings" without channel names, "No selector
+    // map" without a selection (each an OK box); true when all are there.
+    bool CheckSetupMaps(bool hasStore, bool hasNames, bool hasSelection);
+
     // Offers the command to the view, the inner frame and the control, in
     // that order; true when one handled it.
     bool RunCommand(int id);

@@ -100,18 +100,8 @@ void CCountsPlotCtrl::BuildRawGraph()
 
 void CCountsPlotCtrl::OnQuickSetup()
 {
-    if (!m_model.rawdata) {
-        ToolMessageBox(QStringLiteral("No data"), MB_OK);
+    if (!CheckSetupMaps(m_model.rawdata, !m_model.channelNames.isEmpty(), !m_model.selected.isEmpty()))
         return;
-    }
-    if (m_model.channelNames.isEmpty()) {
-        ToolMessageBox(QStringLiteral("No headings"), MB_OK);
-        return;
-    }
-    if (m_model.selected.isEmpty()) {
-        ToolMessageBox(QStringLiteral("No selector map"), MB_OK);
-        return;
-    }
     m_model.ProposeTimeWindow();
 
     CRawGraphSetupDialog dialog(this);

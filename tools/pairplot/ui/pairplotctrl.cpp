@@ -107,18 +107,8 @@ void CPairPlotCtrl::OnRefreshGraph()
 void CPairPlotCtrl::ShowInterDepSetup()
 {
     m_model.registry = g_dataServer;
-    if (!m_model.engdata) {
-        ToolMessageBox(QStringLiteral("No data"), MB_OK);
+    if (!CheckSetupMaps(m_model.engdata, !m_model.channelNames.isEmpty(), !m_model.selected.isEmpty()))
         return;
-    }
-    if (m_model.channelNames.isEmpty()) {
-        ToolMessageBox(QStringLiteral("No headings"), MB_OK);
-        return;
-    }
-    if (m_model.selected.isEmpty()) {
-        ToolMessageBox(QStringLiteral("No selector map"), MB_OK);
-        return;
-    }
     CInterDepSetupDialog dialog(&m_model, this);
     if (RunToolDialog(dialog) != QDialog::Accepted) {
         // The dependent selection stays cleared, but the names go back to
