@@ -67,8 +67,15 @@ void OnListAppearance(CMarlogView* view)
 
 } // namespace
 
+static void InitLoggerAnimation()
+{
+    // The datalogger frames of the status bar, from this library's resources.
+    Q_INIT_RESOURCE(loggeranimation);
+}
+
 void InstallDeviceCommands()
 {
+    InitLoggerAnimation();
     OnDriver(RawViewCmd::DownloadFromStart, &CDownloadDriver::OnDownloadFromStart);
     OnDriver(RawViewCmd::Resume, &CDownloadDriver::OnResumeDownload);
     OnDriver(RawViewCmd::Pause, &CDownloadDriver::OnPauseDownload);

@@ -374,6 +374,35 @@ private slots:
         QVERIFY(!Doc()->m_bDataLogging);
     }
 
+    // Logging shows the printout strip in pane 5: waiting frames, the
+    // arriving frames while this port reads, none after datalogger mode.
+    void dataloggerAnimation()
+    {
+        AttachCom3();
+        CMainFrame* frame = m_program->frame.get();
+        CViewDevices* d = m_program->Devices();
+        d->OnDataloggerMode();
+        QVERIFY(!frame->StatusAnimation());
+        d->OnDataLogging();
+        QVERIFY(frame->StatusAnimation());
+        QVERIFY(frame->StatusAnimation()->IsPlaying());
+        QCOMPARE(frame->StatusAnimation()->Pane(), 5);
+        QCOMPARE(frame->StatusAnimation()->FrameCount(), 8);
+        d->OnPortActive(QStringLiteral("COM3"));
+        QCOMPARE(frame->StatusAnimation()->FrameCount(), 9);
+        d->OnPortPassive(QStringLiteral("COM3"));
+        QCOMPARE(frame->StatusAnimation()->FrameCount(), 8);
+        d->OnPortActive(QStringLiteral("COM4"));
+        QCOMPARE(frame->StatusAnimation()->FrameCount(), 8);
+        d->OnDataLogging();
+        QVERIFY(!frame->StatusAnimation());
+        d->OnDataLogging();
+        QVERIFY(frame->StatusAnimation());
+        Boxes().answer(IDYES);
+        d->OnDataloggerMode();
+        QVERIFY(!frame->StatusAnimation());
+    }
+
     // Records received in datalogger mode: dropped while logging is off
     // (taken from the server's queue all the same), stored while it is on.
     void dataloggerRecords()
