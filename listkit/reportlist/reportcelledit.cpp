@@ -1,5 +1,6 @@
 #include "listkit/reportlist/reportcelledit.h"
 
+#include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "platform/winmessages.h"
 
@@ -18,22 +19,39 @@ namespace {
 // The editors' right-click menu: undo, cut, copy, paste.
 void RunEditMenu(QLineEdit* edit, const QPoint& globalPos)
 {
-    QMenu menu(edit);
+    enum { kUndo = 57643, kCut = 57635, kCopy = 57634, kPaste = 57637 };
+    CReportBitmapMenu menu(edit);
     menu.setObjectName(QStringLiteral("ReportCellEditMenu"));
-    QAction* undo = menu.addAction(QStringLiteral("&Annulla"), edit, &QLineEdit::undo);
+    QAction* undo = menu.AppendCommand(kUndo, QStringLiteral("&Annulla"));
     menu.addSeparator();
-    QAction* cut = menu.addAction(QStringLiteral("&Taglia"), edit, &QLineEdit::cut);
-    QAction* copy = menu.addAction(QStringLiteral("&Copia"), edit, &QLineEdit::copy);
-    QAction* paste = menu.addAction(QStringLiteral("&Incolla"), edit, &QLineEdit::paste);
-    undo->setData(57643);
-    cut->setData(57635);
-    copy->setData(57634);
-    paste->setData(57637);
-    undo->setEnabled(edit->isUndoAvailable());
-    cut->setEnabled(edit->hasSelectedText() && !edit->isReadOnly());
-    copy->setEnabled(edit->hasSelectedText());
-    const QClipboard* clipboard = QApplication::clipboard();
-    paste->setEnabled(!edit->isReadOnly() && clipboard && !clipboard->text().isEmpty());
+    QAction* cut = menu.AppendCommand(kCut, QStringLiteral("&Taglia"));
+    QAction* copy = menu.AppendCommand(kCopy, QStringLiteral("&Copia"));
+    QAction* paste = menu.AppendCommand(kPaste, QStringLiteral("&Incolla"));
+    QObject::connect(undo, &QAction::triggered, edit, &QLineEdit::undo);
+    QObject::connect(cut, &QAction::triggered, edit, &QLineEdit::cut);
+    QObject::connect(copy, &QAction::triggered, edit, &QLineEdit::copy);
+    QObject::connect(paste, &QAction::triggered, edit, &QLineEdit::paste);
+    menu.LoadToolBarImages(kReportToolbarId);
+    menu.MakeOwnerDraw(&menu);
+    menu.UpdateMenuUI(&menu, [edit](int command, bool& enabled) {
+        const QClipboard* clipboard = QApplication::clipboard();
+        switch (command) {
+        case kUndo:
+            enabled = edit->isUndoAvailable();
+            return true;
+        case kCut:
+            enabled = edit->hasSelectedText() && !edit->isReadOnly();
+            return true;
+        case kCopy:
+            enabled = edit->hasSelectedText();
+            return true;
+        case kPaste:
+            enabled = !edit->isReadOnly() && clipboard && !clipboard->text().isEmpty();
+            return true;
+        default:
+            return false;
+        }
+    });
     menu.exec(globalPos);
 }
 }

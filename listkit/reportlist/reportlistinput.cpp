@@ -3,6 +3,7 @@
 
 #include "listkit/reportlist/core/rowgeometry.h"
 #include "listkit/reportlist/core/sortkeys.h"
+#include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
@@ -253,6 +254,9 @@ void CReportListView::UpdateTip(const QPoint& pos)
     const int row = SubItemHitTest(pos, &position);
     if (row < 0 || position < 0 || pos.x() >= viewport()->width())
         return;
+    // Category lists show no tip on the gutter or on header rows.
+    if (m_categorySet && (position == 0 || FindCategory(row) >= 0))
+        return;
     const int id = GetColumnId(position);
     if ((m_style & RPTS_IMAGECELLS) && m_columnFlags.Has(id, RPTC_IMAGE))
         return;
@@ -324,28 +328,34 @@ void CReportListView::SortItems(int position, bool ascending)
 void CReportListView::ShowHeaderMenu(int position, const QPoint& globalPos)
 {
     m_headerClickColumn = position;
-    QMenu menu(this);
-    QAction* ascending = menu.addAction(QStringLiteral("Sort ascending"));
-    QAction* descending = menu.addAction(QStringLiteral("Sort descending"));
+    CReportBitmapMenu menu(this);
+    menu.setObjectName(QStringLiteral("ReportHeaderMenu"));
+    QAction* ascending = menu.AppendCommand(ID_REPORT_SORT_ASCENDING, QStringLiteral("Sort ascending"));
+    QAction* descending = menu.AppendCommand(ID_REPORT_SORT_DESCENDING, QStringLiteral("Sort descending"));
     menu.addSeparator();
-    QAction* customize = menu.addAction(QStringLiteral("Customize header"));
-    QAction* format = menu.addAction(QStringLiteral("Header format"));
-    ascending->setData(ID_REPORT_SORT_ASCENDING);
-    descending->setData(ID_REPORT_SORT_DESCENDING);
-    customize->setData(ID_REPORT_CUSTOMIZE_HEADER);
-    format->setData(ID_REPORT_HEADER_FORMAT);
-
-    bool sortable = (m_style & RPTS_SORTONCLICK) != 0;
-    if (sortable && position >= 0 && position < GetColumnCount())
-        sortable = IsColumnSortable(position);
-    ascending->setEnabled(sortable);
-    descending->setEnabled(sortable);
-    customize->setEnabled(HasColumnSet());
-    format->setEnabled(HasColumnSet());
+    QAction* customize = menu.AppendCommand(ID_REPORT_CUSTOMIZE_HEADER, QStringLiteral("Customize header"));
+    QAction* format = menu.AppendCommand(ID_REPORT_HEADER_FORMAT, QStringLiteral("Header format"));
+    menu.LoadToolBarImages(kReportToolbarId);
+    menu.MakeOwnerDraw(&menu);
+    menu.UpdateMenuUI(&menu, [this, position](int command, bool& enabled) {
+        switch (command) {
+        case ID_REPORT_SORT_ASCENDING:
+        case ID_REPORT_SORT_DESCENDING:
+            enabled = (m_style & RPTS_SORTONCLICK) != 0;
+            if (enabled && position >= 0 && position < GetColumnCount())
+                enabled = IsColumnSortable(position);
+            return true;
+        case ID_REPORT_CUSTOMIZE_HEADER:
+        case ID_REPORT_HEADER_FORMAT:
+            enabled = HasColumnSet();
+            return true;
+        default:
+            return false;
+        }
+    });
     connect(ascending, &QAction::triggered, this, [this] { OnSortCommand(true); });
     connect(descending, &QAction::triggered, this, [this] { OnSortCommand(false); });
     connect(customize, &QAction::triggered, this, [this] { OnCustomizeHeader(); });
     connect(format, &QAction::triggered, this, [this] { OnHeaderFormat(); });
-    menu.setObjectName(QStringLiteral("ReportHeaderMenu"));
     menu.exec(globalPos);
 }

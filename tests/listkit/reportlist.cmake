@@ -22,3 +22,11 @@ marlog_add_gtest(test_reportlist_print LABEL listkit
 marlog_add_qtest(test_reportlist_printjob LABEL listkit
   SOURCES reportlist_printjob_test.cpp reportlist_testowner.h
   LIBS marlog_listkit)
+
+marlog_add_gtest(test_reportlist_toolbar LABEL listkit
+  SOURCES reportlist_toolbar_test.cpp
+  LIBS marlog_listkit_core)
+
+marlog_add_qtest(test_reportlist_bitmapmenu LABEL listkit
+  SOURCES reportlist_bitmapmenu_test.cpp
+  LIBS marlog_listkit)
