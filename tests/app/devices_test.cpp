@@ -12,6 +12,7 @@
 #include "listkit/widgets/panestatusbar.h"
 #include "mainframe/commandids.h"
 #include "mainframe/frameaccess.h"
+#include "controlcenter/addinctrl.h"
 #include "platform/commodule.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
@@ -574,6 +575,52 @@ private slots:
         RunDownloadWizard(Doc());
         QCOMPARE(order, QStringList { QStringLiteral("info") });
         QTRY_COMPARE(order, (QStringList { QStringLiteral("info"), QStringLiteral("records"), QStringLiteral("download") }));
+    }
+
+    // The Control Center's "Download KVB" reaches the wizard of the active
+    // document.
+    void controlCenterStartsTheWizard()
+    {
+        bool shown = false;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            shown = true;
+            w->CancelButton()->click();
+        });
+        m_program->AddIn()->OnWizardItemClicked(QStringLiteral("Download KVB"));
+        QTRY_VERIFY(shown);
+    }
+
+    // Autodetect: the interval from the time stamps, the time tags
+    // recalculated and the interval reported; without one, the message and
+    // then the deployment information.
+    void autodetectRecordInterval()
+    {
+        const WordArray stamps[] = { { 7, 24, 6, 1, 12, 0 }, { 7, 24, 6, 1, 12, 30 } };
+        Doc()->AddRecord(stamps[0], TimeTag {});
+        for (int i = 0; i < 3; ++i)
+            Doc()->AddRecord({ 4490, i }, TimeTag {});
+        Doc()->AddRecord(stamps[1], TimeTag {});
+        Doc()->AddRecord({ 4490, 9 }, TimeTag {});
+        View()->RebuildList(false);
+        QVERIFY(View()->RunCommand(RawViewCmd::AutodetectInterval));
+        QCOMPARE(Boxes().texts(),
+            QStringList { QStringLiteral("The program has detected a recording interval of:\r\n00 hours 10 minutes and 00 seconds") });
+        TimeTag third;
+        Doc()->m_pRawdata->GetRecordTime(3, &third);
+        QCOMPARE(third.format(QStringLiteral("%H:%M")), QStringLiteral("12:20"));
+
+        // One time stamp only: no interval.
+        Doc()->m_pRawdata->RemoveRecords(4, 5);
+        Boxes().clear();
+        bool sheetShown = false;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            sheetShown = true;
+            sheet->reject();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::AutodetectInterval));
+        QCOMPARE(Boxes().texts(), QStringList { QStringLiteral("The program was not able to detect the recording interval.\n"
+                                                               "You will have to enter the record interval yourselves.") });
+        QTRY_VERIFY(sheetShown);
     }
 
     // ------------------------------------------------------------ deployment information
