@@ -47,6 +47,9 @@ public:
     QStringList* choices = nullptr; // Choices: an empty list the owner fills
 };
 
+// The name other parts of the suite know the record by.
+using ReportCellRequest = CellDataRequest;
+
 // A RowPainted request: the painter on the row and the row's rectangle.
 class CellPaintRequest : public CellDataRequest {
 public:

@@ -41,6 +41,15 @@ void CReportHeader::SetSortAscendingBit(int position, bool ascending)
     m_ascending[static_cast<std::size_t>(position)] = ascending;
 }
 
+int CReportHeader::ImageOfText(const QString& text) const
+{
+    if (m_images.empty() || !text.endsWith(QLatin1Char('_')))
+        return -1;
+    bool ok = false;
+    const int image = text.chopped(1).toInt(&ok);
+    return ok && image >= 0 && image < static_cast<int>(m_images.size()) ? image : -1;
+}
+
 void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
@@ -64,8 +73,15 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
     if (sorted)
         textRect.setRight(textRect.right() - 6 * s);
     textRect.adjust(2 * s, 0, -2 * s, 0);
-    if (textRect.width() > 0) {
-        const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    const QString itemText = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    const int image = ImageOfText(itemText);
+    if (image >= 0) {
+        // An image item: its image centred when it fits, no text.
+        const QPixmap& pix = m_images[static_cast<std::size_t>(image)];
+        if (rect.width() >= pix.width())
+            p->drawPixmap(rect.left() + (rect.width() - pix.width()) / 2, rect.top() + (rect.height() - pix.height()) / 2, pix);
+    } else if (textRect.width() > 0) {
+        const QString& text = itemText;
         const Qt::Alignment align = model()
             ? Qt::Alignment(model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt())
             : Qt::AlignLeft;

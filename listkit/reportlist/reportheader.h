@@ -7,6 +7,7 @@
 #include "listkit/reportlist/core/reportstyle.h"
 
 #include <QHeaderView>
+#include <QPixmap>
 
 #include <functional>
 #include <vector>
@@ -30,6 +31,13 @@ public:
     // Maps a position to its column id; set by the list.
     void SetColumnIdLookup(std::function<int(int)> lookup) { m_idOf = std::move(lookup); }
 
+    // Images of header items whose text is "<image number>_".
+    void SetImageList(std::vector<QPixmap> images)
+    {
+        m_images = std::move(images);
+        viewport()->update();
+    }
+
     // Whether the user is dragging with the left button on the header.
     bool IsUserDragging() const { return m_leftDown; }
 
@@ -49,9 +57,11 @@ protected:
 
 private:
     bool OverFixedDivider(int x) const;
+    int ImageOfText(const QString& text) const;
     int IdOf(int position) const { return m_idOf ? m_idOf(position) : position; }
 
     std::vector<bool> m_ascending; // per position
+    std::vector<QPixmap> m_images;
     bool m_leftDown = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;

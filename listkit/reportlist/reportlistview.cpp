@@ -72,6 +72,9 @@ CReportListView::CReportListView(QWidget* parent)
     connect(m_header, &QHeaderView::sectionMoved, this, &CReportListView::OnSectionMoved);
     connect(m_header, &CReportHeader::HeaderRightClicked, this, &CReportListView::ShowHeaderMenu);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
+    // Scrolling by the user takes the focus.
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { setFocus(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { setFocus(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
     UpdateHeaderGeometry();
 }

@@ -133,6 +133,29 @@ private slots:
         QCOMPARE(MenuStates(5), QList<bool>({ true, true, true, true }));
     }
 
+    void headerImageColumnShowsItsImage()
+    {
+        Make();
+        auto set = std::make_unique<CReportColumnSet>();
+        set->AddColumn(0, "Name", {}, 0, 80, 0);
+        set->AddColumn(2, "Flag", {}, 2, 40, RPTC_HEADERIMAGE, 1);
+        set->SetShownOrder({ 0, 2 });
+        QVERIFY(set->ApplyToList(m_list));
+        QCOMPARE(m_list->GetColumnTitle(1), QString("1_"));
+        QPixmap red(8, 8);
+        red.fill(Qt::red);
+        QPixmap blue(8, 8);
+        blue.fill(Qt::blue);
+        CReportHeader* header = m_list->GetHeader();
+        auto redPixels = [&] {
+            const QImage image = header->viewport()->grab().toImage();
+            return CountColor(image, image.rect(), Qt::red);
+        };
+        QCOMPARE(redPixels(), 0); // no image list: the text shows
+        header->SetImageList({ blue, red });
+        QCOMPARE(redPixels(), 64);
+    }
+
     void captureReadsTheUsersOrderAndWidths()
     {
         Make();
