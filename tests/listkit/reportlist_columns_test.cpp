@@ -48,6 +48,14 @@ QStringList Texts(QListWidget* list)
 }
 }
 
+// Opens the column commands to the test.
+class CommandList : public CReportListView {
+public:
+    using CReportListView::CReportListView;
+    using CReportListView::OnCustomizeHeader;
+    using CReportListView::OnHeaderFormat;
+};
+
 class ReportListColumnsTest : public QObject {
     Q_OBJECT
 
@@ -154,6 +162,34 @@ private slots:
         QCOMPARE(redPixels(), 0); // no image list: the text shows
         header->SetImageList({ blue, red });
         QCOMPARE(redPixels(), 64);
+    }
+
+    void customizeCommandCapturesRunsTheDialogAndApplies()
+    {
+        CommandList list;
+        list.OnCustomizeHeader(); // without a set: nothing, no dialog
+        auto set = SampleSet();
+        CReportColumnSet* raw = set.get();
+        list.SetColumnSet(std::move(set));
+        raw->ApplyToList(&list);
+        list.SetColumnWidth(1, 77); // the user's width is captured first
+        for (bool accept : { false, true }) {
+            QTimer::singleShot(0, this, [accept] {
+                auto* dialog = qobject_cast<CReportColumnsDlg*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* shown = dialog->findChild<QListWidget*>("shownList");
+                shown->setCurrentRow(2); // Note
+                dialog->findChild<QPushButton*>("removeButton")->click();
+                if (accept)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            list.OnCustomizeHeader();
+            QCOMPARE(Titles(&list), accept ? QStringList({ "Name", "Size" }) : QStringList({ "Name", "Size", "Note" }));
+        }
+        QCOMPARE(list.GetColumnWidth(1), 77);
+        QCOMPARE(raw->ShownOrder(), std::vector<int>({ 0, 4 }));
     }
 
     void captureReadsTheUsersOrderAndWidths()

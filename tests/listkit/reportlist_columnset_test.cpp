@@ -260,6 +260,11 @@ TEST(ReportCategorySet, ListCallbackSeesRowIndices)
     }, &seen);
     set.Classify({ 40, 30, 20 });
     EXPECT_EQ(seen, (std::vector<std::uint32_t> { 0, 1, 2 }));
+    // Flattening gives the rows their own item data back, not the indices.
+    const auto flat = set.Flatten();
+    ASSERT_EQ(flat.size(), 3u);
+    EXPECT_EQ(flat[0].itemData, 40u);
+    EXPECT_EQ(flat[2].itemData, 20u);
 }
 
 TEST(ReportCategorySet, CollapseStopsAtNextHeaderOrEnd)

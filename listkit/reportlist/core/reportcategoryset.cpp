@@ -34,6 +34,7 @@ std::vector<ReportCategoryRow> CReportCategorySet::Classify(const std::vector<st
     for (ReportCategory& c : m_categories)
         c.members.clear();
     m_cache.clear();
+    m_rowData = rowItemData;
     if (m_rowCallback) {
         m_cache = rowItemData;
         for (std::uint32_t& entry : m_cache)
@@ -64,8 +65,10 @@ std::vector<ReportCategoryRow> CReportCategorySet::Rebuild() const
 std::vector<ReportCategoryRow> CReportCategorySet::Flatten()
 {
     std::vector<ReportCategoryRow> rows;
-    rows.reserve(m_cache.size());
-    for (std::uint32_t entry : m_cache)
+    // The rows' own item data come back, also when the cache holds row
+    // indices for a whole-list callback.
+    rows.reserve(m_rowData.size());
+    for (std::uint32_t entry : m_rowData)
         rows.push_back({ -1, entry });
     for (ReportCategory& c : m_categories)
         c.members.clear();

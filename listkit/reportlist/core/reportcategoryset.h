@@ -51,7 +51,8 @@ public:
     // Header rows in category order, each followed by its members when
     // expanded.
     std::vector<ReportCategoryRow> Rebuild() const;
-    // The cached rows in cache order; every category loses its members.
+    // The classified rows with their item data, in their order; every
+    // category loses its members.
     std::vector<ReportCategoryRow> Flatten();
     // Member rows to insert after the category's header row.
     std::vector<ReportCategoryRow> MemberRows(int category) const;
@@ -64,5 +65,6 @@ private:
     ListCallback m_listCallback;
     void* m_user = nullptr;
     std::vector<std::uint32_t> m_cache;
+    std::vector<std::uint32_t> m_rowData; // the classified rows' item data
     std::vector<ReportCategory> m_categories;
 };
