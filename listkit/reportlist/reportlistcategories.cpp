@@ -134,6 +134,12 @@ void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRec
         p.fillRect(QRect(QPoint(0, rowRect.top()), QPoint(first.right(), rowRect.bottom())), face);
         p.setPen(dark);
         p.drawLine(first.right(), rowRect.top(), first.right(), rowRect.bottom());
+        if (row == m_focusRow) {
+            // The focused row is framed right of the gutter.
+            QPen dotted(Qt::black, 1, Qt::DotLine);
+            p.setPen(dotted);
+            p.drawRect(QRect(QPoint(first.right() + 1, rowRect.top()), QPoint(rowRect.right() - 1, rowRect.bottom() - 1)));
+        }
         p.restore();
     }
 }

@@ -708,6 +708,7 @@ void CReportListView::paintEvent(QPaintEvent* event)
     context.painter = std::make_unique<ReportRowPainter>(
         source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     context.painter->SetCellImages(&m_cellImages);
+    context.painter->SetAskSelectedRows(m_categorySet != nullptr);
     m_paint = &context;
     const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     for (int row = visible.first; row < visible.end(); ++row) {

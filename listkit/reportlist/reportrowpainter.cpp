@@ -128,7 +128,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     const QRect& r = row.rect;
     const QColor rowColor = row.selected ? m_colors.highlightText : m_colors.buttonText;
     p.fillRect(r, row.selected ? m_colors.highlight : m_colors.cellBackground);
-    RowFormatState format(m_style, row.selected);
+    RowFormatState format(m_style, row.selected && !m_askSelectedRows);
     CellDataRequest request;
     int lastRequestedColumn = columns.empty() ? 0 : columns.front().id;
     QFont ownerFont;

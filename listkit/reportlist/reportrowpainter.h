@@ -67,6 +67,8 @@ public:
     ReportRowPainter(ReportRowSource& source, ReportStyle style, int controlId, const ReportPaintColors& colors,
         const ReportPaintFonts& fonts);
     void SetCellImages(const std::vector<QPixmap>* images) { m_images = images; }
+    // Category lists ask for every cell, also on selected rows.
+    void SetAskSelectedRows(bool on) { m_askSelectedRows = on; }
 
     // Columns in position order.
     void PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row);
@@ -84,4 +86,5 @@ private:
     ReportPaintColors m_colors;
     ReportPaintFonts m_fonts;
     const std::vector<QPixmap>* m_images = nullptr;
+    bool m_askSelectedRows = false;
 };

@@ -374,7 +374,16 @@ private slots:
                 shown.push_back(m_list->GetItemData(r));
         // Ascending as text: "10" < "2" < "3" < "5".
         QCOMPARE(shown, std::vector<std::uint32_t>({ 2, 3, 10, 5 }));
-        m_list->viewport()->grab(); // paints header and member rows
+        // Member rows are asked for every cell, also when selected.
+        m_list->ClearSelection();
+        m_list->SetRowSelected(1, true);
+        m_list->SetShowSelectionAlways(true);
+        m_owner->Reset();
+        m_list->viewport()->grab();
+        bool askedSecond = false;
+        for (const auto& r : m_owner->FormatRequests())
+            askedSecond = askedSecond || (r.row == 1 && r.column == 1);
+        QVERIFY(askedSecond);
     }
 };
 
