@@ -92,6 +92,9 @@ public:
     void SetColumnFlags(int id, std::uint32_t flags);
     std::uint32_t GetColumnFlags(int id) const { return m_columnFlags.Flags(id); }
     CReportHeader* GetHeader() const { return m_header; }
+    // The header and the hidden tip window are made with the list; owners
+    // that set up a list created elsewhere may still call this.
+    void SubclassHeader() { }
     // Removes the given flags from every column.
     void ClearColumnFlags(std::uint32_t flags);
     // Attaches a column set (the list owns it; null detaches). The owner

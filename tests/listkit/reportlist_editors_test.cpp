@@ -254,6 +254,27 @@ private slots:
         QVERIFY(Requests(CellRequestKind::EditedText).empty());
     }
 
+    void editorTakesTheOwnersFormatAndGrowsWithItsText()
+    {
+        Make(2);
+        m_owner->answer = [](CellDataRequest& r) {
+            if (r.kind != CellRequestKind::Format)
+                return 0;
+            r.answerFlags = CELL_BOLD | CELL_ITALIC | CELL_OWNCOLOR;
+            r.textColor = 0x0000FF; // red
+            return 1;
+        };
+        CReportCellEdit* edit = m_list->EditCellText(0, 1, false);
+        QVERIFY(edit);
+        QVERIFY(edit->font().bold());
+        QVERIFY(!edit->font().italic()); // bold wins
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(255, 0, 0));
+        const int before = edit->width();
+        QTest::keyClicks(edit, QString(40, 'W'));
+        QVERIFY(edit->width() > before);
+        QVERIFY(edit->geometry().right() >= m_list->viewport()->width() - 1);
+    }
+
     void comboWithoutChoicesDoesNotOpen()
     {
         Make(2);
