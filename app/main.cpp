@@ -1,6 +1,7 @@
 // Marlog, the main program: the application object does the work.
 #include "controlcenter/stationlibrary.h"
 #include "devices/devicecommands.h"
+#include "editing/recordediting.h"
 #include "mainframe/framewiring.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     InstallFrameHooks();
     InstallRawDataView();
     InstallDeviceCommands();
+    InstallRecordEditing();
     InstallStationLibrary();
     CMarlogApp app;
     if (!app.InitInstance()) {

@@ -1,0 +1,94 @@
+#include "editing/editlogic.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+bool BuildTimeStampRecord(WordArray& words, const TimeTag& time)
+{
+    const int year = time.year();
+    if (!time.valid || year < 0)
+        return false;
+    words = { TimeStampMarkerWord, year - (year < 2000 ? 1900 : 2000), time.month(), time.day(), time.hour(), time.minute() };
+    return true;
+}
+
+QString RecordWordText(const WordArray& words)
+{
+    QString text;
+    for (std::int32_t w : words)
+        text += QStringLiteral("%1 ").arg(w, 4, 10, QLatin1Char('0'));
+    return text;
+}
+
+WordArray ReadRecordNumbers(const QString& text)
+{
+    WordArray numbers;
+    bool inRun = false;
+    std::int64_t value = 0;
+    auto finish = [&] {
+        if (inRun)
+            numbers.push_back(std::int32_t(value));
+        inRun = false;
+        value = 0;
+    };
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            // Long runs are held at the largest word rather than wrapping.
+            value = std::min<std::int64_t>(value * 10 + (c.unicode() - '0'), INT32_MAX);
+            inRun = true;
+        } else {
+            finish();
+        }
+    }
+    finish();
+    return numbers;
+}
+
+QStringList SplitEditedLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+        if (lf < 0)
+            break;
+        lines << text.mid(start, lf - start + 1);
+        start = lf + 1;
+    }
+    if (text.size() - start >= 4)
+        lines << text.mid(start);
+    return lines;
+}
+
+int ModeRecordLength(const std::vector<int>& lengths)
+{
+    constexpr int Buckets = 17;
+    // Each chain holds (length, count) with the newest length at the front.
+    std::array<std::vector<std::pair<int, int>>, Buckets> chains;
+    for (int length : lengths) {
+        auto& chain = chains[std::size_t((unsigned(length) >> 4) % Buckets)];
+        bool found = false;
+        for (auto& entry : chain) {
+            if (entry.first == length) {
+                ++entry.second;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            chain.insert(chain.begin(), { length, 1 });
+    }
+    int mode = 0;
+    int best = 0;
+    for (const auto& chain : chains) {
+        for (const auto& [length, count] : chain) {
+            if (count > best) {
+                best = count;
+                mode = length;
+            }
+        }
+    }
+    return mode;
+}

@@ -1,0 +1,318 @@
+// The record editing and time stamp commands of the raw data view on a
+// record document in a main frame: the records they leave, the undo copy
+// and the messages.
+#include "mainframe_fixture.h"
+
+#include "dialogs/recorddialogs.h"
+#include "editing/recordediting.h"
+#include "mainframe/framewiring.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs fn on the modal dialog of type T once it shows.
+template <class T>
+void WhenModal(std::function<void(T*)> fn)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, fn] {
+        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            fn(dlg);
+        }
+    });
+    poll->start(10);
+}
+
+TimeTag Minute(int m)
+{
+    return TimeTag::fromParts(2024, 6, 1, 12, m, 0);
+}
+
+} // namespace
+
+class EditingTest : public QObject {
+    Q_OBJECT
+    mainframe_test::Program program;
+    std::unique_ptr<CMarlogDoc> doc;
+    CChildFrame* child = nullptr;
+
+    CMarlogView* View() const { return qobject_cast<CMarlogView*>(child->View()); }
+    IKVBRawdata* Store() const { return doc->m_pRawdata.get(); }
+    int Count() const
+    {
+        std::int32_t n = 0;
+        Store()->GetRecordCount(&n);
+        return n;
+    }
+    WordArray Words(int i) const
+    {
+        WordArray w;
+        TimeTag t;
+        Store()->GetRecord(i, &w, &t);
+        return w;
+    }
+    TimeTag Time(int i) const
+    {
+        TimeTag t;
+        Store()->GetRecordTime(i, &t);
+        return t;
+    }
+    // Measurements {4490, i} at 12:00 + i minutes.
+    void Fill(int n)
+    {
+        Store()->RemoveAllRecords();
+        for (int i = 0; i < n; ++i)
+            doc->AddRecord({ 4490, i }, Minute(i));
+        View()->RebuildList(false);
+    }
+    void Select(std::initializer_list<int> rows)
+    {
+        View()->ClearSelection();
+        for (int r : rows)
+            View()->SetRowSelected(r, true);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallFrameHooks();
+        InstallRawDataView();
+        InstallRecordEditing();
+        QVERIFY(program.Start());
+        child = program.NewDocument(doc);
+        QVERIFY(child);
+        View()->OnInitialUpdate();
+    }
+
+    void init()
+    {
+        program.boxes.clear();
+        doc->m_bUndoAvailable = FALSE;
+    }
+
+    void cleanupTestCase()
+    {
+        doc->OnCloseDocument();
+        doc.release();
+        program.frame.reset();
+    }
+
+    // Deleting keeps the time reference of the following records through a
+    // stamp, once per block, and never before a stamp or past the end.
+    void deleteSelected_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<bool>("stampAfter6");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("stampAt");
+        QTest::addColumn<int>("stampMinute");
+        QTest::newRow("middle") << QList<int> { 5 } << false << 10 << 5 << 6;
+        QTest::newRow("last") << QList<int> { 9 } << false << 9 << -1 << 0;
+        QTest::newRow("block") << QList<int> { 2, 3, 4 } << false << 8 << 2 << 5;
+        QTest::newRow("before a stamp") << QList<int> { 5 } << true << 9 << 5 << 0;
+    }
+    void deleteSelected()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(bool, stampAfter6);
+        QFETCH(int, count);
+        QFETCH(int, stampAt);
+        QFETCH(int, stampMinute);
+        Fill(10);
+        if (stampAfter6) {
+            const WordArray stamp { 7, 24, 6, 1, 12, 30 };
+            Store()->SetRecord(&stamp, Minute(30), 6);
+            View()->RebuildList(false);
+        }
+        View()->ClearSelection();
+        for (int r : selected)
+            View()->SetRowSelected(r, true);
+        const WordArray before = Words(selected.last() + 1);
+        QVERIFY(View()->RunCommand(RawViewCmd::DeleteSelected));
+        QCOMPARE(Count(), count);
+        QCOMPARE(View()->GetItemCount(), count);
+        if (stampAt >= 0 && !stampAfter6) {
+            QCOMPARE(Words(stampAt), (WordArray { 7, 24, 6, 1, 12, stampMinute }));
+            QCOMPARE(Time(stampAt), Minute(stampMinute));
+            QCOMPARE(Words(stampAt + 1), before);
+        }
+        if (stampAfter6)
+            QCOMPARE(Words(5), (WordArray { 7, 24, 6, 1, 12, 30 }));
+        // One undo brings the records back, a second one does nothing.
+        QVERIFY(View()->IsCommandEnabled(RawViewCmd::Undo));
+        QVERIFY(View()->RunCommand(RawViewCmd::Undo));
+        QCOMPARE(Count(), 10);
+        QCOMPARE(Words(selected.first()), (WordArray { 4490, selected.first() }));
+        QVERIFY(!View()->IsCommandEnabled(RawViewCmd::Undo));
+        QVERIFY(!View()->RunCommand(RawViewCmd::Undo));
+    }
+
+    void collateJoinsWithNextKeepingFirstTime()
+    {
+        Fill(4);
+        Select({ 1 });
+        QVERIFY(View()->RunCommand(RawViewCmd::CollateWithNext));
+        QCOMPARE(Count(), 3);
+        QCOMPARE(Words(1), (WordArray { 4490, 1, 4490, 2 }));
+        QCOMPARE(Time(1), Minute(1));
+        QVERIFY(doc->m_bUndoAvailable);
+
+        // The last record has no next one: nothing changes, no undo saved.
+        doc->m_bUndoAvailable = FALSE;
+        Select({ 2 });
+        View()->RunCommand(RawViewCmd::CollateWithNext);
+        QCOMPARE(Count(), 3);
+        QVERIFY(!doc->m_bUndoAvailable);
+    }
+
+    void editOneRecordKeepsItsTime()
+    {
+        Fill(3);
+        Select({ 1 });
+        QString label;
+        QString shown;
+        WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+            label = dlg->m_strLabel;
+            shown = dlg->Field()->text();
+            dlg->Field()->setText(QStringLiteral("12  34\r56"));
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::EditRecords));
+        QCOMPARE(label, QStringLiteral("Record no: 1"));
+        QCOMPARE(shown, QStringLiteral("4490 0001 "));
+        QCOMPARE(Words(1), (WordArray { 12, 34, 56 }));
+        QCOMPARE(Time(1), Minute(1));
+        QVERIFY(doc->m_bUndoAvailable);
+    }
+
+    // Records 3 and 7 selected: 3 to 7 replaced by the lines in their order,
+    // a line without numbers gives no record and a short unterminated rest
+    // is dropped.
+    void editSeveralReplacesTheRange()
+    {
+        Fill(10);
+        Select({ 3, 7 });
+        QString shown;
+        WhenModal<CEditRecordsDlg>([&](CEditRecordsDlg* dlg) {
+            shown = dlg->Field()->toPlainText();
+            dlg->Field()->setPlainText(QStringLiteral("1 2\n\n3 4\n12"));
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::EditRecords));
+        QVERIFY(shown.startsWith(QStringLiteral("4490 0003 ")));
+        QVERIFY(shown.endsWith(QStringLiteral("4490 0007 ")));
+        QCOMPARE(Count(), 7);
+        QCOMPARE(Words(3), (WordArray { 1, 2 }));
+        QCOMPARE(Words(4), (WordArray { 3, 4 }));
+        QVERIFY(!Time(3).valid);
+        QCOMPARE(Words(5), (WordArray { 4490, 8 }));
+        QCOMPARE(Words(6), (WordArray { 4490, 9 }));
+        QCOMPARE(program.boxes.texts(),
+            QStringList { QStringLiteral("The time tag synchronization may be altered.\nPlease re-calculate time tags afterwards.") });
+    }
+
+    void doubtfulLengthsSelectTheOthers()
+    {
+        Store()->RemoveAllRecords();
+        for (int i = 0; i < 5; ++i)
+            doc->AddRecord(WordArray(8, i), TimeTag {});
+        for (int i = 0; i < 5; ++i)
+            doc->AddRecord(WordArray(9, i), TimeTag {});
+        View()->RebuildList(false);
+        QVERIFY(View()->RunCommand(RawViewCmd::SearchDoubtful));
+        QCOMPARE(View()->GetSelectedRows(), (std::vector<int> { 0, 1, 2, 3, 4 }));
+        QCOMPARE(program.boxes.texts(), QStringList { QStringLiteral("Number of doubtful records found: 5") });
+
+        Fill(3);
+        program.boxes.clear();
+        QVERIFY(View()->RunCommand(RawViewCmd::SearchDoubtful));
+        QCOMPARE(program.boxes.texts(), QStringList { QStringLiteral("No doubtful records found") });
+    }
+
+    void clearAllAsksAndCanBeUndone()
+    {
+        Fill(3);
+        program.boxes.answer(IDNO);
+        QVERIFY(View()->RunCommand(RawViewCmd::ClearAllRecords));
+        QCOMPARE(Count(), 3);
+        program.boxes.answer(IDYES);
+        QVERIFY(View()->RunCommand(RawViewCmd::ClearAllRecords));
+        QCOMPARE(Count(), 0);
+        QCOMPARE(View()->GetItemCount(), 0);
+        QVERIFY(View()->RunCommand(RawViewCmd::ClearAllRecords));
+        QCOMPARE(program.boxes.texts().last(), QStringLiteral("The record list is already empty.!"));
+        QVERIFY(View()->RunCommand(RawViewCmd::Undo));
+        QCOMPARE(Count(), 3);
+    }
+
+    void insertTimeStampBeforeSelectionWithoutUndo()
+    {
+        Fill(3);
+        Select({ 1 });
+        QDate initial;
+        WhenModal<CTimeStampDlg>([&](CTimeStampDlg* dlg) {
+            initial = dlg->DatePicker()->date();
+            dlg->DatePicker()->setDate(QDate(1999, 12, 31));
+            dlg->TimePicker()->setTime(QTime(23, 45));
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::InsertTimeStamp));
+        QCOMPARE(initial, QDate(2024, 6, 1));
+        QCOMPARE(Count(), 4);
+        QCOMPARE(Words(1), (WordArray { 7, 99, 12, 31, 23, 45 }));
+        QCOMPARE(Time(1), TimeTag::fromParts(1999, 12, 31, 23, 45, 0));
+        QCOMPARE(Words(2), (WordArray { 4490, 1 }));
+        QVERIFY(!doc->m_bUndoAvailable);
+    }
+
+    void removeAllTimeStampsAsksFirst()
+    {
+        Fill(4);
+        const WordArray stamp { 7, 24, 6, 1, 12, 0 };
+        Store()->InsertRecord(0, &stamp, Minute(0));
+        Store()->InsertRecord(3, &stamp, Minute(0));
+        View()->RebuildList(false);
+        Select({ 0 });
+        program.boxes.answer(IDNO);
+        QVERIFY(View()->RunCommand(RawViewCmd::RemoveAllTimeStamps));
+        QCOMPARE(Count(), 6);
+        QVERIFY(program.boxes.texts().first().startsWith(QStringLiteral("Warning!\nBy removing all time stamps")));
+        Select({ 0 });
+        program.boxes.answer(IDYES);
+        QVERIFY(View()->RunCommand(RawViewCmd::RemoveAllTimeStamps));
+        QCOMPARE(Count(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(Words(i), (WordArray { 4490, i }));
+        QCOMPARE(Time(2), Minute(2));
+        QVERIFY(doc->m_bUndoAvailable);
+    }
+
+    void recalculateUsesTheSessionInterval()
+    {
+        Store()->RemoveAllRecords();
+        const WordArray stamp { 7, 24, 6, 1, 12, 0 };
+        doc->AddRecord(stamp, TimeTag {});
+        for (int i = 0; i < 3; ++i)
+            doc->AddRecord({ 4490, i }, TimeTag {});
+        View()->RebuildList(false);
+        doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(600));
+        QVERIFY(View()->RunCommand(RawViewCmd::RecalculateTimeTags));
+        QCOMPARE(Time(3).format(QStringLiteral("%H:%M")), QStringLiteral("12:20"));
+        QVERIFY(doc->m_bUndoAvailable);
+    }
+};
+
+QTEST_MAIN(EditingTest)
+#include "editing_test.moc"
