@@ -1,10 +1,13 @@
 // Marlog, the main program: the application object does the work.
+#include "clipboard/clipboardprinting.h"
 #include "controlcenter/stationlibrary.h"
 #include "devices/devicecommands.h"
 #include "editing/recordediting.h"
 #include "mainframe/framewiring.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
+#include "station/ui/stationconfigdialog.h"
+#include "startmenu/emptyview.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,6 +20,9 @@ int main(int argc, char** argv)
     InstallDeviceCommands();
     InstallRecordEditing();
     InstallStationLibrary();
+    marlog::station::InstallStationConfigurationDialog();
+    InstallClipboardAndPrinting();
+    InstallStartMenu();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();
