@@ -1,5 +1,4 @@
 // Marlog, the main program: the application object does the work.
-#include "clipboard/clipboardprinting.h"
 #include "controlcenter/stationlibrary.h"
 #include "devices/devicecommands.h"
 #include "editing/recordediting.h"
@@ -7,7 +6,6 @@
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "station/ui/stationconfigdialog.h"
-#include "startmenu/emptyview.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,8 +19,6 @@ int main(int argc, char** argv)
     InstallRecordEditing();
     InstallStationLibrary();
     marlog::station::InstallStationConfigurationDialog();
-    InstallClipboardAndPrinting();
-    InstallStartMenu();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();
