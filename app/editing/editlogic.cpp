@@ -1,5 +1,7 @@
 #include "editing/editlogic.h"
 
+#include "platform/cnumbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,7 +20,7 @@ QString RecordWordText(const WordArray& words)
 {
     QString text;
     for (std::int32_t w : words)
-        text += QStringLiteral("%1 ").arg(w, 4, 10, QLatin1Char('0'));
+        text += marlog::CFormat("%04d ", int(w));
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "editing/editlogic.h"
 #include "mainframe/frameaccess.h"
 #include "marlogapp.h"
+#include "platform/cnumbers.h"
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
@@ -196,7 +197,7 @@ static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
     if (!ReadRecord(store, row, words, time))
         return;
     CEditRecordDlg dlg(view->window());
-    dlg.m_strLabel = QStringLiteral("Record no: %1").arg(row);
+    dlg.m_strLabel = marlog::CFormat("Record no: %d", row);
     dlg.m_strRecord = RecordWordText(words);
     if (dlg.exec() != QDialog::Accepted)
         return;

@@ -31,7 +31,7 @@ TEST(TimeStampRecord, InvalidTimeLeavesWordsAlone)
 
 TEST(RecordText, WordsZeroPaddedWithTrailingBlank)
 {
-    EXPECT_EQ(RecordWordText({ 7, 4490, 12345 }), QStringLiteral("0007 4490 12345 "));
+    EXPECT_EQ(RecordWordText({ 7, 4490, 12345, -1 }), QStringLiteral("0007 4490 12345 -001 "));
     EXPECT_EQ(RecordWordText({}), QString());
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -221,6 +222,49 @@ private slots:
         QCOMPARE(Words(6), (WordArray { 4490, 9 }));
         QCOMPARE(program.boxes.texts(),
             QStringList { QStringLiteral("The time tag synchronization may be altered.\nPlease re-calculate time tags afterwards.") });
+    }
+
+    // A double click (the list sends it for Enter as well) edits the selection.
+    void doubleClickOpensTheEditor()
+    {
+        Fill(3);
+        Select({ 2 });
+        bool shown = false;
+        WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+            shown = dlg->m_strLabel == QStringLiteral("Record no: 2");
+            dlg->reject();
+        });
+        emit View()->NotifyDblClk(2);
+        QVERIFY(shown);
+        QVERIFY(!doc->m_bUndoAvailable);
+    }
+
+    void splitMakesTheRestANewRecord()
+    {
+        Fill(3);
+        const WordArray longer { 4490, 1, 2, 3, 4 };
+        Store()->SetRecord(&longer, Minute(1), 1);
+        View()->RebuildList(false);
+        Select({ 1 });
+        WhenModal<CSplitRecordDlg>([&](CSplitRecordDlg* dlg) {
+            QTreeWidgetItem* item = dlg->WordList()->topLevelItem(3);
+            dlg->WordList()->setCurrentItem(item);
+            dlg->OnClickList();
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::SplitRecord));
+        QCOMPARE(Count(), 4);
+        QCOMPARE(Words(1), (WordArray { 4490, 1, 2 }));
+        QCOMPARE(Words(2), (WordArray { 3, 4 }));
+        QCOMPARE(View()->GetSelectedRows(), (std::vector<int> { 1 }));
+        QVERIFY(doc->m_bUndoAvailable);
+
+        // Cancelled: nothing changes.
+        doc->m_bUndoAvailable = FALSE;
+        WhenModal<CSplitRecordDlg>([](CSplitRecordDlg* dlg) { dlg->reject(); });
+        QVERIFY(View()->RunCommand(RawViewCmd::SplitRecord));
+        QCOMPARE(Count(), 4);
+        QVERIFY(!doc->m_bUndoAvailable);
     }
 
     void doubtfulLengthsSelectTheOthers()
