@@ -356,6 +356,18 @@ private slots:
         QCOMPARE(Time(3).format(QStringLiteral("%H:%M")), QStringLiteral("12:20"));
         QVERIFY(doc->m_bUndoAvailable);
     }
+    // Copying needs records and a selection; each missing one has its message.
+    void copyToNewDocumentRefusesWithoutRecordsOrSelection()
+    {
+        Store()->RemoveAllRecords();
+        View()->RebuildList(false);
+        QVERIFY(View()->RunCommand(RawViewCmd::CopyToNewDocument));
+        Fill(2);
+        View()->ClearSelection();
+        QVERIFY(View()->RunCommand(RawViewCmd::CopyToNewDocument));
+        QCOMPARE(program.boxes.texts(), (QStringList { QStringLiteral("No data to copy!"), QStringLiteral("No records selected!") }));
+        QCOMPARE(program.boxes.boxes().last().style & MB_ICONMASK, MB_ICONERROR);
+    }
 };
 
 QTEST_MAIN(EditingTest)
