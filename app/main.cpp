@@ -1,4 +1,5 @@
 // Marlog, the main program: the application object does the work.
+#include "clipboard/clipboardprinting.h"
 #include "controlcenter/stationlibrary.h"
 #include "devices/devicecommands.h"
 #include "editing/recordediting.h"
@@ -6,6 +7,7 @@
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "station/ui/stationconfigdialog.h"
+#include "startmenu/emptyview.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     InstallRecordEditing();
     InstallStationLibrary();
     marlog::station::InstallStationConfigurationDialog();
+    InstallClipboardAndPrinting();
+    InstallStartMenu();
     CMarlogApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

@@ -1,0 +1,94 @@
+#include "clipboard/clipboardprinting.h"
+
+#include "clipboard/recordclipboardtext.h"
+#include "dialogs/recorddialogs.h"
+#include "document/appglobals.h"
+#include "document/marlogdoc.h"
+#include "platform/ui/messagebox.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+
+ClipboardPrintingHooks& clipboardPrintingHooks()
+{
+    static ClipboardPrintingHooks hooks;
+    return hooks;
+}
+
+namespace {
+bool RunClipboardSetup(CMarlogView* view, bool& withNumberAndTime, int& range)
+{
+    if (clipboardPrintingHooks().runSetup)
+        return clipboardPrintingHooks().runSetup(view, withNumberAndTime, range);
+    CClipboardSetupDlg dialog(view);
+    dialog.m_bIncludeTimeTag = withNumberAndTime ? 1 : 0;
+    dialog.m_nRange = range;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    withNumberAndTime = dialog.m_bIncludeTimeTag != 0;
+    range = dialog.m_nRange;
+    return true;
+}
+} // namespace
+
+void CopyRecordsToClipboard(CMarlogView* view)
+{
+    CMarlogDoc* document = view ? view->GetDocument() : nullptr;
+    std::int32_t count = 0;
+    if (document && document->m_pRawdata)
+        document->m_pRawdata->GetRecordCount(&count);
+    if (count <= 0) {
+        marlog::ui::ShowMessageBox(QStringLiteral("No data to copy!"), QStringLiteral("Data Reading Program 7413"),
+            MB_OK | MB_ICONERROR, view);
+        return;
+    }
+    bool withNumberAndTime = false;
+    int range = view->GetSelectedCount() > 0 ? 1 : 0;
+    if (!RunClipboardSetup(view, withNumberAndTime, range))
+        return;
+    std::vector<int> indices;
+    if (range == 1) {
+        for (int row : view->GetSelectedRows())
+            if (row >= 0 && row < count)
+                indices.push_back(row);
+    } else {
+        for (int i = 0; i < count; ++i)
+            indices.push_back(i);
+    }
+    if (indices.empty())
+        return;
+    const QByteArray text
+        = RecordClipboardText(document->m_pRawdata.get(), indices, withNumberAndTime, g_bUSDateFormat != FALSE);
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromLatin1(text));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+int PrintRecordList(CMarlogView* view, QPrinter& printer)
+{
+    if (!view || view->GetItemCount() == 0)
+        return 0;
+    return view->PrintTo(printer);
+}
+
+void InstallClipboardAndPrinting()
+{
+    CMarlogView::SetCommandHandler(RawViewCmd::CopyToClipboard, &CopyRecordsToClipboard);
+    CMarlogView::SetCommandHandler(RawViewCmd::Print, [](CMarlogView* view) {
+        QPrinter printer;
+        if (clipboardPrintingHooks().choosePrinter) {
+            if (!clipboardPrintingHooks().choosePrinter(view, printer))
+                return;
+        } else {
+            QPrintDialog dialog(&printer, view);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        PrintRecordList(view, printer);
+    });
+}

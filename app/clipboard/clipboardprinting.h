@@ -1,0 +1,24 @@
+#pragma once
+// The raw data view's record copy and print commands.
+#include <functional>
+
+class CMarlogView;
+class QPrinter;
+
+struct ClipboardPrintingHooks {
+    // Runs the clipboard set-up; false when it is not confirmed. The
+    // default shows CClipboardSetupDlg. withNumberAndTime and range (0 all,
+    // 1 selected) come in preset and go out as chosen.
+    std::function<bool(CMarlogView* view, bool& withNumberAndTime, int& range)> runSetup;
+    // Lets the user choose the printer; false cancels. Tests set a PDF file.
+    std::function<bool(CMarlogView* view, QPrinter& printer)> choosePrinter;
+};
+ClipboardPrintingHooks& clipboardPrintingHooks();
+
+// Copies records of the view's document to the clipboard as text.
+void CopyRecordsToClipboard(CMarlogView* view);
+// Prints the view's record list; the number of pages printed.
+int PrintRecordList(CMarlogView* view, QPrinter& printer);
+
+// Registers the copy and print commands on every raw data view.
+void InstallClipboardAndPrinting();

@@ -1,0 +1,177 @@
+// The raw data view's copy and print commands: the set-up preset from the
+// selection, what lands on the clipboard, and a printout to PDF.
+#include "clipboard/clipboardprinting.h"
+#include "components/registerdatacomponents.h"
+#include "document/appglobals.h"
+#include "document/marlogdoc.h"
+#include "platform/ui/messagebox.h"
+#include "rawdataview/marlogview.h"
+#include "rawdataview/viewcommands.h"
+#include "station/stationclasses.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct Fixture {
+    std::unique_ptr<CMarlogDoc> doc;
+    std::unique_ptr<QMainWindow> frame;
+    CMarlogView* view = nullptr;
+
+    Fixture()
+    {
+        doc = std::make_unique<CMarlogDoc>();
+        doc->OnNewDocument();
+        frame = std::make_unique<QMainWindow>();
+        view = new CMarlogView(doc.get(), frame.get());
+        frame->setCentralWidget(view);
+        frame->resize(700, 400);
+        frame->show();
+        QTest::qWaitForWindowExposed(frame.get());
+        view->OnInitialUpdate();
+    }
+    void Add(WordArray words, TimeTag time = TimeTag {})
+    {
+        doc->m_pRawdata->AddRecord(&words, &time);
+    }
+};
+
+// What the set-up was preset with, and the answer it gives.
+struct SetupScript {
+    bool shown = false;
+    bool presetWithNumber = true;
+    int presetRange = -1;
+    bool accept = true;
+    bool withNumber = false;
+    int range = 0;
+};
+} // namespace
+
+class ClipboardCommandsTest : public QObject {
+    Q_OBJECT
+
+    SetupScript m_script;
+
+private slots:
+    void initTestCase()
+    {
+        RegisterDataComponentClasses();
+        RegisterStationClasses();
+        InstallClipboardAndPrinting();
+        clipboardPrintingHooks().runSetup = [this](CMarlogView*, bool& withNumber, int& range) {
+            m_script.shown = true;
+            m_script.presetWithNumber = withNumber;
+            m_script.presetRange = range;
+            withNumber = m_script.withNumber;
+            range = m_script.range;
+            return m_script.accept;
+        };
+    }
+
+    void init()
+    {
+        m_script = SetupScript {};
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+
+    void emptyDocumentHasNothingToCopy()
+    {
+        Fixture f;
+        marlog::ui::MessageBoxResponder responder;
+        responder.answer(IDOK);
+        CopyRecordsToClipboard(f.view);
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("No data to copy!") });
+        QVERIFY(responder.boxes().first().style & MB_ICONERROR);
+        QVERIFY(!m_script.shown);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void rangeIsPresetFromTheSelection_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("chosenRange");
+        QTest::addColumn<int>("presetRange");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("no selection, all") << QList<int> {} << 0 << 0
+                                           << QStringLiteral("0001\t0002\t\r\n0003\t-001\t\r\n0005\t0006\t\r\n");
+        QTest::newRow("selection, selected") << QList<int> { 0, 2 } << 1 << 1
+                                             << QStringLiteral("0001\t0002\t\r\n0005\t0006\t\r\n");
+        QTest::newRow("selection, all chosen") << QList<int> { 1 } << 0 << 1
+                                               << QStringLiteral("0001\t0002\t\r\n0003\t-001\t\r\n0005\t0006\t\r\n");
+        QTest::newRow("selected chosen without selection") << QList<int> {} << 1 << 0 << QStringLiteral("before");
+    }
+    void rangeIsPresetFromTheSelection()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, chosenRange);
+        QFETCH(int, presetRange);
+        QFETCH(QString, clipboard);
+        Fixture f;
+        f.Add({ 1, 2 });
+        f.Add({ 3, MissingWord });
+        f.Add({ 5, 6 });
+        f.view->RebuildList(false);
+        for (int row : selected)
+            f.view->SetRowSelected(row, true);
+        m_script.range = chosenRange;
+        QVERIFY(f.view->RunCommand(RawViewCmd::CopyToClipboard));
+        QVERIFY(m_script.shown);
+        QCOMPARE(m_script.presetWithNumber, false);
+        QCOMPARE(m_script.presetRange, presetRange);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    void cancelledSetupLeavesTheClipboard()
+    {
+        Fixture f;
+        f.Add({ 1 });
+        f.view->RebuildList(false);
+        m_script.accept = false;
+        CopyRecordsToClipboard(f.view);
+        QVERIFY(m_script.shown);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void numberAndTimeInTheUsOrder()
+    {
+        Fixture f;
+        f.Add({ 7 }, TimeTag::fromParts(2025, 2, 3, 4, 5, 6));
+        f.view->RebuildList(false);
+        g_bUSDateFormat = TRUE;
+        m_script.withNumber = true;
+        CopyRecordsToClipboard(f.view);
+        g_bUSDateFormat = FALSE;
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0\t02.03.2025 04:05:06\t0007\t\r\n"));
+    }
+
+    void printsTheListToPdf()
+    {
+        Fixture f;
+        for (int i = 0; i < 120; ++i)
+            f.Add({ i, i * 2, i * 3 }, TimeTag::fromParts(2025, 1, 1, 0, i % 60, 0));
+        f.view->RebuildList(false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("records.pdf"));
+        clipboardPrintingHooks().choosePrinter = [&](CMarlogView*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        };
+        QVERIFY(f.view->RunCommand(RawViewCmd::Print));
+        clipboardPrintingHooks().choosePrinter = nullptr;
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 1000);
+    }
+};
+
+QTEST_MAIN(ClipboardCommandsTest)
+#include "clipboard_commands_test.moc"
