@@ -1,6 +1,7 @@
 #include "clipboard/clipboardprinting.h"
 
 #include "clipboard/recordclipboardtext.h"
+#include "clipboard/stationdrop.h"
 #include "dialogs/recorddialogs.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
@@ -78,6 +79,7 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
 
 void InstallClipboardAndPrinting()
 {
+    InstallStationDrop();
     CMarlogView::SetCommandHandler(RawViewCmd::CopyToClipboard, &CopyRecordsToClipboard);
     CMarlogView::SetCommandHandler(RawViewCmd::Print, [](CMarlogView* view) {
         QPrinter printer;

@@ -1,9 +1,12 @@
 // The raw data view's copy and print commands: the set-up preset from the
 // selection, what lands on the clipboard, and a printout to PDF.
 #include "clipboard/clipboardprinting.h"
+#include "clipboard/stationdrop.h"
 #include "components/registerdatacomponents.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
+#include "platform/comruntime.h"
+#include "platform/stationtokens.h"
 #include "platform/ui/messagebox.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -13,6 +16,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -170,6 +174,58 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
+    }
+
+    void stationDragNeedsTheExactFirstLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("station") << QStringLiteral("Dump ISiteModel\n12") << true;
+        QTest::newRow("no line feed") << QStringLiteral("Dump ISiteModel") << false;
+        QTest::newRow("more on the first line") << QStringLiteral("Dump ISiteModelX\n12") << false;
+        QTest::newRow("other text") << QStringLiteral("hello\nworld") << false;
+    }
+    void stationDragNeedsTheExactFirstLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QMimeData data;
+        data.setText(text);
+        QCOMPARE(IsStationDrag(&data), accepted);
+        QVERIFY(!IsStationDrag(nullptr));
+    }
+
+    void droppedStationIsCopiedIntoTheDocument()
+    {
+        Fixture f;
+        f.Add({ 1, 2 });
+        f.view->RebuildList(false);
+        ComPtr<ISiteModel> source;
+        QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), source));
+        source->SetStationInfo(QStringLiteral("RCM 9"), QStringLiteral("1234"), QStringLiteral("Current"), 0,
+            QStringLiteral("Ocean lab"), QString());
+        QMimeData data;
+        // A station number that names no live station is accepted and ignored.
+        data.setText(QStringLiteral("Dump ISiteModel\n999999"));
+        QVERIFY(DropStationOnView(f.view, &data));
+        QString type;
+        f.doc->m_pStation->GetInstrumentType(&type);
+        QVERIFY(type != QStringLiteral("RCM 9"));
+
+        data.setText(marlog::StationTransferText(marlog::StationToken(source.get())));
+        QVERIFY(DropStationOnView(f.view, &data));
+        f.doc->m_pStation->GetInstrumentType(&type);
+        QCOMPARE(type, QStringLiteral("RCM 9"));
+        BOOL equal = FALSE;
+        f.doc->m_pStation->IsEqual(source.get(), &equal);
+        QVERIFY(equal);
+    }
+
+    void viewsTakeDropsOnceInstalled()
+    {
+        Fixture f;
+        QVERIFY(f.view->acceptDrops());
+        QVERIFY(f.view->viewport()->acceptDrops());
     }
 };
 
