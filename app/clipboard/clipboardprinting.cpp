@@ -1,6 +1,7 @@
 #include "clipboard/clipboardprinting.h"
 
 #include "clipboard/recordclipboardtext.h"
+#include "clipboard/recordprinter.h"
 #include "clipboard/stationdrop.h"
 #include "dialogs/recorddialogs.h"
 #include "document/appglobals.h"
@@ -74,7 +75,7 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
 {
     if (!view || view->GetItemCount() == 0)
         return 0;
-    return view->PrintTo(printer);
+    return PrintRecordPages(view, printer);
 }
 
 void InstallClipboardAndPrinting()

@@ -1,6 +1,7 @@
 // The raw data view's copy and print commands: the set-up preset from the
 // selection, what lands on the clipboard, and a printout to PDF.
 #include "clipboard/clipboardprinting.h"
+#include "clipboard/recordprinter.h"
 #include "clipboard/stationdrop.h"
 #include "components/registerdatacomponents.h"
 #include "document/appglobals.h"
@@ -174,6 +175,44 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
+    }
+
+    void printHeaderFromTheWorkSession()
+    {
+        Fixture f;
+        f.doc->SetTitle(QStringLiteral("Buoy 7"));
+        QCOMPARE(RecordPrintHeaderOf(f.view),
+            (QStringList { QStringLiteral("Buoy 7"), QStringLiteral("Deployment time: Not available"),
+                QStringLiteral("Retrieval time: Not available") }));
+        const TimeTag deployed = TimeTag::fromParts(2025, 5, 1, 8, 0, 0);
+        f.doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
+        f.doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
+        const QStringList lines = RecordPrintHeaderOf(f.view);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[1],
+            QStringLiteral("Deployment time: ") + QLocale().toString(deployed.toDateTime(), QLocale::ShortFormat));
+        QCOMPARE(lines[2], QStringLiteral("Retrieval time: Not available"));
+        QCOMPARE(lines[3], QStringLiteral("north mooring"));
+    }
+
+    void pagesFollowTheRowCount()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("empty.pdf")));
+        QCOMPARE(PrintRecordList(f.view, printer), 0);
+        for (int i = 0; i < 3; ++i)
+            f.Add({ i });
+        f.view->RebuildList(false);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("short.pdf")));
+        QCOMPARE(PrintRecordList(f.view, printer), 1);
+        for (int i = 0; i < 1000; ++i)
+            f.Add({ i });
+        f.view->RebuildList(false);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+        QVERIFY(PrintRecordList(f.view, printer) > 5);
     }
 
     void stationDragNeedsTheExactFirstLine_data()

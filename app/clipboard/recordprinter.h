@@ -1,0 +1,16 @@
+#pragma once
+// The printout of a raw data list: on every page the document's title, its
+// deployment and retrieval times and its comment, "Page %d of %d", the
+// column titles and the page's rows, in "MS Sans Serif" 8 point, a list
+// row's width filling the page width and the screen row height kept.
+#include <QStringList>
+
+class CMarlogView;
+class QPrinter;
+
+// The header lines of the view's document.
+QStringList RecordPrintHeaderOf(CMarlogView* view);
+
+// Prints the rows; the number of pages printed, 0 for an empty list or a
+// printer that cannot be painted on.
+int PrintRecordPages(CMarlogView* view, QPrinter& printer);
