@@ -2,6 +2,7 @@
 
 #include "clipboard/recordclipboardtext.h"
 #include "clipboard/recordprinter.h"
+#include "clipboard/stationcommands.h"
 #include "clipboard/stationdrop.h"
 #include "dialogs/recorddialogs.h"
 #include "document/appglobals.h"
@@ -81,6 +82,7 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
 void InstallClipboardAndPrinting()
 {
     InstallStationDrop();
+    InstallStationCommands();
     CMarlogView::SetCommandHandler(RawViewCmd::CopyToClipboard, &CopyRecordsToClipboard);
     CMarlogView::SetCommandHandler(RawViewCmd::Print, [](CMarlogView* view) {
         QPrinter printer;

@@ -2,13 +2,17 @@
 // selection, what lands on the clipboard, and a printout to PDF.
 #include "clipboard/clipboardprinting.h"
 #include "clipboard/recordprinter.h"
+#include "clipboard/stationcommands.h"
 #include "clipboard/stationdrop.h"
 #include "components/registerdatacomponents.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
 #include "platform/comruntime.h"
 #include "platform/stationtokens.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
+#include "mainframe/commandids.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 #include "station/stationclasses.h"
@@ -258,6 +262,50 @@ private slots:
         BOOL equal = FALSE;
         f.doc->m_pStation->IsEqual(source.get(), &equal);
         QVERIFY(equal);
+    }
+
+    void stationConfigurationRetitlesOnlyWhenChanged_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed") << true;
+    }
+    void stationConfigurationRetitlesOnlyWhenChanged()
+    {
+        QFETCH(bool, change);
+        Fixture f;
+        f.Add({ 1, 2 });
+        f.view->RebuildList(false);
+        f.doc->SetModifiedFlag(false);
+        int configured = 0;
+        stationConfigurationHook() = [&](ISiteModel* station) {
+            ++configured;
+            if (change)
+                station->SetStationInfo(QStringLiteral("CTD"), QStringLiteral("9"), QString(), 0, QString(), QString());
+        };
+        QVERIFY(f.view->RunCommand(ID_STATION_INFO));
+        stationConfigurationHook() = nullptr;
+        QCOMPARE(configured, 1);
+        QCOMPARE(f.doc->IsModified(), change);
+    }
+
+    void stationGoesToTheMainWindowForTheLibrary()
+    {
+        Fixture f;
+        struct Receiver : QWidget {
+            quintptr station = 0;
+            void customEvent(QEvent* event) override
+            {
+                if (auto* msg = WindowMessageEvent::from(event); msg && msg->message() == WM_ADD_STATION_TO_LIBRARY)
+                    station = msg->wParam();
+            }
+        } main;
+        marlog::ui::SetMainWindow(&main);
+        QVERIFY(f.view->RunCommand(ID_ADD_STATION_TO_LIBRARY));
+        QCOMPARE(main.station, quintptr(0)); // posted, not sent
+        QCoreApplication::sendPostedEvents(&main);
+        marlog::ui::SetMainWindow(nullptr);
+        QCOMPARE(main.station, reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
     }
 
     void viewsTakeDropsOnceInstalled()
