@@ -8,6 +8,7 @@
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
 #include "platform/ui/messagebox.h"
+#include "platform/winmessages.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 
@@ -15,6 +16,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QPrinter>
 
 ClipboardPrintingHooks& clipboardPrintingHooks()
@@ -79,6 +82,19 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
     return PrintRecordPages(view, printer);
 }
 
+void PreviewRecordList(CMarlogView* view)
+{
+    if (!view)
+        return;
+    QPrintPreviewDialog preview(view);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view,
+        [view](QPrinter* printer) { PrintRecordList(view, *printer); });
+    preview.exec();
+    SendWindowMessage(view->parentWidget(), WM_DEACTIVATE_TOOLS);
+    if (view->ViewToolBar())
+        view->ViewToolBar()->show();
+}
+
 void InstallClipboardAndPrinting()
 {
     InstallStationDrop();
@@ -95,5 +111,8 @@ void InstallClipboardAndPrinting()
                 return;
         }
         PrintRecordList(view, printer);
+        if (view->ViewToolBar())
+            view->ViewToolBar()->show();
     });
+    CMarlogView::SetCommandHandler(RawViewCmd::PrintPreview, &PreviewRecordList);
 }

@@ -19,6 +19,9 @@ ClipboardPrintingHooks& clipboardPrintingHooks();
 void CopyRecordsToClipboard(CMarlogView* view);
 // Prints the view's record list; the number of pages printed.
 int PrintRecordList(CMarlogView* view, QPrinter& printer);
+// The print preview of the record list; afterwards the document window
+// hides its tools' toolbars and the view's toolbar shows again.
+void PreviewRecordList(CMarlogView* view);
 
 // Registers the copy and print commands on every raw data view.
 void InstallClipboardAndPrinting();

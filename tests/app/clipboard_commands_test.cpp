@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -306,6 +307,34 @@ private slots:
         QCoreApplication::sendPostedEvents(&main);
         marlog::ui::SetMainWindow(nullptr);
         QCOMPARE(main.station, reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
+    }
+
+    void previewEndsWithTheToolsDeactivated()
+    {
+        Fixture f;
+        f.Add({ 4 });
+        f.view->RebuildList(false);
+        struct Parent : QWidget {
+            int deactivated = 0;
+            void customEvent(QEvent* event) override
+            {
+                if (auto* msg = WindowMessageEvent::from(event); msg && msg->message() == WM_DEACTIVATE_TOOLS)
+                    ++deactivated;
+            }
+        } parent;
+        f.view->setParent(&parent);
+        bool previewShown = false;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                previewShown = true;
+                modal->close();
+            }
+        });
+        QVERIFY(f.view->RunCommand(RawViewCmd::PrintPreview));
+        QVERIFY(previewShown);
+        QCOMPARE(parent.deactivated, 1);
+        f.view->setParent(nullptr);
+        delete f.view;
     }
 
     void viewsTakeDropsOnceInstalled()
