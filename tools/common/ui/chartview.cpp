@@ -1,6 +1,7 @@
 #include "chartview.h"
 
 #include "chartpropertiesdialog.h"
+#include "interfaces/itlvengdata.h"
 #include "toolcontrol.h"
 #include "toolruntime.h"
 
@@ -214,6 +215,28 @@ void CChartView::DrawNotice(QPainter& painter, const QString& text, bool blank)
     painter.setFont(QFont(QStringLiteral("Arial"), 14));
     painter.setPen(QColor(128, 128, 128));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void CChartView::SetStale(bool stale)
+{
+    if (m_bStale == stale)
+        return;
+    m_bStale = stale;
+    update();
+}
+
+void CChartView::DrawStaleOverlay(QPainter& painter, ITLVEngdata* engdata)
+{
+    const bool empty = IsEmptyChart();
+    BOOL dirty = FALSE;
+    if (!empty && m_bStale && engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        engdata->Recalculate();
+        QApplication::restoreOverrideCursor();
+    }
+    const QString text = OverlayText();
+    if (!text.isEmpty())
+        DrawNotice(painter, text, empty);
 }
 
 void CChartView::pushRanges()

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QPrinter;
+struct ITLVEngdata;
 
 class CChartView : public QCustomPlot, public CCommandTarget {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
 
     // True when no plottable holds a data point.
     bool IsEmptyChart() const;
+    // A stale chart no longer shows its document's present figures; the
+    // overlay asks for a refresh. Setting it repaints.
+    bool IsStale() const { return m_bStale; }
+    void SetStale(bool stale);
 
     void CopyToClipboard();
     // Draws the chart on the printer's page; false when the printer cannot
@@ -74,6 +79,9 @@ public:
     // line; with `blank` the view is filled white first.
     void DrawNotice(QPainter& painter, const QString& text, bool blank);
 
+    // The text shown over the chart; none by default.
+    virtual QString OverlayText() const { return QString(); }
+
     // The file-name question of the image export; tests replace it.
     using FileNameFunction = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
     static void SetFileNameFunction(FileNameFunction fn);
@@ -81,6 +89,12 @@ public:
 protected:
     // Text drawn over the chart after it was painted.
     virtual void DrawOverlay(QPainter& painter) { }
+    // The overlay of a chart whose figures may be out of date: a stale
+    // chart with points brings the values of `engdata` (when given) up to
+    // date at once, under a wait cursor; the chart itself is rebuilt only
+    // when it is shown or refreshed. Then OverlayText() is drawn as a
+    // notice, on white over an empty chart.
+    void DrawStaleOverlay(QPainter& painter, ITLVEngdata* engdata);
     // The mouse rests on point `index` of `plottable`.
     virtual void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) { }
 
@@ -88,6 +102,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
+
+    bool m_bStale = false;
 
 private:
     void onMouseRest();

@@ -26,14 +26,6 @@ CRawGraphView::CRawGraphView(QWidget* parent)
     SetUpGraphLook();
 }
 
-void CRawGraphView::SetStale(bool stale)
-{
-    if (m_bStale == stale)
-        return;
-    m_bStale = stale;
-    update();
-}
-
 void CRawGraphView::ClearChart()
 {
     clearPlottables();
@@ -114,10 +106,7 @@ QString CRawGraphView::OverlayText() const
 
 void CRawGraphView::DrawOverlay(QPainter& painter)
 {
-    const QString text = OverlayText();
-    if (text.isEmpty())
-        return;
-    DrawNotice(painter, text, IsEmptyChart());
+    DrawStaleOverlay(painter, nullptr);
 }
 
 QString CRawGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const

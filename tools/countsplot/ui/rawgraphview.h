@@ -9,8 +9,6 @@ class CRawGraphView : public CChartView {
 public:
     explicit CRawGraphView(QWidget* parent = nullptr);
 
-    bool IsStale() const { return m_bStale; }
-    void SetStale(bool stale);
 
     // Empties the chart; the view then says that there are no data.
     void ClearChart();
@@ -19,7 +17,7 @@ public:
     void ShowBuild(const RawBuildResult& build, const RawGraphSettings& settings, bool usDate, bool keepZoom);
 
     // The text drawn over the chart now, empty when none.
-    QString OverlayText() const;
+    QString OverlayText() const override;
     // "Time: <time>\nValue: <word>" for a plotted point.
     QString DataTip(QCPAbstractPlottable* plottable, int index) const;
     QString LastTip() const { return m_lastTip; }
@@ -29,7 +27,6 @@ protected:
     void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) override;
 
 private:
-    bool m_bStale = false;
     QString m_lastTip;
 };
 

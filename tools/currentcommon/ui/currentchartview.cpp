@@ -16,14 +16,6 @@ CCurrentChartView::CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent)
     legend->setVisible(false);
 }
 
-void CCurrentChartView::SetStale(bool stale)
-{
-    if (m_bStale == stale)
-        return;
-    m_bStale = stale;
-    update();
-}
-
 void CCurrentChartView::ClearChart()
 {
     clearPlottables();
@@ -112,19 +104,7 @@ QString CCurrentChartView::OverlayText() const
 
 void CCurrentChartView::DrawOverlay(QPainter& painter)
 {
-    const bool empty = IsEmptyChart();
-    if (!empty && m_bStale) {
-        ITLVEngdata* engdata = m_control ? m_control->Engdata() : nullptr;
-        BOOL dirty = FALSE;
-        if (engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            engdata->Recalculate();
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    const QString text = OverlayText();
-    if (!text.isEmpty())
-        DrawNotice(painter, text, empty);
+    DrawStaleOverlay(painter, m_control ? m_control->Engdata() : nullptr);
 }
 
 QString CCurrentChartView::DataTip(QCPAbstractPlottable* plottable, int index) const

@@ -15,8 +15,6 @@ class CCurrentChartView : public CChartView {
 public:
     explicit CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent = nullptr);
 
-    bool IsStale() const { return m_bStale; }
-    void SetStale(bool stale);
 
     // Empties the chart: no series, items or title.
     void ClearChart();
@@ -33,7 +31,7 @@ public:
     void Redraw();
 
     // The text drawn over the chart now, empty when none.
-    QString OverlayText() const;
+    QString OverlayText() const override;
     QString LastTip() const { return m_lastTip; }
     // The tip text of a data point; set by the tool.
     std::function<QString(QCPAbstractPlottable*, int)> tipText;
@@ -50,7 +48,6 @@ protected:
 
 private:
     CCurrentToolCtrl* m_control;
-    bool m_bStale = false;
     QString m_lastTip;
 };
 

@@ -19,14 +19,6 @@ CDependencyGraphView::CDependencyGraphView(QWidget* parent)
     SetUpGraphLook();
 }
 
-void CDependencyGraphView::SetStale(bool stale)
-{
-    if (m_bStale == stale)
-        return;
-    m_bStale = stale;
-    update();
-}
-
 void CDependencyGraphView::ClearChart()
 {
     clearPlottables();
@@ -91,20 +83,5 @@ QString CDependencyGraphView::OverlayText() const
 
 void CDependencyGraphView::DrawOverlay(QPainter& painter)
 {
-    const bool empty = IsEmptyChart();
-    if (!empty && m_bStale) {
-        // The values are brought up to date at once; the chart waits for
-        // the user's refresh.
-        ITLVEngdata* engdata = m_engdata ? m_engdata() : nullptr;
-        BOOL dirty = FALSE;
-        if (engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            engdata->Recalculate();
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    const QString text = OverlayText();
-    if (text.isEmpty())
-        return;
-    DrawNotice(painter, text, empty);
+    DrawStaleOverlay(painter, m_engdata ? m_engdata() : nullptr);
 }

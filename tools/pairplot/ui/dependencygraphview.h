@@ -17,22 +17,19 @@ public:
     // paints.
     void SetEngdataSource(std::function<ITLVEngdata*()> source) { m_engdata = std::move(source); }
 
-    bool IsStale() const { return m_bStale; }
-    void SetStale(bool stale);
 
     void ClearChart();
     // Puts one build into the chart; with `keepZoom` a zoomed view keeps
     // its ranges.
     void ShowBuild(const PairBuildResult& build, const PairGraphSettings& settings, bool keepZoom);
 
-    QString OverlayText() const;
+    QString OverlayText() const override;
 
 protected:
     void DrawOverlay(QPainter& painter) override;
 
 private:
     std::function<ITLVEngdata*()> m_engdata;
-    bool m_bStale = false;
 };
 
 inline constexpr const char* kPairUndefinedText = "Engineering values not completely defined!";

@@ -19,14 +19,6 @@ CStatGraphView::CStatGraphView(QWidget* parent)
     legend->setVisible(false);
 }
 
-void CStatGraphView::SetStale(bool stale)
-{
-    if (m_bStale == stale)
-        return;
-    m_bStale = stale;
-    update();
-}
-
 void CStatGraphView::ClearChart()
 {
     clearPlottables();
@@ -103,13 +95,8 @@ void CStatGraphView::DrawOverlay(QPainter& painter)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString text = OverlayText();
     QApplication::restoreOverrideCursor();
-    if (text.isEmpty())
-        return;
-    if (IsEmptyChart())
-        painter.fillRect(rect(), Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (!text.isEmpty())
+        DrawNotice(painter, text, IsEmptyChart());
 }
 
 void CStatGraphView::ShowTip(const QString& text, const QPoint& globalPos)

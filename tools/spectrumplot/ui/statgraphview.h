@@ -13,8 +13,6 @@ class CStatGraphView : public CChartView {
 public:
     explicit CStatGraphView(QWidget* parent = nullptr);
 
-    bool IsStale() const { return m_bStale; }
-    void SetStale(bool stale);
     // Whether the values shown are engineering values whose store is dirty
     // now; the out-of-date text then asks for a recalculation.
     void SetEngdataDirtyQuery(std::function<bool()> query) { m_dirtyQuery = std::move(query); }
@@ -31,7 +29,7 @@ public:
     QString Title() const;
     QColor BackgroundColour() const { return m_background; }
     // The text drawn over the chart now, empty when none.
-    QString OverlayText() const;
+    QString OverlayText() const override;
     QString LastTip() const { return m_lastTip; }
 
 protected:
@@ -39,7 +37,6 @@ protected:
     void ShowTip(const QString& text, const QPoint& globalPos);
 
 private:
-    bool m_bStale = false;
     std::function<bool()> m_dirtyQuery;
     QCPTextElement* m_title = nullptr;
     QColor m_background;

@@ -54,14 +54,6 @@ CEngGraphView::CEngGraphView(CUnitsPlotCtrl* control, QWidget* parent)
     legend->setFont(small);
 }
 
-void CEngGraphView::SetStale(bool stale)
-{
-    if (m_bStale == stale)
-        return;
-    m_bStale = stale;
-    update();
-}
-
 void CEngGraphView::ClearChart()
 {
     clearPlottables();
@@ -187,26 +179,7 @@ QString CEngGraphView::OverlayText() const
 
 void CEngGraphView::DrawOverlay(QPainter& painter)
 {
-    const bool empty = IsEmptyChart();
-    if (!empty && m_bStale) {
-        // A stale chart brings the values up to date at once; the chart
-        // itself is rebuilt only when the control is shown or refreshed.
-        ITLVEngdata* engdata = m_control ? m_control->Engdata() : nullptr;
-        BOOL dirty = FALSE;
-        if (engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            engdata->Recalculate();
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    const QString text = OverlayText();
-    if (text.isEmpty())
-        return;
-    if (empty)
-        painter.fillRect(rect(), Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawStaleOverlay(painter, m_control ? m_control->Engdata() : nullptr);
 }
 
 QString CEngGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const

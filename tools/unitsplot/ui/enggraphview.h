@@ -12,8 +12,6 @@ class CEngGraphView : public CChartView {
 public:
     explicit CEngGraphView(CUnitsPlotCtrl* control, QWidget* parent = nullptr);
 
-    bool IsStale() const { return m_bStale; }
-    void SetStale(bool stale);
 
     // Empties the chart: no series, items, title or legend.
     void ClearChart();
@@ -21,7 +19,7 @@ public:
     void ShowBuild(const EngBuildResult& build, const EngGraphSettings& settings, bool usDate);
 
     // The text drawn over the chart now, empty when none.
-    QString OverlayText() const;
+    QString OverlayText() const override;
     // The tip text of a point of a plotted series.
     QString DataTip(QCPAbstractPlottable* plottable, int index) const;
     QString LastTip() const { return m_lastTip; }
@@ -32,7 +30,6 @@ protected:
 
 private:
     CUnitsPlotCtrl* m_control;
-    bool m_bStale = false;
     QCPTextElement* m_title = nullptr;
     QString m_lastTip;
 };
