@@ -4,6 +4,7 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/graphtext.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
+#include "tools/common/ui/timewindowgroup.h"
 #include "tools/common/ui/toolruntime.h"
 
 #include <QCheckBox>
@@ -158,24 +159,13 @@ CEngGraphSetupDialog::CEngGraphSetupDialog(QWidget* parent)
     scaleLayout->addRow(QStringLiteral("Min:"), m_yMin);
     right->addWidget(m_scaleGroup);
 
-    m_timeGroup = new QGroupBox(QStringLiteral("Fixed start and end time"), this);
-    m_timeGroup->setCheckable(true);
+    const TimeWindowEdits window = MakeTimeWindowGroup(this);
+    m_timeGroup = window.group;
+    m_startDate = window.startDate;
+    m_startTime = window.startTime;
+    m_endDate = window.endDate;
+    m_endTime = window.endTime;
     m_timeGroup->setToolTip(QString::fromLatin1(kDecimationTip));
-    auto* timeLayout = new QFormLayout(m_timeGroup);
-    m_startDate = new QDateEdit(m_timeGroup);
-    m_startTime = new QTimeEdit(m_timeGroup);
-    m_endDate = new QDateEdit(m_timeGroup);
-    m_endTime = new QTimeEdit(m_timeGroup);
-    for (QDateEdit* d : { m_startDate, m_endDate }) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    for (QTimeEdit* t : { m_startTime, m_endTime })
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    timeLayout->addRow(QStringLiteral("Start date:"), m_startDate);
-    timeLayout->addRow(QStringLiteral("Start time:"), m_startTime);
-    timeLayout->addRow(QStringLiteral("End date:"), m_endDate);
-    timeLayout->addRow(QStringLiteral("End time:"), m_endTime);
     right->addWidget(m_timeGroup);
 
     m_sheet = new QTabWidget(this);
