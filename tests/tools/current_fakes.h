@@ -3,6 +3,7 @@
 // raw store whose work session gives the record interval, and a station
 // whose channels have sensors with parameter names and units.
 #include "fakestores.h"
+#include "stubsensor.h"
 
 #include "interfaces/itlvsensor.h"
 #include "interfaces/itlvworksession.h"
@@ -37,7 +38,7 @@ struct FakeWorkSession : ComObject<ITLVWorkSession> {
     }
 };
 
-struct FakeSensor : ComObject<ITLVSensor> {
+struct FakeSensor : StubSensor {
     QString parameter, unitShort, unitLong;
     HRESULT unitsResult = S_OK;
 
@@ -48,30 +49,6 @@ struct FakeSensor : ComObject<ITLVSensor> {
         if (l) *l = unitLong;
         return unitsResult;
     }
-    HRESULT AddRange(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT CopyTo(ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT GetCalibration(double*, double*, double*, double*, QString*, QString*, TimeTag*) override { return E_NOTIMPL; }
-    HRESULT GetActiveRange(std::int32_t*, QString*) override { return E_NOTIMPL; }
-    HRESULT CalculateValue(std::int32_t, double*, QString*) override { return E_NOTIMPL; }
-    HRESULT GetLastValue(double*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetRangeNames(QStringList*) override { return E_NOTIMPL; }
-    HRESULT GetSensorInfo(QString*, QString*, QString*, QString*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetSensorType(QString*) override { return E_NOTIMPL; }
-    HRESULT GetFunction(QString*) override { return E_NOTIMPL; }
-    HRESULT GetInputSensors(ChannelSensorMap*) override { return E_NOTIMPL; }
-    HRESULT Is20Bit(BOOL*) override { return E_NOTIMPL; }
-    HRESULT IsEqual(ITLVSensor*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT IsVirtual(BOOL*) override { return E_NOTIMPL; }
-    HRESULT Reserved17() override { return E_NOTIMPL; }
-    HRESULT RemoveActiveRange(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
-    HRESULT Set20Bit(BOOL) override { return E_NOTIMPL; }
-    HRESULT SetCalibration(double, double, double, double, const QString&, const QString&, TimeTag) override { return E_NOTIMPL; }
-    HRESULT SelectRange(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT SetRangeName(const QString&) override { return E_NOTIMPL; }
-    HRESULT SetSensorInfo(const QString&, const QString&, const QString&, const QString&, BOOL) override { return E_NOTIMPL; }
-    HRESULT SetFunction(const ChannelSensorMap*, const QString&) override { return E_NOTIMPL; }
-    HRESULT EditFunction(BOOL*) override { return E_NOTIMPL; }
 };
 
 struct FakeSensorStation : FakeStation {

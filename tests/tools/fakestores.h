@@ -157,6 +157,23 @@ struct FakeRawdata : ComObject<IKVBRawdata> {
     HRESULT SplitRecord(std::int32_t, std::int32_t) override { return E_NOTIMPL; }
 };
 
+// n records from `start`, one per `stepDays`, with values produced by
+// value(record, channel) for `channels` channels, in both stores.
+template <class F>
+void FillRecords(FakeEngdata& eng, FakeRawdata& raw, int n, int channels, double start, double stepDays, F value)
+{
+    eng.records.clear();
+    raw.times.clear();
+    for (int r = 0; r < n; ++r) {
+        EngdataRecord rec;
+        rec.time = TimeTag::fromDate(start + r * stepDays);
+        for (int c = 0; c < channels; ++c)
+            rec.values.push_back(value(r, c));
+        eng.records.push_back(rec);
+        raw.times.push_back(rec.time);
+    }
+}
+
 // One open document: its stores and an opaque document key. The graph only
 // compares document pointers, so any distinct address serves.
 struct FakeDocument {
@@ -174,16 +191,7 @@ struct FakeDocument {
     template <class F>
     void fill(int n, int channels, double start, double stepDays, F value)
     {
-        eng->records.clear();
-        raw->times.clear();
-        for (int r = 0; r < n; ++r) {
-            EngdataRecord rec;
-            rec.time = TimeTag::fromDate(start + r * stepDays);
-            for (int c = 0; c < channels; ++c)
-                rec.values.push_back(value(r, c));
-            eng->records.push_back(rec);
-            raw->times.push_back(rec.time);
-        }
+        FillRecords(*eng, *raw, n, channels, start, stepDays, value);
     }
 };
 

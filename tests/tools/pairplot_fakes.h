@@ -65,16 +65,7 @@ struct SessionDocument {
     template <class F>
     void fill(int n, int channels, double start, double stepDays, F value)
     {
-        eng->records.clear();
-        raw->times.clear();
-        for (int r = 0; r < n; ++r) {
-            EngdataRecord rec;
-            rec.time = TimeTag::fromDate(start + r * stepDays);
-            for (int c = 0; c < channels; ++c)
-                rec.values.push_back(value(r, c));
-            eng->records.push_back(rec);
-            raw->times.push_back(rec.time);
-        }
+        FillRecords(*eng, *raw, n, channels, start, stepDays, value);
         session->interval = DateSpan::fromDays(stepDays);
     }
     void registerWith(FakeRegistry& registry) { registry.RegisterDocument(raw.get(), eng.get(), document()); }

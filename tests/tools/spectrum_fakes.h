@@ -3,6 +3,7 @@
 // words, a work session with a record interval, and a station whose
 // channels have sensors.
 #include "fakestores.h"
+#include "stubsensor.h"
 
 #include "interfaces/itlvsensor.h"
 #include "interfaces/itlvworksession.h"
@@ -57,7 +58,7 @@ struct WordRawdata : fakes::FakeRawdata {
     HRESULT GetWorkSession(ITLVWorkSession** s) override { *s = session; return S_OK; }
 };
 
-struct Sensor : ComObject<ITLVSensor> {
+struct Sensor : fakes::StubSensor {
     QString parameter, unitShort;
 
     HRESULT GetParameter(QString* p) override { *p = parameter; return S_OK; }
@@ -67,30 +68,6 @@ struct Sensor : ComObject<ITLVSensor> {
         if (l) *l = unitShort + QStringLiteral(" long");
         return S_OK;
     }
-    HRESULT AddRange(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT CopyTo(ITLVSensor**) override { return E_NOTIMPL; }
-    HRESULT GetCalibration(double*, double*, double*, double*, QString*, QString*, TimeTag*) override { return E_NOTIMPL; }
-    HRESULT GetActiveRange(std::int32_t*, QString*) override { return E_NOTIMPL; }
-    HRESULT CalculateValue(std::int32_t, double*, QString*) override { return E_NOTIMPL; }
-    HRESULT GetLastValue(double*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetRangeNames(QStringList*) override { return E_NOTIMPL; }
-    HRESULT GetSensorInfo(QString*, QString*, QString*, QString*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT GetSensorType(QString*) override { return E_NOTIMPL; }
-    HRESULT GetFunction(QString*) override { return E_NOTIMPL; }
-    HRESULT GetInputSensors(ChannelSensorMap*) override { return E_NOTIMPL; }
-    HRESULT Is20Bit(BOOL*) override { return E_NOTIMPL; }
-    HRESULT IsEqual(ITLVSensor*, BOOL*) override { return E_NOTIMPL; }
-    HRESULT IsVirtual(BOOL*) override { return E_NOTIMPL; }
-    HRESULT Reserved17() override { return E_NOTIMPL; }
-    HRESULT RemoveActiveRange(std::int32_t*) override { return E_NOTIMPL; }
-    HRESULT Serialize(Archive*) override { return E_NOTIMPL; }
-    HRESULT Set20Bit(BOOL) override { return E_NOTIMPL; }
-    HRESULT SetCalibration(double, double, double, double, const QString&, const QString&, TimeTag) override { return E_NOTIMPL; }
-    HRESULT SelectRange(std::int32_t) override { return E_NOTIMPL; }
-    HRESULT SetRangeName(const QString&) override { return E_NOTIMPL; }
-    HRESULT SetSensorInfo(const QString&, const QString&, const QString&, const QString&, BOOL) override { return E_NOTIMPL; }
-    HRESULT SetFunction(const ChannelSensorMap*, const QString&) override { return E_NOTIMPL; }
-    HRESULT EditFunction(BOOL*) override { return E_NOTIMPL; }
 };
 
 struct Station : fakes::FakeStation {

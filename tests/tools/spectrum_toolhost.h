@@ -1,6 +1,7 @@
 #pragma once
 // A tool of the spectrum family attached to a document the way the host
 // attaches it, with a host frame that records the busy messages.
+#include "countsplot_hostframe.h"
 #include "spectrum_fakes.h"
 
 #include "interfaces/icontrolwindow.h"
@@ -14,18 +15,7 @@
 
 namespace spectrumfakes {
 
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
+using HostFrame = fakes::RecordingHostFrame;
 
 template <class Ctrl>
 struct ToolHost {

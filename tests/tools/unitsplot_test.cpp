@@ -7,6 +7,7 @@
 #include "tools/unitsplot/ui/unitsplotctrl.h"
 #include "tools/unitsplot/ui/unitsplotids.h"
 
+#include "countsplot_hostframe.h"
 #include "fakestores.h"
 
 #include "platform/comruntime.h"
@@ -38,19 +39,7 @@ namespace {
 constexpr double kMinute = 1.0 / 1440.0;
 const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
 
-// The host's main frame: records the busy messages it receives.
-class HostFrame : public QWidget {
-public:
-    QList<int> messages;
-    bool event(QEvent* e) override
-    {
-        if (const auto* m = WindowMessageEvent::from(e)) {
-            messages.append(m->message());
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
+using HostFrame = RecordingHostFrame;
 
 double ramp(int r, int c) { return c == 0 ? 1000.0 : r * 0.5 + 10.0 * c; }
 
