@@ -1,6 +1,7 @@
 #include "rawgraphsetupdialog.h"
 
 #include "platform/cnumbers.h"
+#include "tools/common/ui/channelchecklist.h"
 #include "tools/common/ui/dialogbanner.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 #include "tools/common/ui/timewindowgroup.h"
@@ -134,13 +135,8 @@ void CRawGraphSetupDialog::InitDialog()
     if (!m_selected || !m_names || m_selected->size() != m_names->size() || m_selected->isEmpty())
         return;
     m_channels->clear();
-    for (auto it = m_names->constBegin(); it != m_names->constEnd(); ++it) {
-        auto* item = new QListWidgetItem(it.value());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_selected->value(it.key()) == 1 ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, it.key());
-        m_channels->addItem(item);
-    }
+    for (auto it = m_names->constBegin(); it != m_names->constEnd(); ++it)
+        AddChannelItem(m_channels, it.key(), it.value(), m_selected->value(it.key()) == 1);
 }
 
 void CRawGraphSetupDialog::ClearSelection()
@@ -159,10 +155,7 @@ void CRawGraphSetupDialog::accept()
     InitDialog();
     if (!m_selected || m_selected->size() != m_channels->count())
         return; // OK does nothing
-    for (int i = 0; i < m_channels->count(); ++i) {
-        const QListWidgetItem* item = m_channels->item(i);
-        (*m_selected)[item->data(Qt::UserRole).toInt()] = item->checkState() == Qt::Checked ? 1 : 0;
-    }
+    TakeChannelChecks(m_channels, *m_selected);
     RawGraphSettings s = m_settings;
     s.showTitle = m_titleGroup->isChecked();
     s.title = m_titleEdit->text();

@@ -2,6 +2,7 @@
 
 #include "tools/common/ui/dialogbanner.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/ui/channelchecklist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,13 +121,8 @@ void CInterDepSetupDialog::InitDialog()
     FillDocumentList();
     m_filling = true;
     m_independent->clear();
-    for (auto it = m_model->ownChannelNames.constBegin(); it != m_model->ownChannelNames.constEnd(); ++it) {
-        auto* item = new QListWidgetItem(it.value());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(it.key() == m_settings.independentChannel ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, it.key());
-        m_independent->addItem(item);
-    }
+    for (auto it = m_model->ownChannelNames.constBegin(); it != m_model->ownChannelNames.constEnd(); ++it)
+        AddChannelItem(m_independent, it.key(), it.value(), it.key() == m_settings.independentChannel);
     m_filling = false;
 }
 
@@ -165,13 +161,8 @@ void CInterDepSetupDialog::fillDependentList()
     if (m_model->selected.isEmpty() || m_model->selected.size() != m_model->channelNames.size())
         return;
     m_dependentList->clear();
-    for (auto it = m_model->channelNames.constBegin(); it != m_model->channelNames.constEnd(); ++it) {
-        auto* item = new QListWidgetItem(it.value());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_model->selected.value(it.key()) == 1 ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, it.key());
-        m_dependentList->addItem(item);
-    }
+    for (auto it = m_model->channelNames.constBegin(); it != m_model->channelNames.constEnd(); ++it)
+        AddChannelItem(m_dependentList, it.key(), it.value(), m_model->selected.value(it.key()) == 1);
 }
 
 void CInterDepSetupDialog::onIndependentChanged(int)
@@ -226,9 +217,6 @@ void CInterDepSetupDialog::accept()
     QMap<int, int>& selected = m_model->selected;
     if (selected.size() != m_dependentList->count())
         return; // OK does nothing
-    for (int i = 0; i < m_dependentList->count(); ++i) {
-        const QListWidgetItem* item = m_dependentList->item(i);
-        selected[item->data(Qt::UserRole).toInt()] = item->checkState() == Qt::Checked ? 1 : 0;
-    }
+    TakeChannelChecks(m_dependentList, selected);
     QDialog::accept();
 }

@@ -3,6 +3,7 @@
 #include "platform/cnumbers.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/ui/channelchecklist.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 #include "tools/common/ui/timewindowgroup.h"
 #include "tools/common/ui/toolruntime.h"
@@ -81,11 +82,7 @@ void CDocumentPage::SetUp()
     for (auto it = labels.constBegin(); it != labels.constEnd(); ++it) {
         if (!selection.contains(it.key()))
             continue;
-        auto* item = new QListWidgetItem(it.value());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(selection.value(it.key()) == 1 ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, it.key());
-        m_list->addItem(item);
+        AddChannelItem(m_list, it.key(), it.value(), selection.value(it.key()) == 1);
     }
 }
 
@@ -105,10 +102,7 @@ void CDocumentPage::Apply()
     resultLeadText = annotation ? m_leadEdit->text() : QString();
     if (m_list->count() != selection.size())
         return;
-    for (int i = 0; i < m_list->count(); ++i) {
-        const QListWidgetItem* item = m_list->item(i);
-        selection[item->data(Qt::UserRole).toInt()] = item->checkState() == Qt::Checked ? 1 : 0;
-    }
+    TakeChannelChecks(m_list, selection);
 }
 
 // ---------------------------------------------------------------- dialog
