@@ -1,8 +1,8 @@
 #pragma once
 // Attaches a current tool to a current-meter document the way the host
 // does, and records the busy messages the host frame receives.
-#include "countsplot_hostframe.h"
 #include "current_fakes.h"
+#include "toolattachment.h"
 
 #include "platform/comruntime.h"
 #include "tools/common/ui/toolruntime.h"
@@ -39,38 +39,12 @@ struct SetupAnswers {
 };
 
 template <class Ctrl>
-struct AttachedTool {
-    ComPtr<IToolPlugin> plugin;
-    QWidget tabs;
-    RecordingHostFrame host;
-    QToolBar* toolBar = nullptr;
-    Ctrl* ctrl = nullptr;
-    std::uint32_t toolBarId = 0;
-
+struct AttachedTool : ToolAttachment<Ctrl> {
     void attach(const char* progId, CurrentDocument& d, bool initialize = true)
     {
-        QVERIFY(CreateComObject(QString::fromLatin1(progId), plugin));
-        auto window = plugin.as<IControlWindow>();
-        QWidget* w = nullptr;
-        QCOMPARE(window->CreateControlWindow(&tabs, 1, &w), S_OK);
-        ctrl = qobject_cast<Ctrl*>(w);
-        QVERIFY(ctrl);
-        plugin->SetData(d.raw.get(), d.eng.get());
-        QWidget* owner = nullptr;
-        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
-        tabs.resize(640, 420);
-        ctrl->resize(640, 420);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        if (initialize)
-            plugin->Initialize();
+        this->attachTo(progId, 1, d.raw.get(), d.eng.get(), initialize);
     }
-    CCurrentChartView* view() const { return ctrl->ChartView(); }
-    ~AttachedTool()
-    {
-        plugin.reset();
-        delete toolBar;
-    }
+    CCurrentChartView* view() const { return this->ctrl->ChartView(); }
 };
 
 // The command ids of a toolbar, 0 for separators.

@@ -1,8 +1,8 @@
 #pragma once
 // A tool of the spectrum family attached to a document the way the host
 // attaches it, with a host frame that records the busy messages.
-#include "countsplot_hostframe.h"
 #include "spectrum_fakes.h"
+#include "toolattachment.h"
 
 #include "interfaces/icontrolwindow.h"
 #include "interfaces/itoolplugin.h"
@@ -15,46 +15,19 @@
 
 namespace spectrumfakes {
 
-using HostFrame = fakes::RecordingHostFrame;
-
 template <class Ctrl>
-struct ToolHost {
-    ComPtr<IToolPlugin> plugin;
-    QWidget tabs;
-    HostFrame host;
-    QToolBar* toolBar = nullptr;
-    Ctrl* ctrl = nullptr;
-    std::uint32_t toolBarId = 0;
-
+struct ToolHost : fakes::ToolAttachment<Ctrl> {
     void attach(const char* progId, Document& d, bool initialize = true)
     {
-        QVERIFY(CreateComObject(QString::fromLatin1(progId), plugin));
-        QWidget* w = nullptr;
-        QCOMPARE(plugin.as<IControlWindow>()->CreateControlWindow(&tabs, ToolControlId, &w), S_OK);
-        ctrl = qobject_cast<Ctrl*>(w);
-        QVERIFY(ctrl);
-        plugin->SetData(d.raw.get(), d.eng.get());
-        QWidget* owner = nullptr;
-        plugin->GetToolBar(&host, &owner, &toolBarId, &toolBar);
-        tabs.resize(640, 420);
-        ctrl->resize(640, 420);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        if (initialize)
-            plugin->Initialize();
+        this->attachTo(progId, ToolControlId, d.raw.get(), d.eng.get(), initialize);
     }
     // Command ids of the toolbar, 0 for a separator.
     QList<int> toolBarIds() const
     {
         QList<int> ids;
-        for (QAction* a : toolBar->actions())
+        for (QAction* a : this->toolBar->actions())
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         return ids;
-    }
-    ~ToolHost()
-    {
-        plugin.reset();
-        delete toolBar;
     }
 };
 
