@@ -5,9 +5,9 @@
 #include "interfaces/itoolplugin.h"
 #include "platform/comruntime.h"
 #include "platform/registry.h"
+#include "toolregistration.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -41,20 +41,20 @@ private slots:
         QStringList modules;
         for (const ToolEntry& e : kDataTools)
             modules << QString::fromLatin1(e.module);
-        QProcess regsvr;
-        regsvr.start(QCoreApplication::applicationDirPath() + QStringLiteral("/regsvr"), modules);
-        QVERIFY(regsvr.waitForFinished(30000));
-        QVERIFY2(regsvr.exitCode() == 0, regsvr.readAllStandardError().constData());
+        const fakes::RegsvrResult regsvr = fakes::RunRegsvr(modules);
+        QVERIFY(regsvr.finished);
+        QVERIFY2(regsvr.exitCode == 0, regsvr.errors.constData());
 
-        RegistryKey list;
-        QVERIFY(list.open(Hive::Users, QStringLiteral(".DEFAULT\\Software\\Tolvane Instruments\\KVB Reader 7413\\Tools")));
-        const QStringList names = list.valueNames();
+        bool listed = false;
+        const QStringList names = fakes::ListedTools(&listed);
+        QVERIFY(listed);
         for (const ToolEntry& e : kDataTools) {
             const QString progId = QString::fromLatin1(e.progId);
             QVERIFY2(names.contains(progId), e.progId);
-            RegistryKey cls;
-            QVERIFY(cls.open(Hive::ClassesRoot, progId + QStringLiteral("\\CLSID")));
-            QCOMPARE(cls.string(QString()).value_or(QString()), QString::fromLatin1(e.clsid));
+            bool registered = false;
+            const QString clsid = fakes::RegisteredClsid(progId, &registered);
+            QVERIFY(registered);
+            QCOMPARE(clsid, QString::fromLatin1(e.clsid));
 
             ComPtr<IToolPlugin> tool;
             QVERIFY2(CreateComObject(progId, tool), e.progId);

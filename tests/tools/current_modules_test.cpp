@@ -5,16 +5,15 @@
 #include "interfaces/itoolplugin.h"
 #include "platform/comruntime.h"
 #include "platform/registry.h"
+#include "toolregistration.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
 namespace {
 
-const char* const kToolsList = ".DEFAULT\\Software\\Tolvane Instruments\\KVB Reader 7413\\Tools";
 
 const struct {
     const char* progId;
@@ -38,23 +37,22 @@ class CurrentModulesTest : public QObject {
 private slots:
     void registeredListedAndCreated()
     {
-        QProcess regsvr;
-        regsvr.start(QCoreApplication::applicationDirPath() + QStringLiteral("/regsvr"),
-            { QStringLiteral("libFeatherPlot.so"), QStringLiteral("libVelocityCloud.so"),
+        const fakes::RegsvrResult regsvr = fakes::RunRegsvr({ QStringLiteral("libFeatherPlot.so"), QStringLiteral("libVelocityCloud.so"),
                 QStringLiteral("libQuiverChart.so") });
-        QVERIFY(regsvr.waitForFinished(30000));
-        QVERIFY2(regsvr.exitCode() == 0, regsvr.readAllStandardError().constData());
+        QVERIFY(regsvr.finished);
+        QVERIFY2(regsvr.exitCode == 0, regsvr.errors.constData());
 
-        RegistryKey list;
-        QVERIFY(list.open(Hive::Users, QString::fromLatin1(kToolsList)));
-        const QStringList names = list.valueNames();
+        bool listed = false;
+        const QStringList names = fakes::ListedTools(&listed);
+        QVERIFY(listed);
         marlog::ui::MessageBoxResponder boxes;
         for (const auto& e : kTools) {
             const QString progId = QString::fromLatin1(e.progId);
             QVERIFY2(names.contains(progId), e.progId);
-            RegistryKey cls;
-            QVERIFY(cls.open(Hive::ClassesRoot, progId + QStringLiteral("\\CLSID")));
-            QCOMPARE(cls.string(QString()).value_or(QString()), QString::fromLatin1(e.clsid));
+            bool registered = false;
+            const QString clsid = fakes::RegisteredClsid(progId, &registered);
+            QVERIFY(registered);
+            QCOMPARE(clsid, QString::fromLatin1(e.clsid));
 
             ComPtr<IToolPlugin> tool;
             QVERIFY2(CreateComObject(progId, tool), e.progId);

@@ -6,16 +6,15 @@
 #include "interfaces/itoolplugin.h"
 #include "platform/comruntime.h"
 #include "platform/registry.h"
+#include "toolregistration.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
 namespace {
 
-const char* const kToolsKey = ".DEFAULT\\Software\\Tolvane Instruments\\KVB Reader 7413\\Tools";
 
 struct Expected {
     const char* progId;
@@ -35,22 +34,21 @@ class SpectrumModulesTest : public QObject {
 private slots:
     void registeredByRegsvrAndCreatedByProgId()
     {
-        QProcess regsvr;
-        regsvr.start(QCoreApplication::applicationDirPath() + QStringLiteral("/regsvr"),
-            { QStringLiteral("libSpectrumPlot.so"), QStringLiteral("libSummaryPlot.so") });
-        QVERIFY(regsvr.waitForFinished(30000));
-        QVERIFY2(regsvr.exitCode() == 0, regsvr.readAllStandardError().constData());
+        const fakes::RegsvrResult regsvr = fakes::RunRegsvr({ QStringLiteral("libSpectrumPlot.so"), QStringLiteral("libSummaryPlot.so") });
+        QVERIFY(regsvr.finished);
+        QVERIFY2(regsvr.exitCode == 0, regsvr.errors.constData());
 
-        RegistryKey list;
-        QVERIFY(list.open(Hive::Users, QString::fromLatin1(kToolsKey)));
-        const QStringList names = list.valueNames();
+        bool listed = false;
+        const QStringList names = fakes::ListedTools(&listed);
+        QVERIFY(listed);
         marlog::ui::MessageBoxResponder boxes;
         for (const Expected& e : kTools) {
             const QString progId = QString::fromLatin1(e.progId);
             QVERIFY2(names.contains(progId), e.progId);
-            RegistryKey cls;
-            QVERIFY(cls.open(Hive::ClassesRoot, progId + QStringLiteral("\\CLSID")));
-            QCOMPARE(cls.string(QString()).value_or(QString()), QString::fromLatin1(e.clsid));
+            bool registered = false;
+            const QString clsid = fakes::RegisteredClsid(progId, &registered);
+            QVERIFY(registered);
+            QCOMPARE(clsid, QString::fromLatin1(e.clsid));
 
             ComPtr<IToolPlugin> tool;
             QVERIFY2(CreateComObject(progId, tool), e.progId);
