@@ -17,7 +17,6 @@ namespace marlog::library {
 
 namespace {
 
-void Box(const char* text, unsigned type = 0) { LibraryMessageBox(QString::fromLatin1(text), type); }
 
 bool Ask(const char* text, unsigned icon = kBoxIconQuestion)
 {
@@ -37,12 +36,18 @@ LibraryItem* InsertTemplate(LibraryTree& tree, LibraryItem* parent, const QStrin
 
 } // namespace
 
+QString StationInfoFileErrorText(const char* doing, const QString& path, const QString& why)
+{
+    return QStringLiteral("Could not %1 the station information file\n%2\n%3")
+        .arg(QString::fromLatin1(doing), path, why);
+}
+
 QString MakeStationText(ISiteModel* station)
 {
     return marlog::StationTransferText(marlog::StationToken(station));
 }
 
-LibraryCommands::LibraryCommands(LibraryTree& tree, StationItemBuilder& builder, LibraryDialogs& dialogs)
+LibraryCommands::LibraryCommands(LibraryTree& tree, CStationItemBuilder& builder, LibraryDialogs& dialogs)
     : m_tree(tree), m_builder(builder), m_dialogs(dialogs)
 {
 }
@@ -55,7 +60,7 @@ int LibraryCommands::ContextPopup(LibraryItem* item) const
     if (!item)
         return -1;
     if (!item->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return -1;
     }
     const bool open = m_tree.editLockOpen();
@@ -70,7 +75,7 @@ int LibraryCommands::ContextPopup(LibraryItem* item) const
     case KindVirtualTemplate:
         if (open)
             return 7;
-        Box("This is a RDT7413 library\r\nfunction and it can not be edited !", kBoxOk | kBoxIconInformation);
+        LibraryMessageBox("This is a RDT7413 library\r\nfunction and it can not be edited !", kBoxOk | kBoxIconInformation);
         return -1;
     case KindCustomVirtualTemplate: return 7;
     default: return -1;
@@ -173,19 +178,18 @@ bool LibraryCommands::AddStationToLibrary(IUnknown* given)
 {
     if (!given)
         return false;
+    // Only a station can be copied into the library; anything else would
+    // leave an empty station behind.
     ComPtr<ISiteModel> source = ComPtr<IUnknown>(given).as<ISiteModel>();
-    ComPtr<ISiteModel> station;
-    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station) || !station) {
-        Box("Could not create SiteModel COM !");
+    if (!source)
         return false;
-    }
-    if (source) {
-        ISiteModel* target = station.get();
-        source->CopyTo(&target);
-    }
+    ComPtr<ISiteModel> station;
+    if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
+        return false;
+    ISiteModel* target = station.get();
+    source->CopyTo(&target);
     m_builder.AddStation(m_tree, m_tree.customLibrary(), station);
     m_tree.expand(m_tree.customLibrary());
-    m_tree.redraw();
     saveCustom();
     return true;
 }
@@ -194,7 +198,7 @@ std::int32_t LibraryCommands::TransferToken(LibraryItem* item) const
 {
     ISiteModel* station = item && item->data ? item->data->station.get() : nullptr;
     if (!station) {
-        Box("Could not retrieve station from item !");
+        LibraryMessageBox("Could not retrieve station from item !");
         return 0;
     }
     return marlog::StationToken(station);
@@ -202,8 +206,10 @@ std::int32_t LibraryCommands::TransferToken(LibraryItem* item) const
 
 void LibraryCommands::EnterPassword(const QString& typed)
 {
-    if (!m_tree.tryOpenEditLock(typed) && !m_tree.editLockOpen())
-        Box("Invalid Password !");
+    // A wrong password is told even when the lock is already open; the
+    // lock itself stays as it is.
+    if (!m_tree.tryOpenEditLock(typed))
+        LibraryMessageBox("Invalid Password !");
 }
 
 void LibraryCommands::DeleteKey(LibraryItem* selected)
@@ -211,7 +217,7 @@ void LibraryCommands::DeleteKey(LibraryItem* selected)
     if (!selected)
         return;
     if (!selected->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (selected->data->isUserFolder())
@@ -221,10 +227,8 @@ void LibraryCommands::DeleteKey(LibraryItem* selected)
 void LibraryCommands::AddRealSensor(LibraryItem* selected)
 {
     ComPtr<ITLVSensor> sensor;
-    if (!CreateComObject(QString::fromLatin1(TLVSensorProgId), sensor) || !sensor) {
-        Box("Could not create TLVSensor COM !");
+    if (!CreateLibraryObject(TLVSensorProgId, "Could not create TLVSensor COM !", sensor))
         return;
-    }
     bool standard = false;
     m_dialogs.DefineSensor(sensor.get(), DefineSensorSetup::Template, &standard);
     QString parameter;
@@ -234,10 +238,9 @@ void LibraryCommands::AddRealSensor(LibraryItem* selected)
         item->data->sensor = std::move(sensor);
         item->data->standardCoefficients = standard ? 1 : 0;
         m_tree.expand(selected);
-        m_tree.redraw();
     } else {
         sensor.reset();
-        Box("Sensor was canceled or not complete !");
+        LibraryMessageBox("Sensor was canceled or not complete !");
     }
     saveTemplates();
 }
@@ -262,16 +265,16 @@ void LibraryCommands::AddVirtualSensor(LibraryItem* selected)
         return;
     }
     if (fields.parameter.isEmpty()) {
-        Box("Missing parameter name !");
+        LibraryMessageBox("Missing parameter name !");
         return;
     }
     ComPtr<ITLVSensor> sensor;
     if (!CreateComObject(QString::fromLatin1(TLVSensorProgId), sensor)) {
-        Box("Could not create TLVSensor COM !");
+        LibraryMessageBox("Could not create TLVSensor COM !");
         return;
     }
     if (!sensor) {
-        Box("Out Of Memory !");
+        LibraryMessageBox("Out Of Memory !");
         return;
     }
     sensor->SetCalibration(0.0, 0.0, 0.0, 0.0, fields.unitShort, fields.unitLong, TimeTag::fromDate(0.0));
@@ -288,17 +291,14 @@ void LibraryCommands::AddVirtualSensor(LibraryItem* selected)
     item->data->sensor = std::move(sensor);
     item->data->standardCoefficients = 1;
     m_tree.expand(selected);
-    m_tree.redraw();
     saveTemplates();
 }
 
 void LibraryCommands::AddRealStation(LibraryItem* selected)
 {
     ComPtr<ISiteModel> station;
-    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station) || !station) {
-        Box("Could not create SiteModel COM !");
+    if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
         return;
-    }
     BOOL ok = FALSE;
     station->ShowConfigurationDialog(&ok);
     QString type;
@@ -307,11 +307,10 @@ void LibraryCommands::AddRealStation(LibraryItem* selected)
         LibraryItem* item = InsertTemplate(m_tree, selected, type, ImageStationTemplate, KindStationTemplate);
         item->data->station = std::move(station);
         m_tree.expand(selected);
-        m_tree.redraw();
         saveTemplates();
     } else {
         station.reset();
-        Box("Station is canceled or not complete !");
+        LibraryMessageBox("Station is canceled or not complete !");
     }
 }
 
@@ -320,11 +319,11 @@ void LibraryCommands::OpenTemplate(LibraryItem* selected)
     if (!selected || (selected->parent() != m_tree.stationTemplates() && selected->parent() != m_tree.sensorTemplates()))
         return;
     if (!selected->data) {
-        Box("Could not retrieve object from item !");
+        LibraryMessageBox("Could not retrieve object from item !");
     } else if (selected->data->kind == KindStationTemplate) {
         ISiteModel* station = selected->data->station.get();
         if (!station) {
-            Box("Could not retrieve data from station object !");
+            LibraryMessageBox("Could not retrieve data from station object !");
         } else {
             QString type;
             do {
@@ -332,31 +331,30 @@ void LibraryCommands::OpenTemplate(LibraryItem* selected)
                 station->ShowConfigurationDialog(&ok);
                 station->GetInstrumentType(&type);
                 if (ok) {
-                    selected->text = type;
-                    selected->image = ImageStationTemplate;
+                    selected->setText(type);
+                    selected->setImage(ImageStationTemplate);
                 }
                 if (type.isEmpty())
-                    Box("You have to complete the station !");
+                    LibraryMessageBox("You have to complete the station !");
             } while (type.isEmpty());
         }
     } else if (selected->data->kind == KindSensorTemplate) {
         ITLVSensor* sensor = selected->data->sensor.get();
         if (!sensor) {
-            Box("Could not retrieve data from sensor object !");
+            LibraryMessageBox("Could not retrieve data from sensor object !");
         } else {
             QString parameter;
             do {
                 bool standard = selected->data->standardCoefficients != 0;
                 m_dialogs.DefineSensor(sensor, DefineSensorSetup::Template, &standard);
                 sensor->GetParameter(&parameter);
-                selected->text = parameter;
-                selected->image = ImageSensorTemplate;
+                selected->setText(parameter);
+                selected->setImage(ImageSensorTemplate);
                 if (parameter.isEmpty())
-                    Box("You have to complete the sensor !");
+                    LibraryMessageBox("You have to complete the sensor !");
             } while (parameter.isEmpty());
         }
     }
-    m_tree.redraw();
     saveTemplates();
 }
 
@@ -369,7 +367,6 @@ void LibraryCommands::RemoveSelected(LibraryItem* selected)
              kBoxIconError))
         return;
     m_tree.deleteItem(selected);
-    m_tree.redraw();
     saveTemplates();
 }
 
@@ -395,26 +392,23 @@ void LibraryCommands::EditSelected(LibraryItem* selected)
 void LibraryCommands::AddEmptyStation(LibraryItem* selected)
 {
     ComPtr<ISiteModel> station;
-    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station) || !station) {
-        Box("Could not create SiteModel COM !");
+    if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
         return;
-    }
     m_builder.AddStation(m_tree, selected, std::move(station));
     m_tree.expand(selected);
-    StationItemBuilder::UpdateFolderImage(selected, false);
-    m_tree.redraw();
+    CStationItemBuilder::UpdateFolderImage(selected, false);
     saveCustom();
 }
 
 void LibraryCommands::EditStation(LibraryItem* selected)
 {
     if (!selected || !selected->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     ISiteModel* station = selected->data->station.get();
     if (!station) {
-        Box("Could not open the constructed station for edit !");
+        LibraryMessageBox("Could not open the constructed station for edit !");
         return;
     }
     BOOL ok = FALSE;
@@ -430,13 +424,12 @@ void LibraryCommands::RemoveStation(LibraryItem* selected)
     if (!Ask("Are you sure you want to\n remove this station ?"))
         return;
     if (!selected || !selected->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     LibraryItem* parent = selected->parent();
     m_tree.deleteItem(selected);
-    StationItemBuilder::UpdateFolderImage(parent, false);
-    m_tree.redraw();
+    CStationItemBuilder::UpdateFolderImage(parent, false);
 }
 
 void LibraryCommands::RemoveLastSensor(LibraryItem* selected)
@@ -464,22 +457,22 @@ void LibraryCommands::EditSensor(LibraryItem* selected)
 {
     LibraryItem* stationItem = selected ? selected->parent() : nullptr;
     if (!selected || !selected->data || !stationItem || !stationItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     ISiteModel* station = stationItem->data->station.get();
     if (!station) {
-        Box("Could not retrieve station form station object !");
+        LibraryMessageBox("Could not retrieve station form station object !");
         return;
     }
     if (!selected->data->channelIndex) {
-        Box("Can not find which channel this is !");
+        LibraryMessageBox("Can not find which channel this is !");
         return;
     }
     ITLVSensor* sensor = nullptr;
     station->GetSensor(*selected->data->channelIndex + 1, &sensor);
     if (!sensor) {
-        Box("Can not find the chosen sensor in the station !");
+        LibraryMessageBox("Can not find the chosen sensor in the station !");
         return;
     }
     bool standard = false;
@@ -497,23 +490,21 @@ void LibraryCommands::RenameFolder(LibraryItem* selected)
 {
     QString name;
     if (selected && m_dialogs.FolderName(&name) && !name.isEmpty()) {
-        selected->text = name;
-        m_tree.redraw();
+        selected->setText(name);
     }
 }
 
 void LibraryCommands::DeleteFolder(LibraryItem* selected)
 {
     if (!selected || !selected->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (!Ask("The selected folder and all of\nits contents will be removed\n\nAre you sure ?"))
         return;
     LibraryItem* parent = selected->parent();
     m_builder.DeleteFolderContents(m_tree, selected);
-    StationItemBuilder::UpdateFolderImage(parent, false);
-    m_tree.redraw();
+    CStationItemBuilder::UpdateFolderImage(parent, false);
 }
 
 void LibraryCommands::ExportDatabase()
@@ -529,7 +520,6 @@ void LibraryCommands::ImportDatabase()
     const QString path = m_dialogs.OpenFileName(QStringLiteral("Custom DB files (*.cdb)|*.cdb|"));
     if (!path.isEmpty())
         ReadCustomFile(m_tree, m_builder, path);
-    m_tree.redraw();
 }
 
 void LibraryCommands::ExportVirtualTemplates()
@@ -548,7 +538,6 @@ void LibraryCommands::ImportVirtualTemplates()
     ReadVirtualTemplateFile(m_tree, path);
     m_tree.collapse(m_tree.stationTemplates());
     m_tree.collapse(m_tree.sensorTemplates());
-    m_tree.redraw();
 }
 
 void LibraryCommands::WriteStiFile(LibraryItem* selected)
@@ -560,21 +549,19 @@ void LibraryCommands::WriteStiFile(LibraryItem* selected)
                                                 QStringLiteral("Station Info Files (*.sti)|*.sti|"));
     if (path.isEmpty())
         return;
-    // Nothing is written, not even an empty file, without a station.
-    if (!selected->data) {
-        Box("Could not retrieve station object !");
-        return;
-    }
-    ISiteModel* station = selected->data->station.get();
-    if (!station)
-        return;
-    const QByteArray text = marlog::station::WriteSti(station, interval);
+    // The chosen file is made in any case; without a station it stays
+    // empty (with a message when the item has no record at all).
+    QByteArray text;
+    if (!selected->data)
+        LibraryMessageBox("Could not retrieve station object !");
+    else if (ISiteModel* station = selected->data->station.get())
+        text = marlog::station::WriteSti(station, interval);
     QString error;
     if (!WriteFileAtomically(path, [&text](Archive& ar) {
             ar.writeBytes(text);
             return true;
         }, &error))
-        LibraryMessageBox(LibraryFileErrorText("write", path, error));
+        LibraryMessageBox(StationInfoFileErrorText("write", path, error));
 }
 
 void LibraryCommands::ImportStiFile()
@@ -582,14 +569,12 @@ void LibraryCommands::ImportStiFile()
     const QString path = m_dialogs.OpenFileName(QStringLiteral("Station Info Files (*.sti)|*.sti|"));
     if (path.isEmpty())
         return;
+    // A file that is not there reads as an empty one.
     QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            LibraryMessageBox(LibraryFileErrorText("read", path, file.errorString()));
-            return;
-        }
-        bytes = file.readAll();
+    QString error;
+    if (QFile::exists(path) && !marlog::station::ReadStiBytes(path, &bytes, &error)) {
+        LibraryMessageBox(error);
+        return;
     }
     ComPtr<ISiteModel> station = StationFromInfoValues(marlog::station::StiValueList(bytes));
     if (station)

@@ -84,7 +84,7 @@ enum class DoubleClickAction { Default, OpenTemplate, QuickViewTemplate, EditSta
 
 class LibraryCommands {
 public:
-    LibraryCommands(LibraryTree& tree, StationItemBuilder& builder, LibraryDialogs& dialogs);
+    LibraryCommands(LibraryTree& tree, CStationItemBuilder& builder, LibraryDialogs& dialogs);
 
     // The popup of the context menu for an item, or -1 for none (after the
     // box the item's kind asks for).
@@ -141,11 +141,14 @@ private:
     bool editFunctionLoop(ITLVSensor* sensor);
 
     LibraryTree& m_tree;
-    StationItemBuilder& m_builder;
+    CStationItemBuilder& m_builder;
     LibraryDialogs& m_dialogs;
 };
 
 // "Dump ISiteModel\n<token>" for a station of the library.
 QString MakeStationText(ISiteModel* station);
+// The message for a station information file that cannot be handled:
+// doing is "read" or "write".
+QString StationInfoFileErrorText(const char* doing, const QString& path, const QString& why);
 
 } // namespace marlog::library

@@ -8,7 +8,6 @@ namespace marlog::library {
 
 namespace {
 
-void Box(const char* text) { LibraryMessageBox(QString::fromLatin1(text)); }
 
 bool IsSensorTemplateKind(std::uint32_t kind)
 {
@@ -31,13 +30,11 @@ void Kinds(const LibraryItem* source, const LibraryItem* target, std::uint32_t* 
 ComPtr<ISiteModel> CopyOfStation(ISiteModel* source)
 {
     ComPtr<ISiteModel> station;
-    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station) || !station) {
-        Box("Could not create SiteModel COM !");
+    if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
         return nullptr;
-    }
     ISiteModel* target = station.get();
     if (FAILED(source->CopyTo(&target))) {
-        Box("Could not make a copy of the station !");
+        LibraryMessageBox("Could not make a copy of the station !");
         return nullptr;
     }
     return station;
@@ -45,12 +42,12 @@ ComPtr<ISiteModel> CopyOfStation(ISiteModel* source)
 
 } // namespace
 
-LibraryDrop::LibraryDrop(LibraryTree& tree, const StationItemBuilder& builder, LibraryDialogs& dialogs)
+CLibraryDropTarget::CLibraryDropTarget(LibraryTree& tree, const CStationItemBuilder& builder, LibraryDialogs& dialogs)
     : m_tree(tree), m_builder(builder), m_dialogs(dialogs)
 {
 }
 
-DropEffect LibraryDrop::Effect(const LibraryItem* source, const LibraryItem* target, bool onItem)
+DropEffect CLibraryDropTarget::Effect(const LibraryItem* source, const LibraryItem* target, bool onItem)
 {
     if (!onItem || !source || !target)
         return DropNone;
@@ -75,9 +72,9 @@ DropEffect LibraryDrop::Effect(const LibraryItem* source, const LibraryItem* tar
     }
 }
 
-void LibraryDrop::save() { StoreCustomLibrary(m_tree, LibraryFolder()); }
+void CLibraryDropTarget::save() { StoreCustomLibrary(m_tree, LibraryFolder()); }
 
-bool LibraryDrop::Drop(LibraryItem* source, LibraryItem* target, bool onItem)
+bool CLibraryDropTarget::Drop(LibraryItem* source, LibraryItem* target, bool onItem)
 {
     if (!source || !target)
         return true;
@@ -96,18 +93,17 @@ bool LibraryDrop::Drop(LibraryItem* source, LibraryItem* target, bool onItem)
     } else if (s == KindFolder && onItem && t == KindFolder && target != source && !IsAncestor(source, target)) {
         m_builder.MoveFolder(m_tree, source, target, true);
     }
-    m_tree.redraw();
     return true;
 }
 
-void LibraryDrop::dropStationTemplate(LibraryItem* source, LibraryItem* target)
+void CLibraryDropTarget::dropStationTemplate(LibraryItem* source, LibraryItem* target)
 {
     if (!source->data) {
-        Box("Could not find object pointer !");
+        LibraryMessageBox("Could not find object pointer !");
         return;
     }
     if (!source->data->station) {
-        Box("Could not find station in object !");
+        LibraryMessageBox("Could not find station in object !");
         return;
     }
     ComPtr<ISiteModel> station = CopyOfStation(source->data->station.get());
@@ -124,25 +120,25 @@ void LibraryDrop::dropStationTemplate(LibraryItem* source, LibraryItem* target)
         return;
     m_builder.AddStation(m_tree, folder, std::move(station));
     m_tree.expand(folder);
-    StationItemBuilder::UpdateFolderImage(folder, false);
+    CStationItemBuilder::UpdateFolderImage(folder, false);
     save();
 }
 
-void LibraryDrop::defineDropped(ITLVSensor* sensor, const LibraryItemData& templateRecord)
+void CLibraryDropTarget::defineDropped(ITLVSensor* sensor, const LibraryItemData& templateRecord)
 {
     bool standard = templateRecord.standardCoefficients != 0;
     m_dialogs.DefineSensor(sensor,
                            standard ? DefineSensorSetup::DroppedStandard : DefineSensorSetup::Dropped, &standard);
 }
 
-void LibraryDrop::dropSensorOnChannel(LibraryItem* source, LibraryItem* target)
+void CLibraryDropTarget::dropSensorOnChannel(LibraryItem* source, LibraryItem* target)
 {
     if (!source->data) {
-        Box("No Object retrieved from sensor item !");
+        LibraryMessageBox("No Object retrieved from sensor item !");
         return;
     }
     if (!source->data->sensor) {
-        Box("Could not retrieve sensor from object !");
+        LibraryMessageBox("Could not retrieve sensor from object !");
         return;
     }
     LibraryItem* stationItem = target->parent();
@@ -154,15 +150,15 @@ void LibraryDrop::dropSensorOnChannel(LibraryItem* source, LibraryItem* target)
     save();
 }
 
-bool LibraryDrop::dropSensorOnStation(LibraryItem* source, LibraryItem* target)
+bool CLibraryDropTarget::dropSensorOnStation(LibraryItem* source, LibraryItem* target)
 {
     if (!source->data) {
-        Box("No Object retrieved from sensor item !");
+        LibraryMessageBox("No Object retrieved from sensor item !");
         return true;
     }
     ITLVSensor* templateSensor = source->data->sensor.get();
     if (!templateSensor) {
-        Box("Could not retrieve sensor from object !");
+        LibraryMessageBox("Could not retrieve sensor from object !");
         return true;
     }
     if (source->data->kind == KindSensorTemplate) {
@@ -174,7 +170,7 @@ bool LibraryDrop::dropSensorOnStation(LibraryItem* source, LibraryItem* target)
         return true;
     }
     if (!target->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return false;
     }
     if (ISiteModel* station = target->data->station.get()) {
@@ -192,7 +188,7 @@ bool LibraryDrop::dropSensorOnStation(LibraryItem* source, LibraryItem* target)
     return true;
 }
 
-void LibraryDrop::dropChannelOnChannel(LibraryItem* source, LibraryItem* target)
+void CLibraryDropTarget::dropChannelOnChannel(LibraryItem* source, LibraryItem* target)
 {
     if (source->parent() == target->parent()) {
         m_builder.SwapChannels(m_tree, source, target);
@@ -203,32 +199,32 @@ void LibraryDrop::dropChannelOnChannel(LibraryItem* source, LibraryItem* target)
     const std::int32_t sourceChannel = source->data->channelIndex.value_or(-1) + 1;
     LibraryItem* sourceStation = source->parent();
     if (!sourceStation || !sourceStation->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (!sourceStation->data->station) {
-        Box("Could not find source station !");
+        LibraryMessageBox("Could not find source station !");
         return;
     }
     ITLVSensor* sourceSensor = nullptr;
     sourceStation->data->station->GetSensor(sourceChannel, &sourceSensor);
     if (!sourceSensor) {
-        Box("Could not find source sensor in source sensor !");
+        LibraryMessageBox("Could not find source sensor in source sensor !");
         return;
     }
     LibraryItem* targetStation = target->parent();
     if (!targetStation || !targetStation->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (!targetStation->data->station) {
-        Box("Could not find destination station !");
+        LibraryMessageBox("Could not find destination station !");
         return;
     }
     ITLVSensor* targetSensor = nullptr;
     targetStation->data->station->GetSensor(targetChannel, &targetSensor);
     if (!targetSensor) {
-        Box("Could not find destination sensor in destination station !");
+        LibraryMessageBox("Could not find destination sensor in destination station !");
         return;
     }
     sourceSensor->CopyTo(&targetSensor);
@@ -236,14 +232,14 @@ void LibraryDrop::dropChannelOnChannel(LibraryItem* source, LibraryItem* target)
     save();
 }
 
-void LibraryDrop::moveStation(LibraryItem* source, LibraryItem* target)
+void CLibraryDropTarget::moveStation(LibraryItem* source, LibraryItem* target)
 {
     if (!source->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (!source->data->station) {
-        Box("Could not retrieve station from intem object !");
+        LibraryMessageBox("Could not retrieve station from intem object !");
         return;
     }
     ComPtr<ISiteModel> copy = CopyOfStation(source->data->station.get());
@@ -253,7 +249,7 @@ void LibraryDrop::moveStation(LibraryItem* source, LibraryItem* target)
     m_builder.AddStation(m_tree, target, std::move(copy));
     m_builder.RemoveStationChildren(m_tree, source);
     m_tree.deleteItem(source);
-    StationItemBuilder::UpdateFolderImage(oldParent, false);
+    CStationItemBuilder::UpdateFolderImage(oldParent, false);
 }
 
 } // namespace marlog::library

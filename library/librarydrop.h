@@ -7,9 +7,9 @@ namespace marlog::library {
 
 enum DropEffect : int { DropNone = 0, DropCopy = 1, DropMove = 2 };
 
-class LibraryDrop {
+class CLibraryDropTarget {
 public:
-    LibraryDrop(LibraryTree& tree, const StationItemBuilder& builder, LibraryDialogs& dialogs);
+    CLibraryDropTarget(LibraryTree& tree, const CStationItemBuilder& builder, LibraryDialogs& dialogs);
 
     // The effect offered for dragging source over target (onItem: the
     // pointer lies on the target's icon or label).
@@ -28,7 +28,7 @@ private:
     void defineDropped(ITLVSensor* sensor, const LibraryItemData& templateRecord);
 
     LibraryTree& m_tree;
-    const StationItemBuilder& m_builder;
+    const CStationItemBuilder& m_builder;
     LibraryDialogs& m_dialogs;
 };
 

@@ -18,18 +18,6 @@ constexpr std::uint32_t kVersion = 1;
 // Deeper folder nesting than this is taken as a damaged file.
 constexpr int kMaxFolderDepth = 512;
 
-void Box(const char* text) { LibraryMessageBox(QString::fromLatin1(text)); }
-
-template <class I>
-bool CreateObject(const char* progId, const char* failure, ComPtr<I>& out)
-{
-    if (!CreateComObject(QString::fromLatin1(progId), out) || !out) {
-        Box(failure);
-        return false;
-    }
-    return true;
-}
-
 // An object's record failed to load: the file cannot be read on.
 bool RecordFailed(Archive& ar, const char* what)
 {
@@ -51,11 +39,11 @@ bool CollectSensors(LibraryTree& tree, std::vector<SensorEntry>* out)
 {
     for (const auto& child : tree.sensorTemplates()->children()) {
         if (!child->data) {
-            Box("Could not complete storage\nmissing sensorobject !");
+            LibraryMessageBox("Could not complete storage\nmissing sensorobject !");
             return false;
         }
         if (!child->data->sensor) {
-            Box("Could not complete storage\nmissing sensor");
+            LibraryMessageBox("Could not complete storage\nmissing sensor");
             return false;
         }
         out->push_back({child->data->sensor.get(), child->data->standardCoefficients,
@@ -75,11 +63,10 @@ LibraryItem* AddSensorTemplate(LibraryTree& tree, ComPtr<ITLVSensor> sensor, std
     item->data->sensor = std::move(sensor);
     item->data->standardCoefficients = standardCoefficients;
     tree.expand(tree.sensorTemplates());
-    tree.redraw();
     return item;
 }
 
-bool LoadFolder(LibraryTree& tree, const StationItemBuilder& builder, LibraryItem* parent, bool expanded,
+bool LoadFolder(LibraryTree& tree, const CStationItemBuilder& builder, LibraryItem* parent, bool expanded,
                 Archive& ar, int depth)
 {
     if (depth > kMaxFolderDepth)
@@ -99,15 +86,14 @@ bool LoadFolder(LibraryTree& tree, const StationItemBuilder& builder, LibraryIte
                 return false;
         } else if (kind == KindCustomStation) {
             ComPtr<ISiteModel> station;
-            if (!CreateObject(SiteModelProgId, "Could not create SiteModel COM !", station))
+            if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
                 return false;
             if (station->Serialize(&ar) != S_OK || !ar.ok())
                 return RecordFailed(ar, "damaged station record");
             builder.AddStation(tree, parent, std::move(station));
         }
-        parent->expanded = expanded;
-        StationItemBuilder::UpdateFolderImage(parent, false);
-        tree.redraw();
+        parent->setExpanded(expanded);
+        CStationItemBuilder::UpdateFolderImage(parent, false);
     }
     return ar.ok();
 }
@@ -157,11 +143,11 @@ bool StoreTemplates(LibraryTree& tree, Archive& ar)
     std::vector<ISiteModel*> stations;
     for (const auto& child : tree.stationTemplates()->children()) {
         if (!child->data || child->data->kind != KindStationTemplate) {
-            Box("Could not complete storage\nmissing stationobject !");
+            LibraryMessageBox("Could not complete storage\nmissing stationobject !");
             return false;
         }
         if (!child->data->station) {
-            Box("Could not complete storage\nmissing station");
+            LibraryMessageBox("Could not complete storage\nmissing station");
             return false;
         }
         stations.push_back(child->data->station.get());
@@ -196,7 +182,7 @@ bool LoadTemplates(LibraryTree& tree, Archive& ar)
     const std::uint32_t stations = ar.readUInt32();
     for (std::uint32_t i = 0; i < stations && ar.ok(); ++i) {
         ComPtr<ISiteModel> station;
-        if (!CreateObject(SiteModelProgId, "Could not create SiteModel COM !", station))
+        if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
             return false;
         if (station->Serialize(&ar) != S_OK || !ar.ok())
             return RecordFailed(ar, "damaged station record");
@@ -207,12 +193,11 @@ bool LoadTemplates(LibraryTree& tree, Archive& ar)
         item->data->kind = KindStationTemplate;
         item->data->station = std::move(station);
         tree.expand(tree.stationTemplates());
-        tree.redraw();
     }
     const std::uint32_t sensors = ar.readUInt32();
     for (std::uint32_t i = 0; i < sensors && ar.ok(); ++i) {
         ComPtr<ITLVSensor> sensor;
-        if (!CreateObject(TLVSensorProgId, "Could not create TLVSensor COM !", sensor))
+        if (!CreateLibraryObject(TLVSensorProgId, "Could not create TLVSensor COM !", sensor))
             return false;
         if (sensor->Serialize(&ar) != S_OK || !ar.ok())
             return RecordFailed(ar, "damaged sensor record");
@@ -250,7 +235,7 @@ bool LoadVirtualTemplates(LibraryTree& tree, Archive& ar)
     const std::uint32_t count = ar.readUInt32();
     for (std::uint32_t i = 0; i < count && ar.ok(); ++i) {
         ComPtr<ITLVSensor> sensor;
-        if (!CreateObject(TLVSensorProgId, "Could not create TLVSensor COM !", sensor))
+        if (!CreateLibraryObject(TLVSensorProgId, "Could not create TLVSensor COM !", sensor))
             return false;
         if (sensor->Serialize(&ar) != S_OK || !ar.ok())
             return RecordFailed(ar, "damaged sensor record");
@@ -274,7 +259,7 @@ static bool StoreLevel(LibraryItem* folder, Archive& ar)
             // A station entry without its record would leave the file
             // unreadable from here on.
             if (!child->data->station) {
-                Box("Could not complete storage\nmissing station");
+                LibraryMessageBox("Could not complete storage\nmissing station");
                 return false;
             }
             if (child->data->station->Serialize(&ar) != S_OK)
@@ -291,13 +276,13 @@ bool StoreCustomFolder(LibraryTree&, LibraryItem* folder, Archive& ar)
     return StoreLevel(folder, ar);
 }
 
-bool LoadCustom(LibraryTree& tree, const StationItemBuilder& builder, LibraryItem* root, Archive& ar)
+bool LoadCustom(LibraryTree& tree, const CStationItemBuilder& builder, LibraryItem* root, Archive& ar)
 {
     const QString signature = ar.readString();
     if (!ar.ok())
         return false;
     if (signature != QLatin1String(kCustomSignature)) {
-        Box("Error, this is not a\ncustom database file !");
+        LibraryMessageBox("Error, this is not a\ncustom database file !");
         return false;
     }
     if (ar.readUInt32() != kVersion)
@@ -330,7 +315,7 @@ bool ReadVirtualTemplateFile(LibraryTree& tree, const QString& path)
     return ReadWhole(path, [&](Archive& ar) { return LoadVirtualTemplates(tree, ar); });
 }
 
-bool ReadCustomFile(LibraryTree& tree, const StationItemBuilder& builder, const QString& path)
+bool ReadCustomFile(LibraryTree& tree, const CStationItemBuilder& builder, const QString& path)
 {
     return ReadWhole(path, [&](Archive& ar) { return LoadCustom(tree, builder, tree.customLibrary(), ar); });
 }
@@ -351,7 +336,6 @@ void LoadTemplateLibrary(LibraryTree& tree, const QString& folder)
         ReadVirtualTemplateFile(tree, folder + QLatin1String(kVirtualFileName));
     tree.collapse(tree.stationTemplates());
     tree.collapse(tree.sensorTemplates());
-    tree.redraw();
 }
 
 void StoreCustomLibrary(LibraryTree& tree, const QString& folder)
@@ -361,7 +345,7 @@ void StoreCustomLibrary(LibraryTree& tree, const QString& folder)
         WriteCustomFile(tree, folder + QLatin1String(kCustomFileName));
 }
 
-void LoadCustomLibrary(LibraryTree& tree, const StationItemBuilder& builder, const QString& folder)
+void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, const QString& folder)
 {
     SetLibraryFolder(folder);
     if (!folder.isEmpty())

@@ -30,7 +30,7 @@ bool LoadTemplates(LibraryTree& tree, Archive& ar);
 bool StoreVirtualTemplates(LibraryTree& tree, Archive& ar);
 bool LoadVirtualTemplates(LibraryTree& tree, Archive& ar);
 bool StoreCustomFolder(LibraryTree& tree, LibraryItem* folder, Archive& ar);
-bool LoadCustom(LibraryTree& tree, const StationItemBuilder& builder, LibraryItem* root, Archive& ar);
+bool LoadCustom(LibraryTree& tree, const CStationItemBuilder& builder, LibraryItem* root, Archive& ar);
 
 // File-level: writing replaces the file only after a complete write;
 // reading creates a missing file empty and skips an empty one. False with
@@ -40,14 +40,14 @@ bool WriteVirtualTemplateFile(LibraryTree& tree, const QString& path);
 bool WriteCustomFile(LibraryTree& tree, const QString& path);
 bool ReadTemplateFile(LibraryTree& tree, const QString& path);
 bool ReadVirtualTemplateFile(LibraryTree& tree, const QString& path);
-bool ReadCustomFile(LibraryTree& tree, const StationItemBuilder& builder, const QString& path);
+bool ReadCustomFile(LibraryTree& tree, const CStationItemBuilder& builder, const QString& path);
 
 // The tree's load and store calls: each sets the library folder; an empty
 // folder touches no file. The folder is a plain prefix.
 void StoreTemplateLibrary(LibraryTree& tree, const QString& folder);
 void LoadTemplateLibrary(LibraryTree& tree, const QString& folder);
 void StoreCustomLibrary(LibraryTree& tree, const QString& folder);
-void LoadCustomLibrary(LibraryTree& tree, const StationItemBuilder& builder, const QString& folder);
+void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, const QString& folder);
 
 // The message for a file that cannot be handled: doing is "read",
 // "write" or "create".
@@ -56,5 +56,30 @@ QString LibraryFileErrorText(const char* doing, const QString& path, const QStri
 // Copies the library files that the folder lacks from the installation's
 // copy (when that has them). The folder is made when missing.
 void SeedLibraryFolder(const QString& folder, const QString& installationFolder);
+
+// The file objects of the tree. CStorage keeps the maker's template
+// library ("TreeCtrl.dbf", "TreeCtrl.vdb") behind "Station Templates" and
+// "Sensor Templates"; CStorageCustom the custom library ("TreeCtrl.cdb")
+// behind "Custom Library". Both take the folder as a plain prefix.
+class CStorage {
+public:
+    explicit CStorage(LibraryTree& tree) : m_tree(tree) { }
+    void Store(const QString& folder) { StoreTemplateLibrary(m_tree, folder); }
+    void Load(const QString& folder) { LoadTemplateLibrary(m_tree, folder); }
+
+private:
+    LibraryTree& m_tree;
+};
+
+class CStorageCustom {
+public:
+    CStorageCustom(LibraryTree& tree, const CStationItemBuilder& builder) : m_tree(tree), m_builder(builder) { }
+    void Store(const QString& folder) { StoreCustomLibrary(m_tree, folder); }
+    void Load(const QString& folder) { LoadCustomLibrary(m_tree, m_builder, folder); }
+
+private:
+    LibraryTree& m_tree;
+    const CStationItemBuilder& m_builder;
+};
 
 } // namespace marlog::library

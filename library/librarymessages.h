@@ -4,6 +4,9 @@
 // OK button and the warning icon. The logic has no widgets: the program or
 // module that hosts it installs a presenter. Without one no box is shown
 // and the result is 0.
+#include "platform/comptr.h"
+#include "platform/comruntime.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,5 +28,19 @@ using LibraryBoxPresenter = std::function<int(const QString& text, const QString
 
 void SetLibraryBoxPresenter(LibraryBoxPresenter presenter);
 int LibraryMessageBox(const QString& text, unsigned type = 0);
+// The same for a fixed Latin-1 text.
+int LibraryMessageBox(const char* text, unsigned type = 0);
+
+// Creates an object by its ProgID; on failure shows the given message
+// ("Could not create ... COM !") and returns false.
+template <class I>
+bool CreateLibraryObject(const char* progId, const char* failure, ComPtr<I>& out)
+{
+    if (!CreateComObject(QString::fromLatin1(progId), out) || !out) {
+        LibraryMessageBox(failure);
+        return false;
+    }
+    return true;
+}
 
 } // namespace marlog::library

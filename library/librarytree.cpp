@@ -38,6 +38,11 @@ int LibraryMessageBox(const QString& text, unsigned type)
     return presenter()(text, QString::fromLatin1(kLibraryCaption), type);
 }
 
+int LibraryMessageBox(const char* text, unsigned type)
+{
+    return LibraryMessageBox(QString::fromLatin1(text), type);
+}
+
 int LibraryItem::indexInParent() const
 {
     if (!m_parent)
@@ -47,6 +52,33 @@ int LibraryItem::indexInParent() const
         if (siblings[i].get() == this)
             return int(i);
     return -1;
+}
+
+void LibraryItem::setText(const QString& value)
+{
+    if (text == value)
+        return;
+    text = value;
+    if (m_tree && m_tree->listener())
+        m_tree->listener()->itemChanged(this);
+}
+
+void LibraryItem::setImage(int value)
+{
+    if (image == value)
+        return;
+    image = value;
+    if (m_tree && m_tree->listener())
+        m_tree->listener()->itemChanged(this);
+}
+
+void LibraryItem::setExpanded(bool value)
+{
+    if (expanded == value)
+        return;
+    expanded = value;
+    if (m_tree && m_tree->listener())
+        m_tree->listener()->itemExpansionChanged(this);
 }
 
 LibraryTree::LibraryTree()
@@ -75,8 +107,14 @@ LibraryItem* LibraryTree::insertItem(LibraryItem* parent, const QString& text, i
     item->image = image;
     item->hasChildrenFlag = hasChildren;
     item->m_parent = parent;
+    item->m_tree = this;
     LibraryItem* raw = item.get();
-    (parent ? parent->m_children : m_top).push_back(std::move(item));
+    auto& siblings = parent ? parent->m_children : m_top;
+    if (m_listener)
+        m_listener->itemAboutToBeInserted(parent, int(siblings.size()));
+    siblings.push_back(std::move(item));
+    if (m_listener)
+        m_listener->itemInserted(raw);
     return raw;
 }
 
@@ -86,14 +124,25 @@ void LibraryTree::deleteItem(LibraryItem* item)
         return;
     auto& siblings = item->m_parent ? item->m_parent->m_children : m_top;
     auto it = std::find_if(siblings.begin(), siblings.end(), [item](const auto& p) { return p.get() == item; });
-    if (it != siblings.end())
-        siblings.erase(it);
+    if (it == siblings.end())
+        return;
+    if (m_listener)
+        m_listener->itemAboutToBeRemoved(item);
+    siblings.erase(it);
+    if (m_listener)
+        m_listener->itemRemoved();
 }
 
-void LibraryTree::redraw() const
+int LibraryTree::rowOf(const LibraryItem* item) const
 {
-    if (m_redraw)
-        m_redraw();
+    if (!item)
+        return -1;
+    if (item->m_parent)
+        return item->indexInParent();
+    for (std::size_t i = 0; i < m_top.size(); ++i)
+        if (m_top[i].get() == item)
+            return int(i);
+    return -1;
 }
 
 bool LibraryTree::tryOpenEditLock(const QString& password)

@@ -66,8 +66,12 @@ struct LibraryItemData {
     bool isUserFolder() const { return kind == KindFolder && isRoot == 0; }
 };
 
+class LibraryTree;
+
 class LibraryItem {
 public:
+    // Read freely; change through the setters, which tell the tree's
+    // listener (the view) what changed.
     QString text;
     int image = ImageNone;
     bool hasChildrenFlag = false;
@@ -83,10 +87,30 @@ public:
     int indexInParent() const;
     std::uint32_t kind() const { return data ? data->kind : std::uint32_t(KindNone); }
 
+    void setText(const QString& value);
+    void setImage(int value);
+    void setExpanded(bool value);
+
 private:
     friend class LibraryTree;
+    LibraryTree* m_tree = nullptr;
     LibraryItem* m_parent = nullptr;
     std::vector<std::unique_ptr<LibraryItem>> m_children;
+};
+
+// Told of every change to the tree, so that a view follows it without
+// building itself again. Insertions and removals come in pairs around the
+// change, as item views expect them.
+class LibraryTreeListener {
+public:
+    virtual ~LibraryTreeListener() = default;
+    virtual void itemAboutToBeInserted(LibraryItem* parent, int row) = 0;
+    virtual void itemInserted(LibraryItem* item) = 0;
+    virtual void itemAboutToBeRemoved(LibraryItem* item) = 0;
+    virtual void itemRemoved() = 0;
+    // Text or image.
+    virtual void itemChanged(LibraryItem* item) = 0;
+    virtual void itemExpansionChanged(LibraryItem* item) = 0;
 };
 
 class LibraryTree {
@@ -109,11 +133,13 @@ public:
                             bool hasChildren = false);
     // Removes the item and its subtree; their records go with them.
     void deleteItem(LibraryItem* item);
-    void expand(LibraryItem* item) { item->expanded = true; }
-    void collapse(LibraryItem* item) { item->expanded = false; }
-    // Asks the view to show the tree again.
-    void redraw() const;
-    void setRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
+    void expand(LibraryItem* item) { item->setExpanded(true); }
+    void collapse(LibraryItem* item) { item->setExpanded(false); }
+    // The row of an item among its siblings (top-level items included).
+    int rowOf(const LibraryItem* item) const;
+    // One listener at a time; null detaches it.
+    void setListener(LibraryTreeListener* listener) { m_listener = listener; }
+    LibraryTreeListener* listener() const { return m_listener; }
 
     // The edit lock over the maker's template library: closed at first,
     // opened for good by the right password (compared ignoring case).
@@ -127,7 +153,7 @@ private:
     LibraryItem* m_customLibrary = nullptr;
     LibraryItem* m_sensorTemplates = nullptr;
     LibraryItem* m_stationTemplates = nullptr;
-    std::function<void()> m_redraw;
+    LibraryTreeListener* m_listener = nullptr;
     bool m_editLockOpen = false;
 };
 

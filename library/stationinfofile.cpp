@@ -13,10 +13,8 @@ namespace marlog::library {
 ComPtr<ISiteModel> StationFromInfoValues(const QStringList& values)
 {
     ComPtr<ISiteModel> station;
-    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station) || !station) {
-        LibraryMessageBox(QStringLiteral("Could not create SiteModel COM !"));
+    if (!CreateLibraryObject(SiteModelProgId, "Could not create SiteModel COM !", station))
         return nullptr;
-    }
     auto value = [&values](qsizetype i) { return i < values.size() ? values[i] : QString(); };
     int count = 0;
     if (values.size() > 4) {

@@ -9,7 +9,6 @@ namespace marlog::library {
 
 namespace {
 
-void Box(const char* text) { LibraryMessageBox(QString::fromLatin1(text)); }
 
 bool IsVirtual(ITLVSensor* sensor)
 {
@@ -29,17 +28,17 @@ ISiteModel* StationOf(const LibraryItem* item)
 ISiteModel* StationOrMessage(const LibraryItem* stationItem)
 {
     if (!stationItem || !stationItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return nullptr;
     }
     if (!stationItem->data->station)
-        Box("Could not retrieve station from construction site !");
+        LibraryMessageBox("Could not retrieve station from construction site !");
     return stationItem->data->station.get();
 }
 
 } // namespace
 
-QString StationItemBuilder::StationCaption(ISiteModel* station)
+QString CStationItemBuilder::StationCaption(ISiteModel* station)
 {
     QString type, serial, function, owner, info;
     std::int32_t reference = 0;
@@ -47,11 +46,11 @@ QString StationItemBuilder::StationCaption(ISiteModel* station)
     return type + QLatin1Char('-') + serial;
 }
 
-void StationItemBuilder::retextOrInsert(LibraryTree& tree, LibraryItem* parent, int position, const QString& text,
+void CStationItemBuilder::retextOrInsert(LibraryTree& tree, LibraryItem* parent, int position, const QString& text,
                                         std::uint32_t kind) const
 {
     if (position < parent->childCount()) {
-        parent->child(position)->text = text;
+        parent->child(position)->setText(text);
         return;
     }
     LibraryItem* line = tree.insertItem(parent, text);
@@ -59,7 +58,7 @@ void StationItemBuilder::retextOrInsert(LibraryTree& tree, LibraryItem* parent, 
     line->data->kind = kind;
 }
 
-void StationItemBuilder::addChannelsOf(LibraryTree& tree, LibraryItem* stationItem, ISiteModel* station) const
+void CStationItemBuilder::addChannelsOf(LibraryTree& tree, LibraryItem* stationItem, ISiteModel* station) const
 {
     std::vector<ITLVSensor*> sensors;
     station->GetSensorArray(&sensors);
@@ -67,7 +66,7 @@ void StationItemBuilder::addChannelsOf(LibraryTree& tree, LibraryItem* stationIt
         AddChannel(tree, stationItem, sensors[k], std::int32_t(k + 1));
 }
 
-void StationItemBuilder::AddStation(LibraryTree& tree, LibraryItem* parent, ComPtr<ISiteModel> station) const
+void CStationItemBuilder::AddStation(LibraryTree& tree, LibraryItem* parent, ComPtr<ISiteModel> station) const
 {
     if (!parent || !station)
         return;
@@ -78,28 +77,26 @@ void StationItemBuilder::AddStation(LibraryTree& tree, LibraryItem* parent, ComP
     AddStationDetails(tree, item);
     addChannelsOf(tree, item, item->data->station.get());
     UpdateFolderImage(parent, false);
-    tree.redraw();
 }
 
-void StationItemBuilder::RefreshStation(LibraryTree& tree, LibraryItem* stationItem) const
+void CStationItemBuilder::RefreshStation(LibraryTree& tree, LibraryItem* stationItem) const
 {
     ISiteModel* station = StationOf(stationItem);
     if (!station)
         return;
-    stationItem->text = StationCaption(station);
+    stationItem->setText(StationCaption(station));
     RemoveStationChildren(tree, stationItem);
     AddStationDetails(tree, stationItem);
     addChannelsOf(tree, stationItem, station);
-    tree.redraw();
 }
 
-void StationItemBuilder::RemoveStationChildren(LibraryTree& tree, LibraryItem* stationItem) const
+void CStationItemBuilder::RemoveStationChildren(LibraryTree& tree, LibraryItem* stationItem) const
 {
     while (stationItem->childCount() > 0)
         tree.deleteItem(stationItem->child(0));
 }
 
-void StationItemBuilder::AddStationDetails(LibraryTree& tree, LibraryItem* stationItem) const
+void CStationItemBuilder::AddStationDetails(LibraryTree& tree, LibraryItem* stationItem) const
 {
     ISiteModel* station = StationOf(stationItem);
     if (!station)
@@ -111,17 +108,17 @@ void StationItemBuilder::AddStationDetails(LibraryTree& tree, LibraryItem* stati
     retextOrInsert(tree, stationItem, 1, CFormat("Ref: %i", reference), KindStationDetail);
 }
 
-ITLVSensor* StationItemBuilder::AddChannel(LibraryTree& tree, LibraryItem* stationItem, ITLVSensor* sensor,
+ITLVSensor* CStationItemBuilder::AddChannel(LibraryTree& tree, LibraryItem* stationItem, ITLVSensor* sensor,
                                            std::int32_t channel) const
 {
     const bool wasExpanded = stationItem->expanded;
     if (!stationItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return nullptr;
     }
     ISiteModel* station = stationItem->data->station.get();
     if (!station) {
-        Box("Could not find the station in the item !");
+        LibraryMessageBox("Could not find the station in the item !");
         return nullptr;
     }
     std::int32_t index = channel - 1;
@@ -140,12 +137,11 @@ ITLVSensor* StationItemBuilder::AddChannel(LibraryTree& tree, LibraryItem* stati
     ITLVSensor* added = nullptr;
     if (sensor && station->AddSensorCopy(index + 1, sensor, &added) != S_OK)
         added = nullptr;
-    stationItem->expanded = wasExpanded;
-    tree.redraw();
+    stationItem->setExpanded(wasExpanded);
     return added;
 }
 
-void StationItemBuilder::AddChannelDetails(LibraryTree& tree, LibraryItem* channelItem, ITLVSensor* sensor) const
+void CStationItemBuilder::AddChannelDetails(LibraryTree& tree, LibraryItem* channelItem, ITLVSensor* sensor) const
 {
     if (!sensor)
         return;
@@ -167,7 +163,7 @@ void StationItemBuilder::AddChannelDetails(LibraryTree& tree, LibraryItem* chann
     }
 }
 
-QString StationItemBuilder::ChannelCaption(ITLVSensor* sensor, std::int32_t channel)
+QString CStationItemBuilder::ChannelCaption(ITLVSensor* sensor, std::int32_t channel)
 {
     QString caption = CFormat("%i: ", channel);
     if (!sensor)
@@ -182,17 +178,17 @@ QString StationItemBuilder::ChannelCaption(ITLVSensor* sensor, std::int32_t chan
     return caption;
 }
 
-ITLVSensor* StationItemBuilder::UpdateChannel(LibraryTree& tree, LibraryItem* channelItem, ITLVSensor* sensor,
+ITLVSensor* CStationItemBuilder::UpdateChannel(LibraryTree& tree, LibraryItem* channelItem, ITLVSensor* sensor,
                                               std::int32_t channel) const
 {
-    channelItem->text = ChannelCaption(sensor, channel);
-    channelItem->image = IsVirtual(sensor) ? ImageCustomVirtual : ImageRealChannel;
+    channelItem->setText(ChannelCaption(sensor, channel));
+    channelItem->setImage(IsVirtual(sensor) ? ImageCustomVirtual : ImageRealChannel);
     if (channelItem->data)
         channelItem->data->channelIndex = channel - 1;
     AddChannelDetails(tree, channelItem, sensor);
     LibraryItem* stationItem = channelItem->parent();
     if (!stationItem || !stationItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return nullptr;
     }
     ITLVSensor* own = nullptr;
@@ -200,7 +196,7 @@ ITLVSensor* StationItemBuilder::UpdateChannel(LibraryTree& tree, LibraryItem* ch
     if (station)
         station->GetSensor(channel, &own);
     if (!own) {
-        Box("Could not find the station in the item !");
+        LibraryMessageBox("Could not find the station in the item !");
         tree.deleteItem(channelItem);
         return nullptr;
     }
@@ -209,13 +205,13 @@ ITLVSensor* StationItemBuilder::UpdateChannel(LibraryTree& tree, LibraryItem* ch
     return own;
 }
 
-void StationItemBuilder::SwapChannels(LibraryTree& tree, LibraryItem* a, LibraryItem* b) const
+void CStationItemBuilder::SwapChannels(LibraryTree& tree, LibraryItem* a, LibraryItem* b) const
 {
     ISiteModel* station = StationOrMessage(b->parent());
     if (!station)
         return;
     if (!a->data || !b->data || !a->data->channelIndex || !b->data->channelIndex) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     const std::int32_t indexA = *a->data->channelIndex;
@@ -224,19 +220,17 @@ void StationItemBuilder::SwapChannels(LibraryTree& tree, LibraryItem* a, Library
     ITLVSensor* sensorB = nullptr;
     station->GetSensor(indexA + 1, &sensorA);
     if (!sensorA) {
-        Box("Could not retrieve source sensor !");
+        LibraryMessageBox("Could not retrieve source sensor !");
         return;
     }
     station->GetSensor(indexB + 1, &sensorB);
     if (!sensorB) {
-        Box("Could not retrieve destination sensor !");
+        LibraryMessageBox("Could not retrieve destination sensor !");
         return;
     }
     ComPtr<ITLVSensor> temp;
-    if (!CreateComObject(QString::fromLatin1(TLVSensorProgId), temp) || !temp) {
-        Box("Could not create temporary TLVSensor COM !");
+    if (!CreateLibraryObject(TLVSensorProgId, "Could not create temporary TLVSensor COM !", temp))
         return;
-    }
     ITLVSensor* tempRaw = temp.get();
     sensorB->CopyTo(&tempRaw);
     sensorA->CopyTo(&sensorB);
@@ -246,29 +240,29 @@ void StationItemBuilder::SwapChannels(LibraryTree& tree, LibraryItem* a, Library
     UpdateChannel(tree, b, sensorB, indexB + 1);
 }
 
-void StationItemBuilder::RemoveLastSensor(LibraryTree& tree, LibraryItem* stationItem) const
+void CStationItemBuilder::RemoveLastSensor(LibraryTree& tree, LibraryItem* stationItem) const
 {
     LibraryItem* last = stationItem->lastChild();
     if (!last)
         return;
     if (!last->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     if (last->data->kind != KindChannel)
         return;
     const std::int32_t channel = last->data->channelIndex.value_or(-1) + 1;
     if (channel < 1) {
-        Box("Error in channel description !");
+        LibraryMessageBox("Error in channel description !");
         return;
     }
     if (!stationItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     ISiteModel* station = stationItem->data->station.get();
     if (!station) {
-        Box("Station not retrieved from construction site !");
+        LibraryMessageBox("Station not retrieved from construction site !");
         return;
     }
     std::int32_t count = 0;
@@ -277,23 +271,22 @@ void StationItemBuilder::RemoveLastSensor(LibraryTree& tree, LibraryItem* statio
         return;
     station->RemoveChannel(channel);
     tree.deleteItem(last);
-    tree.redraw();
 }
 
-void StationItemBuilder::MakeEmptyChannel(LibraryTree& tree, LibraryItem* stationItem, LibraryItem* channelItem) const
+void CStationItemBuilder::MakeEmptyChannel(LibraryTree& tree, LibraryItem* stationItem, LibraryItem* channelItem) const
 {
     ISiteModel* station = StationOrMessage(stationItem);
     if (!station)
         return;
     if (!channelItem || !channelItem->data) {
-        Box("Could not retrieve station object !");
+        LibraryMessageBox("Could not retrieve station object !");
         return;
     }
     const std::int32_t channel = channelItem->data->channelIndex.value_or(-1) + 1;
     ITLVSensor* sensor = nullptr;
     station->GetSensor(channel, &sensor);
     if (!sensor) {
-        Box("Could not retrieve sensor from station object !");
+        LibraryMessageBox("Could not retrieve sensor from station object !");
         return;
     }
     sensor->SetSensorInfo(QStringLiteral("Empty"), QStringLiteral("Empty"), QStringLiteral("0"),
@@ -304,10 +297,9 @@ void StationItemBuilder::MakeEmptyChannel(LibraryTree& tree, LibraryItem* statio
     while (channelItem->childCount() > 4)
         tree.deleteItem(channelItem->lastChild());
     UpdateChannel(tree, channelItem, sensor, channel);
-    tree.redraw();
 }
 
-LibraryItem* StationItemBuilder::AddFolder(LibraryTree& tree, LibraryItem* parent,
+LibraryItem* CStationItemBuilder::AddFolder(LibraryTree& tree, LibraryItem* parent,
                                            const std::optional<QString>& name) const
 {
     QString folderName;
@@ -324,13 +316,12 @@ LibraryItem* StationItemBuilder::AddFolder(LibraryTree& tree, LibraryItem* paren
         folder->data = std::make_unique<LibraryItemData>();
         folder->data->kind = KindFolder;
         folder->data->isRoot = 0;
-        tree.redraw();
     }
     UpdateFolderImage(parent, false);
     return folder;
 }
 
-void StationItemBuilder::DeleteFolderContents(LibraryTree& tree, LibraryItem* folder) const
+void CStationItemBuilder::DeleteFolderContents(LibraryTree& tree, LibraryItem* folder) const
 {
     for (int i = 0; i < folder->childCount(); ++i) {
         LibraryItem* child = folder->child(i);
@@ -347,18 +338,17 @@ void StationItemBuilder::DeleteFolderContents(LibraryTree& tree, LibraryItem* fo
         }
     }
     tree.deleteItem(folder);
-    tree.redraw();
 }
 
-void StationItemBuilder::UpdateFolderImage(LibraryItem* item, bool anticipate)
+void CStationItemBuilder::UpdateFolderImage(LibraryItem* item, bool anticipate)
 {
     if (!item || !item->data || !item->data->isUserFolder())
         return;
     const bool open = anticipate ? !item->expanded : item->expanded;
-    item->image = open ? ImageFolderOpen : ImageFolderClosed;
+    item->setImage(open ? ImageFolderOpen : ImageFolderClosed);
 }
 
-void StationItemBuilder::MoveFolder(LibraryTree& tree, LibraryItem* folder, LibraryItem* newParent,
+void CStationItemBuilder::MoveFolder(LibraryTree& tree, LibraryItem* folder, LibraryItem* newParent,
                                     bool deleteSource) const
 {
     const QString name = folder->text;
@@ -369,7 +359,7 @@ void StationItemBuilder::MoveFolder(LibraryTree& tree, LibraryItem* folder, Libr
     while (folder->childCount() > 0) {
         LibraryItem* child = folder->child(0);
         if (!child->data) {
-            Box("Could not retrieve station object !");
+            LibraryMessageBox("Could not retrieve station object !");
             return;
         }
         if (child->data->kind == KindFolder) {
@@ -382,10 +372,9 @@ void StationItemBuilder::MoveFolder(LibraryTree& tree, LibraryItem* folder, Libr
     }
     if (deleteSource)
         tree.deleteItem(folder);
-    tree.redraw();
 }
 
-void StationItemBuilder::MoveStationItem(LibraryTree& tree, LibraryItem* newParent,
+void CStationItemBuilder::MoveStationItem(LibraryTree& tree, LibraryItem* newParent,
                                          std::unique_ptr<LibraryItemData> record) const
 {
     if (!record || !record->station)
@@ -396,7 +385,6 @@ void StationItemBuilder::MoveStationItem(LibraryTree& tree, LibraryItem* newPare
     AddStationDetails(tree, item);
     addChannelsOf(tree, item, station);
     UpdateFolderImage(newParent, false);
-    tree.redraw();
 }
 
 } // namespace marlog::library

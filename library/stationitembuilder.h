@@ -12,7 +12,7 @@ namespace marlog::library {
 // Handed to AddChannel as the channel number: append a new channel.
 inline constexpr std::int32_t AppendChannelNumber = 4000000;
 
-class StationItemBuilder {
+class CStationItemBuilder {
 public:
     // Asks for a folder name when AddFolder gets none; false for Cancel.
     using FolderNamePrompt = std::function<bool(QString* name)>;

@@ -9,12 +9,6 @@
 
 namespace marlog::station {
 
-namespace {
-// Larger files are not station descriptions; refusing them keeps a wrong
-// choice in the file dialog from reading a whole disk image into memory.
-constexpr qint64 kMaxStiFileSize = 16 * 1024 * 1024;
-} // namespace
-
 QStringList StiValueList(QByteArrayView bytes)
 {
     QStringList values;
@@ -76,22 +70,35 @@ bool ParseStiValues(const QStringList& values, StiStation* station, QString* err
     return true;
 }
 
-bool ReadStiFile(const QString& path, StiStation* station, bool* empty, QString* error)
+bool ReadStiBytes(const QString& path, QByteArray* bytes, QString* error)
 {
-    if (empty)
-        *empty = false;
+    // Larger files are not station descriptions; refusing them keeps a
+    // wrong choice in the file dialog from reading a whole disk image into
+    // memory.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\":\n%2").arg(path, file.errorString());
         return false;
     }
-    if (file.size() > kMaxStiFileSize) {
+    const QByteArray read = file.read(kMaxStiFileSize + 1);
+    if (file.size() > kMaxStiFileSize || read.size() > kMaxStiFileSize) {
         if (error)
             *error = QStringLiteral("\"%1\" is too large for a station information file.").arg(path);
         return false;
     }
-    const QByteArray bytes = file.read(kMaxStiFileSize + 1);
+    if (bytes)
+        *bytes = read;
+    return true;
+}
+
+bool ReadStiFile(const QString& path, StiStation* station, bool* empty, QString* error)
+{
+    if (empty)
+        *empty = false;
+    QByteArray bytes;
+    if (!ReadStiBytes(path, &bytes, error))
+        return false;
     if (bytes.isEmpty()) {
         if (empty)
             *empty = true;

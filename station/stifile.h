@@ -54,6 +54,13 @@ QStringList StiValueList(QByteArrayView bytes);
 // untouched.
 bool ParseStiValues(const QStringList& values, StiStation* station, QString* error);
 
+// Files above this size are refused by every reader.
+inline constexpr qint64 kMaxStiFileSize = 16 * 1024 * 1024;
+
+// The bytes of a file, at most kMaxStiFileSize of them: false with *error
+// when it cannot be opened or is larger than that.
+bool ReadStiBytes(const QString& path, QByteArray* bytes, QString* error);
+
 // Reads a file: false with *error when it cannot be read or parsed. An
 // empty file is no error: *empty is set and nothing is parsed.
 bool ReadStiFile(const QString& path, StiStation* station, bool* empty, QString* error);

@@ -1,5 +1,10 @@
 #include "library/ui/definesensordlg.h"
 
+#include "library/librarymessages.h"
+
+#include "library/ui/librarydialogs.h"
+#include "listkit/wizardhost/pagetitlebutton.h"
+
 #include "platform/cnumbers.h"
 #include "platform/timetag.h"
 
@@ -32,13 +37,23 @@ bool NumberOf(const QLineEdit* edit, double* value)
 
 } // namespace
 
+void RangeBox::showPopup()
+{
+    emit popupAboutToShow();
+    QComboBox::showPopup();
+}
+
+void RangeBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit popupHidden();
+}
+
 CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Define Sensor"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Define Sensor"), this);
-    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
-    layout->addWidget(title);
+    m_title = AddLibraryTitleStrip(this, layout, QStringLiteral("Define Sensor"), 201);
     auto* form = new QFormLayout;
     layout->addLayout(form);
     auto line = [this, form](const char* label, const char* name) {
@@ -61,7 +76,7 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     m_twentyBit->setAttribute(Qt::WA_TransparentForMouseEvents);
     form->addRow(m_twentyBit);
 
-    m_range = new QComboBox(this);
+    m_range = new RangeBox(this);
     m_range->setEditable(true);
     m_range->setInsertPolicy(QComboBox::NoInsert);
     m_rangeButton = new QPushButton(QStringLiteral("Ranges"), this);
@@ -71,6 +86,8 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Range:"), rangeRow);
     connect(m_range, QOverload<int>::of(&QComboBox::activated), this, &CDefineSensorDlg::pickRange);
     connect(m_range->lineEdit(), &QLineEdit::editingFinished, this, &CDefineSensorDlg::renameCurrentRange);
+    connect(m_range, &RangeBox::popupAboutToShow, this, &CDefineSensorDlg::rangeListOpening);
+    connect(m_range, &RangeBox::popupHidden, this, &CDefineSensorDlg::rangeListClosed);
     connect(m_rangeButton, &QPushButton::clicked, this, [this] {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Add range..."), this, &CDefineSensorDlg::addRange);
@@ -157,36 +174,62 @@ void CDefineSensorDlg::showRange(int index)
         m_date->setDateTime(date.toDateTime());
 }
 
+QLineEdit* CDefineSensorDlg::badCoefficient() const
+{
+    double v = 0;
+    for (QLineEdit* edit : m_coeff)
+        if (edit->isEnabled() && !NumberOf(edit, &v))
+            return edit;
+    return nullptr;
+}
+
+void CDefineSensorDlg::promptForNumber(QLineEdit* field)
+{
+    if (m_prompting)
+        return;
+    m_prompting = true;
+    LibraryMessageBox("Please enter a number.");
+    field->setFocus();
+    field->selectAll();
+    m_prompting = false;
+}
+
 void CDefineSensorDlg::save()
 {
-    if (!m_sensor)
+    if (!m_sensor || m_prompting)
         return;
     const int index = m_range->currentIndex();
     if (index < 0)
         return;
-    double v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        if (!NumberOf(m_coeff[i], &v[i]))
-            return; // a field that is no number is not taken
-    }
+    // A coefficient that is no number keeps the value the range has; the
+    // other fields are taken all the same.
     m_sensor->SelectRange(index);
+    double v[4] = {0, 0, 0, 0};
+    QString unitLong, unitShort;
+    TimeTag stored;
+    m_sensor->GetCalibration(&v[0], &v[1], &v[2], &v[3], &unitLong, &unitShort, &stored);
+    for (int i = 0; i < 4; ++i) {
+        double typed = 0;
+        if (NumberOf(m_coeff[i], &typed))
+            v[i] = typed;
+    }
     m_sensor->SetCalibration(v[0], v[1], v[2], v[3], m_unitShort->text(), m_unitLong->text(),
                              TimeTag::fromDateTime(m_date->dateTime()));
     m_sensor->SetRangeName(m_range->itemText(index));
     m_sensor->SetSensorInfo(m_type->text(), m_parameter->text(), m_serial->text(), QString(), FALSE);
+    if (QLineEdit* bad = badCoefficient())
+        promptForNumber(bad);
 }
 
 void CDefineSensorDlg::closeDialog()
 {
-    double v = 0;
-    for (QLineEdit* edit : m_coeff) {
-        if (!NumberOf(edit, &v)) {
-            edit->setFocus();
-            edit->selectAll();
-            return;
-        }
-    }
     save();
+    if (QLineEdit* bad = badCoefficient()) {
+        // save() has asked already unless there was nothing to save.
+        if (!m_sensor || m_range->currentIndex() < 0)
+            promptForNumber(bad);
+        return;
+    }
     accept();
 }
 
@@ -224,6 +267,20 @@ void CDefineSensorDlg::deleteActiveRange()
     std::int32_t next = 0;
     m_sensor->RemoveActiveRange(&next);
     showRange(before <= 1 ? 0 : next);
+}
+
+void CDefineSensorDlg::rangeListOpening()
+{
+    if (!m_sensor || m_currentRange < 0)
+        return;
+    renameCurrentRange();
+    m_range->setEditText(QString());
+}
+
+void CDefineSensorDlg::rangeListClosed()
+{
+    const int selected = m_range->currentIndex();
+    m_range->setCurrentIndex(selected >= 0 ? selected : m_currentRange);
 }
 
 void CDefineSensorDlg::renameCurrentRange()

@@ -5,15 +5,30 @@
 // again on "Close", the only way out of the dialog.
 #include "interfaces/itlvsensor.h"
 
+#include <QComboBox>
 #include <QDialog>
 
+class CPageTitleButton;
 class QCheckBox;
-class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace marlog::library {
+
+// The editable range box: tells the dialog when its list is about to open
+// and when it has closed.
+class RangeBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void popupAboutToShow();
+    void popupHidden();
+};
 
 class CDefineSensorDlg : public QDialog {
     Q_OBJECT
@@ -39,10 +54,15 @@ public:
     void pickRange(int index);
     // Renames the current range to the range box's text.
     void renameCurrentRange();
+    // The range box's list opens: the typed name is taken first and the
+    // edit text cleared; when it closes, the selection is set again.
+    void rangeListOpening();
+    void rangeListClosed();
 
     // The widgets, for tests.
     QLineEdit* field(const char* name) const;
     QComboBox* rangeBox() const { return m_range; }
+    CPageTitleButton* titleStrip() const { return m_title; }
     QPushButton* rangeButton() const { return m_rangeButton; }
     QCheckBox* standardBox() const { return m_standard; }
     QCheckBox* twentyBitBox() const { return m_twentyBit; }
@@ -58,6 +78,11 @@ protected:
 
 private:
     void showRange(int index);
+    // The first coefficient field that holds no number, or null.
+    QLineEdit* badCoefficient() const;
+    // The framework's number prompt for a refused field, which then gets
+    // the focus back.
+    void promptForNumber(QLineEdit* field);
 
     ITLVSensor* m_sensor = nullptr;
     bool m_serialAndDate = true;
@@ -66,7 +91,9 @@ private:
     bool m_showStandard = true;
     int m_currentRange = -1;
     bool m_prepared = false;
+    bool m_prompting = false;
 
+    CPageTitleButton* m_title;
     QLineEdit* m_type;
     QLineEdit* m_parameter;
     QLineEdit* m_serial;
@@ -74,7 +101,7 @@ private:
     QLineEdit* m_unitShort;
     QLineEdit* m_unitLong;
     QCheckBox* m_twentyBit;
-    QComboBox* m_range;
+    RangeBox* m_range;
     QPushButton* m_rangeButton;
     QLineEdit* m_coeff[4];
     QCheckBox* m_standard;

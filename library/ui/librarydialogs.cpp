@@ -5,6 +5,8 @@
 #include "library/ui/channelassigndlg.h"
 #include "library/ui/definesensordlg.h"
 
+#include "listkit/wizardhost/pagetitlebutton.h"
+
 #include "platform/timetag.h"
 
 #include <QCheckBox>
@@ -56,6 +58,19 @@ bool AskText(QWidget* owner, const QString& caption, bool password, QString* tex
 
 } // namespace
 
+CPageTitleButton* AddLibraryTitleStrip(QWidget* dialog, QBoxLayout* layout, const QString& title, int id)
+{
+    auto* strip = new CPageTitleButton(dialog);
+    strip->setObjectName(QStringLiteral("titleStrip"));
+    strip->setProperty("controlId", id);
+    strip->SetTitle(title, QColor(128, 0, 0));
+    strip->SetStyle(2, CPageTitleButton::Inert);
+    strip->setFocusPolicy(Qt::NoFocus);
+    strip->setMinimumHeight(28);
+    layout->addWidget(strip);
+    return strip;
+}
+
 QString QtFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -80,9 +95,7 @@ bool WidgetLibraryDialogs::SamplingInterval(int* minutes)
     QDialog dlg(nullptr);
     dlg.setWindowTitle(QStringLiteral("Sampling Interval"));
     auto* layout = new QVBoxLayout(&dlg);
-    auto* title = new QLabel(QStringLiteral("Sampling Interval"), &dlg);
-    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
-    layout->addWidget(title);
+    AddLibraryTitleStrip(&dlg, layout, QStringLiteral("Sampling Interval"), 221);
     layout->addWidget(new QLabel(QStringLiteral("Enter sampling interval in minutes :"), &dlg));
     auto* edit = new QSpinBox(&dlg);
     edit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -123,9 +136,7 @@ bool WidgetLibraryDialogs::VirtualSetup(VirtualSetupFields* fields, bool editMod
     QDialog dlg(m_owner);
     dlg.setWindowTitle(QStringLiteral("Virtual Setup"));
     auto* layout = new QVBoxLayout(&dlg);
-    auto* title = new QLabel(QStringLiteral("Virtual Setup"), &dlg);
-    title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
-    layout->addWidget(title);
+    AddLibraryTitleStrip(&dlg, layout, QStringLiteral("Virtual Setup"), 237);
     auto* group = new QGroupBox(QStringLiteral("Virtual Sensor Description:"), &dlg);
     auto* form = new QFormLayout(group);
     auto* type = new QLineEdit(fields->sensorType, group);

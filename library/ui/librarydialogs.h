@@ -3,6 +3,8 @@
 // Define Sensor, Quick View and the file dialogs, behind LibraryDialogs.
 #include "library/librarycommands.h"
 
+class CPageTitleButton;
+class QBoxLayout;
 class QWidget;
 
 namespace marlog::library {
@@ -25,6 +27,10 @@ public:
 private:
     QWidget* m_owner;
 };
+
+// The inert title strip across the top of the library's dialogs: one
+// title in dark red; it takes no clicks. id is its control id.
+CPageTitleButton* AddLibraryTitleStrip(QWidget* dialog, QBoxLayout* layout, const QString& title, int id);
 
 // "Station Info Files (*.cdb)|*.cdb|" -> "Station Info Files (*.cdb)".
 QString QtFileFilter(const QString& filter);

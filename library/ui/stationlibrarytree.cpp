@@ -40,115 +40,55 @@ private:
     std::function<LibraryDialogs&()> m_target;
 };
 
-QIcon LibraryIcon(int image)
-{
-    static const QColor colours[kLibraryImageCount] = {
-        QColor(0, 0, 128), QColor(0, 128, 128), Qt::gray, QColor(128, 0, 128), Qt::gray,
-        QColor(0, 128, 0), QColor(0, 160, 0), QColor(128, 0, 0), QColor(200, 100, 0), QColor(0, 0, 200),
-        QColor(60, 60, 60), QColor(220, 180, 40), QColor(240, 210, 80), QColor(160, 0, 160), QColor(200, 60, 200)};
-    if (image < 0 || image >= kLibraryImageCount)
-        return QIcon();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.setBrush(colours[image]);
-    if (image == ImageFolderClosed || image == ImageFolderOpen) {
-        painter.drawRect(1, 4, 13, 10);
-        painter.drawRect(1, 2, 6, 2);
-    } else {
-        painter.drawRoundedRect(2, 2, 12, 12, 3, 3);
-    }
-    return QIcon(pixmap);
-}
-
 CStationLibraryTree::CStationLibraryTree(QWidget* parent)
-    : QTreeWidget(parent), m_widgetDialogs(this)
+    : QTreeView(parent), m_widgetDialogs(this)
 {
     setObjectName(QStringLiteral("StationLibraryTree"));
     setProperty("controlId", kControlId);
     setHeaderHidden(true);
     setRootIsDecorated(true);
+    setUniformRowHeights(true);
     setEditTriggers(NoEditTriggers);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(DragDrop);
     setExpandsOnDoubleClick(true);
+    m_model = new LibraryTreeModel(m_tree, this);
+    setModel(m_model);
     m_proxy = std::make_unique<DialogsProxy>([this]() -> LibraryDialogs& { return dialogs(); });
     m_commands = std::make_unique<LibraryCommands>(m_tree, m_builder, *m_proxy);
-    m_drop = std::make_unique<LibraryDrop>(m_tree, m_builder, *m_proxy);
+    m_drop = std::make_unique<CLibraryDropTarget>(m_tree, m_builder, *m_proxy);
     m_builder.setFolderNamePrompt([this](QString* name) { return dialogs().FolderName(name); });
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { syncExpanded(item, true); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { syncExpanded(item, false); });
-    rebuild();
+    connect(m_model, &LibraryTreeModel::expansionChanged, this, &QTreeView::setExpanded);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CStationLibraryTree::forgetRemoved);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { syncExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { syncExpanded(index, false); });
+    // The fixed items were made before the view could hear of them.
+    for (LibraryItem* fixed : {m_tree.systemsDatabase(), m_tree.templateLibrary(), m_tree.customLibrary(),
+                               m_tree.sensorTemplates(), m_tree.stationTemplates()})
+        setExpanded(indexOf(fixed), fixed->expanded);
 }
 
 CStationLibraryTree::~CStationLibraryTree()
 {
-    // The items go with the base class, after the library they point into.
+    // The view lets go of the model before the library it shows goes.
     disconnect(this, nullptr, this, nullptr);
-    m_rebuilding = true;
+    setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
 }
 
 void CStationLibraryTree::setDialogs(LibraryDialogs* dialogs) { m_dialogs = dialogs; }
 
 LibraryDialogs& CStationLibraryTree::dialogs() { return m_dialogs ? *m_dialogs : m_widgetDialogs; }
 
-LibraryItem* CStationLibraryTree::libraryItem(const QTreeWidgetItem* item) const
+void CStationLibraryTree::syncExpanded(const QModelIndex& index, bool expanded)
 {
-    if (!item)
-        return nullptr;
-    auto* lib = reinterpret_cast<LibraryItem*>(item->data(0, Qt::UserRole).value<quintptr>());
-    // Only items that the current picture shows count.
-    return lib && m_widgetItems.value(lib) == item ? lib : nullptr;
-}
-
-void CStationLibraryTree::addWidgetItems(QTreeWidgetItem* parentItem, LibraryItem* item)
-{
-    auto* w = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-    w->setText(0, item->text);
-    if (item->image != ImageNone)
-        w->setIcon(0, LibraryIcon(item->image));
-    QFont font = w->font(0);
-    font.setBold(item->bold);
-    w->setFont(0, font);
-    if (item == m_tree.templateLibrary() || item == m_tree.customLibrary())
-        w->setForeground(0, QColor(0, 0, 128));
-    w->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(item)));
-    m_widgetItems.insert(item, w);
-    for (const auto& child : item->children())
-        addWidgetItems(w, child.get());
-    if (item->hasChildrenFlag && item->childCount() == 0)
-        w->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    w->setExpanded(item->expanded);
-}
-
-void CStationLibraryTree::rebuild()
-{
-    m_rebuilding = true;
-    const LibraryItem* current = libraryItem(currentItem());
-    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
-    clear();
-    m_widgetItems.clear();
-    for (const auto& top : m_tree.topLevel())
-        addWidgetItems(nullptr, top.get());
-    if (QTreeWidgetItem* w = m_widgetItems.value(current))
-        setCurrentItem(w);
-    if (verticalScrollBar())
-        verticalScrollBar()->setValue(scroll);
-    m_rebuilding = false;
-}
-
-void CStationLibraryTree::syncExpanded(QTreeWidgetItem* w, bool expanded)
-{
-    if (m_rebuilding)
-        return;
-    LibraryItem* item = libraryItem(w);
+    LibraryItem* item = libraryItem(index);
     if (!item)
         return;
-    item->expanded = expanded;
-    StationItemBuilder::UpdateFolderImage(item, false);
-    w->setIcon(0, LibraryIcon(item->image));
+    item->setExpanded(expanded);
+    CStationItemBuilder::UpdateFolderImage(item, false);
 }
 
 QList<int> CStationLibraryTree::PopupEntries(int popup)
@@ -227,42 +167,50 @@ void CStationLibraryTree::showPopup(int popup, const QPoint& globalPos, LibraryI
 void CStationLibraryTree::contextMenuEvent(QContextMenuEvent* event)
 {
     QPoint pos = event->pos();
-    QTreeWidgetItem* w = itemAt(pos);
-    bool hit = w != nullptr;
-    if (!w) {
-        w = currentItem();
-        if (w)
-            pos = visualItemRect(w).center();
+    QModelIndex index = indexAt(pos);
+    const bool hit = index.isValid();
+    if (!hit) {
+        // Empty space or the menu key: the selected item, at its middle.
+        index = currentIndex();
+        if (index.isValid())
+            pos = visualRect(index).center();
     }
-    if (!w || m_dragging)
+    if (!index.isValid() || m_dragging)
         return;
-    LibraryItem* item = libraryItem(w);
+    LibraryItem* item = libraryItem(index);
     m_contextItem = item;
     if (!item)
         return;
-    if (hit && !onLabel(w, pos))
+    if (hit && !onLabel(index, pos))
         return;
-    setCurrentItem(w);
+    setCurrentIndex(index);
     const int popup = m_commands->ContextPopup(item);
     if (popup >= 0)
         showPopup(popup, viewport()->mapToGlobal(pos), item);
 }
 
-bool CStationLibraryTree::onLabel(QTreeWidgetItem* w, const QPoint& pos) const
+QRect CStationLibraryTree::labelRect(const QModelIndex& index) const
+{
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return {};
+    const int width = iconSize().width() + 8 + fontMetrics().horizontalAdvance(index.data().toString());
+    return QRect(rect.left(), rect.top(), qMin(width, rect.width()), rect.height());
+}
+
+bool CStationLibraryTree::onLabel(const QModelIndex& index, const QPoint& pos) const
 {
     // Only the icon and the label count, not the indent or the space right
     // of the text.
-    const QRect rect = visualItemRect(w);
-    const int labelRight = rect.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(w->text(0));
-    return rect.contains(pos) && pos.x() <= labelRight;
+    return index.isValid() && labelRect(index).contains(pos);
 }
 
 DropEffect CStationLibraryTree::dropEffectAt(const QPoint& pos, LibraryItem** target, bool* onItem) const
 {
-    QTreeWidgetItem* w = itemAt(pos);
-    *target = libraryItem(w);
-    *onItem = w && onLabel(w, pos);
-    return LibraryDrop::Effect(libraryItem(currentItem()), *target, *onItem);
+    const QModelIndex index = indexAt(pos);
+    *target = libraryItem(index);
+    *onItem = onLabel(index, pos);
+    return CLibraryDropTarget::Effect(currentLibraryItem(), *target, *onItem);
 }
 
 void CStationLibraryTree::dragEnterEvent(QDragEnterEvent* event)
@@ -278,19 +226,22 @@ void CStationLibraryTree::dragMoveEvent(QDragMoveEvent* event)
 {
     LibraryItem* target = nullptr;
     bool onItem = false;
-    const DropEffect effect =
-        event->source() == this ? dropEffectAt(event->position().toPoint(), &target, &onItem) : DropNone;
+    const QPoint pos = event->position().toPoint();
+    const DropEffect effect = event->source() == this ? dropEffectAt(pos, &target, &onItem) : DropNone;
     if (effect == DropNone) {
         event->ignore();
-        return;
+    } else {
+        event->setDropAction(effect == DropCopy ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
     }
-    event->setDropAction(effect == DropCopy ? Qt::CopyAction : Qt::MoveAction);
-    event->accept();
-    if (QTreeWidgetItem* w = itemAt(event->position().toPoint())) {
-        if (QTreeWidgetItem* above = itemAbove(w))
-            scrollToItem(above);
-        if (QTreeWidgetItem* below = itemBelow(w))
-            scrollToItem(below);
+    // The rows beside the pointer come into view, so a drag can reach
+    // items above and below the visible part.
+    const QModelIndex index = indexAt(pos);
+    if (index.isValid()) {
+        if (const QModelIndex above = indexAbove(index); above.isValid())
+            scrollTo(above);
+        if (const QModelIndex below = indexBelow(index); below.isValid())
+            scrollTo(below);
     }
 }
 
@@ -305,13 +256,39 @@ void CStationLibraryTree::dropEvent(QDropEvent* event)
     // The tree shows the result itself; the drag's source changes nothing.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    dropOn(target, onItem);
+    // The drop may ask questions (a station's set-up, Define Sensor, the
+    // channel assignment): they come once the drag has finished.
+    m_pendingDrop = PendingDrop {currentLibraryItem(), target, onItem};
+    QMetaObject::invokeMethod(this, &CStationLibraryTree::runPendingDrop, Qt::QueuedConnection);
+}
+
+void CStationLibraryTree::runPendingDrop()
+{
+    if (!m_pendingDrop)
+        return;
+    const PendingDrop drop = *m_pendingDrop;
+    m_pendingDrop.reset();
+    m_drop->Drop(drop.source, drop.target, drop.onItem);
+}
+
+void CStationLibraryTree::forgetRemoved(const QModelIndex& parent, int first, int last)
+{
+    if (!m_pendingDrop)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const LibraryItem* gone = libraryItem(m_model->index(row, 0, parent));
+        for (const LibraryItem* kept : {m_pendingDrop->source, m_pendingDrop->target}) {
+            if (kept == gone || IsAncestor(gone, kept)) {
+                m_pendingDrop.reset();
+                return;
+            }
+        }
+    }
 }
 
 void CStationLibraryTree::dropOn(LibraryItem* target, bool onItem)
 {
-    m_drop->Drop(libraryItem(currentItem()), target, onItem);
-    rebuild();
+    m_drop->Drop(currentLibraryItem(), target, onItem);
 }
 
 void CStationLibraryTree::runCommand(int command, LibraryItem* item)
@@ -321,7 +298,6 @@ void CStationLibraryTree::runCommand(int command, LibraryItem* item)
     else
         m_commands->Run(command, item);
     m_contextItem = nullptr;
-    rebuild();
 }
 
 void CStationLibraryTree::transferStation(LibraryItem* item)
@@ -334,14 +310,13 @@ void CStationLibraryTree::transferStation(LibraryItem* item)
 void CStationLibraryTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    QTreeWidgetItem* w = itemAt(pos);
-    LibraryItem* item = w && onLabel(w, pos) ? libraryItem(w) : nullptr;
+    const QModelIndex index = indexAt(pos);
+    LibraryItem* item = onLabel(index, pos) ? libraryItem(index) : nullptr;
     if (item && m_commands->DoubleClick(item) != DoubleClickAction::Default) {
         m_commands->RunDoubleClick(item);
-        rebuild();
         return;
     }
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void CStationLibraryTree::keyPressEvent(QKeyEvent* event)
@@ -351,20 +326,31 @@ void CStationLibraryTree::keyPressEvent(QKeyEvent* event)
         if (dialogs().Password(&typed))
             m_commands->EnterPassword(typed);
     } else if (event->key() == Qt::Key_Delete) {
-        LibraryItem* item = libraryItem(currentItem());
-        if (currentItem() && !item) {
-            LibraryMessageBox(QStringLiteral("Could not retrieve station object !"));
+        const QModelIndex index = currentIndex();
+        LibraryItem* item = libraryItem(index);
+        if (index.isValid() && !item) {
+            LibraryMessageBox("Could not retrieve station object !");
             return;
         }
         m_commands->DeleteKey(item);
-        rebuild();
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
+}
+
+void CStationLibraryTree::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPos = event->position().toPoint();
+    QTreeView::mousePressEvent(event);
 }
 
 void CStationLibraryTree::startDrag(Qt::DropActions)
 {
-    LibraryItem* item = libraryItem(currentItem());
+    // A drag starts only from the item's icon or label, where the button
+    // went down.
+    const QModelIndex pressed = indexAt(m_pressPos);
+    if (pressed != currentIndex() || !onLabel(pressed, m_pressPos))
+        return;
+    LibraryItem* item = libraryItem(pressed);
     if (!LibraryCommands::CanDrag(item, true))
         return;
     auto* mime = new QMimeData;
@@ -372,7 +358,7 @@ void CStationLibraryTree::startDrag(Qt::DropActions)
         ISiteModel* station = item->data->station.get();
         if (!station) {
             delete mime;
-            LibraryMessageBox(QStringLiteral("Could not retrieve station from item !"));
+            LibraryMessageBox("Could not retrieve station from item !");
             return;
         }
         const QString text = MakeStationText(station);
@@ -391,30 +377,27 @@ void CStationLibraryTree::runDrag(QMimeData* mime)
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    if (QTreeWidgetItem* w = currentItem())
-        drag->setPixmap(w->icon(0).pixmap(16, 16));
+    if (const LibraryItem* item = currentLibraryItem())
+        drag->setPixmap(LibraryIcon(item->image).pixmap(16, 16));
     drag->setHotSpot(QPoint(12, 12));
     drag->exec(Qt::CopyAction | Qt::MoveAction);
 }
 
 void CStationLibraryTree::storeLibrary(const QString& folder)
 {
-    StoreCustomLibrary(m_tree, folder);
-    StoreTemplateLibrary(m_tree, folder);
+    m_customFile.Store(folder);
+    m_templateFile.Store(folder);
 }
 
 void CStationLibraryTree::loadLibrary(const QString& folder)
 {
-    LoadCustomLibrary(m_tree, m_builder, folder);
-    LoadTemplateLibrary(m_tree, folder);
-    rebuild();
+    m_customFile.Load(folder);
+    m_templateFile.Load(folder);
 }
 
 bool CStationLibraryTree::addStationToLibrary(IUnknown* station)
 {
-    const bool added = m_commands->AddStationToLibrary(station);
-    rebuild();
-    return added;
+    return m_commands->AddStationToLibrary(station);
 }
 
 } // namespace marlog::library

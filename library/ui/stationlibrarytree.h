@@ -1,23 +1,26 @@
 #pragma once
-// The library tree window: shows the LibraryTree, opens the context menus,
-// runs double-clicks, the F9 password and the Delete key, and starts
-// drags of stations (the hand-over text) and of other library items.
+// The library tree window: shows the LibraryTree through its item model,
+// opens the context menus, runs double-clicks, the F9 password and the
+// Delete key, starts drags of stations (the hand-over text) and of other
+// library items, and carries the library's drop target.
 #include "library/librarycommands.h"
 #include "library/librarydrop.h"
+#include "library/libraryfiles.h"
 #include "library/ui/librarydialogs.h"
+#include "library/ui/librarytreemodel.h"
 
-#include <QHash>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class QMimeData;
 
 #include <memory>
+#include <optional>
 
 namespace marlog::library {
 
 class DialogsProxy;
 
-class CStationLibraryTree : public QTreeWidget {
+class CStationLibraryTree : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kControlId = 101;
@@ -26,16 +29,23 @@ public:
     ~CStationLibraryTree() override;
 
     LibraryTree& tree() { return m_tree; }
-    StationItemBuilder& builder() { return m_builder; }
+    CStationItemBuilder& builder() { return m_builder; }
     LibraryCommands& commands() { return *m_commands; }
-    // Carries out a drop of the selected item onto the target, as the
-    // drop event does.
+    LibraryTreeModel& model() const { return *m_model; }
+    // Carries out a drop of the selected item onto the target. A drop
+    // event only takes the drop; this runs after the drag has ended, so
+    // that its dialogs never open inside the drag.
     void dropOn(LibraryItem* target, bool onItem);
     // Replaces the dialogs (tests script them); null restores the widgets.
     void setDialogs(LibraryDialogs* dialogs);
 
-    QTreeWidgetItem* widgetItem(const LibraryItem* item) const { return m_widgetItems.value(item); }
-    LibraryItem* libraryItem(const QTreeWidgetItem* item) const;
+    QModelIndex indexOf(const LibraryItem* item) const { return m_model->indexOf(item); }
+    LibraryItem* libraryItem(const QModelIndex& index) const { return m_model->item(index); }
+    LibraryItem* currentLibraryItem() const { return libraryItem(currentIndex()); }
+    void setCurrentLibraryItem(const LibraryItem* item) { setCurrentIndex(indexOf(item)); }
+    // The rectangle of an item's icon and label (viewport coordinates):
+    // where menus, double-clicks, drags and drops take an item.
+    QRect labelRect(const QModelIndex& index) const;
     // The item whose context menu was opened last.
     LibraryItem* contextItem() const { return m_contextItem; }
     // The entries (command id, or 0 for a separator) of a popup; submenus
@@ -57,14 +67,11 @@ signals:
     void ImageListPassive();
     void StationOnClipboard(int token);
 
-public slots:
-    // Shows the tree again from the library items.
-    void rebuild();
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -73,30 +80,36 @@ protected:
     virtual void runDrag(QMimeData* mime);
 
 private:
-    void addWidgetItems(QTreeWidgetItem* parentItem, LibraryItem* item);
     // True when the point (viewport coordinates) lies on the item's icon
     // or label.
-    bool onLabel(QTreeWidgetItem* item, const QPoint& pos) const;
+    bool onLabel(const QModelIndex& index, const QPoint& pos) const;
     DropEffect dropEffectAt(const QPoint& pos, LibraryItem** target, bool* onItem) const;
-    void syncExpanded(QTreeWidgetItem* item, bool expanded);
+    void syncExpanded(const QModelIndex& index, bool expanded);
+    void runPendingDrop();
+    void forgetRemoved(const QModelIndex& parent, int first, int last);
     void showPopup(int popup, const QPoint& globalPos, LibraryItem* item);
     LibraryDialogs& dialogs();
 
     LibraryTree m_tree;
-    StationItemBuilder m_builder;
+    CStationItemBuilder m_builder;
+    CStorage m_templateFile {m_tree};
+    CStorageCustom m_customFile {m_tree, m_builder};
+    LibraryTreeModel* m_model = nullptr;
     WidgetLibraryDialogs m_widgetDialogs;
     LibraryDialogs* m_dialogs = nullptr;
     std::unique_ptr<DialogsProxy> m_proxy;
     std::unique_ptr<LibraryCommands> m_commands;
-    std::unique_ptr<LibraryDrop> m_drop;
-    QHash<const LibraryItem*, QTreeWidgetItem*> m_widgetItems;
+    std::unique_ptr<CLibraryDropTarget> m_drop;
     LibraryItem* m_contextItem = nullptr;
+    QPoint m_pressPos;
     bool m_dragging = false;
-    bool m_rebuildQueued = false;
-    bool m_rebuilding = false;
+    // A drop taken by the drop event, carried out once the drag is over.
+    struct PendingDrop {
+        LibraryItem* source = nullptr;
+        LibraryItem* target = nullptr;
+        bool onItem = false;
+    };
+    std::optional<PendingDrop> m_pendingDrop;
 };
-
-// The item images 0 to 14.
-QIcon LibraryIcon(int image);
 
 } // namespace marlog::library

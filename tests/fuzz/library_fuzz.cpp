@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Load);
     LibraryTree tree;
-    StationItemBuilder builder;
+    CStationItemBuilder builder;
     switch (data[0] % 4) {
     case 0: LoadCustom(tree, builder, tree.customLibrary(), ar); break;
     case 1: LoadTemplates(tree, ar); break;

@@ -2,15 +2,21 @@
 // are left, ranges added and deleted, and the switches of its set-ups.
 #include "library/ui/definesensordlg.h"
 
+#include "library/librarymessages.h"
+
+#include "listkit/wizardhost/pagetitlebutton.h"
+
 #include "station/stationclasses.h"
 
 #include "platform/comruntime.h"
 #include "platform/timetag.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using marlog::library::CDefineSensorDlg;
@@ -29,14 +35,16 @@ ComPtr<ITLVSensor> Sensor()
     return sensor;
 }
 
-double CoefficientA(ITLVSensor* sensor)
+double Coefficient(ITLVSensor* sensor, int which)
 {
-    double a = 0, b = 0, c = 0, d = 0;
+    double v[4] = {0, 0, 0, 0};
     QString l, s;
     TimeTag date;
-    sensor->GetCalibration(&a, &b, &c, &d, &l, &s, &date);
-    return a;
+    sensor->GetCalibration(&v[0], &v[1], &v[2], &v[3], &l, &s, &date);
+    return v[which];
 }
+
+double CoefficientA(ITLVSensor* sensor) { return Coefficient(sensor, 0); }
 
 } // namespace
 
@@ -44,7 +52,73 @@ class DefineSensorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterStationClasses(); }
+    void initTestCase()
+    {
+        RegisterStationClasses();
+        marlog::library::SetLibraryBoxPresenter([](const QString& text, const QString& caption, unsigned type) {
+            return marlog::ui::ShowMessageBox(text, caption, type);
+        });
+    }
+
+    // A coefficient that is no number is refused with the number prompt
+    // and gets the focus back; every other field is taken all the same,
+    // and Close waits until the field holds a number.
+    void aCoefficientThatIsNoNumberIsRefusedAloud()
+    {
+        ComPtr<ITLVSensor> sensor = Sensor();
+        CDefineSensorDlg dlg;
+        dlg.SetSensor(sensor.get());
+        dlg.prepare();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        marlog::ui::MessageBoxResponder responder;
+        dlg.field("coeffA")->setFocus();
+        dlg.field("coeffB")->setText(QStringLiteral("x"));
+        dlg.field("coeffA")->setText(QStringLiteral("7"));
+        dlg.field("type")->setText(QStringLiteral("Thermistor"));
+        dlg.field("unitLong")->setText(QStringLiteral("degrees"));
+        dlg.closeDialog();
+        QCOMPARE(responder.texts(), QStringList { QStringLiteral("Please enter a number.") });
+        QCOMPARE(responder.boxes()[0].caption, QStringLiteral("KVB Station Tree Control"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.field("coeffB")));
+        QCOMPARE(Coefficient(sensor.get(), 0), 7.0);
+        QCOMPARE(Coefficient(sensor.get(), 1), 2.0); // kept as it was
+        QString type, parameter, serial, description;
+        BOOL isVirtual = FALSE;
+        sensor->GetSensorInfo(&type, &parameter, &serial, &description, &isVirtual);
+        QCOMPARE(type, QStringLiteral("Thermistor"));
+        QString unitLong, unitShort;
+        double v[4];
+        TimeTag date;
+        sensor->GetCalibration(&v[0], &v[1], &v[2], &v[3], &unitLong, &unitShort, &date);
+        QCOMPARE(unitLong, QStringLiteral("degrees"));
+
+        // Leaving the field asks again; a number then closes the dialog.
+        emit dlg.field("coeffB")->editingFinished();
+        QCOMPARE(responder.boxes().size(), 2);
+        dlg.field("coeffB")->setText(QStringLiteral("-4.5"));
+        dlg.closeDialog();
+        QCOMPARE(responder.boxes().size(), 2);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(Coefficient(sensor.get(), 1), -4.5);
+    }
+
+    void titleStripIsTheInertPageTitleButton()
+    {
+        CDefineSensorDlg dlg;
+        CPageTitleButton* strip = dlg.titleStrip();
+        QVERIFY(strip);
+        QCOMPARE(strip->Title(), QStringLiteral("Define Sensor"));
+        QCOMPARE(strip->TitleColour(), QColor(128, 0, 0));
+        QCOMPARE(strip->Style(), 2);
+        QCOMPARE(strip->Flags(), int(CPageTitleButton::Inert));
+        QSignalSpy clicks(strip, &QAbstractButton::clicked);
+        dlg.show();
+        QTest::mouseClick(strip, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 0);
+    }
 
     void leavingAFieldWritesItAtOnce()
     {
@@ -58,13 +132,7 @@ private slots:
         emit dlg.field("coeffA")->editingFinished();
         QCOMPARE(CoefficientA(sensor.get()), 0.5);
 
-        // A field that is no number is not taken, and Close waits for it.
-        dlg.field("coeffB")->setText(QStringLiteral("x"));
         dlg.field("coeffA")->setText(QStringLiteral("7"));
-        dlg.closeDialog();
-        QCOMPARE(CoefficientA(sensor.get()), 0.5);
-        QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        dlg.field("coeffB")->setText(QStringLiteral("2"));
         dlg.closeDialog();
         QCOMPARE(CoefficientA(sensor.get()), 7.0);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -91,6 +159,23 @@ private slots:
         QStringList names;
         sensor->GetRangeNames(&names);
         QCOMPARE(names, (QStringList { QStringLiteral("Range"), QStringLiteral("High") }));
+
+        // Opening the list takes a typed name for the current range and
+        // clears the edit text; the name survives picking another range.
+        dlg.show();
+        dlg.rangeBox()->setEditText(QStringLiteral("Deep"));
+        dlg.rangeBox()->showPopup();
+        QCOMPARE(dlg.rangeBox()->currentText(), QString());
+        sensor->GetRangeNames(&names);
+        QCOMPARE(names, (QStringList { QStringLiteral("Range"), QStringLiteral("Deep") }));
+        QCOMPARE(dlg.rangeBox()->itemText(1), QStringLiteral("Deep"));
+        dlg.rangeBox()->hidePopup();
+        QCOMPARE(dlg.rangeBox()->currentText(), QStringLiteral("Deep"));
+        dlg.pickRange(0);
+        sensor->GetRangeNames(&names);
+        QCOMPARE(names, (QStringList { QStringLiteral("Range"), QStringLiteral("Deep") }));
+        QCOMPARE(dlg.rangeBox()->itemText(1), QStringLiteral("Deep"));
+        dlg.pickRange(1);
         dlg.deleteActiveRange();
         dlg.deleteActiveRange();
         QCOMPARE(dlg.rangeBox()->count(), 1);

@@ -21,7 +21,7 @@ TEST_F(ItemBuilderTest, ChannelCaptionNamesTheRangeUnlessItIsExactlyRange)
     };
     for (const Case& c : cases) {
         ComPtr<ITLVSensor> sensor = NewSensor(QStringLiteral("Temperature"), false, c.range);
-        EXPECT_EQ(StationItemBuilder::ChannelCaption(sensor.get(), 3), c.caption) << c.range.toStdString();
+        EXPECT_EQ(CStationItemBuilder::ChannelCaption(sensor.get(), 3), c.caption) << c.range.toStdString();
     }
 }
 
@@ -171,10 +171,10 @@ TEST_F(ItemBuilderTest, FolderImageFollowsStateOnlyForUserFolders)
     for (const Case& c : std::vector<Case> { {true, false, ImageFolderOpen}, {false, false, ImageFolderClosed},
                                              {true, true, ImageFolderClosed}, {false, true, ImageFolderOpen} }) {
         folder->expanded = c.expanded;
-        StationItemBuilder::UpdateFolderImage(folder, c.anticipate);
+        CStationItemBuilder::UpdateFolderImage(folder, c.anticipate);
         EXPECT_EQ(folder->image, c.image);
         tree.customLibrary()->expanded = c.expanded;
-        StationItemBuilder::UpdateFolderImage(tree.customLibrary(), c.anticipate);
+        CStationItemBuilder::UpdateFolderImage(tree.customLibrary(), c.anticipate);
         EXPECT_EQ(tree.customLibrary()->image, ImageCustomLibrary);
     }
 }

@@ -83,6 +83,8 @@ TEST_F(LibraryCommandsTest, WrongPasswordKeepsTheLockAsItIs)
     commands.EnterPassword(QStringLiteral("qv47tm93"));
     commands.EnterPassword(QStringLiteral("wrong"));
     EXPECT_TRUE(tree.editLockOpen());
+    // A wrong password is told while the lock is open too.
+    EXPECT_EQ(boxTexts(), (QStringList { QStringLiteral("Invalid Password !"), QStringLiteral("Invalid Password !") }));
 }
 
 TEST_F(LibraryCommandsTest, DragStartsOnlyForMovableItems)
@@ -119,6 +121,13 @@ TEST_F(LibraryCommandsTest, AddStationToLibraryKeepsACopyAndSavesTheCustomLibrar
 {
     EXPECT_FALSE(commands.AddStationToLibrary(nullptr));
     SetLibraryFolder(folder);
+    // Something that is not a station is refused: no empty station appears
+    // and nothing is saved.
+    ComPtr<ITLVSensor> notAStation = NewSensor(QStringLiteral("Temp"));
+    EXPECT_FALSE(commands.AddStationToLibrary(notAStation.get()));
+    EXPECT_EQ(tree.customLibrary()->childCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(kCustomFileName)));
+    EXPECT_TRUE(boxTexts().isEmpty());
     ComPtr<ISiteModel> given = StationWithChannels(3, QStringLiteral("42"));
     EXPECT_TRUE(commands.AddStationToLibrary(given.get()));
     ASSERT_EQ(tree.customLibrary()->childCount(), 1);

@@ -47,7 +47,7 @@ protected:
     }
 
     FakeDialogs dialogs;
-    LibraryDrop drop { tree, builder, dialogs };
+    CLibraryDropTarget drop { tree, builder, dialogs };
     LibraryItem* folderA = nullptr;
     LibraryItem* folderB = nullptr;
     LibraryItem* station1 = nullptr;
@@ -90,7 +90,7 @@ TEST_F(LibraryDropTest, EffectsOfferedWhileDragging)
         {"detail line on folder", station1->child(0), folderA, true, DropNone},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LibraryDrop::Effect(c.source, c.target, c.onItem), c.effect) << c.what;
+        EXPECT_EQ(CLibraryDropTarget::Effect(c.source, c.target, c.onItem), c.effect) << c.what;
 }
 
 TEST_F(LibraryDropTest, StationTemplateOnAChannelLandsInThatStationsFolder)

@@ -137,7 +137,7 @@ protected:
     std::vector<Box> boxes;
     std::deque<int> answers;
     LibraryTree tree;
-    StationItemBuilder builder;
+    CStationItemBuilder builder;
 };
 
 // Dialogs with scripted results.

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class SiteBrowserModuleTest : public QObject {
@@ -43,9 +43,10 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window, "AddStationToLibrary", Q_RETURN_ARG(bool, added),
                                           Q_ARG(IUnknown*, station.get())));
         QVERIFY(added);
-        auto* tree = window->findChild<QTreeWidget*>();
+        auto* tree = window->findChild<QTreeView*>();
         QVERIFY(tree);
-        QVERIFY(!tree->findItems(QStringLiteral("RCM9-12"), Qt::MatchRecursive).isEmpty());
+        QVERIFY(!tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("RCM9-12"), 1,
+                                      Qt::MatchRecursive).isEmpty());
         QVERIFY(QMetaObject::invokeMethod(window, "StoreLibrary", Q_ARG(QString, folder)));
         QVERIFY(QFileInfo(folder + QStringLiteral("TreeCtrl.cdb")).size() > 0);
         QVERIFY(QFileInfo(folder + QStringLiteral("TreeCtrl.dbf")).size() > 0);

@@ -112,7 +112,7 @@ private slots:
         LibraryItem* item = ctrl.tree()->tree().customLibrary()->child(0);
         QCOMPARE(item->text, QStringLiteral("RCM9-77"));
         QCOMPARE(item->childCount(), 5);
-        QVERIFY(ctrl.tree()->widgetItem(item));
+        QVERIFY(ctrl.tree()->indexOf(item).isValid());
         QVERIFY(QFileInfo(m_folder + QLatin1String(kCustomFileName)).size() > 0);
     }
 
@@ -174,10 +174,10 @@ private slots:
         ComPtr<ISiteModel> given = Station(QStringLiteral("9"), 1);
         ctrl.AddStationToLibrary(given.get());
         CStationLibraryTree* tree = ctrl.tree();
-        QTreeWidgetItem* w = tree->widgetItem(tree->tree().customLibrary()->child(0));
-        QVERIFY(w);
-        tree->scrollToItem(w);
-        const QRect rect = tree->visualItemRect(w);
+        const QModelIndex w = tree->indexOf(tree->tree().customLibrary()->child(0));
+        QVERIFY(w.isValid());
+        tree->scrollTo(w);
+        const QRect rect = tree->visualRect(w);
         const QPoint onLabel(rect.left() + 30, rect.center().y());
 
         QStringList shown;
@@ -222,7 +222,7 @@ private slots:
         ctrl.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ctrl));
         CStationLibraryTree* tree = ctrl.tree();
-        tree->setCurrentItem(tree->widgetItem(tree->tree().customLibrary()));
+        tree->setCurrentLibraryItem(tree->tree().customLibrary());
         QStringList shown;
         QTimer::singleShot(0, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -233,7 +233,7 @@ private slots:
             }
         });
         const QPoint below(20, tree->viewport()->height() - 5);
-        QVERIFY(!tree->itemAt(below));
+        QVERIFY(!tree->indexAt(below).isValid());
         QContextMenuEvent event(QContextMenuEvent::Mouse, below, tree->viewport()->mapToGlobal(below));
         QApplication::sendEvent(tree->viewport(), &event);
         QCOMPARE(shown, (QStringList { QStringLiteral("Add Folder"), QStringLiteral("Add Empty Station..."),
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(tree->contextItem(), tree->tree().customLibrary());
     }
 
-    void passwordKeyOpensTheLock()
+    void passwordKeyOpensTheLockAndToldEveryWrongPassword()
     {
         CStationLibraryTree tree;
         TestDialogs dialogs;
@@ -255,18 +255,36 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_F9);
         QVERIFY(tree.tree().editLockOpen());
         QCOMPARE(responder.boxes().size(), 1);
+        // Once open, a wrong password is still refused aloud, and the lock
+        // stays open.
+        dialogs.password = QStringLiteral("qv47tm9");
+        QTest::keyClick(&tree, Qt::Key_F9);
+        QVERIFY(tree.tree().editLockOpen());
+        QCOMPARE(responder.texts(),
+                 (QStringList { QStringLiteral("Invalid Password !"), QStringLiteral("Invalid Password !") }));
     }
 
-    void draggingAStationLeavesItsTextOnTheClipboard()
+    void dragsStartOnlyFromTheLabelOfADraggableItem()
     {
         DragTree tree;
+        tree.resize(400, 500);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
         QSignalSpy active(&tree, &CStationLibraryTree::ImageListActive);
         QSignalSpy passive(&tree, &CStationLibraryTree::ImageListPassive);
         ComPtr<ISiteModel> given = Station(QStringLiteral("9"), 1);
         tree.addStationToLibrary(given.get());
         LibraryItem* station = tree.tree().customLibrary()->child(0);
-        tree.setCurrentItem(tree.widgetItem(station));
-        tree.drag();
+        auto pressAndDrag = [&tree](const LibraryItem* item, int x) {
+            const QModelIndex index = tree.indexOf(item);
+            tree.scrollTo(index);
+            const QRect label = tree.labelRect(index);
+            const QPoint at(x < 0 ? label.left() + 20 : x, label.center().y());
+            QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, at);
+            tree.drag();
+            QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, at);
+        };
+        pressAndDrag(station, -1);
         QCOMPARE(tree.drags, 1);
         const QString text = tree.dragTexts.value(0);
         QVERIFY(marlog::StationFromTransferText(text));
@@ -274,32 +292,89 @@ private slots:
         QCOMPARE(active.size(), 1);
         QCOMPARE(passive.size(), 1);
 
-        // Fixed items and detail lines start no drag.
-        for (LibraryItem* item : {tree.tree().sensorTemplates(), tree.tree().systemsDatabase(), station->child(0)}) {
-            tree.setCurrentItem(tree.widgetItem(item));
-            tree.drag();
-        }
+        // Beside the label (in the indent, or right of the text) the same
+        // row starts nothing.
+        const QRect label = tree.labelRect(tree.indexOf(station));
+        pressAndDrag(station, label.left() - 4);
+        pressAndDrag(station, label.right() + 30);
+        // Fixed items and detail lines start no drag from their labels either.
+        for (LibraryItem* item : {tree.tree().sensorTemplates(), tree.tree().systemsDatabase(), station->child(0)})
+            pressAndDrag(item, -1);
         QCOMPARE(tree.drags, 1);
         QCOMPARE(active.size(), 1);
     }
 
-    void droppingMovesTheSelectedStationIntoAFolder()
+    void dropMovesTheSelectedStationIntoAFolder()
     {
         CStationLibraryTree tree;
         ComPtr<ISiteModel> given = Station(QStringLiteral("4"), 1);
         tree.addStationToLibrary(given.get());
         LibraryItem* folder = tree.builder().AddFolder(tree.tree(), tree.tree().customLibrary(), QStringLiteral("F"));
-        tree.rebuild();
-        tree.setCurrentItem(tree.widgetItem(tree.tree().customLibrary()->child(0)));
+        tree.setCurrentLibraryItem(tree.tree().customLibrary()->child(0));
         tree.dropOn(folder, true);
         QCOMPARE(tree.tree().customLibrary()->childCount(), 1);
         QCOMPARE(folder->childCount(), 1);
-        QTreeWidgetItem* shown = tree.widgetItem(folder->child(0));
-        QVERIFY(shown);
-        QCOMPARE(shown->text(0), QStringLiteral("RCM9-4"));
-        QCOMPARE(shown->parent(), tree.widgetItem(folder));
+        const QModelIndex shown = tree.indexOf(folder->child(0));
+        QVERIFY(shown.isValid());
+        QCOMPARE(shown.data().toString(), QStringLiteral("RCM9-4"));
+        QCOMPARE(shown.parent(), tree.indexOf(folder));
     }
 
+    // The view shows the library itself: every change reaches it as it
+    // happens, without the view being reset, and what it shows always
+    // matches the library, row for row.
+    void viewFollowsEveryChangeOfTheLibrary()
+    {
+        CStationLibraryTree tree;
+        TestDialogs dialogs;
+        tree.setDialogs(&dialogs);
+        marlog::ui::MessageBoxResponder responder;
+        responder.setHandler([](const marlog::ui::MessageBoxRecord&) { return 6; }); // yes to every question
+        QSignalSpy resets(&tree.model(), &QAbstractItemModel::modelReset);
+        const QPersistentModelIndex templates = tree.indexOf(tree.tree().stationTemplates());
+
+        std::function<void(const QModelIndex&, const LibraryItem*)> same = [&](const QModelIndex& at,
+                                                                               const LibraryItem* item) {
+            QCOMPARE(tree.libraryItem(at), item);
+            QCOMPARE(at.data().toString(), item->text);
+            QCOMPARE(tree.model().rowCount(at), item->childCount());
+            QCOMPARE(tree.isExpanded(at), item->expanded);
+            for (int i = 0; i < item->childCount(); ++i)
+                same(tree.model().index(i, 0, at), item->child(i));
+        };
+        auto check = [&] {
+            QCOMPARE(tree.model().rowCount(), int(tree.tree().topLevel().size()));
+            same(tree.indexOf(tree.tree().systemsDatabase()), tree.tree().systemsDatabase());
+        };
+        check();
+
+        ComPtr<ISiteModel> a = Station(QStringLiteral("1"), 2);
+        ComPtr<ISiteModel> b = Station(QStringLiteral("2"), 3);
+        tree.addStationToLibrary(a.get());
+        tree.addStationToLibrary(b.get());
+        check();
+        LibraryItem* folder = tree.builder().AddFolder(tree.tree(), tree.tree().customLibrary(), QStringLiteral("F"));
+        tree.setCurrentLibraryItem(tree.tree().customLibrary()->child(0));
+        tree.dropOn(folder, true); // moves station 1 into F
+        check();
+        QCOMPARE(folder->child(0)->text, QStringLiteral("RCM9-1"));
+
+        // Removing a sensor retitles and rebuilds the station's lines.
+        LibraryItem* second = tree.tree().customLibrary()->child(0);
+        tree.runCommand(CmdRemoveLastSensor, second);
+        QCOMPARE(second->childCount(), 4);
+        check();
+        tree.runCommand(CmdRemoveStation, second);
+        check();
+        tree.runCommand(CmdDeleteFolder, folder);
+        check();
+        QCOMPARE(tree.tree().customLibrary()->childCount(), 0);
+
+        tree.tree().collapse(tree.tree().systemsDatabase());
+        QVERIFY(!tree.isExpanded(tree.indexOf(tree.tree().systemsDatabase())));
+        QCOMPARE(resets.size(), 0);
+        QVERIFY(templates.isValid());
+    }
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;

@@ -150,13 +150,87 @@ TEST_F(StationInfoFileTest, CommandsWriteTheSelectedStationAndImportUnderTheRoot
     // Imports are not saved at once.
     EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(kCustomFileName)));
 
-    // No file at all without a station behind the item.
-    dialogs.savePath = folder + QStringLiteral("none.sti");
-    LibraryItem* folderItem = builder.AddFolder(tree, tree.customLibrary(), QStringLiteral("F"));
-    folderItem->data.reset();
-    commands.WriteStiFile(folderItem);
-    EXPECT_EQ(boxTexts(), QStringList { QStringLiteral("Could not retrieve station object !") });
-    EXPECT_FALSE(QFileInfo::exists(dialogs.savePath));
+}
+
+TEST_F(StationInfoFileTest, WritingWithoutAStationLeavesTheChosenFileEmpty)
+{
+    FakeDialogs dialogs;
+    LibraryCommands commands(tree, builder, dialogs);
+    dialogs.interval = 15;
+    struct Case {
+        const char* what;
+        bool record;
+        QStringList boxes;
+    };
+    const std::vector<Case> cases = {
+        {"item without record", false, {QStringLiteral("Could not retrieve station object !")}},
+        {"record without station", true, {}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        dialogs.savePath = folder + QLatin1String(c.what) + QStringLiteral(".sti");
+        LibraryItem* item = builder.AddFolder(tree, tree.customLibrary(), QStringLiteral("F"));
+        if (!c.record)
+            item->data.reset();
+        commands.WriteStiFile(item);
+        EXPECT_EQ(boxTexts(), c.boxes) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(dialogs.savePath)) << c.what;
+        EXPECT_EQ(QFileInfo(dialogs.savePath).size(), 0) << c.what;
+    }
+
+    // A file that cannot be written is named as a station information
+    // file, not as a library file.
+    boxes.clear();
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1));
+    dialogs.savePath = folder + QStringLiteral("no such folder/out.sti");
+    commands.WriteStiFile(tree.customLibrary()->lastChild());
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Could not write the station information file\n")
+                                         + dialogs.savePath + QLatin1Char('\n')))
+        << boxTexts()[0].toStdString();
+}
+
+TEST_F(StationInfoFileTest, ImportRefusesFilesAboveSixteenMebibytes)
+{
+    FakeDialogs dialogs;
+    LibraryCommands commands(tree, builder, dialogs);
+    const QByteArray station = "[STATION]\r\nstation = Tide\r\ntype = WLR7\r\nserial_no = 12\r\ninterval = 10\r\n"
+                               "noofch = 0\r\n";
+    struct Case {
+        const char* what;
+        qint64 size; // grown to this size with zero bytes; 0: as it is
+        bool imported;
+    };
+    const std::vector<Case> cases = {
+        {"small file", 0, true},
+        {"exactly at the cap", marlog::station::kMaxStiFileSize, true},
+        {"one byte over the cap", marlog::station::kMaxStiFileSize + 1, false},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        const QString path = folder + QLatin1String(c.what) + QStringLiteral(".sti");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(station);
+            // The padding is a hole: the file takes no room on disk.
+            if (c.size > 0)
+                ASSERT_TRUE(file.resize(c.size));
+        }
+        const int before = tree.customLibrary()->childCount();
+        dialogs.openPath = path;
+        commands.ImportStiFile();
+        EXPECT_EQ(tree.customLibrary()->childCount(), before + (c.imported ? 1 : 0)) << c.what;
+        if (c.imported) {
+            EXPECT_TRUE(boxTexts().isEmpty()) << c.what;
+            EXPECT_EQ(tree.customLibrary()->lastChild()->text, QStringLiteral("WLR7-12")) << c.what;
+        } else {
+            EXPECT_EQ(boxTexts(),
+                      QStringList { QStringLiteral("\"%1\" is too large for a station information file.").arg(path) })
+                << c.what;
+        }
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -33,16 +33,18 @@ void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings&
     hooks.removeTimeStamps = [] {
         return message(QString::fromLatin1(kTimeStampQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
-    const ExportFileOutcome outcome = ExportToFile(JoinFolder(settings.targetFolder, settings.targetName),
-                                                   settings.openMode, rawdata, engdata, settings, hooks);
-    progress.reset();
-    if (!outcome.opened) {
-        message(QString::fromLatin1(kErrorOpeningFile), MB_OK | MB_ICONSTOP);
-        return;
-    }
-    const QString text = ExportResultMessage(outcome.result);
+    const QString path = JoinFolder(settings.targetFolder, settings.targetName);
+    const ExportFileOutcome outcome = ExportToFile(path, settings.openMode, rawdata, engdata, settings, hooks);
+    // A failure is told while the progress window still stands, so the
+    // message belongs to the export that is running.
+    QString text = outcome.opened ? ExportResultMessage(outcome.result) : QString::fromLatin1(kErrorOpeningFile);
+    // An export that fails leaves the target as it was: say so, since the
+    // user chose to overwrite or append to it.
+    if (outcome.opened && !text.isEmpty() && !outcome.replaced)
+        text += QStringLiteral("\n\nThe file %1 has been left as it was.").arg(path);
     if (!text.isEmpty())
         message(text, MB_OK | MB_ICONSTOP);
+    progress.reset();
 }
 
 } // namespace

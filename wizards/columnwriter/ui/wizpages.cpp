@@ -177,11 +177,20 @@ bool CWizPage1::UpdateData(bool save)
 void CWizPage1::browse()
 {
     const QString initial = m_targetName->text();
-    const QString path = fileChooser()
-        ? fileChooser()(initial)
-        : QFileDialog::getOpenFileName(this, QString(), initial,
-                                       QStringLiteral("ASCII Files (*.Asc *.asc);;All Files (*)"), nullptr,
-                                       QFileDialog::ReadOnly);
+    QString path;
+    if (fileChooser()) {
+        path = fileChooser()(initial);
+    } else {
+        // An open dialog that also takes the name of a file still to be
+        // made: the export creates its target.
+        QFileDialog dlg(this, QString(), initial, QStringLiteral("ASCII Files (*.Asc *.asc);;All Files (*)"));
+        dlg.setObjectName(QStringLiteral("BrowseTarget"));
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::ReadOnly);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            path = dlg.selectedFiles().first();
+    }
     if (path.isEmpty())
         return;
     m_targetName->setText(FileNameOf(path));
