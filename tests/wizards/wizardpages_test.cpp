@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +33,7 @@
 
 #include <functional>
 
+using marlog::ui::MessageBoxRecord;
 using marlog::ui::MessageBoxResponder;
 namespace ids = exportids;
 
@@ -134,6 +137,8 @@ private slots:
     void exportEngineeringAsksAboutTimeStamps();
     void exportTitleStripShowsTheAboutBox();
     void exportCancelWritesNothing();
+    void exportBrowseTakesANewFileName();
+    void exportFailureIsToldWhileTheProgressWindowStands();
 
 private:
     QTemporaryDir m_dir;
@@ -516,6 +521,68 @@ void WizardPagesTest::exportCancelWritesNothing()
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("cancel.Asc"))));
     QCOMPARE(run.changedA, BYTE(FALSE));
     QCOMPARE(run.changedB, BYTE(FALSE));
+}
+
+// "Browse..." is an open dialog that also takes the name of a file that is
+// not there yet: the export makes its target.
+void WizardPagesTest::exportBrowseTakesANewFileName()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("browse.kvb")), false);
+    const QString chosen = m_dir.filePath(QStringLiteral("sub/fresh.asc"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("sub")));
+    QString initial;
+    bool anyFile = false;
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        QWidget* page = sheet->ActivePage();
+        WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dlg);
+            anyFile = dlg->fileMode() == QFileDialog::AnyFile && dlg->acceptMode() == QFileDialog::AcceptOpen;
+            initial = dlg->selectedFiles().value(0);
+            dlg->selectFile(chosen);
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        Control<QPushButton>(page, ids::kBrowse)->click();
+        QCOMPARE(Control<QLineEdit>(page, ids::kTargetName)->text(), QStringLiteral("fresh.asc"));
+        QCOMPARE(Control<QLineEdit>(page, ids::kTargetFolder)->text(), m_dir.filePath(QStringLiteral("sub/")));
+        sheet->NextButton()->click();
+        sheet->FinishButton()->click(); // 6237 preset
+    });
+    QVERIFY(anyFile);
+    QVERIFY2(initial.endsWith(QStringLiteral("browse.Asc")), qPrintable(initial));
+    QCOMPARE(ReadFile(chosen), QByteArray("0001\r\n"));
+}
+
+// An export that finds nothing to write says so while its progress window
+// is still up, and tells that the file it was to overwrite is unchanged.
+void WizardPagesTest::exportFailureIsToldWhileTheProgressWindowStands()
+{
+    WizardStores st; // no records
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("empty.kvb")), false);
+    const QString target = m_dir.filePath(QStringLiteral("empty.Asc"));
+    WriteText(target, "old\r\n");
+    bool progressShown = false;
+    m_boxes->setHandler([&](const MessageBoxRecord&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CExportProgressDlg*>(w) && w->isVisible())
+                progressShown = true;
+        return IDOK;
+    });
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        WhenModal([&](QWidget* w) { ButtonNamed(w, QStringLiteral("&Overwrite"))->click(); });
+        sheet->NextButton()->click();
+        sheet->FinishButton()->click();
+    });
+    QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("No records available !\n\nThe file %1 has been left as "
+                                                            "it was.").arg(target) });
+    QVERIFY(progressShown);
+    QCOMPARE(ReadFile(target), QByteArray("old\r\n"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<CExportProgressDlg*>(w) && w->isVisible()));
 }
 
 QTEST_MAIN(WizardPagesTest)

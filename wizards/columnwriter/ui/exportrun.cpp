@@ -9,6 +9,8 @@
 #include "platform/ui/document.h"
 #include "platform/ui/messagebox.h"
 
+#include <QFile>
+
 #include <memory>
 
 using namespace marlog::columnwriter;
@@ -40,7 +42,7 @@ void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings&
     QString text = outcome.opened ? ExportResultMessage(outcome.result) : QString::fromLatin1(kErrorOpeningFile);
     // An export that fails leaves the target as it was: say so, since the
     // user chose to overwrite or append to it.
-    if (outcome.opened && !text.isEmpty() && !outcome.replaced)
+    if (outcome.opened && !text.isEmpty() && !outcome.replaced && QFile::exists(path))
         text += QStringLiteral("\n\nThe file %1 has been left as it was.").arg(path);
     if (!text.isEmpty())
         message(text, MB_OK | MB_ICONSTOP);
