@@ -258,8 +258,12 @@ void CStationLibraryTree::dropEvent(QDropEvent* event)
     event->accept();
     // The drop may ask questions (a station's set-up, Define Sensor, the
     // channel assignment): they come once the drag has finished.
+    // The drag that brought it started here (only the tree's own drags
+    // are taken) and runs the drop when it has ended; a drop that comes
+    // some other way runs from the event loop.
     m_pendingDrop = PendingDrop {currentLibraryItem(), target, onItem};
-    QMetaObject::invokeMethod(this, &CStationLibraryTree::runPendingDrop, Qt::QueuedConnection);
+    if (!m_dragging)
+        QMetaObject::invokeMethod(this, &CStationLibraryTree::runPendingDrop, Qt::QueuedConnection);
 }
 
 void CStationLibraryTree::runPendingDrop()
@@ -371,6 +375,7 @@ void CStationLibraryTree::startDrag(Qt::DropActions)
     runDrag(mime);
     m_dragging = false;
     emit ImageListPassive();
+    runPendingDrop();
 }
 
 void CStationLibraryTree::runDrag(QMimeData* mime)
