@@ -6,6 +6,8 @@
 
 #include "library/libraryfiles.h"
 
+#include "listkit/wizardhost/pagetitlebutton.h"
+
 #include "station/stationclasses.h"
 
 #include "platform/comruntime.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -375,6 +378,51 @@ private slots:
         QCOMPARE(resets.size(), 0);
         QVERIFY(templates.isValid());
     }
+    // Virtual Setup and Sampling Interval open under the library's inert
+    // title strip, like Define Sensor.
+    void dialogsCarryTheInertTitleStrip()
+    {
+        WidgetLibraryDialogs dialogs(nullptr);
+        struct Case {
+            QString title;
+            int id;
+            std::function<void()> open;
+        };
+        const std::vector<Case> cases = {
+            {QStringLiteral("Virtual Setup"), 237, [&dialogs] {
+                 VirtualSetupFields fields;
+                 QVERIFY(!dialogs.VirtualSetup(&fields, false));
+             }},
+            {QStringLiteral("Sampling Interval"), 221, [&dialogs] {
+                 int minutes = 0;
+                 QVERIFY(!dialogs.SamplingInterval(&minutes));
+             }},
+        };
+        for (const Case& c : cases) {
+            CPageTitleButton* strip = nullptr;
+            int clicks = -1;
+            QTimer::singleShot(0, [&] {
+                auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                strip = dlg->findChild<CPageTitleButton*>();
+                if (strip) {
+                    QCOMPARE(strip->Title(), c.title);
+                    QCOMPARE(strip->TitleColour(), QColor(128, 0, 0));
+                    QCOMPARE(strip->Style(), 2);
+                    QCOMPARE(strip->Flags(), int(CPageTitleButton::Inert));
+                    QCOMPARE(strip->property("controlId").toInt(), c.id);
+                    QSignalSpy spy(strip, &QAbstractButton::clicked);
+                    QTest::mouseClick(strip, Qt::LeftButton);
+                    clicks = int(spy.size());
+                }
+                dlg->reject();
+            });
+            c.open();
+            QVERIFY2(strip, qPrintable(c.title));
+            QCOMPARE(clicks, 0);
+        }
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;

@@ -3,6 +3,8 @@
 #include "wizards/columnwriter/core/registrysetting.h"
 #include "wizards/columnwriter/ui/exportids.h"
 
+#include "wizards/common/wizardmessages.h"
+
 #include "listkit/widgets/controlid.h"
 #include "listkit/wizardhost/pagetitlebutton.h"
 #include "platform/timetag.h"
@@ -17,6 +19,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+int ExportWizardMessage(const QString& text, unsigned style)
+{
+    return marlog::wizards::WizardMessageBox(QString::fromLatin1(kExportWizardCaption), text, style);
+}
 
 namespace {
 

@@ -8,6 +8,9 @@ class QProgressBar;
 
 inline constexpr const char* kExportWizardCaption = "ASCII Export Wizard COM";
 
+// A message box of the export wizard, with its caption.
+int ExportWizardMessage(const QString& text, unsigned style);
+
 // Asks what to do with an existing target file.
 class COverwriteFileDlg : public QDialog {
     Q_OBJECT

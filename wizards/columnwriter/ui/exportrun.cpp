@@ -17,11 +17,6 @@ using namespace marlog::columnwriter;
 
 namespace {
 
-int message(const QString& text, unsigned style)
-{
-    return marlog::wizards::WizardMessageBox(QString::fromLatin1(kExportWizardCaption), text, style);
-}
-
 void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings& settings)
 {
     std::unique_ptr<CExportProgressDlg> progress;
@@ -33,7 +28,7 @@ void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings&
     };
     hooks.progress = [&](std::int64_t index) { progress->SetPosition(index); };
     hooks.removeTimeStamps = [] {
-        return message(QString::fromLatin1(kTimeStampQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return ExportWizardMessage(QString::fromLatin1(kTimeStampQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
     const QString path = JoinFolder(settings.targetFolder, settings.targetName);
     const ExportFileOutcome outcome = ExportToFile(path, settings.openMode, rawdata, engdata, settings, hooks);
@@ -45,7 +40,7 @@ void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings&
     if (outcome.opened && !text.isEmpty() && !outcome.replaced && QFile::exists(path))
         text += QStringLiteral("\n\nThe file %1 has been left as it was.").arg(path);
     if (!text.isEmpty())
-        message(text, MB_OK | MB_ICONSTOP);
+        ExportWizardMessage(text, MB_OK | MB_ICONSTOP);
     progress.reset();
 }
 

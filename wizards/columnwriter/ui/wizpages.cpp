@@ -33,11 +33,6 @@ namespace {
 
 const QColor kDarkRed(128, 0, 0);
 
-int message(const QString& text, unsigned style)
-{
-    return marlog::wizards::WizardMessageBox(QString::fromLatin1(kExportWizardCaption), text, style);
-}
-
 QFont courier()
 {
     QFont font(QStringLiteral("Courier New"));
@@ -202,11 +197,11 @@ bool CWizPage1::OnWizardNext()
     UpdateData(true);
     ExportSettings& s = m_data.settings;
     if (s.targetFolder.isEmpty()) {
-        message(QStringLiteral("Please choose a path first"), MB_OK | MB_ICONSTOP);
+        ExportWizardMessage(QStringLiteral("Please choose a path first"), MB_OK | MB_ICONSTOP);
         return false;
     }
     if (s.targetName.isEmpty()) {
-        message(QStringLiteral("Please choose a filename first"), MB_OK | MB_ICONSTOP);
+        ExportWizardMessage(QStringLiteral("Please choose a filename first"), MB_OK | MB_ICONSTOP);
         return false;
     }
     if (QFile::exists(JoinFolder(s.targetFolder, s.targetName))) {
@@ -464,12 +459,12 @@ bool CWizPage3::UpdateData(bool save)
     const QString text = m_everyNth->text().trimmed();
     const qulonglong n = text.toULongLong(&ok);
     if (!ok) {
-        message(QStringLiteral("Please enter a positive integer."), MB_OK | MB_ICONEXCLAMATION);
+        ExportWizardMessage(QStringLiteral("Please enter a positive integer."), MB_OK | MB_ICONEXCLAMATION);
         m_everyNth->setFocus();
         return false;
     }
     if (n < 1 || n > qulonglong(kMaxEveryNth)) {
-        message(QStringLiteral("Please enter an integer between 1 and 10000."), MB_OK | MB_ICONEXCLAMATION);
+        ExportWizardMessage(QStringLiteral("Please enter an integer between 1 and 10000."), MB_OK | MB_ICONEXCLAMATION);
         m_everyNth->setFocus();
         return false;
     }
