@@ -53,18 +53,6 @@ constexpr ButtonInfo kButtons[7] = {
 
 } // namespace
 
-void CVariablesBox::showPopup()
-{
-    emit aboutToShowList();
-    QComboBox::showPopup();
-}
-
-void CVariablesBox::hidePopup()
-{
-    QComboBox::hidePopup();
-    emit listClosed();
-}
-
 CExitConfirmDlg::CExitConfirmDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("?"));

@@ -7,6 +7,8 @@
 #include "librarytabwnd.h"
 #include "textwindows.h"
 
+#include "platform/ui/listcombobox.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QPointer>
@@ -30,16 +32,7 @@ class CMathFuncList;
 class COperatorList;
 
 // The variables box: tells the dialog when its list opens and closes.
-class CVariablesBox final : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override;
-    void hidePopup() override;
-signals:
-    void aboutToShowList();
-    void listClosed();
-};
+using CVariablesBox = marlog::ui::ListComboBox;
 
 // "Are you sure ...?" before leaving without saving.
 class CExitConfirmDlg final : public QDialog {

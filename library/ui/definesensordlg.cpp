@@ -37,18 +37,6 @@ bool NumberOf(const QLineEdit* edit, double* value)
 
 } // namespace
 
-void RangeBox::showPopup()
-{
-    emit popupAboutToShow();
-    QComboBox::showPopup();
-}
-
-void RangeBox::hidePopup()
-{
-    QComboBox::hidePopup();
-    emit popupHidden();
-}
-
 CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Define Sensor"));
@@ -76,7 +64,7 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     m_twentyBit->setAttribute(Qt::WA_TransparentForMouseEvents);
     form->addRow(m_twentyBit);
 
-    m_range = new RangeBox(this);
+    m_range = new marlog::ui::ListComboBox(this);
     m_range->setEditable(true);
     m_range->setInsertPolicy(QComboBox::NoInsert);
     m_rangeButton = new QPushButton(QStringLiteral("Ranges"), this);
@@ -86,8 +74,8 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Range:"), rangeRow);
     connect(m_range, QOverload<int>::of(&QComboBox::activated), this, &CDefineSensorDlg::pickRange);
     connect(m_range->lineEdit(), &QLineEdit::editingFinished, this, &CDefineSensorDlg::renameCurrentRange);
-    connect(m_range, &RangeBox::popupAboutToShow, this, &CDefineSensorDlg::rangeListOpening);
-    connect(m_range, &RangeBox::popupHidden, this, &CDefineSensorDlg::rangeListClosed);
+    connect(m_range, &marlog::ui::ListComboBox::aboutToShowList, this, &CDefineSensorDlg::rangeListOpening);
+    connect(m_range, &marlog::ui::ListComboBox::listClosed, this, &CDefineSensorDlg::rangeListClosed);
     connect(m_rangeButton, &QPushButton::clicked, this, [this] {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Add range..."), this, &CDefineSensorDlg::addRange);

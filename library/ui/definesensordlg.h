@@ -5,30 +5,18 @@
 // again on "Close", the only way out of the dialog.
 #include "interfaces/itlvsensor.h"
 
-#include <QComboBox>
+#include "platform/ui/listcombobox.h"
+
 #include <QDialog>
 
 class CPageTitleButton;
 class QCheckBox;
+class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace marlog::library {
-
-// The editable range box: tells the dialog when its list is about to open
-// and when it has closed.
-class RangeBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override;
-    void hidePopup() override;
-
-signals:
-    void popupAboutToShow();
-    void popupHidden();
-};
 
 class CDefineSensorDlg : public QDialog {
     Q_OBJECT
@@ -101,7 +89,7 @@ private:
     QLineEdit* m_unitShort;
     QLineEdit* m_unitLong;
     QCheckBox* m_twentyBit;
-    RangeBox* m_range;
+    marlog::ui::ListComboBox* m_range;
     QPushButton* m_rangeButton;
     QLineEdit* m_coeff[4];
     QCheckBox* m_standard;
