@@ -17,7 +17,6 @@ namespace marlog::library {
 
 namespace {
 
-
 bool Ask(const char* text, unsigned icon = kBoxIconQuestion)
 {
     return LibraryMessageBox(QString::fromLatin1(text), kBoxYesNo | icon) == kResultYes;

@@ -8,7 +8,6 @@ namespace marlog::library {
 
 namespace {
 
-
 bool IsSensorTemplateKind(std::uint32_t kind)
 {
     return kind == KindSensorTemplate || kind == KindVirtualTemplate || kind == KindCustomVirtualTemplate;

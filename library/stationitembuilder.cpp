@@ -9,7 +9,6 @@ namespace marlog::library {
 
 namespace {
 
-
 bool IsVirtual(ITLVSensor* sensor)
 {
     BOOL isVirtual = FALSE;
