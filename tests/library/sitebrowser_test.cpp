@@ -345,9 +345,23 @@ private slots:
             for (int i = 0; i < item->childCount(); ++i)
                 same(tree.model().index(i, 0, at), item->child(i));
         };
+        // The rows the view lays out, top to bottom, against the items of
+        // the library under open parents.
+        std::function<void(const LibraryItem*, QStringList*)> open = [&](const LibraryItem* item, QStringList* out) {
+            *out << item->text;
+            if (item->expanded)
+                for (const auto& child : item->children())
+                    open(child.get(), out);
+        };
         auto check = [&] {
             QCOMPARE(tree.model().rowCount(), int(tree.tree().topLevel().size()));
             same(tree.indexOf(tree.tree().systemsDatabase()), tree.tree().systemsDatabase());
+            QStringList shown, expected;
+            for (QModelIndex i = tree.model().index(0, 0); i.isValid(); i = tree.indexBelow(i))
+                shown << i.data().toString();
+            for (const auto& top : tree.tree().topLevel())
+                open(top.get(), &expected);
+            QCOMPARE(shown, expected);
         };
         check();
 
@@ -355,6 +369,7 @@ private slots:
         ComPtr<ISiteModel> b = Station(QStringLiteral("2"), 3);
         tree.addStationToLibrary(a.get());
         tree.addStationToLibrary(b.get());
+        tree.tree().expand(tree.tree().customLibrary()->child(1));
         check();
         LibraryItem* folder = tree.builder().AddFolder(tree.tree(), tree.tree().customLibrary(), QStringLiteral("F"));
         tree.setCurrentLibraryItem(tree.tree().customLibrary()->child(0));
