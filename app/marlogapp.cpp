@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
@@ -255,10 +256,17 @@ bool CMarlogApp::ProcessShellCommand(const MarlogCommandLine& cmd)
     case MarlogCommandLine::FileNew:
         return m_recordTemplate->OpenDocumentFile(QString()) != nullptr;
     case MarlogCommandLine::FileOpen:
-    case MarlogCommandLine::FilePrint:
-    case MarlogCommandLine::FilePrintTo:
-        // Printing is done by the raw data view; here the file opens.
         return OpenDocumentFile(cmd.fileName) != nullptr;
+    case MarlogCommandLine::FilePrint:
+    case MarlogCommandLine::FilePrintTo: {
+        // The file opens, prints on the application printer and the
+        // program ends once its event loop starts.
+        CDocument* doc = OpenDocumentFile(cmd.fileName);
+        if (!doc || !hooks().printDocument || !hooks().printDocument(doc, cmd.printerName))
+            return false;
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        return true;
+    }
     case MarlogCommandLine::FileNothing:
         return true;
     }

@@ -78,6 +78,10 @@ public:
         std::function<void()> runAboutBox;
         // Asks for a ".kvb" file to open; empty = cancelled.
         std::function<QString()> askOpenFileName;
+        // Prints a document on the application printer (the shell's print
+        // command); the printer name is empty for the current printer.
+        // False when it could not be printed.
+        std::function<bool(CDocument* document, const QString& printerName)> printDocument;
         // Initialises the component runtime (makes the linked classes
         // creatable); false ends start-up without a message. Default: the
         // data components and the station classes.

@@ -9,6 +9,8 @@
 #include "document/marlogdoc.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
+#include "printing/appprinter.h"
+#include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 
@@ -86,7 +88,7 @@ void PreviewRecordList(CMarlogView* view)
 {
     if (!view)
         return;
-    QPrintPreviewDialog preview(view);
+    QPrintPreviewDialog preview(&ApplicationPrinter(), view);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view,
         [view](QPrinter* printer) { PrintRecordList(view, *printer); });
     preview.exec();
@@ -95,13 +97,43 @@ void PreviewRecordList(CMarlogView* view)
         view->ViewToolBar()->show();
 }
 
+void PrintRecordListDirect(CMarlogView* view)
+{
+    if (!view || !CheckApplicationPrinter(view))
+        return;
+    PrintRecordList(view, ApplicationPrinter());
+    if (view->ViewToolBar())
+        view->ViewToolBar()->show();
+}
+
+bool PrintDocumentDirect(CDocument* document, const QString& printerName)
+{
+    CMarlogView* view = nullptr;
+    if (document)
+        for (CView* v : document->GetViews())
+            if ((view = dynamic_cast<CMarlogView*>(v)))
+                break;
+    if (!view)
+        return false;
+    if (!printerName.isEmpty()) {
+        ApplicationPrinter().setOutputFormat(QPrinter::NativeFormat);
+        ApplicationPrinter().setPrinterName(printerName);
+    }
+    if (!CheckApplicationPrinter(view))
+        return false;
+    PrintRecordListDirect(view);
+    return true;
+}
+
 void InstallClipboardAndPrinting()
 {
     InstallStationDrop();
     InstallStationCommands();
     CMarlogView::SetCommandHandler(RawViewCmd::CopyToClipboard, &CopyRecordsToClipboard);
     CMarlogView::SetCommandHandler(RawViewCmd::Print, [](CMarlogView* view) {
-        QPrinter printer;
+        // The print dialog works on the application printer, so what is
+        // chosen there stays for the next print.
+        QPrinter& printer = ApplicationPrinter();
         if (clipboardPrintingHooks().choosePrinter) {
             if (!clipboardPrintingHooks().choosePrinter(view, printer))
                 return;
@@ -115,4 +147,6 @@ void InstallClipboardAndPrinting()
             view->ViewToolBar()->show();
     });
     CMarlogView::SetCommandHandler(RawViewCmd::PrintPreview, &PreviewRecordList);
+    CMarlogView::SetCommandHandler(RawViewCmd::PrintSetup, [](CMarlogView* view) { RunPrintSetup(view); });
+    CMarlogApp::hooks().printDocument = &PrintDocumentDirect;
 }

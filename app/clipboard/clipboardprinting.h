@@ -2,7 +2,9 @@
 // The raw data view's record copy and print commands.
 #include <functional>
 
+class CDocument;
 class CMarlogView;
+class QString;
 class QPrinter;
 
 struct ClipboardPrintingHooks {
@@ -22,6 +24,13 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer);
 // The print preview of the record list; afterwards the document window
 // hides its tools' toolbars and the view's toolbar shows again.
 void PreviewRecordList(CMarlogView* view);
+
+// Prints the record list on the application printer without asking (the
+// shell's print command).
+void PrintRecordListDirect(CMarlogView* view);
+// The same for a document's raw data view, on `printerName` when one is
+// given; false when the document has no view or there is no printer.
+bool PrintDocumentDirect(CDocument* document, const QString& printerName);
 
 // Registers the copy and print commands on every raw data view.
 void InstallClipboardAndPrinting();

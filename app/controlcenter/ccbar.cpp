@@ -1,4 +1,6 @@
 #include "ccbar.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
 
 #include "addinctrl.h"
 #include "mainframe/frameaccess.h"
@@ -93,6 +95,7 @@ CCCBar::CCCBar(QWidget* parent) : QDockWidget(QStringLiteral("Control Center"), 
 {
     SetControlId(this, CCBarId);
     setObjectName(QStringLiteral("ControlCenter"));
+    SetHelpContext(this, HelpControlCenter);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
 }

@@ -1,4 +1,6 @@
 #include "deployment/sessionsheet.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
 
 #include "deployment/intervaltext.h"
 #include "mainframe/frameaccess.h"
@@ -255,6 +257,8 @@ CSessionSheet::CSessionSheet(const QString& caption, QWidget* parent)
 {
     setObjectName(QStringLiteral("SessionSheet"));
     setWindowTitle(caption);
+    // Both pages answer F1 with the deployment topic.
+    SetHelpContext(this, HelpSessionSheet);
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);

@@ -2,10 +2,13 @@
 // Command ids of the main window's menus and toolbar.
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr int ID_FILE_SEND_MAIL = 57612;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -41,7 +44,7 @@ inline constexpr int ID_DATA_LOGGING = 32816;
 // carries out.
 inline constexpr int ViewCommands[] = { ID_PORT_SETUP, ID_DATALOGGER_MODE, ID_DATA_LOGGING, ID_DEVICE_SPEED,
     ID_DEVICE_CLOCK, ID_DEVICE_ERASE, ID_DEVICE_SELFCHECK, ID_STATION_INFO, ID_ADD_STATION_TO_LIBRARY,
-    ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE };
+    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE };
 
 // Status-bar panes and their indicator ids.
 inline constexpr int PaneMessage = 0;

@@ -12,6 +12,11 @@
 #include "document/appglobals.h"
 #include "platform/ui/document.h"
 #include "marlogapp.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
+#include "mail/desktopmail.h"
+#include "printing/appprinter.h"
+#include "filecommands/documentcommands.h"
 #include "resources/appresources.h"
 
 #include "interfaces/isitemodel.h"
@@ -34,8 +39,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -44,10 +47,6 @@ const QString NotCorrectType = QStringLiteral("The current document is not of co
 const QString WizardCaption = QStringLiteral("Wizzard Plug-in Manager");
 const QString SettingsKey = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings");
 
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments);
-}
 } // namespace
 
 CMainFrame::Hooks& CMainFrame::hooks()
@@ -76,6 +75,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    // Document windows still open go with the base class, after this
+    // frame's own members: their activation must not reach it any more.
+    m_workbook->disconnect(this);
     StopStatusAnimation();
 }
 
@@ -96,6 +98,9 @@ void CMainFrame::createActions()
     action(ID_FILE_NEW, QStringLiteral("&New"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     action(ID_FILE_OPEN, QStringLiteral("&Open..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(ID_FILE_SAVE, QStringLiteral("&Save"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(ID_FILE_CLOSE, QStringLiteral("&Close"));
+    action(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
+    action(ID_FILE_SEND_MAIL, QStringLiteral("Sen&d document as mail..."));
     action(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
     action(ID_FILE_PRINT, QStringLiteral("&Print..."))->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     action(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
@@ -134,8 +139,10 @@ void CMainFrame::createActions()
     connect(action(ID_STARTUP_SETTINGS, QStringLiteral("Startup"), QStringLiteral("Show startup setting dialog")),
         &QAction::triggered, this, &CMainFrame::OnStartupSettings);
 
-    action(ID_HOW_TO_START, QStringLiteral("How to start...."));
-    action(ID_HELP_INDEX, QStringLiteral("Help Contents...."), QStringLiteral("List help topics\nList help topics"));
+    connect(action(ID_HOW_TO_START, QStringLiteral("How to start....")), &QAction::triggered, this,
+        [] { ShowHelp(HelpStartMenu); });
+    connect(action(ID_HELP_INDEX, QStringLiteral("Help Contents...."), QStringLiteral("List help topics\nList help topics")),
+        &QAction::triggered, this, [] { ShowHelpContents(); });
     connect(action(ID_SEND_BUG_REPORT, QStringLiteral("Send Bug Report or Comments..."),
                 QStringLiteral("Send bug or comment report\nSend Bug or Comment Report")),
         &QAction::triggered, this, &CMainFrame::OnSendBugReport);
@@ -179,6 +186,12 @@ void CMainFrame::createActions()
         if (CFrameDocument* doc = GetActiveDocument())
             doc->FrameSave();
     });
+    connect(m_actions[ID_FILE_SAVE_AS], &QAction::triggered, this, [] { SaveDocumentAs(GetActiveDocument()); });
+    connect(m_actions[ID_FILE_CLOSE], &QAction::triggered, this, [] { CloseDocument(GetActiveDocument()); });
+    connect(m_actions[ID_FILE_SEND_MAIL], &QAction::triggered, this,
+        [this] { SendDocumentAsMail(GetActiveDocument(), this); });
+    // Print Setup belongs to the program: it works without a document.
+    connect(m_actions[ID_FILE_PRINT_SETUP], &QAction::triggered, this, [this] { RunPrintSetup(this); });
 }
 
 bool CMainFrame::RouteToView(int id)
@@ -194,8 +207,10 @@ void CMainFrame::UpdateCommandUI()
     auto* view = qobject_cast<CMarlogView*>(GetActiveView());
     for (int id : ViewCommands)
         m_actions[id]->setEnabled(view && view->IsCommandEnabled(id));
-    if (QAction* save = m_actions.value(ID_FILE_SAVE))
-        save->setEnabled(GetActiveDocument() != nullptr);
+    const bool document = GetActiveDocument() != nullptr;
+    for (int id : { ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_FILE_SEND_MAIL })
+        if (QAction* a = m_actions.value(id))
+            a->setEnabled(document);
 }
 
 void CMainFrame::updateRecentFiles()
@@ -221,11 +236,13 @@ void CMainFrame::updateRecentFiles()
 void CMainFrame::createMenus()
 {
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    for (int id : { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE })
+    for (int id : { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS })
         m_fileMenu->addAction(m_actions[id]);
     m_fileMenu->addSeparator();
     for (int id : { ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP })
         m_fileMenu->addAction(m_actions[id]);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_actions[ID_FILE_SEND_MAIL]);
     m_fileMenu->addSeparator();
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_actions[ID_APP_EXIT]);
@@ -354,6 +371,8 @@ bool CMainFrame::Create(const QString& dataFolder)
     m_workbook->setViewMode(QMdiArea::TabbedView);
     m_workbook->setTabsClosable(true);
     m_workbook->setTabsMovable(true);
+    // F1 anywhere in the frame that asks for no help of its own.
+    SetHelpContext(this, HelpMainWindow);
     CStartupSplash::ShowSplashScreen(this, dataFolder);
     return true;
 }
@@ -528,22 +547,24 @@ void CMainFrame::OnSendBugReport()
             attachment = doc->FramePath();
         }
     }
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
+    DesktopMail mail;
+    mail.to << MakerSupportMail;
+    mail.subject = QStringLiteral("Bug report 7413 Ver. %1 - B%2").arg(QLatin1String(CMarlogApp::ProgramVersion)).arg(CMarlogApp::ProgramBuild);
+    mail.body = QStringLiteral("<Enter report here. Attach additional files as required>");
+    if (!attachment.isEmpty())
+        mail.attachments << attachment;
+    switch (StartDesktopMail(mail)) {
+    case DesktopMailResult::NoMailProgram:
         marlog::ui::ShowMessageBox(QStringLiteral("Email support not found.\nUse other means to send report."),
             QStringLiteral("Data Reading Program 7413"), MB_ICONINFORMATION | MB_OK, this);
-        return;
-    }
-    QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"),
-        QStringLiteral("Bug report 7413 Ver. %1 - B%2").arg(QLatin1String(CMarlogApp::ProgramVersion)).arg(CMarlogApp::ProgramBuild),
-        QStringLiteral("--body"), QStringLiteral("<Enter report here. Attach additional files as required>") };
-    if (!attachment.isEmpty())
-        args << QStringLiteral("--attach") << attachment;
-    args << MakerSupportMail;
-    const auto start = hooks().startMail ? hooks().startMail : startDetached;
-    if (!start(program, args))
+        break;
+    case DesktopMailResult::StartFailed:
         marlog::ui::ShowMessageBox(QStringLiteral("Failed to send mail message."),
             QStringLiteral("Data Reading Program 7413"), MB_ICONWARNING | MB_OK, this);
+        break;
+    case DesktopMailResult::Started:
+        break;
+    }
 }
 
 void CMainFrame::OnMakerHomePage()

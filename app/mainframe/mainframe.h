@@ -86,8 +86,6 @@ public:
     struct Hooks {
         // The start-up settings dialog.
         std::function<void(QWidget* parent)> startupSettings;
-        // Starts the mail program; tests replace it.
-        std::function<bool(const QString& program, const QStringList& arguments)> startMail;
         // Adds a station to the station library (WM_ADD_STATION_TO_LIBRARY).
         std::function<void(quintptr station)> addStationToLibrary;
     };

@@ -1,4 +1,6 @@
 #include "childframe/childframe.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
 #include "document/marlogdoc.h"
 #include "rawdataview/marlogview.h"
 
@@ -10,6 +12,8 @@ void InstallRawDataView()
         auto* doc = dynamic_cast<CMarlogDoc*>(document);
         if (!doc)
             return nullptr;
-        return new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
+        auto* view = new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
+        SetHelpContext(view, HelpRawDataList);
+        return view;
     });
 }

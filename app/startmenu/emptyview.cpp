@@ -1,5 +1,7 @@
 #include "startmenu/emptyview.h"
 
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
 #include "listkit/widgets/controlid.h"
 #include "mainframe/commandids.h"
 #include "mainframe/frameaccess.h"
@@ -21,9 +23,6 @@
 
 namespace {
 constexpr QRgb kMask = qRgb(0, 128, 128);
-constexpr int kHelpIndex = 2;
-constexpr int kHelpProgram = 91;
-constexpr int kHelpSupport = 46;
 
 // The start menu's picture: a sea horizon with a buoy.
 QPixmap StartPicture()
@@ -56,6 +55,15 @@ QIcon EntryImage(int index)
             if ((masked.pixel(x, y) & 0xFFFFFF) == (kMask & 0xFFFFFF))
                 masked.setPixel(x, y, qRgba(0, 0, 0, 0));
     return QIcon(QPixmap::fromImage(masked));
+}
+
+// Opens the guide at a context (tests listen through the hook).
+void ShowStartMenuHelp(int context)
+{
+    if (startMenuHooks().showHelp)
+        startMenuHooks().showHelp(context);
+    else
+        ShowHelp(context);
 }
 
 void DefaultPostCommand(int commandId)
@@ -103,8 +111,7 @@ bool CEmptyView::event(QEvent* event)
 {
     // F1 asks for the view's help.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        if (startMenuHooks().showHelp)
-            startMenuHooks().showHelp(kHelpIndex);
+        ShowStartMenuHelp(HelpStartMenu);
         return true;
     }
     return QWidget::event(event);
@@ -142,12 +149,10 @@ void CEmptyView::OnEntryDoubleClick()
             DefaultPostCommand(ID_HOW_TO_START);
         break;
     case 1:
-        if (startMenuHooks().showHelp)
-            startMenuHooks().showHelp(kHelpProgram);
+        ShowStartMenuHelp(HelpProgram);
         break;
     case 2:
-        if (startMenuHooks().showHelp)
-            startMenuHooks().showHelp(kHelpSupport);
+        ShowStartMenuHelp(HelpGettingSupport);
         break;
     default:
         break;

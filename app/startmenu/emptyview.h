@@ -16,7 +16,7 @@ struct StartMenuHooks {
     // Runs a command of the main window, queued (default: the main frame's
     // action of that id).
     std::function<void(int commandId)> postCommand;
-    // Opens the program's help at a context (no help viewer by default).
+    // Opens the program's help at a context (default: the help window).
     std::function<void(int context)> showHelp;
     // The cursor position in screen co-ordinates; false when it cannot be
     // read.

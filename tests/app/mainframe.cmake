@@ -1,5 +1,7 @@
 # The main frame, the Control Center and the document windows with their
-# tool tabs, against a recording test tool loaded as a plug-in module.
+# tool tabs, against a recording test tool loaded as a plug-in module; the
+# help window with the user's guide, the File menu's document commands and
+# the program's printer.
 add_library(marlog_testtool MODULE testtool/testtool.cpp testtool/testtool.h)
 target_include_directories(marlog_testtool PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(marlog_testtool PRIVATE marlog_platform Qt6::Widgets)
@@ -11,13 +13,14 @@ set_target_properties(marlog_testtool PROPERTIES
 marlog_pch_widgets(marlog_testtool)
 
 if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station_core)
-  foreach(name mainframe childframe)
+  foreach(name mainframe childframe help filecommands)
     marlog_add_qtest(test_app_${name} LABEL app
       SOURCES ${name}_test.cpp mainframe_fixture.h
       LIBS marlog_app_core marlog_components marlog_station_core)
     target_include_directories(test_app_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(test_app_${name} PRIVATE
-      MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+      MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts"
+      MARLOG_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/share/marlog")
     add_dependencies(test_app_${name} marlog_testtool)
   endforeach()
 endif()

@@ -12,6 +12,7 @@
 #include "listkit/widgets/tipdialog.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
+#include "mail/desktopmail.h"
 #include "rawdataview/marlogview.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
@@ -294,14 +295,14 @@ private slots:
         fake.close();
         fake.setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
         QStringList started;
-        CMainFrame::hooks().startMail = [&](const QString& program, const QStringList& args) {
+        desktopMailHooks().startMail = [&](const QString& program, const QStringList& args) {
             started = QStringList(program) + args;
             return true;
         };
         program.boxes.clear();
         program.frame->OnSendBugReport();
         qputenv("PATH", path);
-        CMainFrame::hooks().startMail = nullptr;
+        desktopMailHooks().startMail = nullptr;
         QVERIFY(program.boxes.boxes().isEmpty());
         QVERIFY(!started.isEmpty());
         QCOMPARE(started.front(), fake.fileName());

@@ -1,0 +1,57 @@
+#include "printing/appprinter.h"
+
+#include "document/appglobals.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+QPrinter& ApplicationPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+AppPrinterHooks& appPrinterHooks()
+{
+    static AppPrinterHooks hooks;
+    return hooks;
+}
+
+bool RunPrintSetup(QWidget* parent)
+{
+    QPrinter& printer = ApplicationPrinter();
+    if (appPrinterHooks().runSetupDialog)
+        return appPrinterHooks().runSetupDialog(printer, parent);
+    // The print dialog chooses printer, paper and orientation; here it only
+    // sets them up, so its button says OK instead of Print and the page
+    // range and copies stay with the print command.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CheckApplicationPrinter(QWidget* parent)
+{
+    const QPrinter& printer = ApplicationPrinter();
+    // A file to print into counts as a printer; a native printer must
+    // exist.
+    if (printer.outputFormat() == QPrinter::PdfFormat ? !printer.outputFileName().isEmpty()
+                                                      : printer.isValid() && !printer.printerName().isEmpty())
+        return true;
+    marlog::ui::ShowMessageBox(QStringLiteral("No printer is available.\nChoose a printer or a file to print to in "
+                                              "Print Setup."),
+        QString::fromLatin1(MarlogCaption), MB_OK | MB_ICONEXCLAMATION, parent, marlog::ui::WithoutOwner::ShownAlone);
+    return false;
+}
