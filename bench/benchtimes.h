@@ -4,6 +4,7 @@
 // goals are stated in.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,3 +28,28 @@ public:
 
     std::map<std::string, double> times;
 };
+
+// Runs the benchmarks the command line selects with `reporter`; false when
+// the command line has arguments the library does not know.
+inline bool RunKeepingTimes(int* argc, char** argv, TimeKeepingReporter* reporter)
+{
+    benchmark::Initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
+// Prints "<what>: <ratio>x (goal: within <goal>x) met" for the time of run
+// `a` over that of run `b`, when both ran.
+inline void PrintRatio(const TimeKeepingReporter& reporter, const char* what, const std::string& a,
+                       const std::string& b, double goal)
+{
+    const double ta = reporter.Time(a);
+    const double tb = reporter.Time(b);
+    if (ta <= 0 || tb <= 0)
+        return;
+    std::printf("%s: %.2fx (goal: within %gx) %s\n", what, ta / tb, goal, ta / tb <= goal ? "met" : "NOT met");
+}
+

@@ -5,8 +5,15 @@
 //   peak_MB       peak heap growth while loading
 //   wtf_MB        bytes of the words, times and flags themselves
 //   mem_ratio     doc_MB / wtf_MB (goal: 1.5 or less)
+// Also the removal of every 10th record of the document in one edit beside
+// one copy of its raw-record store; their ratio is printed after the run
+// (goal: 3 or less).
 #include "components/kvbfile.h"
 #include "components/registerdatacomponents.h"
+#include "interfaces/irawrecordbatch.h"
+#include "platform/comruntime.h"
+
+#include "benchtimes.h"
 #include "station/stationclasses.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -192,4 +200,58 @@ static void BM_LoadDocumentVsRawRead(benchmark::State& state)
 }
 BENCHMARK(BM_LoadDocumentVsRawRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+static ComPtr<IKVBRawdata> NewRawStore()
+{
+    ComPtr<IKVBRawdata> store;
+    CreateComObject(QString::fromLatin1(TLVStationDataProgId), store);
+    return store;
+}
+
+static void BM_CopyRecordStore(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ComPtr<IKVBRawdata> copy = NewRawStore();
+        state.ResumeTiming();
+        copy->CopyFrom(f.content.rawdata.get());
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        copy = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyRecordStore)->Unit(benchmark::kMillisecond);
+
+static void BM_DeleteEveryTenthRecord(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    std::int32_t n = 0;
+    f.content.rawdata->GetRecordCount(&n);
+    std::vector<std::int32_t> remove;
+    for (std::int32_t i = 0; i < n; i += 10)
+        remove.push_back(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ComPtr<IKVBRawdata> copy = NewRawStore();
+        copy->CopyFrom(f.content.rawdata.get());
+        const ComPtr<IRawRecordBatch> batch = copy.as<IRawRecordBatch>();
+        state.ResumeTiming();
+        if (!batch || FAILED(batch->EditRecords(remove, {})))
+            state.SkipWithError("edit failed");
+        state.PauseTiming();
+        copy = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEveryTenthRecord)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    TimeKeepingReporter reporter;
+    if (!RunKeepingTimes(&argc, argv, &reporter))
+        return 1;
+    PrintRatio(reporter, "removing every 10th record / one store copy", "BM_DeleteEveryTenthRecord",
+               "BM_CopyRecordStore", 3.0);
+    return 0;
+}

@@ -1,8 +1,11 @@
 // Engineering values of 1,000,000 records of 8 channels with polynomial
-// sensors: through the station (ISiteModel::CalculateEngValues, one call
-// per record) and through a plain loop computing the same polynomials over
-// the same words. The ratio of the two is printed after the run; the goal
-// is a station no slower than three times the plain loop.
+// sensors: through the station's block path (what the engineering-values
+// store uses to recalculate a document), through the station one record at
+// a time (ISiteModel::CalculateEngValues), and through a plain loop
+// computing the same polynomials over the same words into an array of the
+// same size. The ratios to the plain loop are printed after the run; the
+// goal is a block path within 1.5 times the plain loop.
+#include "interfaces/iengvalueblock.h"
 #include "station/sitemodel.h"
 #include "station/stationclasses.h"
 
@@ -91,24 +94,49 @@ void BM_StationEngValues(benchmark::State& state)
 }
 BENCHMARK(BM_StationEngValues)->Unit(benchmark::kMillisecond);
 
+// Offsets of the flat word array: every record has kChannels words.
+const std::vector<std::uint32_t>& Offsets()
+{
+    static const std::vector<std::uint32_t> offsets = [] {
+        std::vector<std::uint32_t> o(std::size_t(kRecords) + 1);
+        for (std::size_t r = 0; r < o.size(); ++r)
+            o[r] = std::uint32_t(r * kChannels);
+        return o;
+    }();
+    return offsets;
+}
+
+void BM_StationEngValueBlock(benchmark::State& state)
+{
+    ComPtr<ISiteModel> station = MakeStation();
+    const ComPtr<IEngValueBlock> block = station.as<IEngValueBlock>();
+    const std::vector<std::int32_t>& words = Words();
+    std::vector<double> values(words.size());
+    for (auto _ : state) {
+        block->CalculateEngValueBlock(words.data(), Offsets().data(), kRecords, values.data());
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_StationEngValueBlock)->Unit(benchmark::kMillisecond);
+
 void BM_PlainPolynomialLoop(benchmark::State& state)
 {
     const std::vector<std::int32_t>& words = Words();
     const auto& poly = Polynomials();
-    std::vector<double> values(kChannels);
+    std::vector<double> values(words.size());
     for (auto _ : state) {
-        double sum = 0.0;
+        double* out = values.data();
         for (int r = 0; r < kRecords; ++r) {
             const std::int32_t* p = words.data() + std::size_t(r) * kChannels;
             for (int ch = 0; ch < kChannels; ++ch) {
                 const Coefficients& k = poly[std::size_t(ch)];
                 const double x = double(p[ch]);
-                values[std::size_t(ch)] = k.a + k.b * x + k.c * x * x + k.d * x * x * x;
+                out[ch] = k.a + k.b * x + k.c * x * x + k.d * x * x * x;
             }
-            benchmark::DoNotOptimize(values.data());
-            sum += values[kChannels - 1];
+            out += kChannels;
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -119,17 +147,13 @@ BENCHMARK(BM_PlainPolynomialLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto station = reporter.times.find("BM_StationEngValues");
-    const auto plain = reporter.times.find("BM_PlainPolynomialLoop");
-    if (station != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
-        const double ratio = station->second / plain->second;
-        std::printf("station / plain loop: %.2fx (goal: within 3x) %s\n", ratio, ratio <= 3.0 ? "met" : "NOT met");
-    }
+    if (!RunKeepingTimes(&argc, argv, &reporter))
+        return 1;
+    PrintRatio(reporter, "station block path / plain loop", "BM_StationEngValueBlock", "BM_PlainPolynomialLoop", 1.5);
+    const double plain = reporter.Time("BM_PlainPolynomialLoop");
+    const double perRecord = reporter.Time("BM_StationEngValues");
+    if (plain > 0 && perRecord > 0)
+        std::printf("station record by record / plain loop: %.2fx\n", perRecord / plain);
     return 0;
 }

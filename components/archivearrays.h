@@ -30,8 +30,8 @@ void writeArray(Archive& ar, const T* data, std::size_t n)
 
 // Reads n items into *out (resized). False, with the archive failed, when
 // the bytes are not there.
-template <class T>
-bool readArray(Archive& ar, std::vector<T>* out, std::int64_t n, const char* what)
+template <class T, class Allocator>
+bool readArray(Archive& ar, std::vector<T, Allocator>* out, std::int64_t n, const char* what)
 {
     static_assert(std::is_arithmetic_v<T>);
     if (!ar.requireItems(n, qint64(sizeof(T)), what))

@@ -1,10 +1,13 @@
 #include "engdata.h"
 
 #include "archivearrays.h"
+#include "interfaces/iengvalueblock.h"
 #include "interfaces/ikvbrawdata.h"
+#include "stationdata.h"
 #include "interfaces/isitemodel.h"
 
 #include <algorithm>
+#include <new>
 
 namespace marlog::components {
 
@@ -167,9 +170,49 @@ HRESULT CTLVEngdata::GetRecordValue(std::int32_t index, std::int32_t channel, do
     return S_OK;
 }
 
+bool CTLVEngdata::recalculateInBlocks(EngValueTable* t, HRESULT* hr)
+{
+    const auto* store = dynamic_cast<const CTLVStationData*>(m_rawdata);
+    ComPtr<IEngValueBlock> block;
+    if (!store || !m_station || FAILED(m_station->QueryInterface(IEngValueBlock::iid, block.putVoid())))
+        return false;
+    const RawRecordTable& raw = store->table();
+    const std::int32_t n = raw.count();
+    const std::int32_t perRecord = block->EngValueCount();
+    std::int64_t filled = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+        filled += raw.length(i) > 0 ? 1 : 0;
+    if (filled * perRecord > EngValueTable::kMaxTotalValues) {
+        *hr = E_OUTOFMEMORY;
+        return true;
+    }
+    try {
+        t->reserve(n);
+        t->valueArray().resize(std::size_t(filled * perRecord));
+    } catch (const std::bad_alloc&) {
+        *hr = E_OUTOFMEMORY;
+        return true;
+    }
+    *hr = block->CalculateEngValueBlock(raw.wordData(), raw.offsetData(), n, t->valueArray().data());
+    if (FAILED(*hr))
+        return true;
+    const auto lengths = [&](std::int32_t k) { return raw.length(k) > 0 ? perRecord : 0; };
+    const auto times = [&](std::int32_t k) { return raw.time(k); };
+    *hr = t->appendFilled(n, lengths, times) ? S_OK : E_OUTOFMEMORY;
+    return true;
+}
+
 HRESULT CTLVEngdata::Recalculate()
 {
     EngValueTable t;
+    HRESULT hr = S_OK;
+    if (recalculateInBlocks(&t, &hr)) {
+        if (FAILED(hr))
+            return hr;
+        m_table.swap(t);
+        m_dirty = false;
+        return S_OK;
+    }
     std::int32_t n = 0;
     if (m_rawdata && SUCCEEDED(m_rawdata->GetRecordCount(&n)) && n > 0) {
         t.reserve(n);

@@ -4,9 +4,36 @@
 // offset, a time and a valid flag.
 #include "interfaces/itlvengdata.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace marlog::components {
+
+// An allocator whose vectors grow without zeroing what they add, for arrays
+// that are filled right after they grow.
+template <class T>
+struct GrowUninitialized : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = GrowUninitialized<U>;
+    };
+    GrowUninitialized() = default;
+    template <class U>
+    GrowUninitialized(const GrowUninitialized<U>&) noexcept { }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using EngValueArray = std::vector<double, GrowUninitialized<double>>;
 
 class EngValueTable {
 public:
@@ -19,6 +46,14 @@ public:
 
     void reserve(std::int32_t entries);
     bool append(const std::vector<double>& values, TimeTag time);
+    // Appends `count` entries whose values already stand, one after the
+    // other, in the value array past the last entry's: entry k has
+    // lengths(k) of them and the time times(k). False when they do not
+    // account for the whole array.
+    template <class Length, class Time>
+    bool appendFilled(std::int32_t count, Length lengths, Time times);
+    // The flat value array, for filling before appendFilled.
+    EngValueArray& valueArray() { return m_values; }
     void clear();
     std::size_t memoryBytes() const;
 
@@ -32,12 +67,31 @@ public:
     static constexpr std::int64_t kMaxTotalValues = 0xFFFFFFFFll;
 
 private:
-    std::vector<double> m_values;
+    EngValueArray m_values;
     std::vector<std::uint32_t> m_offsets { 0 };
     std::vector<double> m_times;
     std::vector<std::uint8_t> m_valid;
     std::int32_t m_maxLength = 0;
 };
+
+template <class Length, class Time>
+bool EngValueTable::appendFilled(std::int32_t count, Length lengths, Time times)
+{
+    if (std::int64_t(m_values.size()) > kMaxTotalValues || std::int64_t(this->count()) + count > INT32_MAX)
+        return false;
+    std::uint32_t end = m_offsets.back();
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t n = lengths(k);
+        const TimeTag time = times(k);
+        end += std::uint32_t(n);
+        m_offsets.push_back(end);
+        m_times.push_back(time.valid ? time.date : 0.0);
+        m_valid.push_back(time.valid ? 1 : 0);
+        if (n > m_maxLength)
+            m_maxLength = n;
+    }
+    return end == m_values.size();
+}
 
 class CTLVEngdata final : public ComObject<ITLVEngdata> {
 public:
@@ -60,6 +114,10 @@ public:
     const EngValueTable& table() const { return m_table; }
 
 private:
+    // Recalculates from the flat raw table through the station's block
+    // path; false when either side does not offer it.
+    bool recalculateInBlocks(EngValueTable* t, HRESULT* hr);
+
     EngValueTable m_table;
     bool m_dirty = true;
     IKVBRawdata* m_rawdata = nullptr; // borrowed

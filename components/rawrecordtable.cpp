@@ -69,6 +69,55 @@ void RawRecordTable::remove(std::int32_t first, std::int32_t last)
     m_flags.erase(m_flags.begin() + first, m_flags.begin() + last + 1);
 }
 
+bool RawRecordTable::edit(const std::vector<std::int32_t>& remove, const std::vector<RecordInsertion>& inserts)
+{
+    const std::int32_t n = count();
+    std::int64_t total = std::int64_t(m_words.size());
+    for (std::size_t k = 0; k < remove.size(); ++k) {
+        if (!isIndex(remove[k]) || (k > 0 && remove[k] <= remove[k - 1]))
+            return false;
+        total -= length(remove[k]);
+    }
+    for (std::size_t k = 0; k < inserts.size(); ++k) {
+        const std::int32_t before = inserts[k].before;
+        if (before < 0 || before > n || (k > 0 && before < inserts[k - 1].before))
+            return false;
+        total += std::int64_t(inserts[k].words.size());
+    }
+    const std::int64_t records = std::int64_t(n) - std::int64_t(remove.size()) + std::int64_t(inserts.size());
+    if (total > kMaxTotalWords || records > INT32_MAX)
+        return false;
+
+    RawRecordTable t;
+    t.m_words.reserve(std::size_t(total));
+    t.m_offsets.reserve(std::size_t(records) + 1);
+    t.m_times.reserve(std::size_t(records));
+    t.m_flags.reserve(std::size_t(records));
+    const auto put = [&t](const std::int32_t* w, std::size_t count, double time, std::uint8_t flags) {
+        t.m_words.insert(t.m_words.end(), w, w + count);
+        t.m_offsets.push_back(std::uint32_t(t.m_words.size()));
+        t.m_times.push_back(time);
+        t.m_flags.push_back(flags);
+    };
+    std::size_t nextRemove = 0;
+    std::size_t nextInsert = 0;
+    for (std::int32_t i = 0; i <= n; ++i) {
+        for (; nextInsert < inserts.size() && inserts[nextInsert].before == i; ++nextInsert) {
+            const RecordInsertion& r = inserts[nextInsert];
+            put(r.words.data(), r.words.size(), r.time.valid ? r.time.date : 0.0, r.time.valid ? TimeValid : 0);
+        }
+        if (i == n)
+            break;
+        if (nextRemove < remove.size() && remove[nextRemove] == i) {
+            ++nextRemove;
+            continue;
+        }
+        put(words(i), std::size_t(length(i)), m_times[std::size_t(i)], m_flags[std::size_t(i)]);
+    }
+    swap(t);
+    return true;
+}
+
 bool RawRecordTable::split(std::int32_t index, std::int32_t word)
 {
     if (!isIndex(index) || word <= 0 || word >= length(index) || count() == INT32_MAX)

@@ -2,6 +2,7 @@
 // Flat storage of raw records: one array of words for all records, and per
 // record an offset into it, a time and a flag byte. No heap object per
 // record, so a store of a million records opens, saves and scrolls lightly.
+#include "interfaces/irawrecordbatch.h"
 #include "interfaces/types.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ public:
     bool marked(std::int32_t i) const { return (m_flags[i] & Marked) != 0; }
     std::uint8_t flags(std::int32_t i) const { return m_flags[i]; }
     std::int64_t totalWords() const { return std::int64_t(m_words.size()); }
+    // The flat arrays: record i is wordData()[offsetData()[i]] up to
+    // wordData()[offsetData()[i + 1]].
+    const std::int32_t* wordData() const { return m_words.data(); }
+    const std::uint32_t* offsetData() const { return m_offsets.data(); }
 
     // Insert before `index` (count() appends). False when the total word
     // count would pass what the offsets can address.
@@ -36,6 +41,10 @@ public:
     void setMarked(std::int32_t index, bool marked);
     // Removes records first..last, both inclusive.
     void remove(std::int32_t first, std::int32_t last);
+    // Removes the records at `remove` and inserts `inserts`, in one pass
+    // (see IRawRecordBatch::EditRecords). False, with nothing changed, when
+    // an index is out of order or range or the words would not fit.
+    bool edit(const std::vector<std::int32_t>& remove, const std::vector<RecordInsertion>& inserts);
     // Words from `word` on become a new record after `index`.
     bool split(std::int32_t index, std::int32_t word);
     void clear();

@@ -3,6 +3,8 @@
 #include "interfaces/itlvworksession.h"
 #include "timetags.h"
 
+#include <new>
+
 namespace marlog::components {
 
 HRESULT CTLVStationData::AddRecord(const WordArray* words, const TimeTag* time)
@@ -183,6 +185,16 @@ HRESULT CTLVStationData::RemoveRecords(std::int32_t first, std::int32_t last)
         return E_INVALIDARG;
     m_table.remove(first, last);
     return S_OK;
+}
+
+HRESULT CTLVStationData::EditRecords(const std::vector<std::int32_t>& remove,
+                                     const std::vector<RecordInsertion>& inserts)
+{
+    try {
+        return m_table.edit(remove, inserts) ? S_OK : E_INVALIDARG;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT CTLVStationData::SetRecord(const WordArray* words, TimeTag time, std::int32_t index)

@@ -5,7 +5,7 @@
 
 namespace marlog::components {
 
-class CTLVStationData final : public ComObject<IKVBRawdata> {
+class CTLVStationData final : public ComObject<IKVBRawdata, IRawRecordBatch> {
 public:
     HRESULT AddRecord(const WordArray* words, const TimeTag* time) override;
     HRESULT IsTimeStampRecord(std::int32_t index, BOOL* isStamp) override;
@@ -31,6 +31,10 @@ public:
     HRESULT SetWorkSession(ITLVWorkSession* session) override;
     HRESULT SetRecordTime(std::int32_t index, TimeTag time) override;
     HRESULT SplitRecord(std::int32_t index, std::int32_t word) override;
+
+    // IRawRecordBatch
+    HRESULT EditRecords(const std::vector<std::int32_t>& remove,
+                        const std::vector<RecordInsertion>& inserts) override;
 
     // The records themselves, for components of this library.
     const RawRecordTable& table() const { return m_table; }

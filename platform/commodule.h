@@ -5,6 +5,7 @@
 // metadata (the JSON file given to Q_PLUGIN_METADATA) lists its classes:
 //   { "Kind": "component" | "tool" | "wizard" | "control",
 //     "Classes": [ { "ProgID": "...", "CLSID": "{...}" } ] }
+// A class may also name a "VersionIndependentProgID".
 // Registering a module (regsvr) writes, for every class,
 //   HKEY_CLASSES_ROOT\<ProgID>\CLSID              (default) = {clsid}
 //   HKEY_CLASSES_ROOT\CLSID\{clsid}\ProgID        (default) = <ProgID>
@@ -60,6 +61,9 @@ enum class ModuleKind { Component, Tool, Wizard, Control };
 struct ModuleClass {
     QString progId;
     CLSID clsid;
+    // The name without the version ("VersionIndependentProgID" in the
+    // metadata), whose current version is progId; empty when there is none.
+    QString versionIndependentProgId;
 };
 
 struct ModuleInfo {

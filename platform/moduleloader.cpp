@@ -115,6 +115,9 @@ void unregisterClass(const QString& clsidText, const QString& fileName)
     if (defaultString(clsidKey + QStringLiteral("\\InprocServer32")) != fileName)
         return;
     const QString progId = defaultString(clsidKey + QStringLiteral("\\ProgID"));
+    const QString vi = defaultString(clsidKey + QStringLiteral("\\VersionIndependentProgID"));
+    if (isValidProgId(vi) && defaultString(vi + QStringLiteral("\\CLSID")).compare(clsidText, Qt::CaseInsensitive) == 0)
+        deleteClassesRootKey(QString(), vi);
     if (isValidProgId(progId)) {
         if (defaultString(progId + QStringLiteral("\\CLSID")).compare(clsidText, Qt::CaseInsensitive) == 0)
             deleteClassesRootKey(QString(), progId);
@@ -200,6 +203,9 @@ bool ReadModuleInfo(const QString& fileName, ModuleInfo* info, QString* error)
         mc.progId = c.value(QStringLiteral("ProgID")).toString();
         if (!isValidProgId(mc.progId))
             return fail(error, QStringLiteral("%1: invalid ProgID \"%2\"").arg(fileName, mc.progId));
+        mc.versionIndependentProgId = c.value(QStringLiteral("VersionIndependentProgID")).toString();
+        if (!mc.versionIndependentProgId.isEmpty() && !isValidProgId(mc.versionIndependentProgId))
+            return fail(error, QStringLiteral("%1: invalid ProgID \"%2\"").arg(fileName, mc.versionIndependentProgId));
         const QString clsid = c.value(QStringLiteral("CLSID")).toString();
         if (!GUID::fromString(clsid, &mc.clsid))
             return fail(error, QStringLiteral("%1: invalid class id \"%2\" for %3").arg(fileName, clsid, mc.progId));
@@ -222,6 +228,11 @@ bool RegisterModule(const QString& fileName, QString* error)
         bool ok = writeDefault(c.progId + QStringLiteral("\\CLSID"), clsid)
             && writeDefault(clsidKey + QStringLiteral("\\ProgID"), c.progId)
             && writeDefault(clsidKey + QStringLiteral("\\InprocServer32"), info.fileName);
+        if (ok && !c.versionIndependentProgId.isEmpty()) {
+            const QString vi = c.versionIndependentProgId;
+            ok = writeDefault(vi + QStringLiteral("\\CLSID"), clsid) && writeDefault(vi + QStringLiteral("\\CurVer"), c.progId)
+                && writeDefault(clsidKey + QStringLiteral("\\VersionIndependentProgID"), vi);
+        }
         if (ok && !listKey.isEmpty()) {
             RegistryKey list;
             ok = list.create(Hive::Users, listKey) && list.setString(c.progId, QString());

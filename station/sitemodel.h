@@ -1,5 +1,6 @@
 #pragma once
 // The station component: six identity values and one sensor per channel.
+#include "interfaces/iengvalueblock.h"
 #include "interfaces/isitemodel.h"
 
 #include <functional>
@@ -9,7 +10,7 @@ namespace marlog::station {
 
 class TLVSensor;
 
-class SiteModel : public ComObject<ISiteModel> {
+class SiteModel : public ComObject<ISiteModel, IEngValueBlock> {
 public:
     SiteModel();
     ~SiteModel() override;
@@ -39,6 +40,11 @@ public:
                            std::int32_t referenceReading, const QString& owner,
                            const QString& generalInfo) override;
     HRESULT ShowConfigurationDialog(BOOL* ok) override;
+
+    // IEngValueBlock
+    std::int32_t EngValueCount() override;
+    HRESULT CalculateEngValueBlock(const std::int32_t* words, const std::uint32_t* offsets, std::int32_t records,
+                                   double* out) override;
 
     // Direct access for the station's own dialogs. The map holds one
     // reference per sensor; whoever changes it keeps that rule and calls

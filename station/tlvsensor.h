@@ -109,6 +109,9 @@ public:
     // The station's per-record path: the same answers as Is20Bit and
     // CalculateValue without a text and without virtual calls.
     bool is20BitNow() const { return m_core->is20Bit; }
+    // The active range's coefficients and the flags, as the per-record path
+    // reads them.
+    const SensorCore& coreNow() const { return *m_core; }
     double calculate(std::int32_t raw)
     {
         SensorCore& k = *m_core;

@@ -1,6 +1,7 @@
 #include "editing/editlogic.h"
 
 #include "platform/cnumbers.h"
+#include "platform/comptr.h"
 
 #include <algorithm>
 #include <array>
@@ -93,4 +94,71 @@ int ModeRecordLength(const std::vector<int>& lengths)
         }
     }
     return mode;
+}
+
+RecordEditPlan PlanSelectionRemoval(std::vector<int> rows, const RecordReader& read)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    RecordEditPlan plan;
+    plan.remove.assign(rows.begin(), rows.end());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k + 1 < rows.size() && rows[k + 1] == rows[k] + 1)
+            continue; // not the end of a run
+        const int next = rows[k] + 1;
+        WordArray words;
+        TimeTag time;
+        WordArray stamp;
+        if (read(next, words, time) && !words.empty() && words[0] != TimeStampMarkerWord && time.valid
+            && BuildTimeStampRecord(stamp, time))
+            plan.inserts.push_back(RecordInsertion { next, std::move(stamp), time });
+    }
+    return plan;
+}
+
+RecordEditPlan PlanTimeStampRemoval(int count, const RecordReader& read)
+{
+    RecordEditPlan plan;
+    for (int i = 0; i < count; ++i) {
+        WordArray words;
+        TimeTag time;
+        if (read(i, words, time) && !words.empty() && words[0] == TimeStampMarkerWord)
+            plan.remove.push_back(i);
+    }
+    return plan;
+}
+
+HRESULT ApplyRecordEdits(IKVBRawdata* store, const RecordEditPlan& plan)
+{
+    if (!store)
+        return E_POINTER;
+    if (plan.remove.empty() && plan.inserts.empty())
+        return S_OK;
+    ComPtr<IRawRecordBatch> batch;
+    if (SUCCEEDED(store->QueryInterface(IRawRecordBatch::iid, batch.putVoid())) && batch)
+        return batch->EditRecords(plan.remove, plan.inserts);
+    return ApplyRecordEditsOneByOne(store, plan);
+}
+
+HRESULT ApplyRecordEditsOneByOne(IKVBRawdata* store, const RecordEditPlan& plan)
+{
+    if (!store)
+        return E_POINTER;
+    // From the last index down, so every index still names its record:
+    // first the removal at an index, then what goes before it.
+    std::int32_t count = 0;
+    store->GetRecordCount(&count);
+    auto remove = plan.remove.rbegin();
+    auto insert = plan.inserts.rbegin();
+    for (std::int32_t i = count; i >= 0; --i) {
+        if (remove != plan.remove.rend() && *remove == i) {
+            if (FAILED(store->RemoveRecord(i)))
+                return E_FAIL;
+            ++remove;
+        }
+        for (; insert != plan.inserts.rend() && insert->before == i; ++insert)
+            if (FAILED(store->InsertRecord(i, &insert->words, insert->time)))
+                return E_FAIL;
+    }
+    return S_OK;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Record editing rules that need no window: time stamp records, the word
 // text of the edit dialogs and the most common record length.
+#include "interfaces/ikvbrawdata.h"
+#include "interfaces/irawrecordbatch.h"
 #include "interfaces/types.h"
 #include "platform/timetag.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // First word of a time stamp record; a measurement never begins with it.
@@ -33,3 +36,28 @@ QStringList SplitEditedLines(const QString& text);
 // bucket by bucket, chain from head; a length wins only with a strictly
 // greater count. 0 for no lengths.
 int ModeRecordLength(const std::vector<int>& lengths);
+
+// Record removals and insertions to make in one go, every index counted
+// before the edit (see IRawRecordBatch).
+struct RecordEditPlan {
+    std::vector<std::int32_t> remove;
+    std::vector<RecordInsertion> inserts;
+};
+
+// Reads record `index`; false when there is none.
+using RecordReader = std::function<bool(int index, WordArray& words, TimeTag& time)>;
+
+// Deleting the selected rows: every row goes, and where a run of
+// consecutive rows is followed by a measurement with a valid time, a time
+// stamp of that time takes the run's place, so that the records after the
+// gap keep their time reference.
+RecordEditPlan PlanSelectionRemoval(std::vector<int> rows, const RecordReader& read);
+
+// Removing every time stamp record of `count` records.
+RecordEditPlan PlanTimeStampRemoval(int count, const RecordReader& read);
+
+// Carries a plan out on a store: in one pass where the store offers it,
+// else record by record from the end, with the same result.
+HRESULT ApplyRecordEdits(IKVBRawdata* store, const RecordEditPlan& plan);
+// The record-by-record way, for stores without the one-pass edit.
+HRESULT ApplyRecordEditsOneByOne(IKVBRawdata* store, const RecordEditPlan& plan);

@@ -129,18 +129,8 @@ void OnRemoveSelected(CMarlogView* view)
     SaveUndo(DocOf(view));
     view->setUpdatesEnabled(false);
     const int kept = KeptRow(view);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int s = *it;
-        WordArray next;
-        TimeTag nextTime;
-        // The records after a gap keep their time reference through a stamp.
-        if (ReadRecord(store, s + 1, next, nextTime) && !next.empty() && next[0] != TimeStampMarkerWord && nextTime.valid) {
-            WordArray stamp;
-            if (BuildTimeStampRecord(stamp, nextTime))
-                store->InsertRecord(s + 1, &stamp, nextTime);
-        }
-        store->RemoveRecord(s);
-    }
+    const auto read = [store](int index, WordArray& words, TimeTag& time) { return ReadRecord(store, index, words, time); };
+    ApplyRecordEdits(store, PlanSelectionRemoval(rows, read));
     MarkEdited(view);
     view->RebuildList(false);
     KeepView(view, kept);
@@ -405,12 +395,8 @@ void OnRemoveAllTimeStamps(CMarlogView* view)
     SaveUndo(doc);
     std::int32_t count = 0;
     store->GetRecordCount(&count);
-    for (int i = count - 1; i >= 0; --i) {
-        WordArray words;
-        TimeTag time;
-        if (ReadRecord(store, i, words, time) && !words.empty() && words[0] == TimeStampMarkerWord)
-            store->RemoveRecord(i);
-    }
+    const auto read = [store](int index, WordArray& words, TimeTag& time) { return ReadRecord(store, index, words, time); };
+    ApplyRecordEdits(store, PlanTimeStampRemoval(count, read));
     QApplication::restoreOverrideCursor();
     view->RebuildList(false);
     TellTools(view, WM_MARK_TOOLS_DIRTY);

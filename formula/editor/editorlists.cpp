@@ -2,10 +2,10 @@
 
 namespace marlog::formula::editor {
 
-void CChannelDescriptionList::SetDescription(std::int32_t channel, const QString& description)
+bool CChannelDescriptionList::SetDescription(std::int32_t channel, const QString& description)
 {
-    if (channel <= 0)
-        return;
+    if (channel <= 0 || channel > kMaxChannel)
+        return false;
     while (m_texts.size() < channel)
         m_texts.append(QString());
     m_texts[channel - 1] = description;
@@ -13,6 +13,7 @@ void CChannelDescriptionList::SetDescription(std::int32_t channel, const QString
         if (text.isEmpty())
             text = QStringLiteral("Empty");
     }
+    return true;
 }
 
 QString CChannelDescriptionList::Description(std::int32_t channel) const

@@ -13,9 +13,14 @@ namespace marlog::formula::editor {
 // Texts of channels 1, 2, 3 ...
 class CChannelDescriptionList {
 public:
-    // Ignored for channel < 1. The list grows to `channel` entries; every
-    // empty description (also the new one) becomes "Empty".
-    void SetDescription(std::int32_t channel, const QString& description);
+    // Channel numbers a list takes: far beyond any instrument's, yet small
+    // enough that a wild number cannot exhaust memory.
+    static constexpr std::int32_t kMaxChannel = 65535;
+
+    // Ignored (false) for channel < 1 or > kMaxChannel. The list grows to
+    // `channel` entries; every empty description (also the new one) becomes
+    // "Empty".
+    bool SetDescription(std::int32_t channel, const QString& description);
     // The description of channel k (from 1); empty outside the list.
     QString Description(std::int32_t channel) const;
     std::int32_t Count() const { return std::int32_t(m_texts.size()); }

@@ -57,6 +57,10 @@ HRESULT CFunctionEditor::SetFunctionDescription(const QString& description)
 
 HRESULT CFunctionEditor::AddChannelDescription(std::int32_t channel, const QString& description)
 {
+    // Channel 0 or below changes nothing, as before; a number beyond any
+    // list is refused instead of growing one without end.
+    if (channel > CChannelDescriptionList::kMaxChannel)
+        return E_INVALIDARG;
     m_channels.SetDescription(channel, description);
     return S_OK;
 }

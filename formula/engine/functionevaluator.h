@@ -43,6 +43,9 @@ public:
         return SetChannelValueSlow(value, channel);
     }
     double Calculate() { return m_terms.EvaluateTerms(m_pool); }
+    // Calculate without the shortcut for the linear calibration: the
+    // general evaluator's answer, which the shortcut must give to the bit.
+    double CalculateInEvaluator() { return m_terms.EvaluateInEvaluator(m_pool); }
 
     const CChannelDeclarations& Declarations() const { return m_declarations; }
     const CVariablePool& Pool() const { return m_pool; }

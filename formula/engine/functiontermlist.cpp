@@ -10,6 +10,36 @@ void CFunctionTermList::Clear()
     m_program = Program();
     m_frames.clear();
     m_termCount = 0;
+    m_affine = AffineTerm();
+}
+
+CFunctionTermList::AffineTerm CFunctionTermList::FindAffineTerm(const Program& program)
+{
+    AffineTerm t;
+    const std::vector<Instruction>& code = program.code;
+    if (code.size() != 2)
+        return t;
+    const Instruction& first = code[0];
+    const Instruction& last = code[1];
+    if (last.op != OpCode::StoreEnd && last.op != OpCode::StoreNoNameEnd)
+        return t;
+    // The chain starts with S = P = 0.
+    double s = 0.0;
+    if (first.op == OpCode::ConstConstMulVar) {
+        s = s + first.value;
+        s = s + first.value2;
+        t.m = first.value2;
+    } else if (first.op == OpCode::ConstMulVar) {
+        s = s + first.value;
+        t.m = first.value;
+    } else {
+        return t;
+    }
+    t.k = s - t.m;
+    t.x = first.slot;
+    t.store = last.op == OpCode::StoreEnd ? last.slot : -1;
+    t.on = true;
+    return t;
 }
 
 ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVariablePool& pool)
@@ -35,6 +65,7 @@ ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVaria
     m_program.code.push_back(EndInstruction());
     CombineInstructions(m_program.code);
     m_frames.assign(m_program.maxFrames, Frame {0.0, 0.0});
+    m_affine = FindAffineTerm(m_program);
     return result;
 }
 

@@ -27,17 +27,44 @@ public:
     ParseResult ParseImplementation(std::string_view text, CVariablePool& pool);
     // The value of the last function term, each term's value stored under
     // its name; 0.0 when there are no terms.
-    double EvaluateTerms(CVariablePool& pool) { return Evaluate(m_program, pool.Values(), m_frames.data()); }
+    double EvaluateTerms(CVariablePool& pool)
+    {
+        if (m_affine.on) {
+            double* values = pool.Values();
+            const double s = m_affine.k + m_affine.m * values[m_affine.x];
+            if (m_affine.store >= 0)
+                values[m_affine.store] = s;
+            return s;
+        }
+        return EvaluateInEvaluator(pool);
+    }
+    // The same through the evaluator even where a shortcut applies.
+    double EvaluateInEvaluator(CVariablePool& pool) { return Evaluate(m_program, pool.Values(), m_frames.data()); }
     void Clear();
 
     const std::string& ImplementationText() const { return m_text; }
     std::size_t TermCount() const { return m_termCount; }
 
 private:
+    // A function of one term "a + b * x" (or "b * x"), the linear
+    // calibration, computed without the evaluator. k is what the chain's
+    // running sum minus its last product comes to before x is read, folded
+    // with the same operations the evaluator would do, so the value is the
+    // same to the bit.
+    struct AffineTerm {
+        bool on = false;
+        double k = 0.0;
+        double m = 0.0;
+        std::int32_t x = 0;
+        std::int32_t store = -1; // the term's slot; -1 for a term without a name
+    };
+    static AffineTerm FindAffineTerm(const Program& program);
+
     std::string m_text;
     Program m_program;
     std::vector<Frame> m_frames;
     std::size_t m_termCount = 0;
+    AffineTerm m_affine;
     TermCompiler m_compiler;
 };
 

@@ -90,3 +90,150 @@ TEST(DoubtfulLengths, ModeByCountThenWalkOrder)
     for (const Case& c : cases)
         EXPECT_EQ(ModeRecordLength(c.lengths), c.mode);
 }
+
+// ------------------------------------------------- edits of many records
+
+#include "components/stationdata.h"
+
+#include <random>
+
+namespace {
+
+using marlog::components::CTLVStationData;
+
+ComPtr<IKVBRawdata> NewStore()
+{
+    return MakeComObject<IKVBRawdata, CTLVStationData>();
+}
+
+// Measurements, time stamps, records without a valid time and empty
+// records, mixed at random.
+ComPtr<IKVBRawdata> RandomStore(std::mt19937& rng, int count)
+{
+    ComPtr<IKVBRawdata> store = NewStore();
+    for (int i = 0; i < count; ++i) {
+        const int kind = int(rng() % 8);
+        WordArray words;
+        TimeTag time = TimeTag::fromParts(2024, 5, 1, 0, 0);
+        time.date += double(i) / 144.0;
+        if (kind == 0)
+            BuildTimeStampRecord(words, time);
+        else if (kind != 1)
+            for (int w = int(rng() % 6) + 1; w > 0; --w)
+                words.push_back(std::int32_t(rng() % 1024));
+        if (kind == 2)
+            time = TimeTag {};
+        store->AddRecord(&words, &time);
+    }
+    return store;
+}
+
+// The deletion as the raw data view used to do it: one record at a time
+// from the end, a stamp before the next record where the gap needs one.
+void RemoveOneAtATime(IKVBRawdata* store, const std::vector<int>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int s = *it;
+        WordArray next;
+        TimeTag nextTime;
+        if (SUCCEEDED(store->GetRecord(s + 1, &next, &nextTime)) && !next.empty() && next[0] != TimeStampMarkerWord
+            && nextTime.valid) {
+            WordArray stamp;
+            if (BuildTimeStampRecord(stamp, nextTime))
+                store->InsertRecord(s + 1, &stamp, nextTime);
+        }
+        store->RemoveRecord(s);
+    }
+}
+
+struct RecordCopy {
+    WordArray words;
+    TimeTag time;
+    BOOL marked = FALSE;
+    bool operator==(const RecordCopy& o) const
+    {
+        return words == o.words && time.valid == o.time.valid && time.date == o.time.date && marked == o.marked;
+    }
+};
+
+std::vector<RecordCopy> Records(IKVBRawdata* store)
+{
+    std::int32_t n = 0;
+    store->GetRecordCount(&n);
+    std::vector<RecordCopy> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        store->GetRecord(i, &out[std::size_t(i)].words, &out[std::size_t(i)].time);
+        store->IsRecordMarked(i, &out[std::size_t(i)].marked);
+    }
+    return out;
+}
+
+RecordReader ReaderOf(IKVBRawdata* store)
+{
+    return [store](int i, WordArray& w, TimeTag& t) { return SUCCEEDED(store->GetRecord(i, &w, &t)); };
+}
+
+} // namespace
+
+TEST(ManyRecordEdits, SelectionRemovalGivesTheRecordsOfSingleRemovals)
+{
+    std::mt19937 rng(4490);
+    for (int round = 0; round < 60; ++round) {
+        const int count = int(rng() % 40) + 1;
+        ComPtr<IKVBRawdata> expected = RandomStore(rng, count);
+        ComPtr<IKVBRawdata> batch = NewStore();
+        ComPtr<IKVBRawdata> single = NewStore();
+        batch->CopyFrom(expected.get());
+        single->CopyFrom(expected.get());
+        for (int i = 0; i < count; i += 3)
+            expected->MarkRecord(i, TRUE), batch->MarkRecord(i, TRUE), single->MarkRecord(i, TRUE);
+        std::vector<int> rows;
+        const unsigned density = rng() % 4;
+        for (int i = 0; i < count; ++i)
+            if (rng() % 4 <= density)
+                rows.push_back(i);
+        if (rows.empty())
+            rows.push_back(count - 1);
+        SCOPED_TRACE(round);
+
+        RemoveOneAtATime(expected.get(), rows);
+        const RecordEditPlan plan = PlanSelectionRemoval(rows, ReaderOf(batch.get()));
+        ASSERT_EQ(ApplyRecordEdits(batch.get(), plan), S_OK);
+        ASSERT_EQ(ApplyRecordEditsOneByOne(single.get(), plan), S_OK);
+        EXPECT_TRUE(Records(batch.get()) == Records(expected.get()));
+        EXPECT_TRUE(Records(single.get()) == Records(expected.get()));
+    }
+}
+
+TEST(ManyRecordEdits, TimeStampRemovalKeepsEveryMeasurement)
+{
+    std::mt19937 rng(4495);
+    ComPtr<IKVBRawdata> store = RandomStore(rng, 500);
+    const std::vector<RecordCopy> before = Records(store.get());
+    const RecordEditPlan plan = PlanTimeStampRemoval(int(before.size()), ReaderOf(store.get()));
+    ASSERT_FALSE(plan.remove.empty());
+    ASSERT_EQ(ApplyRecordEdits(store.get(), plan), S_OK);
+    std::vector<RecordCopy> kept;
+    for (const RecordCopy& r : before)
+        if (r.words.empty() || r.words[0] != TimeStampMarkerWord)
+            kept.push_back(r);
+    EXPECT_TRUE(Records(store.get()) == kept);
+}
+
+TEST(ManyRecordEdits, BadPlansChangeNothing)
+{
+    std::mt19937 rng(1);
+    ComPtr<IKVBRawdata> store = RandomStore(rng, 10);
+    const std::vector<RecordCopy> before = Records(store.get());
+    const RecordEditPlan plans[] = {
+        {{3, 2}, {}},                       // not ascending
+        {{4, 4}, {}},                       // twice
+        {{10}, {}},                         // past the end
+        {{}, {{11, {1}, TimeTag {}}}},      // insert past the end
+        {{}, {{5, {1}, TimeTag {}}, {4, {2}, TimeTag {}}}}, // inserts out of order
+    };
+    for (const RecordEditPlan& plan : plans) {
+        EXPECT_EQ(ApplyRecordEdits(store.get(), plan), E_INVALIDARG);
+        EXPECT_TRUE(Records(store.get()) == before);
+    }
+}

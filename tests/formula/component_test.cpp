@@ -2,6 +2,7 @@
 // the plug-in module that offers it.
 #include "formula/component/functionparser.h"
 #include "platform/commodule.h"
+#include "platform/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -302,9 +303,20 @@ TEST(FormulaEngineModule, RegisteredModuleServesTheProgId)
         parser->CalculateFunctionValue(&v);
         EXPECT_EQ(v, 9.0);
     }
+    // The name without the version leads to the same class, and names its
+    // current version.
+    {
+        ComPtr<IFunctionParser> parser;
+        EXPECT_EQ(CreateComObject(QStringLiteral("FormulaEngine.FunctionParser"), parser), TRUE);
+        RegistryKey curVer;
+        ASSERT_TRUE(curVer.open(Hive::ClassesRoot, QStringLiteral("FormulaEngine.FunctionParser\\CurVer")));
+        EXPECT_EQ(curVer.string(QString()).value_or(QString()), QStringLiteral("FormulaEngine.FunctionParser.1"));
+    }
     ASSERT_TRUE(marlog::com::UnregisterModule(file, &error)) << error.toStdString();
-    ComPtr<IFunctionParser> gone;
-    EXPECT_EQ(CreateComObject(QStringLiteral("FormulaEngine.FunctionParser.1"), gone), FALSE);
+    for (const char* name : {"FormulaEngine.FunctionParser.1", "FormulaEngine.FunctionParser"}) {
+        ComPtr<IFunctionParser> gone;
+        EXPECT_EQ(CreateComObject(QString::fromLatin1(name), gone), FALSE) << name;
+    }
 }
 
 } // namespace

@@ -39,6 +39,7 @@ TEST(EditorLists, ChannelDescriptionsFillGapsWithEmpty)
     channels.SetDescription(3, QStringLiteral("Temp"));
     channels.SetDescription(0, QStringLiteral("ignored"));
     channels.SetDescription(-2, QStringLiteral("ignored"));
+    EXPECT_FALSE(channels.SetDescription(CChannelDescriptionList::kMaxChannel + 1, QStringLiteral("too far")));
     ASSERT_EQ(channels.Count(), 3);
     EXPECT_EQ(channels.Description(1), QStringLiteral("Empty"));
     EXPECT_EQ(channels.Description(2), QStringLiteral("Empty"));

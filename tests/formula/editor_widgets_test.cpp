@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+#include <climits>
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
@@ -344,6 +346,8 @@ private slots:
         QCOMPARE(impl->Dialog()->Title(), QStringLiteral("Function Editor V2.0 - [ Speed ]"));
         editor->AddChannelDescription(3, QStringLiteral("Temp"));
         editor->AddChannelDescription(0, QStringLiteral("no"));
+        // A wild channel number is refused; the host keeps running.
+        QCOMPARE(editor->AddChannelDescription(INT_MAX, QStringLiteral("wild")), E_INVALIDARG);
         QCOMPARE(impl->Channels().Count(), 3);
         QCOMPARE(impl->Channels().Description(2), QStringLiteral("Empty"));
         const QString invalid = QStringLiteral("y = ((;;");

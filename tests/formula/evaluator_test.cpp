@@ -4,6 +4,8 @@
 #include "formulatestutil.h"
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 using namespace marlog::formula;
@@ -232,6 +234,45 @@ TEST(Sizes, LineNumbersBeyondTwelveBitShift)
     text += "z=q;";
     FunctionEvaluator f;
     EXPECT_EQ(f.SetFunction(text), (ParseResult {good + 1, UnknownVariable}));
+}
+
+// The linear calibration takes a shortcut past the evaluator; it must give
+// the evaluator's value to the bit, whatever the constants and the input.
+TEST(LinearShortcut, SameBitsAsTheEvaluator)
+{
+    std::mt19937 rng(5120);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double specials[] = {0.0, -0.0, 1e300, -1e-300, 5e-324, 0.1, 1.0 / 3.0, 1e16, -7.5};
+    const char* shapes[] = {
+        ":x = CHANNEL(1,0); y = %s + %s * x;",
+        ":x = CHANNEL(1,0); y = %s - %s * x;",
+        ":x = CHANNEL(1,0); = %s + %s * x;", // a term without a name
+        ":x = CHANNEL(1,0); y = %s * x;",
+        ":x = CHANNEL(1,0); y = -%s * x;",
+    };
+    const auto number = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", std::fabs(v));
+        return std::string(text);
+    };
+    for (int round = 0; round < 400; ++round) {
+        const double a = round < 9 ? specials[round] : unit(rng) * std::pow(10.0, double(int(rng() % 20) - 10));
+        const double b = round % 7 == 0 ? specials[rng() % 9] : unit(rng) * std::pow(10.0, double(int(rng() % 20) - 10));
+        const char* shape = shapes[round % 5];
+        char text[256];
+        std::snprintf(text, sizeof text, shape, number(a).c_str(), number(b).c_str());
+        SCOPED_TRACE(text);
+        FunctionEvaluator f;
+        ASSERT_TRUE(f.SetFunction(text).ok());
+        for (double x : {0.0, 1.0, -1.0, 1023.0, 4490.5, unit(rng) * 1e6, 1e308}) {
+            f.SetChannelValue(x, 1);
+            const double fast = f.Calculate();
+            const double storedFast = f.Pool().GetVariable("y");
+            f.SetChannelValue(x, 1);
+            EXPECT_TRUE(SameDouble(f.CalculateInEvaluator(), fast));
+            EXPECT_TRUE(SameDouble(f.Pool().GetVariable("y"), storedFast));
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+// The station's block path against its record-by-record path: the same
+// values to the bit, and the sensors left with the same last values, for
+// polynomial stations (the block loop) and for stations with virtual
+// sensors (the walk).
+#include "stationtestsupport.h"
+
+#include "formula/component/functionparser.h"
+#include "interfaces/iengvalueblock.h"
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace stationtest;
+
+struct Records {
+    std::vector<std::int32_t> words;
+    std::vector<std::uint32_t> offsets {0};
+    void add(const WordArray& w)
+    {
+        words.insert(words.end(), w.begin(), w.end());
+        offsets.push_back(std::uint32_t(words.size()));
+    }
+    std::int32_t count() const { return std::int32_t(offsets.size()) - 1; }
+    WordArray record(std::int32_t r) const { return WordArray(words.begin() + offsets[r], words.begin() + offsets[r + 1]); }
+};
+
+// Full, short, long and empty records; missing words; 10-bit and wider.
+Records RandomRecords(std::mt19937& rng, int count, int channels)
+{
+    Records out;
+    for (int r = 0; r < count; ++r) {
+        const int kind = int(rng() % 10);
+        int length = channels;
+        if (kind == 0)
+            length = 0;
+        else if (kind == 1)
+            length = int(rng() % std::uint32_t(channels));
+        else if (kind == 2)
+            length = channels + 3;
+        WordArray w;
+        for (int i = 0; i < length; ++i) {
+            const int pick = int(rng() % 20);
+            w.push_back(pick == 0 ? MissingWord : pick == 1 ? std::int32_t(rng() % 100000) : std::int32_t(rng() % 1024));
+        }
+        out.add(w);
+    }
+    return out;
+}
+
+class EngValueBlock : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        RegisterFormulaEngineClasses();
+    }
+
+    // Runs both paths on copies of `station` and compares them bit for bit,
+    // then one more record through each to compare the sensors' state.
+    void ExpectSamePaths(ISiteModel* station, const Records& records)
+    {
+        ComPtr<ISiteModel> walked = NewStation();
+        ComPtr<ISiteModel> blocked = NewStation();
+        ISiteModel* target = walked.get();
+        ASSERT_EQ(station->CopyTo(&target), S_OK);
+        target = blocked.get();
+        ASSERT_EQ(station->CopyTo(&target), S_OK);
+
+        std::vector<double> expected;
+        std::vector<double> one;
+        for (std::int32_t r = 0; r < records.count(); ++r) {
+            const WordArray raw = records.record(r);
+            if (walked->CalculateEngValues(&raw, &one) == S_OK)
+                expected.insert(expected.end(), one.begin(), one.end());
+        }
+        const ComPtr<IEngValueBlock> block = blocked.as<IEngValueBlock>();
+        ASSERT_TRUE(block);
+        std::int32_t channels = 0;
+        blocked->GetNumberOfChannels(&channels);
+        EXPECT_EQ(block->EngValueCount(), channels);
+        // One guard value past the end must stay untouched.
+        std::vector<double> values(expected.size() + 1, 42.0);
+        ASSERT_EQ(block->CalculateEngValueBlock(records.words.data(), records.offsets.data(), records.count(),
+                                                values.data()),
+                  S_OK);
+        EXPECT_EQ(values.back(), 42.0);
+        EXPECT_EQ(std::memcmp(values.data(), expected.data(), expected.size() * sizeof(double)), 0);
+
+        // Virtual sensors read their inputs' last values: both stations must
+        // be left alike.
+        const WordArray next {3, 5, 8, 13, 21, 34, 55, 89, 144};
+        std::vector<double> a;
+        std::vector<double> b;
+        walked->CalculateEngValues(&next, &a);
+        blocked->CalculateEngValues(&next, &b);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+    }
+};
+
+TEST_F(EngValueBlock, PolynomialStationsMatchTheWalkToTheBit)
+{
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> coefficient(-5.0, 5.0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ComPtr<ISiteModel> station = NewStation();
+        const int channels = int(rng() % 9) + 1;
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (ch == 4 && round % 3 == 0) {
+                station->AddEmptyChannel(ch); // a channel without a sensor
+                continue;
+            }
+            ITLVSensor* s = nullptr;
+            station->AddSensor(ch, &s);
+            s->SetCalibration(coefficient(rng), coefficient(rng) * 1e-2, coefficient(rng) * 1e-6,
+                              coefficient(rng) * 1e-10, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
+            if (ch == 2 && round % 2 == 0)
+                s->Set20Bit(TRUE); // takes channel 3's word too
+        }
+        ExpectSamePaths(station.get(), RandomRecords(rng, 300, channels));
+    }
+}
+
+TEST_F(EngValueBlock, StationsWithVirtualSensorsMatchTheWalk)
+{
+    // Inputs below and above the virtual sensor: those above are read from
+    // the record before.
+    const char* formulas[] = {
+        ":a = CHANNEL(1,0); :b = CHANNEL(2,0); y = a + b * 0.5;",
+        ":u = CHANNEL(2,0); :v = CHANNEL(5,0); s = sqrt(u * u + v * v) * 0.1;",
+        ":u = CHANNEL(1,0); :v = CHANNEL(5,0); d = atan(v / u) * 57.29577951308232 + 180;",
+        ":r = CHANNEL(5,0); lr = ln(r * 2.5 + 1000); t = 1 / (1.129E-3 + 2.341E-4 * lr + 8.775E-8 * lr * lr * lr) - 273.15;",
+        ":x = CHANNEL(2,0); y = 0.5 + 0.01 * x;",
+    };
+    std::mt19937 rng(7);
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        ComPtr<ISiteModel> station = NewStation();
+        ChannelSensorMap all;
+        for (int ch = 1; ch <= 5; ++ch) {
+            ITLVSensor* s = nullptr;
+            station->AddSensor(ch, &s);
+            s->SetCalibration(ch, 0.25 * ch, 1e-5, 0.0, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
+            all.setAt(ch, s);
+        }
+        ITLVSensor* v = nullptr;
+        station->GetSensor(3, &v);
+        v->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Speed"), QString(), QString(), TRUE);
+        v->SetFunction(&all, QString::fromLatin1(formula));
+        ExpectSamePaths(station.get(), RandomRecords(rng, 200, 5));
+    }
+}
+
+TEST_F(EngValueBlock, EmptyBlocksAndStations)
+{
+    ComPtr<ISiteModel> empty = NewStation();
+    Records records;
+    records.add({1, 2, 3});
+    records.add({});
+    ExpectSamePaths(empty.get(), records);
+    ExpectSamePaths(empty.get(), Records {});
+    // A station without channels writes nothing, so it needs no array (the
+    // engineering-values store has none to give for it).
+    EXPECT_EQ(empty.as<IEngValueBlock>()->CalculateEngValueBlock(records.words.data(), records.offsets.data(),
+                                                                 records.count(), nullptr),
+              S_OK);
+}
+
+} // namespace
