@@ -48,6 +48,8 @@ signals:
     void Active(const QString& port);
     void Passive(const QString& port);
     void KVBLastRecordReceived(const QString& port);
+    // The port's device went away; its whole records were announced first.
+    void DeviceLost(const QString& port);
 
 private:
     bool CallBool(const char* method, const QString& port);

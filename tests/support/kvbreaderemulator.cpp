@@ -36,6 +36,47 @@ QByteArray KvbReaderEmulator::Encode(const std::vector<Record>& records)
     return out;
 }
 
+QByteArray KvbReaderEmulator::Noise()
+{
+    return QByteArray("~!#%&()+-=@[]^_{|}~ NOISE ");
+}
+
+void KvbReaderEmulator::sendRecords()
+{
+    const StreamFaults& f = m_faults;
+    const bool plain = f.silenceAfter < 0 && f.garbage.isEmpty() && f.vanishAfter < 0 && !f.chatter;
+    if (plain) {
+        send(Encode(m_records), 5, m_streamRate);
+        return;
+    }
+    // The stream in pieces, each following the one before it.
+    QByteArray piece;
+    int gap = 5;
+    auto flush = [&](int nextGap) {
+        if (!piece.isEmpty())
+            sendAfterPrevious(piece, gap, m_streamRate);
+        piece.clear();
+        gap = nextGap;
+    };
+    const int count = int(m_records.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !f.garbage.isEmpty())
+            piece += f.garbage;
+        piece += Encode({ m_records[size_t(i)] });
+        const int sent = i + 1;
+        if (sent == f.vanishAfter) {
+            flush(0);
+            sendAfterPrevious({}, f.vanishDelayMs, 0, Then::Vanish);
+            return;
+        }
+        if (sent == f.silenceAfter)
+            flush(f.silenceMs);
+    }
+    flush(0);
+    if (f.chatter)
+        sendAfterPrevious(Noise(), gap, m_streamRate > 0 ? m_streamRate : 2000, Then::Repeat);
+}
+
 QByteArray KvbReaderEmulator::clockReply(const QByteArray& firstLine) const
 {
     const QDateTime now = clock();
@@ -72,7 +113,7 @@ void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
     }
     switch (byte) {
     case 0x11:
-        send(Encode(m_records), 5, m_streamRate);
+        sendRecords();
         break;
     case 0x13:
         cancelOutput();
@@ -80,9 +121,13 @@ void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
     case 'R':
         cancelOutput();
         ++m_resets;
+        if (m_behaviour == Behaviour::SyntaxError)
+            send("R\r\nSYNTAX ERROR\r\n\r\n", 10);
         break;
     case 'H':
         m_highSpeed = !m_highSpeed;
+        if (m_behaviour == Behaviour::SyntaxError)
+            send("H\r\nSYNTAX ERROR\r\n\r\n", 10);
         break;
     case 'E':
         if (m_behaviour == Behaviour::EndlessReply)
