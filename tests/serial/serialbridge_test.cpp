@@ -593,18 +593,18 @@ void SerialBridgeTest::vanishedReaderEndsTheReading()
     QCOMPARE(date, 0.0);
 }
 
-// Ten records are fewer bytes than the receive threshold: they wait
+// Five records (105 bytes) are fewer than the receive threshold: they wait
 // unparsed in the control when the device goes. All of them are queued,
 // in order, before the port is reported lost.
 void SerialBridgeTest::vanishedReaderKeepsEveryWholeRecord()
 {
     std::vector<Emu::Record> records;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 5; ++i)
         records.push_back({ 100 + i, 2, 3 });
     Bench b([&](Emu& e) {
         e.setRecords(records);
         Emu::StreamFaults faults;
-        faults.vanishAfter = 10;
+        faults.vanishAfter = 5;
         e.setStreamFaults(faults);
     });
     QStringList order;
@@ -612,9 +612,8 @@ void SerialBridgeTest::vanishedReaderKeepsEveryWholeRecord()
     connect(b.ctrl.get(), &CSerialBridgeCtrl::DeviceLost, this, [&](const QString& port) { order << "lost " + port; });
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
     QTRY_VERIFY_WITH_TIMEOUT(order.contains("lost COM3"), 5000);
-    QCOMPARE(order.size(), 11);
-    QCOMPARE(order.last(), QStringLiteral("lost COM3"));
-    for (int i = 0; i < 10; ++i) {
+    QCOMPARE(order, (QStringList { "record", "record", "record", "record", "record", "lost COM3" }));
+    for (int i = 0; i < 5; ++i) {
         WordArray words;
         double date = 0;
         QVERIFY(b.ctrl->GetNextRecord(&date, &words));
