@@ -24,8 +24,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -33,30 +31,6 @@
 namespace {
 
 const QString kReaderType = QStringLiteral("KVB 4490 -> KVB Reader 4495");
-
-std::vector<KvbReaderEmulator::Record> MakeRecords(int count, int intervalSeconds)
-{
-    std::vector<KvbReaderEmulator::Record> records;
-    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
-    const int perDay = std::max(1, 86400 / std::max(1, intervalSeconds));
-    for (int i = 0; i < count; ++i) {
-        if (i % perDay == 0) {
-            const QDateTime t = start.addSecs(qint64(i) * intervalSeconds);
-            records.push_back({ TimeStampMarker, t.date().year() - 2000, t.date().month(), t.date().day(),
-                t.time().hour(), t.time().minute() });
-        }
-        // A daily temperature swing, a semi-diurnal tide in the pressure and
-        // a slowly falling third channel, with a little noise on each.
-        const double day = 2 * M_PI * i * intervalSeconds / 86400.0;
-        const double tide = 2 * M_PI * i * intervalSeconds / 44712.0;
-        const int noise = (i * 37) % 11 - 5;
-        const int temperature = std::clamp(int(std::lround(520 + 180 * std::sin(day))) + noise, 0, 1023);
-        const int pressure = std::clamp(int(std::lround(610 + 240 * std::sin(tide))) - noise, 0, 1023);
-        const int third = std::clamp(980 - (i / 50) % 200 + noise / 2, 0, 1023);
-        records.push_back({ 4490, temperature, pressure, third });
-    }
-    return records;
-}
 
 // The default port set-up of Marlog with a KVB reader on the port, written
 // by the serial-port server itself.
@@ -149,7 +123,7 @@ int main(int argc, char** argv)
     pty.mapTo(port);
     const QString slave = pty.slavePath();
     KvbReaderEmulator reader(pty.takeMaster());
-    reader.setRecords(MakeRecords(count, interval));
+    reader.setRecords(KvbReaderEmulator::InstrumentRecords(count, interval));
     reader.setStreamRate(rate);
     reader.setStreamFaults(faults);
     if (parser.isSet(QStringLiteral("syntax-error")))

@@ -1,6 +1,10 @@
 #include "kvbreaderemulator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "interfaces/ikvbrawdata.h"
 
 KvbReaderEmulator::KvbReaderEmulator(int masterFd)
     : InstrumentEmulator(masterFd)
@@ -34,6 +38,29 @@ QByteArray KvbReaderEmulator::Encode(const std::vector<Record>& records)
         }
     }
     return out;
+}
+
+std::vector<KvbReaderEmulator::Record> KvbReaderEmulator::InstrumentRecords(int count, int intervalSeconds)
+{
+    std::vector<Record> records;
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
+    const int interval = std::max(1, intervalSeconds);
+    const int perDay = std::max(1, 86400 / interval);
+    for (int i = 0; i < count; ++i) {
+        if (i % perDay == 0) {
+            const QDateTime t = start.addSecs(qint64(i) * interval);
+            records.push_back({ TimeStampMarker, t.date().year() - 2000, t.date().month(), t.date().day(),
+                t.time().hour(), t.time().minute() });
+        }
+        const double day = 2 * M_PI * double(i) * interval / 86400.0;
+        const double tide = 2 * M_PI * double(i) * interval / 44712.0; // 12 h 25 min
+        const int noise = (i * 37) % 11 - 5;
+        const int temperature = std::clamp(int(std::lround(520 + 180 * std::sin(day))) + noise, 0, 1023);
+        const int pressure = std::clamp(int(std::lround(610 + 240 * std::sin(tide))) - noise, 0, 1023);
+        const int third = std::clamp(980 - (i / 5) % 400 + noise / 2, 0, 1023);
+        records.push_back({ 4490, temperature, pressure, third });
+    }
+    return records;
 }
 
 QByteArray KvbReaderEmulator::Noise()

@@ -64,6 +64,12 @@ public:
     int resets() const { return m_resets; }
     QDateTime clock() const;
 
+    // A deployment as a current meter records it: a time stamp before the
+    // first record and then one a day, and records of the reference 4490
+    // with three 10-bit channels (0 to 1023): a daily temperature swing, a
+    // semi-diurnal tide in the pressure and a slowly falling third channel.
+    static std::vector<Record> InstrumentRecords(int count, int intervalSeconds);
+
     // The stream of records as the reader sends it.
     static QByteArray Encode(const std::vector<Record>& records);
 
