@@ -6,8 +6,6 @@
 #include "download_fixture.h"
 
 #include "platform/commodule.h"
-#include "tests/support/kvbreaderemulator.h"
-#include "tests/support/pseudoterminal.h"
 
 #include <QTest>
 
@@ -15,8 +13,6 @@ using namespace download_test;
 using Emu = KvbReaderEmulator;
 
 namespace {
-
-const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 // A time stamp and 40 measurement records, each told apart by its second word.
 std::vector<Emu::Record> Records()
@@ -40,8 +36,7 @@ class DownloadFaultsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DeviceProgram> m_program;
-    std::unique_ptr<PseudoTerminal> m_pty;
-    std::unique_ptr<Emu> m_emu;
+    EmulatedReader m_reader;
 
 private slots:
     void initTestCase()
@@ -55,9 +50,7 @@ private slots:
         if (m_program)
             m_program->Close();
         m_program.reset();
-        m_emu.reset();
-        m_pty.reset();
-        PseudoTerminal::clearMap();
+        m_reader.Reset();
     }
 
     void everyWholeRecordIsKept()
@@ -80,28 +73,16 @@ private slots:
             m_program = std::make_unique<DeviceProgram>();
             QVERIFY(m_program->StartWithDocument());
             m_program->boxes.clear();
-            PseudoTerminal::clearMap();
-            m_pty = std::make_unique<PseudoTerminal>();
-            QVERIFY(m_pty->isOpen());
-            m_pty->mapTo(3);
-            m_emu = std::make_unique<Emu>(m_pty->takeMaster());
-            m_emu->setRecords(records);
-            m_emu->setStreamRate(2000);
             Emu::StreamFaults streamFaults;
-            fault.setUp(streamFaults, *m_emu);
-            m_emu->setStreamFaults(streamFaults);
-            m_emu->start();
-
+            m_reader.Attach(*m_program, [&](Emu& e) {
+                e.setRecords(records);
+                e.setStreamRate(2000);
+                fault.setUp(streamFaults, e);
+                e.setStreamFaults(streamFaults);
+            });
             CViewDevices* devices = m_program->Devices();
-            QWidget* ctrl = devices->SerialBridge() ? devices->SerialBridge()->Control() : nullptr;
-            QVERIFY(ctrl);
-            bool set = false;
-            QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
-                Q_ARG(int, 3), Q_ARG(QString, kReader)));
-            QVERIFY(set);
-            devices->ReloadPorts();
             CMarlogDoc* doc = m_program->doc.get();
-            QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+            Emu* emu = m_reader.emu.get();
 
             QVERIFY2(m_program->View()->RunCommand(RawViewCmd::DownloadFromStart), fault.name);
             QVERIFY2(QTest::qWaitFor([&] { return devices->Download()->WatchdogTimer() == 0; }, 30000), fault.name);
@@ -133,8 +114,8 @@ private slots:
             QVERIFY2(!texts.contains(QStringLiteral("No data read. The KVB is possibly empty.")), fault.name);
             if (fault.setUp && streamFaults.chatter) {
                 // The reader was told to stop, and the noise ends.
-                QVERIFY(m_emu->receivedBytes().lastIndexOf('\x13') > m_emu->receivedBytes().indexOf('\x11'));
-                QVERIFY(QTest::qWaitFor([&] { return m_emu->outputDone(); }, 2000));
+                QVERIFY(emu->receivedBytes().lastIndexOf('\x13') > emu->receivedBytes().indexOf('\x11'));
+                QVERIFY(QTest::qWaitFor([&] { return emu->outputDone(); }, 2000));
             }
         }
     }
