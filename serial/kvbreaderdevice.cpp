@@ -398,8 +398,13 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
 void CKVBReaderDevice::erasePoll(CMSComm* comm)
 {
     auto timedOut = [&] {
-        if (m_host)
+        if (m_host) {
+            // A modal box: the device may go while it is up.
+            const std::weak_ptr<void> alive = m_alive;
             m_host->ShowMessage(kEraseTimeout, ISerialDeviceHost::Box::Information);
+            if (alive.expired() || !m_flow)
+                return;
+        }
         m_sendBuffer.clear();
         m_receiveBuffer.clear();
         finishFlow(Command::Erase, false);

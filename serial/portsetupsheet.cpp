@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -143,8 +144,13 @@ void CPPComSetup::OnSelEndOkDevice()
         update();
         return;
     }
+    // The boxes run event loops: the sheet (a child of the control) may go
+    // while one is up.
+    const QPointer<CPPComSetup> self(this);
     const int answer = marlog::ui::ShowMessageBox(QStringLiteral("Change device connected to COM port?"), kCaption,
         MB_YESNO | MB_ICONQUESTION, this, marlog::ui::WithoutOwner::ShownAlone);
+    if (!self)
+        return;
     if (answer != IDYES) {
         m_device->setCurrentIndex(std::max(0, m_device->findText(m_previousDevice)));
         update();
@@ -164,6 +170,8 @@ void CPPComSetup::OnSelEndOkDevice()
         marlog::ui::ShowMessageBox(
             kCannotCreateControl + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why), kCaption,
             MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
+        if (!self)
+            return;
         m_control->RemovePortDevice(m_port);
     }
     RefreshFromDevice();

@@ -800,32 +800,47 @@ void SerialBridgeTest::idleByteNoticeSurvivesCommands()
     }
 }
 
-// The erase question runs an event loop: the device removed, or the whole
-// control destroyed, while it is up leaves nothing sent and nothing
-// reported, and nothing freed is touched.
+// The erase's boxes run event loops: the device removed, or the whole
+// control destroyed, while the question or the time-out message is up
+// leaves nothing more sent and nothing reported, and nothing freed is
+// touched.
 void SerialBridgeTest::removalDuringTheEraseQuestion()
 {
-    for (const bool destroyControl : { false, true }) {
-        Bench b;
+    struct Case {
+        const char* name;
+        int atBox; // 0 the question, 1 the time-out message
+        bool destroyControl;
+    } cases[] = {
+        { "device removed during the question", 0, false },
+        { "control destroyed during the question", 0, true },
+        { "device removed during the time-out", 1, false },
+        { "control destroyed during the time-out", 1, true },
+    };
+    for (const Case& c : cases) {
+        Bench b([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); });
         QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
         marlog::ui::MessageBoxResponder boxes;
-        boxes.setHandler([&](const marlog::ui::MessageBoxRecord&) {
-            if (destroyControl)
-                b.ctrl.reset();
-            else
-                b.ctrl->RemovePortDevice(3);
-            // The queued deletions run inside the box's loop.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-            return IDYES;
+        int shown = 0;
+        boxes.setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+            if (shown++ == c.atBox) {
+                if (c.destroyControl)
+                    b.ctrl.reset();
+                else
+                    b.ctrl->RemovePortDevice(3);
+                // The queued deletions run inside the box's loop.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            return box.text == kEraseQuestion ? IDYES : IDOK;
         });
         CSerialBridgeCtrl* ctrl = b.ctrl.get();
-        QVERIFY(ctrl->KVBErase("COM3")); // started: the question was asked
-        QCOMPARE(boxes.boxes().size(), qsizetype(1));
+        QVERIFY2(ctrl->KVBErase("COM3"), c.name); // started: the question was asked
+        QTRY_VERIFY2_WITH_TIMEOUT(shown == c.atBox + 1, c.name, 6000);
         QTest::qWait(500);
-        QVERIFY(!b.emu->receivedBytes().contains('E'));
-        if (!destroyControl) {
-            QCOMPARE(done.count(), 0);
+        QVERIFY2(shown == c.atBox + 1, c.name);
+        QCOMPARE(b.emu->receivedBytes(), c.atBox == 0 ? QByteArray() : QByteArray("E"));
+        if (!c.destroyControl) {
+            QVERIFY2(done.count() == 0, c.name);
             QCOMPARE(ctrl->GetInstalledDevice("COM3"), QStringLiteral("Not Used"));
         }
     }
