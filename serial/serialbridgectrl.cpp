@@ -119,14 +119,18 @@ bool CSerialBridgeCtrl::makeSerialControl(int port)
     m_serialControls.set(port, comm);
     connect(comm, &CMSComm::OnComm, this, [this, port] { onCommPort(port); });
     connect(comm, &CMSComm::PortLost, this, [this, port] { onPortLost(port); });
-    (*m_devices.find(port))->ConfigurePort(comm);
-    if (!comm->GetPortOpen()) {
-        // The port could not be opened after all: nothing is installed on it.
-        m_lastPortError = comm->LastError();
-        RemovePortDevice(port);
-        return false;
-    }
-    return true;
+    return openPort(port, comm);
+}
+
+bool CSerialBridgeCtrl::openPort(int port, CMSComm* comm)
+{
+    Device(port)->ConfigurePort(comm);
+    if (comm->GetPortOpen())
+        return true;
+    // The port could not be opened after all: nothing is installed on it.
+    m_lastPortError = comm->LastError();
+    RemovePortDevice(port);
+    return false;
 }
 
 bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
@@ -142,16 +146,8 @@ bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
         return false;
     }
     adoptDevice(port, std::move(device));
-    if (CMSComm* comm = SerialControl(port)) {
-        (*m_devices.find(port))->ConfigurePort(comm);
-        if (!comm->GetPortOpen()) {
-            m_lastPortError = comm->LastError();
-            RemovePortDevice(port);
-            return false;
-        }
-        return true;
-    }
-    return makeSerialControl(port);
+    CMSComm* comm = SerialControl(port);
+    return comm ? openPort(port, comm) : makeSerialControl(port);
 }
 
 void CSerialBridgeCtrl::adoptDevice(int port, std::unique_ptr<CComDevice> device)
@@ -590,18 +586,8 @@ bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
             dropDevice(port);
             continue;
         }
-        bool open = false;
-        if (CMSComm* comm = SerialControl(port)) { // a port named twice: the last entry holds
-            Device(port)->ConfigurePort(comm);
-            open = comm->GetPortOpen();
-            if (!open) {
-                m_lastPortError = comm->LastError();
-                RemovePortDevice(port);
-            }
-        } else {
-            open = makeSerialControl(port);
-        }
-        if (!open) {
+        CMSComm* comm = SerialControl(port); // a port named twice: the last entry holds
+        if (!(comm ? openPort(port, comm) : makeSerialControl(port))) {
             // Free at the probe, refused when opened: not installed.
             qWarning("SerialBridge: %s", qPrintable(m_lastPortError));
             emit ErrorPortUsedByOtherApplication(ComPortName(port));

@@ -174,7 +174,10 @@ protected:
 private:
     void onCommPort(int port);
     void onPortLost(int port);
+    // A serial control for the port, opened by its device; false (nothing
+    // left on the port, m_lastPortError says why) when it does not open.
     bool makeSerialControl(int port);
+    bool openPort(int port, CMSComm* comm);
     void adoptDevice(int port, std::unique_ptr<CComDevice> device);
     void dropDevice(int port);
     void dropSerialControl(int port);
