@@ -164,13 +164,11 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
     if (doc && bridge && m_devices->PortReading()) {
         const QString port = doc->m_strPort;
         bridge->KVBStopReading(port);
-        KillWatchdog();
-        CloseProgress();
-        CDocument::MessageBox(QString::fromLatin1(downloadtext::ReaderChatters)
-                                  .arg(port)
-                                  .arg(DownloadWatchdogPeriod / 1000)
-                                  .arg(m_nRecordsRead),
-            MB_OK | MB_ICONEXCLAMATION);
+        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters)
+                     .arg(port)
+                     .arg(DownloadWatchdogPeriod / 1000)
+                     .arg(m_nRecordsRead));
+        return;
     }
     FinishDownload();
 }
@@ -179,13 +177,22 @@ void CDownloadDriver::ReaderLost(const QString& port)
 {
     if (m_nWatchdogTimer == 0)
         return; // no download runs
+    EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port).arg(m_nRecordsRead));
+}
+
+void CDownloadDriver::EndEarly(const QString& why)
+{
     KillWatchdog();
     CloseProgress();
     m_showTimer.stop();
-    CDocument::MessageBox(QString::fromLatin1(downloadtext::ReaderLost).arg(port).arg(m_nRecordsRead),
-        MB_OK | MB_ICONEXCLAMATION);
+    ShowCounters();
+    // The box runs an event loop: the document may be closed meanwhile.
+    const QPointer<CDownloadDriver> self(this);
+    CDocument::MessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    if (!self)
+        return;
     StatusText(QStringLiteral("Ready"));
-    EndSteps(true);
+    EndSteps(true); // the message said how many records were kept
 }
 
 void CDownloadDriver::Abandon()

@@ -71,6 +71,9 @@ private:
     void CloseProgress();
     // The status text and the progress window's counters.
     void ShowCounters();
+    // Ends a download that cannot go on: the message, then the end steps
+    // over the records that arrived.
+    void EndEarly(const QString& why);
     // The end steps over the records read; an empty store is reported
     // unless quietWhenEmpty.
     void EndSteps(bool quietWhenEmpty);
