@@ -36,6 +36,8 @@ public:
     QStringList GetInstalledPorts();
     bool KVBStartReading(const QString& port);
     bool KVBStopReading(const QString& port);
+    // TRUE once the command has started, not when it succeeded: the
+    // control reports the outcome later with KVBEraseDone / KVBSelfCheckDone.
     bool KVBErase(const QString& port);
     bool KVBSelfCheck(const QString& port);
     bool KVBReset(const QString& port);
