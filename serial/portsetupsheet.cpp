@@ -166,10 +166,7 @@ void CPPComSetup::OnSelEndOkDevice()
     if (!m_control->SetPortDevice(m_port, picked)) {
         // The port could not be opened: the message, then the system's
         // reason; the port stays "Not Used".
-        const QString why = m_control->LastPortError();
-        marlog::ui::ShowMessageBox(
-            kCannotCreateControl + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why), kCaption,
-            MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
+        showOpenFailure(m_control->LastPortError());
         if (!self)
             return;
         m_control->RemovePortDevice(m_port);
@@ -203,7 +200,22 @@ void CPPComSetup::changeSetting(Setting setting)
         WaitMilliseconds(kReconfigurePauseMs);
     }
     device->ConfigurePort(comm);
+    if (!comm->GetPortOpen()) {
+        // The port no longer opens (its device went, or its permission):
+        // nothing stays installed on it, and the user is told why.
+        const QString why = comm->LastError();
+        m_control->RemovePortDevice(m_port);
+        RefreshFromDevice();
+        showOpenFailure(why);
+        return;
+    }
     device->EndReading(comm, false);
+}
+
+void CPPComSetup::showOpenFailure(const QString& why)
+{
+    marlog::ui::ShowMessageBox(kCannotCreateControl + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+        kCaption, MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
 }
 
 void CPPComSetup::OnSelEndOkBaudRate()

@@ -49,6 +49,8 @@ public:
 private:
     enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
     void changeSetting(Setting setting);
+    // The fixed message, then the system's reason.
+    void showOpenFailure(const QString& why);
     void showPicture(int bitmapId);
 
     CSerialBridgeCtrl* m_control;

@@ -106,6 +106,7 @@ private slots:
     void probeSaysWhyAndWhatToDo();
     void noPortsMessageGivesTheReason();
     void pickingARefusedPortShowsTheReasonAndStaysNotUsed();
+    void settingChangeOnARefusedPortLeavesItNotUsed();
 };
 
 void SetupSheetTest::pagesForFreePortsAndOneCloseButton()
@@ -428,6 +429,37 @@ void UnprivilegedSheetTest::pickingARefusedPortShowsTheReasonAndStaysNotUsed()
     QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
     QCOMPARE(page->PreviousDevice(), QStringLiteral("Not Used"));
     QVERIFY(!ctrl.SerialControl(5));
+    ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
+}
+
+// A line setting changed after the port lost its permission: the port does
+// not open again; the sheet says why and the port is "Not Used".
+void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
+{
+    PseudoTerminal pty5;
+    QVERIFY(pty5.isOpen());
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(pty5.slavePath()).toLocal8Bit());
+    CSerialBridgeCtrl ctrl;
+    std::unique_ptr<CPropertySheetEx2> sheet = ctrl.CreatePortSetupSheet();
+    QCOMPARE(sheet->PageCount(), 1);
+    CPPComSetup* page = sheet->Page(0);
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    Pick(page, CPPComSetup::IDC_DEVICE, kLogger);
+    QCOMPARE(ctrl.GetInstalledDevice("COM5"), kLogger);
+    QVERIFY(ctrl.SerialControl(5)->GetPortOpen());
+
+    QVERIFY(::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0) == 0);
+    boxes.answer(IDOK);
+    Pick(page, CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
+    QCOMPARE(boxes.texts().size(), 2);
+    const QString text = boxes.texts().at(1);
+    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + pty5.slavePath()
+                 + QStringLiteral(": Permission denied. ")),
+        qPrintable(text));
+    QCOMPARE(ctrl.GetInstalledDevice("COM5"), QStringLiteral("Not Used"));
+    QVERIFY(!ctrl.SerialControl(5));
+    QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
     ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
 }
 
