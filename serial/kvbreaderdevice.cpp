@@ -172,7 +172,9 @@ void CKVBReaderDevice::ToggleSpeed(CMSComm* comm)
 
 bool CKVBReaderDevice::StartReading(CMSComm* comm)
 {
-    if (IsBusy())
+    // A port whose device went away reads nothing: say so instead of
+    // waiting for records that cannot come.
+    if (IsBusy() || !comm->GetPortOpen())
         return false;
     SetHighSpeed(comm, true);
     comm->SetInBufferCount(0);

@@ -591,6 +591,8 @@ void SerialBridgeTest::vanishedReaderEndsTheReading()
     double date = 1.0;
     QVERIFY(b.ctrl->KVBGetClock("COM3", &date)); // answers at once: no port
     QCOMPARE(date, 0.0);
+    QVERIFY(!b.ctrl->KVBStartReading("COM3")); // nothing can come: refused
+    QVERIFY(!b.reader()->IsReading());
 }
 
 // Five records (105 bytes) are fewer than the receive threshold: they wait
