@@ -17,6 +17,8 @@
 #include <optional>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -44,12 +46,15 @@ QString CanonicalPath(const QString& path)
 
 // True when another holder put the device in exclusive mode, or the device
 // refuses to open for that reason.
-bool HeldExclusively(const QString& path, QString* why)
+bool HeldExclusively(const QString& path, QString* why, int* error = nullptr)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
+        const int e = errno;
         if (why)
-            *why = QString::fromLocal8Bit(strerror(errno));
+            *why = QString::fromLocal8Bit(strerror(e));
+        if (error)
+            *error = e;
         return true;
     }
     int exclusive = 0;
@@ -62,11 +67,27 @@ bool HeldExclusively(const QString& path, QString* why)
     if (!isTty) {
         if (why)
             *why = QStringLiteral("not a serial device");
+        if (error)
+            *error = ENOTTY;
         return true;
     }
     if (exclusive && why)
         *why = QStringLiteral("port in use by another program");
+    if (exclusive && error)
+        *error = EBUSY;
     return exclusive != 0;
+}
+
+// The group that grants access to the device; empty when the user owns it
+// (then no group helps) or when it cannot be told.
+QString OwningGroup(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == ::geteuid())
+        return {};
+    if (const group* g = ::getgrgid(st.st_gid))
+        return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(st.st_gid);
 }
 
 // "COM3=/dev/pts/5;COM4=/dev/ttyUSB0" from the environment; nullopt when unset.
@@ -152,6 +173,20 @@ QMap<int, QString> RegistryMap()
 QString ComPortName(int port)
 {
     return QStringLiteral("COM%1").arg(port);
+}
+
+bool ComPortMapFromEnvironment()
+{
+    return qEnvironmentVariableIsSet("MARLOG_COMPORT_MAP");
+}
+
+QString PermissionAdvice(const QString& path, const QString& group)
+{
+    if (group.isEmpty() || group == QLatin1String("root"))
+        return QStringLiteral("You may not open %1: ask the administrator for access to it.").arg(path);
+    return QStringLiteral("You may not open %1: your user must be in the group \"%2\" that owns it "
+                          "(for example: sudo usermod -aG %2 $USER); log out and log in again after adding it.")
+        .arg(path, group);
 }
 
 QString ComPortPath(int port)
@@ -259,6 +294,68 @@ bool CMSComm::ProbePort(int port)
     return !HeldExclusively(path, nullptr);
 }
 
+CMSComm::PortState CMSComm::DescribePort(int port)
+{
+    PortState state;
+    state.port = port;
+    state.path = ComPortPath(port);
+    if (state.path.isEmpty()) {
+        state.problem = PortProblem::NotMapped;
+        state.reason = ComPortMapFromEnvironment()
+            ? QStringLiteral("not named in MARLOG_COMPORT_MAP")
+            : QStringLiteral("no serial device on this number");
+        return state;
+    }
+    {
+        QMutexLocker lock(&g_openMutex);
+        if (OpenPaths().contains(CanonicalPath(state.path))) {
+            state.problem = PortProblem::OpenHere;
+            state.reason = QStringLiteral("open in this program");
+            return state;
+        }
+    }
+    int error = 0;
+    if (!HeldExclusively(state.path, &state.reason, &error)) {
+        state.problem = PortProblem::None;
+        state.reason.clear();
+        return state;
+    }
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        state.problem = PortProblem::Permission;
+        state.group = OwningGroup(state.path);
+        break;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        state.problem = PortProblem::NoDevice;
+        break;
+    case EBUSY:
+        state.problem = PortProblem::Busy;
+        break;
+    case ENOTTY:
+        state.problem = PortProblem::NotSerial;
+        break;
+    default:
+        state.problem = PortProblem::Other;
+        break;
+    }
+    return state;
+}
+
+QString CMSComm::DescribePortProblem(const PortState& state)
+{
+    const QString name = ComPortName(state.port);
+    if (state.path.isEmpty())
+        return QStringLiteral("%1: %2").arg(name, state.reason);
+    QString line = QStringLiteral("%1 = %2: %3").arg(name, state.path,
+        state.problem == PortProblem::None ? QStringLiteral("free") : state.reason);
+    if (state.problem == PortProblem::Permission)
+        line += QStringLiteral(". ") + PermissionAdvice(state.path, state.group);
+    return line;
+}
+
 bool CMSComm::SetPortOpen(bool open)
 {
     if (!open) {
@@ -281,8 +378,11 @@ bool CMSComm::SetPortOpen(bool open)
             return false;
         }
         QString why;
-        if (HeldExclusively(path, &why)) {
-            m_lastError = QStringLiteral("%1: %2").arg(ComPortName(m_commPort), why);
+        int error = 0;
+        if (HeldExclusively(path, &why, &error)) {
+            m_lastError = QStringLiteral("%1 = %2: %3").arg(ComPortName(m_commPort), path, why);
+            if (error == EACCES || error == EPERM)
+                m_lastError += QStringLiteral(". ") + PermissionAdvice(path, OwningGroup(path));
             return false;
         }
         OpenPaths().insert(canonical);
@@ -291,7 +391,7 @@ bool CMSComm::SetPortOpen(bool open)
     d->port = new QSerialPort(this);
     d->port->setPortName(path);
     if (!d->port->open(QIODevice::ReadWrite)) {
-        m_lastError = QStringLiteral("%1: %2").arg(ComPortName(m_commPort), d->port->errorString());
+        m_lastError = QStringLiteral("%1 = %2: %3").arg(ComPortName(m_commPort), path, d->port->errorString());
         release();
         return false;
     }
@@ -436,7 +536,20 @@ void CMSComm::onError(int error)
         if (!d->port)
             return;
         m_lastError = QStringLiteral("%1: the device is gone").arg(ComPortName(m_commPort));
+        // What arrived before the device went stays readable: the owner
+        // parses it when it ends its reading.
+        QByteArray unread = std::move(m_in);
+        unread += d->port->readAll();
+        const int fd = d->port->handle();
+        char chunk[4096];
+        for (pollfd pfd { fd, POLLIN, 0 }; fd >= 0 && ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            unread.append(chunk, n);
+        }
         release();
+        m_in = std::move(unread);
         emit PortLost();
     });
 }
@@ -459,7 +572,7 @@ void CMSComm::pullKernel()
 short CMSComm::GetInBufferCount()
 {
     if (!d->port)
-        return 0;
+        return short(std::min<qint64>(m_in.size(), 32767)); // left over from a lost device
     qint64 count = m_in.size() + d->port->bytesAvailable();
     int kernel = 0;
     if (::ioctl(d->port->handle(), FIONREAD, &kernel) == 0 && kernel > 0)
@@ -486,10 +599,10 @@ void CMSComm::SetOutBufferCount(short count)
 
 QByteArray CMSComm::GetInput()
 {
-    if (!d->port)
-        return {};
-    m_in += d->port->readAll();
-    pullKernel();
+    if (d->port) {
+        m_in += d->port->readAll();
+        pullKernel();
+    }
     QByteArray out;
     if (m_inputLen > 0 && m_in.size() > m_inputLen) {
         out = m_in.left(m_inputLen);

@@ -23,7 +23,10 @@
 //  * Output is on the wire (drained) when SetOutput returns.
 //  * A port open elsewhere, in this program or in another, cannot be opened;
 //    the failure is in LastError().
-//  * A device that vanishes closes the port and emits PortLost().
+//  * A device that vanishes closes the port and emits PortLost(); the bytes
+//    that arrived before and were not read yet stay for Input (and count in
+//    InBufferCount) until they are read, discarded or the port is opened or
+//    closed again.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -117,6 +120,21 @@ public:
     // right now without sharing (not open in this program nor elsewhere).
     static bool ProbePort(int port);
 
+    // What a port is and whether it can be opened now, with the reason
+    // when it cannot.
+    enum class PortProblem { None, NotMapped, NoDevice, Permission, Busy, OpenHere, NotSerial, Other };
+    struct PortState {
+        int port = 0;
+        QString path;                 // the device path, empty when not mapped
+        PortProblem problem = PortProblem::NotMapped;
+        QString reason;               // the system's reason, empty when free
+        QString group;                // the group owning the device file
+    };
+    static PortState DescribePort(int port);
+    // One line for people: "COM3 = /dev/ttyUSB0: Permission denied", with
+    // what to do when the reason is a permission.
+    static QString DescribePortProblem(const PortState& state);
+
 signals:
     // The notification; read GetCommEvent() inside the handler.
     void OnComm();
@@ -164,5 +182,10 @@ MARLOG_PLATFORM_EXPORT bool ApplySerialSettings(termios* tio, const SerialSettin
 
 // The device path of "COM<port>", empty when the port maps to nothing.
 MARLOG_PLATFORM_EXPORT QString ComPortPath(int port);
+// True when MARLOG_COMPORT_MAP is set: it is then the whole map.
+MARLOG_PLATFORM_EXPORT bool ComPortMapFromEnvironment();
+// What to do when a device may not be opened: the group that owns it
+// (empty when unknown) and the device path.
+MARLOG_PLATFORM_EXPORT QString PermissionAdvice(const QString& path, const QString& group);
 // "COM%d".
 MARLOG_PLATFORM_EXPORT QString ComPortName(int port);

@@ -55,6 +55,41 @@ void CComDevice::EndReading(CMSComm* comm, bool notify)
         m_host->PostReadingState(false, comm->GetCommPort());
 }
 
+QStringList CComDevice::AllowedValues(LineSetting setting) const
+{
+    switch (setting) {
+    case LineSetting::BaudRate: return m_allowedBaudRates;
+    case LineSetting::DataBits: return m_allowedDataBits;
+    case LineSetting::FlowControl: return m_allowedFlowControls;
+    case LineSetting::Parity: return m_allowedParities;
+    case LineSetting::StopBits: return m_allowedStopBits;
+    }
+    return {};
+}
+
+QString CComDevice::LineValue(LineSetting setting) const
+{
+    switch (setting) {
+    case LineSetting::BaudRate: return GetBaudRate(true);
+    case LineSetting::DataBits: return m_dataBits;
+    case LineSetting::FlowControl: return m_flowControl;
+    case LineSetting::Parity: return m_parity;
+    case LineSetting::StopBits: return m_stopBits;
+    }
+    return {};
+}
+
+void CComDevice::SetLineValue(LineSetting setting, const QString& value)
+{
+    switch (setting) {
+    case LineSetting::BaudRate: SetBaudRate(value); break;
+    case LineSetting::DataBits: m_dataBits = value; break;
+    case LineSetting::FlowControl: m_flowControl = value; break;
+    case LineSetting::Parity: m_parity = value; break;
+    case LineSetting::StopBits: m_stopBits = value; break;
+    }
+}
+
 QString CComDevice::BuildSettingsString(bool high) const
 {
     char parity = 'N';

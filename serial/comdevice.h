@@ -80,6 +80,15 @@ public:
     ISerialDeviceHost* Host() const { return m_host; }
     const CRawRecord& RecordUnderAssembly() const { return m_record; }
 
+    // The line settings as the set-up shows and changes them: the values a
+    // setting offers and its current text. The baud rate is the high one;
+    // setting it sets the normal and the high rate alike (SetBaudRate).
+    enum class LineSetting { BaudRate, DataBits, FlowControl, Parity, StopBits };
+    QStringList AllowedValues(LineSetting setting) const;
+    QString LineValue(LineSetting setting) const;
+    void SetLineValue(LineSetting setting, const QString& value);
+
+protected:
     // Values the set-up offers and the current settings (texts).
     QStringList m_allowedBaudRates;
     QStringList m_allowedDataBits;
@@ -91,7 +100,10 @@ public:
     QString m_parity;
     QString m_stopBits;
 
-protected:
+    // Expires when the device is destroyed: a step that runs an event loop
+    // (a message box) keeps a weak copy and checks it afterwards.
+    std::shared_ptr<void> m_alive = std::make_shared<int>(0);
+
     // Closes an open port and gives the line its pause before new settings.
     static void ClosePortForConfiguring(CMSComm* comm);
 

@@ -172,7 +172,9 @@ void CKVBReaderDevice::ToggleSpeed(CMSComm* comm)
 
 bool CKVBReaderDevice::StartReading(CMSComm* comm)
 {
-    if (IsBusy())
+    // A port whose device went away reads nothing: say so instead of
+    // waiting for records that cannot come.
+    if (IsBusy() || !comm->GetPortOpen())
         return false;
     SetHighSpeed(comm, true);
     comm->SetInBufferCount(0);
@@ -321,14 +323,33 @@ void CKVBReaderDevice::beginFlow()
 
 void CKVBReaderDevice::after(int ms, std::function<void()> step)
 {
-    if (m_flow)
-        QTimer::singleShot(ms, Qt::PreciseTimer, m_flow.get(), std::move(step));
+    if (!m_flow)
+        return;
+    // A timer of the flow: stopped when the flow ends, gone with it.
+    auto* timer = new QTimer(m_flow.get());
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, m_flow.get(), [timer, step = std::move(step)] {
+        timer->deleteLater();
+        step();
+    });
+    timer->start(ms);
+}
+
+void CKVBReaderDevice::dropFlow()
+{
+    if (!m_flow)
+        return;
+    // No step of the ended flow may run any more; the object itself goes
+    // later, since we may be inside one of its steps.
+    for (QTimer* timer : m_flow->findChildren<QTimer*>())
+        timer->stop();
+    m_flow.release()->deleteLater();
 }
 
 void CKVBReaderDevice::finishFlow(Command command, bool result)
 {
-    if (m_flow)
-        m_flow.release()->deleteLater(); // we may be inside one of its steps
+    dropFlow();
     m_mode = ModeIdle;
     if (m_commandDone)
         m_commandDone(command, result);
@@ -340,7 +361,7 @@ void CKVBReaderDevice::Abandon()
         return;
     if (m_host)
         m_host->AbandonCommandWindows(m_commPort);
-    m_flow.release()->deleteLater();
+    dropFlow();
     m_mode = ModeIdle;
     m_sendBuffer.clear();
     m_receiveBuffer.clear();
@@ -352,15 +373,20 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
         return false;
     m_commPort = comm->GetCommPort();
     beginFlow(); // refuses other commands from here on, also while the question is up
+    // The box runs an event loop: the device may be removed, or the control
+    // destroyed, while it is up. Nothing of this object is touched then.
+    const std::weak_ptr<void> alive = m_alive;
     const bool yes = m_host && m_host->ShowMessage(kEraseQuestion, ISerialDeviceHost::Box::YesNoQuestion);
+    if (alive.expired())
+        return false;
     if (!m_flow)
         return false; // abandoned while the question was up
     if (!yes) {
-        m_flow.reset();
+        dropFlow();
         return false;
     }
-    if (m_host)
-        m_host->KillReadingTimer(comm->GetCommPort());
+    // The reading timer is left alone: an end of reading it has pending
+    // (an idle byte) still posts its Passive.
     m_mode = ModeErasing;
     m_sendBuffer = QByteArray(1, kvb::kErase);
     SendBytes(comm, m_sendBuffer);
@@ -374,8 +400,13 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
 void CKVBReaderDevice::erasePoll(CMSComm* comm)
 {
     auto timedOut = [&] {
-        if (m_host)
+        if (m_host) {
+            // A modal box: the device may go while it is up.
+            const std::weak_ptr<void> alive = m_alive;
             m_host->ShowMessage(kEraseTimeout, ISerialDeviceHost::Box::Information);
+            if (alive.expired() || !m_flow)
+                return;
+        }
         m_sendBuffer.clear();
         m_receiveBuffer.clear();
         finishFlow(Command::Erase, false);
@@ -424,9 +455,7 @@ bool CKVBReaderDevice::SelfCheck(CMSComm* comm)
     if (m_reading || IsBusy())
         return false;
     m_commPort = comm->GetCommPort();
-    beginFlow();
-    if (m_host)
-        m_host->KillReadingTimer(comm->GetCommPort());
+    beginFlow(); // the reading timer is left alone, as for the erase
     // Listen before asking, so that an early answer is not lost.
     m_mode = ModeSelfCheck;
     m_sendBuffer.clear();

@@ -79,6 +79,7 @@ private:
     void recordEnd(CMSComm* comm, CRawRecord& record);
     bool parseReply(CMSComm* comm, double* date);
     void beginFlow();
+    void dropFlow();
     void finishFlow(Command command, bool result);
     void after(int ms, std::function<void()> step);
     void erasePoll(CMSComm* comm);

@@ -15,8 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace serialbridge;
@@ -119,11 +122,11 @@ void CPPComSetup::RefreshFromDevice()
     if (device) {
         m_previousDevice = device->TypeName();
         m_device->setCurrentIndex(std::max(0, int(names.indexOf(m_previousDevice))));
-        Fill(m_baudRate, device->m_allowedBaudRates, device->GetBaudRate(true));
-        Fill(m_dataBits, device->m_allowedDataBits, device->m_dataBits);
-        Fill(m_flowControl, device->m_allowedFlowControls, device->m_flowControl);
-        Fill(m_parity, device->m_allowedParities, device->m_parity);
-        Fill(m_stopBits, device->m_allowedStopBits, device->m_stopBits);
+        using S = CComDevice::LineSetting;
+        const std::pair<QComboBox*, S> boxes[] = { { m_baudRate, S::BaudRate }, { m_dataBits, S::DataBits },
+            { m_flowControl, S::FlowControl }, { m_parity, S::Parity }, { m_stopBits, S::StopBits } };
+        for (const auto& [box, setting] : boxes)
+            Fill(box, device->AllowedValues(setting), device->LineValue(setting));
         showPicture(device->GetBitmapId());
         return;
     }
@@ -141,8 +144,13 @@ void CPPComSetup::OnSelEndOkDevice()
         update();
         return;
     }
+    // The boxes run event loops: the sheet (a child of the control) may go
+    // while one is up.
+    const QPointer<CPPComSetup> self(this);
     const int answer = marlog::ui::ShowMessageBox(QStringLiteral("Change device connected to COM port?"), kCaption,
         MB_YESNO | MB_ICONQUESTION, this, marlog::ui::WithoutOwner::ShownAlone);
+    if (!self)
+        return;
     if (answer != IDYES) {
         m_device->setCurrentIndex(std::max(0, m_device->findText(m_previousDevice)));
         update();
@@ -156,9 +164,11 @@ void CPPComSetup::OnSelEndOkDevice()
         return;
     }
     if (!m_control->SetPortDevice(m_port, picked)) {
-        // The port could not be given a serial control.
-        marlog::ui::ShowMessageBox(QStringLiteral("Cannot create MSComm ActiveX control!"), kCaption,
-            MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
+        // The port could not be opened: the message, then the system's
+        // reason; the port stays "Not Used".
+        showOpenFailure(m_control->LastPortError());
+        if (!self)
+            return;
         m_control->RemovePortDevice(m_port);
     }
     RefreshFromDevice();
@@ -171,38 +181,41 @@ void CPPComSetup::changeSetting(Setting setting)
     CMSComm* comm = m_control->SerialControl(m_port);
     if (!device || !comm)
         return;
-    QString* value = nullptr;
+    using S = CComDevice::LineSetting;
     QComboBox* box = nullptr;
+    S line = S::BaudRate;
     switch (setting) {
-    case Setting::BaudRate:
-        box = m_baudRate;
-        break;
-    case Setting::DataBits:
-        box = m_dataBits, value = &device->m_dataBits;
-        break;
-    case Setting::FlowControl:
-        box = m_flowControl, value = &device->m_flowControl;
-        break;
-    case Setting::Parity:
-        box = m_parity, value = &device->m_parity;
-        break;
-    case Setting::StopBits:
-        box = m_stopBits, value = &device->m_stopBits;
-        break;
+    case Setting::BaudRate: box = m_baudRate, line = S::BaudRate; break;
+    case Setting::DataBits: box = m_dataBits, line = S::DataBits; break;
+    case Setting::FlowControl: box = m_flowControl, line = S::FlowControl; break;
+    case Setting::Parity: box = m_parity, line = S::Parity; break;
+    case Setting::StopBits: box = m_stopBits, line = S::StopBits; break;
     }
     const QString text = box->currentText();
-    if ((value ? *value : device->GetBaudRate(true)) == text)
+    if (device->LineValue(line) == text)
         return;
-    if (value)
-        *value = text;
-    else
-        device->SetBaudRate(text);
+    device->SetLineValue(line, text);
     if (comm->GetPortOpen()) {
         comm->SetPortOpen(false);
         WaitMilliseconds(kReconfigurePauseMs);
     }
     device->ConfigurePort(comm);
+    if (!comm->GetPortOpen()) {
+        // The port no longer opens (its device went, or its permission):
+        // nothing stays installed on it, and the user is told why.
+        const QString why = comm->LastError();
+        m_control->RemovePortDevice(m_port);
+        RefreshFromDevice();
+        showOpenFailure(why);
+        return;
+    }
     device->EndReading(comm, false);
+}
+
+void CPPComSetup::showOpenFailure(const QString& why)
+{
+    marlog::ui::ShowMessageBox(kCannotCreateControl + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+        kCaption, MB_OK | MB_ICONSTOP, this, marlog::ui::WithoutOwner::ShownAlone);
 }
 
 void CPPComSetup::OnSelEndOkBaudRate()
@@ -240,6 +253,16 @@ CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent)
     m_captionFont.setPixelSize(18);
     m_captionFont.setItalic(true);
     m_tabs = new QTabWidget(this);
+    m_portList = new QTreeWidget(this);
+    m_portList->setObjectName(QStringLiteral("PortList"));
+    m_portList->setHeaderLabels({ QStringLiteral("Port"), QStringLiteral("Device"), QStringLiteral("Can be opened now") });
+    m_portList->setRootIsDecorated(false);
+    m_portList->setWordWrap(true);
+    m_portList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_portList->header()->setStretchLastSection(true);
+    m_mapNote = new QLabel(this);
+    m_mapNote->setWordWrap(true);
+    m_mapNote->hide();
     m_close = new QPushButton(QStringLiteral("Close"), this);
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
@@ -248,6 +271,8 @@ CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent)
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_portList);
+    layout->addWidget(m_mapNote);
     layout->addLayout(buttons);
 }
 
@@ -255,6 +280,29 @@ void CPropertySheetEx2::AddPage(CPPComSetup* page, const QString& tabCaption)
 {
     m_tabs->addTab(page, tabCaption);
     m_tabs->setCurrentIndex(0);
+}
+
+void CPropertySheetEx2::SetPortList(const QList<PortRow>& rows, bool mapFromEnvironment)
+{
+    m_portList->clear();
+    for (const PortRow& row : rows) {
+        auto* item = new QTreeWidgetItem(m_portList, { row.name, row.path, row.state });
+        item->setToolTip(2, row.state);
+    }
+    m_portList->resizeColumnToContents(0);
+    m_portList->resizeColumnToContents(1);
+    m_portList->resizeColumnToContents(2);
+    // Room for every row (a few ports), without growing without end.
+    const int rowHeight = std::max(m_portList->sizeHintForRow(0), fontMetrics().height() + 4);
+    m_portList->setFixedHeight(m_portList->header()->sizeHint().height() + rowHeight * std::clamp(int(rows.size()), 2, 6) + 6);
+    QStringList notes;
+    for (const PortRow& row : rows)
+        if (!row.advice.isEmpty())
+            notes << row.name + QStringLiteral(": ") + row.advice;
+    if (mapFromEnvironment)
+        notes << QStringLiteral("The ports come from MARLOG_COMPORT_MAP, which replaces the computer's own port map.");
+    m_mapNote->setText(notes.join(QLatin1Char('\n')));
+    m_mapNote->setVisible(!notes.isEmpty());
 }
 
 int CPropertySheetEx2::PageCount() const

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 
 class CPPComSetup : public QWidget {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
 private:
     enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
     void changeSetting(Setting setting);
+    // The fixed message, then the system's reason.
+    void showOpenFailure(const QString& why);
     void showPicture(int bitmapId);
 
     CSerialBridgeCtrl* m_control;
@@ -71,6 +74,16 @@ public:
     CPropertySheetEx2(const QString& caption, QWidget* parent = nullptr);
 
     void AddPage(CPPComSetup* page, const QString& tabCaption);
+    // The list of ports under the pages: COM name, device path and whether
+    // it can be opened now (or why not).
+    struct PortRow {
+        QString name;
+        QString path;
+        QString state;
+        QString advice; // what to do about it, shown under the list
+    };
+    void SetPortList(const QList<PortRow>& rows, bool mapFromEnvironment);
+    QTreeWidget* PortList() const { return m_portList; }
     int PageCount() const;
     CPPComSetup* Page(int index) const;
     QTabWidget* Tabs() const { return m_tabs; }
@@ -82,6 +95,8 @@ protected:
 
 private:
     QTabWidget* m_tabs;
+    QTreeWidget* m_portList;
+    QLabel* m_mapNote;
     QPushButton* m_close;
     QFont m_captionFont;
 };

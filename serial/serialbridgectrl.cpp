@@ -60,7 +60,9 @@ void CSerialBridgeCtrl::ScanPorts()
     for (int port = kFirstPort; port <= kLastPort; ++port) {
         if (m_serialControls.contains(port))
             continue;
-        m_availability[port] = CMSComm::ProbePort(port) ? 1 : 0;
+        const CMSComm::PortState state = CMSComm::DescribePort(port);
+        m_probed[port] = state;
+        m_availability[port] = state.problem == CMSComm::PortProblem::None ? 1 : 0;
     }
     for (int port = kFirstPort; port <= kLastPort; ++port) {
         const auto entry = m_availability.constFind(port);
@@ -68,7 +70,8 @@ void CSerialBridgeCtrl::ScanPorts()
             dropDevice(port);
             dropSerialControl(port);
         } else if (m_devices.contains(port) && !m_serialControls.contains(port)) {
-            makeSerialControl(port);
+            if (!makeSerialControl(port))
+                qWarning("SerialBridge: %s", qPrintable(m_lastPortError));
         }
     }
 }
@@ -76,6 +79,35 @@ void CSerialBridgeCtrl::ScanPorts()
 int CSerialBridgeCtrl::Availability(int port) const
 {
     return m_availability.value(port, -1);
+}
+
+CMSComm::PortState CSerialBridgeCtrl::ProbedPort(int port) const
+{
+    if (const auto it = m_probed.constFind(port); it != m_probed.cend())
+        return *it;
+    CMSComm::PortState state;
+    state.port = port;
+    return state;
+}
+
+QString CSerialBridgeCtrl::PortProblemsReport() const
+{
+    QStringList lines;
+    bool anyMapped = false;
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        const CMSComm::PortState state = ProbedPort(port);
+        if (state.path.isEmpty())
+            continue;
+        anyMapped = true;
+        if (state.problem != CMSComm::PortProblem::None && !m_serialControls.contains(port))
+            lines << CMSComm::DescribePortProblem(state);
+    }
+    if (ComPortMapFromEnvironment())
+        lines << QStringLiteral("MARLOG_COMPORT_MAP is set; it is the whole port map, so no other serial device "
+                                "of this computer is used.");
+    else if (!anyMapped)
+        lines << QStringLiteral("No serial device was found on this computer.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool CSerialBridgeCtrl::makeSerialControl(int port)
@@ -87,23 +119,35 @@ bool CSerialBridgeCtrl::makeSerialControl(int port)
     m_serialControls.set(port, comm);
     connect(comm, &CMSComm::OnComm, this, [this, port] { onCommPort(port); });
     connect(comm, &CMSComm::PortLost, this, [this, port] { onPortLost(port); });
-    (*m_devices.find(port))->ConfigurePort(comm);
-    return true;
+    return openPort(port, comm);
+}
+
+bool CSerialBridgeCtrl::openPort(int port, CMSComm* comm)
+{
+    Device(port)->ConfigurePort(comm);
+    if (comm->GetPortOpen())
+        return true;
+    // The port could not be opened after all: nothing is installed on it.
+    m_lastPortError = comm->LastError();
+    RemovePortDevice(port);
+    return false;
 }
 
 bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
 {
-    if (Availability(port) != 1 && !m_serialControls.contains(port))
+    m_lastPortError.clear();
+    if (Availability(port) != 1 && !m_serialControls.contains(port)) {
+        m_lastPortError = CMSComm::DescribePortProblem(ProbedPort(port));
         return false;
+    }
     auto device = MakeDevice(m_deviceTypes, typeName);
-    if (!device)
+    if (!device) {
+        m_lastPortError = QStringLiteral("no device type \"%1\"").arg(typeName);
         return false;
+    }
     adoptDevice(port, std::move(device));
-    if (CMSComm* comm = SerialControl(port))
-        (*m_devices.find(port))->ConfigurePort(comm);
-    else
-        makeSerialControl(port);
-    return true;
+    CMSComm* comm = SerialControl(port);
+    return comm ? openPort(port, comm) : makeSerialControl(port);
 }
 
 void CSerialBridgeCtrl::adoptDevice(int port, std::unique_ptr<CComDevice> device)
@@ -225,8 +269,13 @@ void CSerialBridgeCtrl::onPortLost(int port)
         return;
     KillReadingTimer(port);
     device->Abandon();
+    // The control kept what arrived before the loss: the end of reading
+    // parses it, so every whole record is queued before the port is told
+    // gone.
     device->EndReading(comm, true);
     KillReadingTimer(port);
+    comm->SetInBufferCount(0);
+    emit DeviceLost(ComPortName(port));
 }
 
 void CSerialBridgeCtrl::SetReadingTimer(int port, int periodMs)
@@ -388,8 +437,12 @@ void CSerialBridgeCtrl::ShowPortSetupDialog()
     for (int port = kFirstPort; port <= kLastPort; ++port)
         anyFree = anyFree || Availability(port) == 1;
     if (!anyFree) {
-        marlog::ui::ShowMessageBox(kNoPorts, kCaption, MB_OK | MB_ICONEXCLAMATION, this,
-            marlog::ui::WithoutOwner::ShownAlone);
+        // The fixed text, then why each port that exists cannot be used.
+        const QString why = PortProblemsReport();
+        if (!why.isEmpty())
+            qWarning("SerialBridge: no port can be opened:\n%s", qPrintable(why));
+        marlog::ui::ShowMessageBox(why.isEmpty() ? kNoPorts : kNoPorts + QStringLiteral("\n\n") + why, kCaption,
+            MB_OK | MB_ICONEXCLAMATION, this, marlog::ui::WithoutOwner::ShownAlone);
         return;
     }
     // The sheet is the control's child: it goes with the control, also
@@ -406,6 +459,25 @@ std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
     for (int port = kFirstPort; port <= kLastPort; ++port)
         if (Availability(port) == 1)
             sheet->AddPage(new CPPComSetup(this, port), ComPortName(port));
+    // Which COM name is which device, and whether it can be opened now.
+    QList<CPropertySheetEx2::PortRow> rows;
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        const CMSComm::PortState state = ProbedPort(port);
+        CMSComm* comm = SerialControl(port);
+        if (state.path.isEmpty() && !comm)
+            continue;
+        CPropertySheetEx2::PortRow row { ComPortName(port), state.path, {} };
+        if (comm && comm->GetPortOpen())
+            row.state = QStringLiteral("open here: ") + Device(port)->TypeName();
+        else if (state.problem == CMSComm::PortProblem::None)
+            row.state = QStringLiteral("can be opened");
+        else
+            row.state = state.reason;
+        if (!comm && state.problem == CMSComm::PortProblem::Permission)
+            row.advice = PermissionAdvice(state.path, state.group);
+        rows << row;
+    }
+    sheet->SetPortList(rows, ComPortMapFromEnvironment());
     return sheet;
 }
 
@@ -455,10 +527,11 @@ int CSerialBridgeCtrl::GetCurrentNumberOfRecords()
 
 void CSerialBridgeCtrl::ShowRawDataReadings()
 {
-    if (!m_recordsWindow)
-        m_recordsWindow = std::make_unique<CIncomingRecordsDialog>(this);
+    // An open window is left as it is (not raised, not moved).
+    if (m_recordsWindow)
+        return;
+    m_recordsWindow = std::make_unique<CIncomingRecordsDialog>(this);
     m_recordsWindow->show();
-    m_recordsWindow->raise();
 }
 
 bool CSerialBridgeCtrl::GetNextRecord(double* pDATE, WordArray* pVARIANT)
@@ -513,10 +586,12 @@ bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
             dropDevice(port);
             continue;
         }
-        if (CMSComm* comm = SerialControl(port)) // a port named twice: the last entry holds
-            Device(port)->ConfigurePort(comm);
-        else
-            makeSerialControl(port);
+        CMSComm* comm = SerialControl(port); // a port named twice: the last entry holds
+        if (!(comm ? openPort(port, comm) : makeSerialControl(port))) {
+            // Free at the probe, refused when opened: not installed.
+            qWarning("SerialBridge: %s", qPrintable(m_lastPortError));
+            emit ErrorPortUsedByOtherApplication(ComPortName(port));
+        }
     }
     return true;
 }

@@ -25,6 +25,7 @@
 #include "rawrecord.h"
 
 #include "interfaces/types.h"
+#include "platform/serialcomm.h"
 
 #include <QHash>
 #include <QMap>
@@ -79,6 +80,10 @@ public slots:
     // to a reader.
     bool KVBStartReading(const QString& Port);
     bool KVBStopReading(const QString& Port);
+    // Erase and self-check: TRUE means the command has started (the erase
+    // question is answered inside); the outcome comes later with
+    // KVBEraseDone / KVBSelfCheckDone. FALSE: no such reader, or another
+    // command runs on the port.
     bool KVBErase(const QString& Port);
     bool KVBSelfCheck(const QString& Port);
     bool KVBReset(const QString& Port);
@@ -94,9 +99,16 @@ signals:
     void Active(const QString& Port);
     void Passive(const QString& Port);
     void KVBLastRecordReceived(const QString& Port); // declared for hosts; never fired
-    // Outcomes of the commands that run over time.
+    // Outcomes of the commands that run over time: KVBErase and
+    // KVBSelfCheck return TRUE once the command has started, not when it
+    // succeeded; these say how it went (erased / passed). An abandoned
+    // command reports nothing.
     void KVBEraseDone(const QString& Port, bool erased);
     void KVBSelfCheckDone(const QString& Port, bool passed);
+    // The port's device went away (a USB adapter pulled, a cable knocked):
+    // the port is closed, its reading has ended and every whole record that
+    // had arrived was queued (and announced) before this event.
+    void DeviceLost(const QString& Port);
 
 public:
     // The probe: availability of every port, devices of ports that are
@@ -104,10 +116,21 @@ public:
     void ScanPorts();
     // 1 free when last probed, 0 absent or taken, -1 no entry.
     int Availability(int port) const;
+    // What the last probe found for a port: its device path and, when it
+    // could not be opened, why.
+    CMSComm::PortState ProbedPort(int port) const;
+    // Why the last SetPortDevice failed (the port, its device path and the
+    // system's reason), empty after a success.
+    QString LastPortError() const { return m_lastPortError; }
+    // One line per port that maps to a device and cannot be opened, with
+    // what the map is made of: for messages and the log.
+    QString PortProblemsReport() const;
     // Sets a port up with a device of the named type (the port set-up and
-    // set-up files use this); false when the port is not free or the type
-    // is unknown. A device already on the port is replaced. Invokable by
-    // name, for hosts that reach the control through the plug-in module.
+    // set-up files use this); false when the port is not free, the type is
+    // unknown or the port cannot be opened (LastPortError says why; the
+    // port is then "Not Used"). A device already on the port is replaced.
+    // Invokable by name, for hosts that reach the control through the
+    // plug-in module.
     Q_INVOKABLE bool SetPortDevice(int port, const QString& typeName);
     // The port set-up sheet with a page for every port free at the last
     // probe; ShowPortSetupDialog probes, runs it modally and deletes it.
@@ -151,7 +174,10 @@ protected:
 private:
     void onCommPort(int port);
     void onPortLost(int port);
+    // A serial control for the port, opened by its device; false (nothing
+    // left on the port, m_lastPortError says why) when it does not open.
     bool makeSerialControl(int port);
+    bool openPort(int port, CMSComm* comm);
     void adoptDevice(int port, std::unique_ptr<CComDevice> device);
     void dropDevice(int port);
     void dropSerialControl(int port);
@@ -163,6 +189,8 @@ private:
 
     std::unique_ptr<CIncomingRecordsDialog> m_recordsWindow;
     QMap<int, int> m_availability;
+    QMap<int, CMSComm::PortState> m_probed;
+    QString m_lastPortError;
     PortMap<std::unique_ptr<CComDevice>> m_devices;
     PortMap<CMSComm*> m_serialControls; // children of the control
     std::vector<std::unique_ptr<CComDevice>> m_deviceTypes;

@@ -19,6 +19,7 @@ inline const QString kSetupWrongVersion = QStringLiteral("Wrong file version. Ca
 inline const QString kSetupDamaged
     = QStringLiteral("The COM Server configuration file is damaged or incomplete.\nThe port setup was not changed.");
 inline const QString kSetupCaption = QStringLiteral("COM Ports Setup");
+inline const QString kCannotCreateControl = QStringLiteral("Cannot create MSComm ActiveX control!");
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
 inline const QString kBuildNumber = QStringLiteral("18");

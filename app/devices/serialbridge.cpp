@@ -46,6 +46,7 @@ bool CSerialBridge::Create()
     connect(window, SIGNAL(Active(QString)), this, SIGNAL(Active(QString)));
     connect(window, SIGNAL(Passive(QString)), this, SIGNAL(Passive(QString)));
     connect(window, SIGNAL(KVBLastRecordReceived(QString)), this, SIGNAL(KVBLastRecordReceived(QString)));
+    connect(window, SIGNAL(DeviceLost(QString)), this, SIGNAL(DeviceLost(QString)));
     return true;
 }
 

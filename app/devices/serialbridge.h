@@ -36,6 +36,8 @@ public:
     QStringList GetInstalledPorts();
     bool KVBStartReading(const QString& port);
     bool KVBStopReading(const QString& port);
+    // TRUE once the command has started, not when it succeeded: the
+    // control reports the outcome later with KVBEraseDone / KVBSelfCheckDone.
     bool KVBErase(const QString& port);
     bool KVBSelfCheck(const QString& port);
     bool KVBReset(const QString& port);
@@ -48,6 +50,8 @@ signals:
     void Active(const QString& port);
     void Passive(const QString& port);
     void KVBLastRecordReceived(const QString& port);
+    // The port's device went away; its whole records were announced first.
+    void DeviceLost(const QString& port);
 
 private:
     bool CallBool(const char* method, const QString& port);

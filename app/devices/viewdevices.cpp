@@ -37,6 +37,7 @@ CViewDevices::CViewDevices(CMarlogView* view)
         connect(bridge, &CSerialBridge::Active, this, &CViewDevices::OnPortActive);
         connect(bridge, &CSerialBridge::Passive, this, &CViewDevices::OnPortPassive);
         connect(bridge, &CSerialBridge::KVBLastRecordReceived, this, &CViewDevices::OnLastRecordReceived);
+        connect(bridge, &CSerialBridge::DeviceLost, this, &CViewDevices::OnDeviceLost);
     } else {
         delete bridge;
     }
@@ -288,6 +289,8 @@ void CViewDevices::OnNewRecordAvailable(const QString& port)
 void CViewDevices::OnPortActive(const QString& port)
 {
     const CMarlogDoc* doc = Document();
+    if (IsOwnPort(port))
+        m_portReading = true;
     if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
         StartLoggerAnimation(13, 21);
 }
@@ -295,6 +298,8 @@ void CViewDevices::OnPortActive(const QString& port)
 void CViewDevices::OnPortPassive(const QString& port)
 {
     const CMarlogDoc* doc = Document();
+    if (IsOwnPort(port))
+        m_portReading = false;
     if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
         StartLoggerAnimation(5, 12);
 }
@@ -302,6 +307,14 @@ void CViewDevices::OnPortPassive(const QString& port)
 void CViewDevices::OnLastRecordReceived(const QString&)
 {
     m_download->FinishDownload();
+}
+
+void CViewDevices::OnDeviceLost(const QString& port)
+{
+    if (IsOwnPort(port)) {
+        m_portReading = false;
+        m_download->ReaderLost(port);
+    }
 }
 
 // ---------------------------------------------------------------- port exchange

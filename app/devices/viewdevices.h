@@ -85,6 +85,9 @@ public:
     void OnPortActive(const QString& port);
     void OnPortPassive(const QString& port);
     void OnLastRecordReceived(const QString& port);
+    void OnDeviceLost(const QString& port);
+    // The document's port reads (between its Active and Passive).
+    bool PortReading() const { return m_portReading; }
 
 private:
     explicit CViewDevices(CMarlogView* view);
@@ -95,6 +98,7 @@ private:
     QPointer<CMarlogView> m_view;
     QPointer<CSerialBridge> m_serialBridge;
     CDownloadDriver* m_download = nullptr;
+    bool m_portReading = false;
 };
 
 // Exchanges the whole port set-ups of two views' controls (through

@@ -157,7 +157,42 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
         QObject::timerEvent(event);
         return;
     }
+    // The reader still reads but sent no whole record for the watchdog's
+    // time: a peer that talks without end. Stop it and say so.
+    CMarlogDoc* doc = Document();
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    if (doc && bridge && m_devices->PortReading()) {
+        const QString port = doc->m_strPort;
+        bridge->KVBStopReading(port);
+        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters)
+                     .arg(port)
+                     .arg(DownloadWatchdogPeriod / 1000)
+                     .arg(m_nRecordsRead));
+        return;
+    }
     FinishDownload();
+}
+
+void CDownloadDriver::ReaderLost(const QString& port)
+{
+    if (m_nWatchdogTimer == 0)
+        return; // no download runs
+    EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port).arg(m_nRecordsRead));
+}
+
+void CDownloadDriver::EndEarly(const QString& why)
+{
+    KillWatchdog();
+    CloseProgress();
+    m_showTimer.stop();
+    ShowCounters();
+    // The box runs an event loop: the document may be closed meanwhile.
+    const QPointer<CDownloadDriver> self(this);
+    CDocument::MessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    if (!self)
+        return;
+    StatusText(QStringLiteral("Ready"));
+    EndSteps(true); // the message said how many records were kept
 }
 
 void CDownloadDriver::Abandon()
@@ -173,13 +208,19 @@ void CDownloadDriver::FinishDownload()
     CloseProgress();
     m_showTimer.stop();
     StatusText(QStringLiteral("Ready"));
+    EndSteps(false);
+}
+
+void CDownloadDriver::EndSteps(bool quietWhenEmpty)
+{
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata)
         return;
     std::int32_t count = 0;
     doc->m_pRawdata->GetRecordCount(&count);
     if (count <= 0) {
-        CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb), MB_OK | MB_ICONINFORMATION);
+        if (!quietWhenEmpty)
+            CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb), MB_OK | MB_ICONINFORMATION);
         return;
     }
     DateSpan interval = DateSpan::fromDays(0);

@@ -22,6 +22,18 @@ inline constexpr int DownloadStartPause = 400;
 // last count always follows within this time.
 inline constexpr int DownloadCounterPeriod = 50;
 
+namespace downloadtext {
+// The reader's device went away during a download: the port and the
+// number of records kept.
+inline constexpr const char* ReaderLost = "The KVB reader on %1 went away during the download "
+                                          "(its serial device was disconnected).\n"
+                                          "%2 record(s) that had arrived whole were kept in the document.";
+// The watchdog found the reader still sending without a whole record.
+inline constexpr const char* ReaderChatters = "The KVB reader on %1 kept sending for %2 seconds without a whole "
+                                              "record; the download was stopped.\n"
+                                              "%3 record(s) that had arrived whole were kept in the document.";
+} // namespace downloadtext
+
 class CDownloadDriver : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +45,9 @@ public:
     void OnResumeDownload();
     // The end of a download (the watchdog, or the last-record event).
     void FinishDownload();
+    // The reader's device went away: a running download ends at once with
+    // the records that arrived, and the user is told.
+    void ReaderLost(const QString& port);
     // Ends a running download without its end steps: watchdog cleared,
     // progress window closed (a reset of the reader does this first).
     void Abandon();
@@ -56,6 +71,12 @@ private:
     void CloseProgress();
     // The status text and the progress window's counters.
     void ShowCounters();
+    // Ends a download that cannot go on: the message, then the end steps
+    // over the records that arrived.
+    void EndEarly(const QString& why);
+    // The end steps over the records read; an empty store is reported
+    // unless quietWhenEmpty.
+    void EndSteps(bool quietWhenEmpty);
 
     CViewDevices* m_devices;
     int m_nWatchdogTimer = 0;

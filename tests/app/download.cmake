@@ -9,7 +9,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
     LIBS marlog_components Qt6::Core)
   target_include_directories(test_app_download_logic PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
 
-  foreach(name download devices)
+  foreach(name download download_faults devices)
     marlog_add_qtest(test_app_${name} LABEL app
       SOURCES ${name}_test.cpp download_fixture.h mainframe_fixture.h
       LIBS marlog_app_core marlog_components marlog_station_core marlog_test_support)
@@ -20,6 +20,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
       MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
   endforeach()
   set_tests_properties(test_app_download PROPERTIES LABELS "app;serial" TIMEOUT 900)
+  set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial" TIMEOUT 300)
 endif()
 
 if(TARGET marlog_app_core AND TARGET marlog_components)

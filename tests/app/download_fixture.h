@@ -12,6 +12,8 @@
 #include "download/downloaddriver.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,6 +112,41 @@ struct DeviceProgram : mainframe_test::Program {
             doc->OnCloseDocument();
         doc.release();
         frame.reset();
+    }
+};
+
+// An emulated KVB reader on COM3 (set up by setUp before it starts) and
+// the program's document attached to it through its view's own control.
+struct EmulatedReader {
+    std::unique_ptr<PseudoTerminal> pty;
+    std::unique_ptr<KvbReaderEmulator> emu;
+
+    void Attach(DeviceProgram& program, const std::function<void(KvbReaderEmulator&)>& setUp)
+    {
+        PseudoTerminal::clearMap();
+        pty = std::make_unique<PseudoTerminal>();
+        QVERIFY(pty->isOpen());
+        pty->mapTo(3);
+        emu = std::make_unique<KvbReaderEmulator>(pty->takeMaster());
+        setUp(*emu);
+        emu->start();
+        CViewDevices* devices = program.Devices();
+        QVERIFY(devices->SerialBridge());
+        // The control comes from the plug-in module: it is set up by name.
+        QWidget* ctrl = devices->SerialBridge()->Control();
+        QVERIFY(ctrl);
+        bool set = false;
+        QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+            Q_ARG(int, 3), Q_ARG(QString, QStringLiteral("KVB 4490 -> KVB Reader 4495"))));
+        QVERIFY(set);
+        devices->ReloadPorts();
+        QCOMPARE(program.doc->m_strPort, QStringLiteral("COM3"));
+    }
+    void Reset()
+    {
+        emu.reset();
+        pty.reset();
+        PseudoTerminal::clearMap();
     }
 };
 

@@ -23,8 +23,6 @@ using Emu = KvbReaderEmulator;
 
 namespace {
 
-const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
-
 Emu::Record Stamp(int y, int mo, int d, int h, int mi)
 {
     return { TimeStampMarker, y - 2000, mo, d, h, mi };
@@ -48,8 +46,8 @@ class DownloadTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DeviceProgram> m_program;
-    std::unique_ptr<PseudoTerminal> m_pty;
-    std::unique_ptr<Emu> m_emu;
+    EmulatedReader m_reader;
+    Emu* m_emu = nullptr;
 
     CMarlogDoc* Doc() const { return m_program->doc.get(); }
     CMarlogView* View() const { return m_program->View(); }
@@ -59,25 +57,11 @@ class DownloadTest : public QObject {
     // attached to it.
     void Attach(const std::vector<Emu::Record>& records, int rate)
     {
-        PseudoTerminal::clearMap();
-        m_pty = std::make_unique<PseudoTerminal>();
-        QVERIFY(m_pty->isOpen());
-        m_pty->mapTo(3);
-        m_emu = std::make_unique<Emu>(m_pty->takeMaster());
-        m_emu->setRecords(records);
-        m_emu->setStreamRate(rate);
-        m_emu->start();
-        CViewDevices* devices = m_program->Devices();
-        QVERIFY(devices->SerialBridge());
-        // The control comes from the plug-in module: it is set up by name.
-        QWidget* ctrl = devices->SerialBridge()->Control();
-        QVERIFY(ctrl);
-        bool set = false;
-        QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
-            Q_ARG(int, 3), Q_ARG(QString, kReader)));
-        QVERIFY(set);
-        devices->ReloadPorts();
-        QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+        m_reader.Attach(*m_program, [&](Emu& e) {
+            e.setRecords(records);
+            e.setStreamRate(rate);
+        });
+        m_emu = m_reader.emu.get();
     }
 
     std::int32_t RecordCount() const
@@ -113,9 +97,8 @@ private slots:
     {
         m_program->Close();
         m_program.reset();
-        m_emu.reset();
-        m_pty.reset();
-        PseudoTerminal::clearMap();
+        m_reader.Reset();
+        m_emu = nullptr;
     }
 
     // 10,000 measurement records with two time stamps among them arrive

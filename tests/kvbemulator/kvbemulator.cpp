@@ -2,9 +2,12 @@
 //
 //   kvb-emulator [--port COM3] [--records 1000] [--interval 600]
 //                [--rate 2000] [--no-setup]
+//                [--silence K:MS] [--garbage] [--vanish-after K]
+//                [--chatter] [--syntax-error]
 //
 // It opens a pseudo-terminal, plays a KVB holding the given number of
-// measurement records (a time stamp before the first and then one a day),
+// measurement records (a time stamp before the first and then one a day;
+// three channels of 10-bit words, 0 to 1023, as a current meter records),
 // writes the default port set-up "KVBDef" of Marlog's data folder with a
 // KVB reader on that port (unless --no-setup), prints the line that points
 // Marlog at the terminal and runs until it is interrupted.
@@ -28,24 +31,6 @@
 namespace {
 
 const QString kReaderType = QStringLiteral("KVB 4490 -> KVB Reader 4495");
-
-std::vector<KvbReaderEmulator::Record> MakeRecords(int count, int intervalSeconds)
-{
-    std::vector<KvbReaderEmulator::Record> records;
-    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
-    const int perDay = std::max(1, 86400 / std::max(1, intervalSeconds));
-    for (int i = 0; i < count; ++i) {
-        if (i % perDay == 0) {
-            const QDateTime t = start.addSecs(qint64(i) * intervalSeconds);
-            records.push_back({ TimeStampMarker, t.date().year() - 2000, t.date().month(), t.date().day(),
-                t.time().hour(), t.time().minute() });
-        }
-        const int temperature = 1200 + (i * 37) % 600;
-        const int pressure = 4000 + (i * 11) % 900;
-        records.push_back({ 4490, temperature, pressure, 1240 - (i / 50) % 200 });
-    }
-    return records;
-}
 
 // The default port set-up of Marlog with a KVB reader on the port, written
 // by the serial-port server itself.
@@ -85,6 +70,14 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("rate"), QStringLiteral("Bytes per second the reader sends."),
         QStringLiteral("bytes"), QStringLiteral("2000") });
     parser.addOption({ QStringLiteral("no-setup"), QStringLiteral("Leave Marlog's default port set-up alone.") });
+    parser.addOption({ QStringLiteral("silence"), QStringLiteral("Fault: the stream pauses MS milliseconds after record K."),
+        QStringLiteral("K:MS") });
+    parser.addOption({ QStringLiteral("garbage"), QStringLiteral("Fault: noise between every two records.") });
+    parser.addOption({ QStringLiteral("vanish-after"), QStringLiteral("Fault: the device goes away after record K."),
+        QStringLiteral("K") });
+    parser.addOption({ QStringLiteral("chatter"), QStringLiteral("Fault: after the records the reader sends noise without end.") });
+    parser.addOption({ QStringLiteral("syntax-error"),
+        QStringLiteral("Fault: the reader answers its commands (reset, speed, clock) with \"SYNTAX ERROR\".") });
     parser.process(app);
 
     const QString portName = parser.value(QStringLiteral("port")).toUpper();
@@ -96,6 +89,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kvb-emulator: port COM1..COM16, records >= 0, interval >= 1, rate >= 0\n");
         return 2;
     }
+    KvbReaderEmulator::StreamFaults faults;
+    if (parser.isSet(QStringLiteral("silence"))) {
+        const QStringList parts = parser.value(QStringLiteral("silence")).split(QLatin1Char(':'));
+        bool okRecord = false;
+        bool okMs = false;
+        if (parts.size() == 2) {
+            faults.silenceAfter = parts[0].toInt(&okRecord);
+            faults.silenceMs = parts[1].toInt(&okMs);
+        }
+        if (!okRecord || !okMs || faults.silenceAfter < 1 || faults.silenceMs < 0) {
+            std::fprintf(stderr, "kvb-emulator: --silence K:MS with a record K >= 1 and MS >= 0\n");
+            return 2;
+        }
+    }
+    if (parser.isSet(QStringLiteral("vanish-after"))) {
+        bool ok = false;
+        faults.vanishAfter = parser.value(QStringLiteral("vanish-after")).toInt(&ok);
+        if (!ok || faults.vanishAfter < 1) {
+            std::fprintf(stderr, "kvb-emulator: --vanish-after K with a record K >= 1\n");
+            return 2;
+        }
+    }
+    if (parser.isSet(QStringLiteral("garbage")))
+        faults.garbage = KvbReaderEmulator::Noise();
+    faults.chatter = parser.isSet(QStringLiteral("chatter"));
 
     PseudoTerminal pty;
     if (!pty.isOpen()) {
@@ -105,8 +123,11 @@ int main(int argc, char** argv)
     pty.mapTo(port);
     const QString slave = pty.slavePath();
     KvbReaderEmulator reader(pty.takeMaster());
-    reader.setRecords(MakeRecords(count, interval));
+    reader.setRecords(KvbReaderEmulator::InstrumentRecords(count, interval));
     reader.setStreamRate(rate);
+    reader.setStreamFaults(faults);
+    if (parser.isSet(QStringLiteral("syntax-error")))
+        reader.setBehaviour(KvbReaderEmulator::Behaviour::SyntaxError);
     reader.start();
 
     if (!parser.isSet(QStringLiteral("no-setup"))) {

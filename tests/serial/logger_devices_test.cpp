@@ -221,12 +221,12 @@ TEST(PrintoutDevices, TypesSettingsAndPictures)
         EXPECT_EQ(type.TypeName(), QString::fromLatin1(e.name));
         EXPECT_EQ(type.GetBitmapId(), e.bitmap);
         EXPECT_EQ(type.GetKind(), int(CComDevice::KindPrintout));
-        EXPECT_EQ(type.m_allowedBaudRates, e.rates);
+        EXPECT_EQ(type.AllowedValues(CComDevice::LineSetting::BaudRate), e.rates);
         EXPECT_EQ(type.BuildSettingsString(false), QString::fromLatin1(e.settings));
         EXPECT_EQ(type.GetBaudRate(true), type.GetBaudRate(false));
-        for (const QStringList* list : { &type.m_allowedDataBits, &type.m_allowedFlowControls,
-                 &type.m_allowedParities, &type.m_allowedStopBits })
-            EXPECT_EQ(list->size(), 1);
+        for (const auto setting : { CComDevice::LineSetting::DataBits, CComDevice::LineSetting::FlowControl,
+                 CComDevice::LineSetting::Parity, CComDevice::LineSetting::StopBits })
+            EXPECT_EQ(type.AllowedValues(setting).size(), 1);
         // A clone starts from the constructor's settings.
         type.SetBaudRate(QStringLiteral("300"));
         type.AddRecordDefinition(QStringLiteral("5"), 2);

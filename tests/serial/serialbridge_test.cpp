@@ -3,6 +3,7 @@
 #include "serial/comdevice.h"
 #include "serial/kvbreaderdevice.h"
 #include "serial/serialbridgectrl.h"
+#include "serial/incomingrecords.h"
 #include "serial/serialdialogs.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
@@ -89,6 +90,7 @@ private slots:
     void selfCheckWrongAnswerFails();
     void selfCheckImmediateAnswerIsNotLost();
     void vanishedReaderEndsTheReading();
+    void vanishedReaderKeepsEveryWholeRecord();
     void removedDeviceLeavesNoReadingTimer();
     void setupWithoutFreePortsSaysSo();
     void destroyingTheControlEndsARunningCommand();
@@ -98,6 +100,9 @@ private slots:
     void createdFromThePluginModule();
     void createdThroughTheComponentRuntime();
     void idleByteEndsInPassive();
+    void idleByteNoticeSurvivesCommands();
+    void removalDuringTheEraseQuestion();
+    void secondShowRawDataReadingsLeavesTheWindowAlone();
 };
 
 void SerialBridgeTest::dispatchAnswersForPortNames()
@@ -586,6 +591,37 @@ void SerialBridgeTest::vanishedReaderEndsTheReading()
     double date = 1.0;
     QVERIFY(b.ctrl->KVBGetClock("COM3", &date)); // answers at once: no port
     QCOMPARE(date, 0.0);
+    QVERIFY(!b.ctrl->KVBStartReading("COM3")); // nothing can come: refused
+    QVERIFY(!b.reader()->IsReading());
+}
+
+// Five records (105 bytes) are fewer than the receive threshold: they wait
+// unparsed in the control when the device goes. All of them are queued,
+// in order, before the port is reported lost.
+void SerialBridgeTest::vanishedReaderKeepsEveryWholeRecord()
+{
+    std::vector<Emu::Record> records;
+    for (int i = 0; i < 5; ++i)
+        records.push_back({ 100 + i, 2, 3 });
+    Bench b([&](Emu& e) {
+        e.setRecords(records);
+        Emu::StreamFaults faults;
+        faults.vanishAfter = 5;
+        e.setStreamFaults(faults);
+    });
+    QStringList order;
+    connect(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, this, [&] { order << "record"; });
+    connect(b.ctrl.get(), &CSerialBridgeCtrl::DeviceLost, this, [&](const QString& port) { order << "lost " + port; });
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTRY_VERIFY_WITH_TIMEOUT(order.contains("lost COM3"), 5000);
+    QCOMPARE(order, (QStringList { "record", "record", "record", "record", "record", "lost COM3" }));
+    for (int i = 0; i < 5; ++i) {
+        WordArray words;
+        double date = 0;
+        QVERIFY(b.ctrl->GetNextRecord(&date, &words));
+        QCOMPARE(words, (WordArray { 100 + i, 2, 3 }));
+    }
+    QCOMPARE(b.ctrl->GetCurrentNumberOfRecords(), 0);
 }
 
 void SerialBridgeTest::removedDeviceLeavesNoReadingTimer()
@@ -606,8 +642,11 @@ void SerialBridgeTest::setupWithoutFreePortsSaysSo()
     CSerialBridgeCtrl ctrl;
     marlog::ui::MessageBoxResponder boxes;
     ctrl.ShowPortSetupDialog();
+    // The fixed text, then why: here the (empty) test map is the whole map.
     QCOMPARE(boxes.texts(),
-        QStringList { "The computer has no available COM ports!\nCheck if ports are used by other applications" });
+        QStringList { "The computer has no available COM ports!\nCheck if ports are used by other applications\n\n"
+                      "MARLOG_COMPORT_MAP is set; it is the whole port map, so no other serial device of this "
+                      "computer is used." });
     QCOMPARE(boxes.boxes().at(0).caption, QStringLiteral("Tolvane COM Port Server"));
     QCOMPARE(boxes.boxes().at(0).style, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -744,3 +783,92 @@ int main(int argc, char** argv)
 }
 
 #include "serialbridge_test.moc"
+
+// An idle byte arms the reading timer; a self-check or an erase started
+// before it expires must not swallow its Passive.
+void SerialBridgeTest::idleByteNoticeSurvivesCommands()
+{
+    for (const bool erase : { false, true }) {
+        Bench b([](Emu& e) { e.setSelfCheckReply({ "65535  32768  \r\n" }, 1000); });
+        marlog::ui::MessageBoxResponder boxes;
+        boxes.answer(IDYES);
+        QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+        b.emu->send("\r\n");
+        QTRY_VERIFY(b.ctrl->ReadingTimerId(3) != 0);
+        QVERIFY(erase ? b.ctrl->KVBErase("COM3") : b.ctrl->KVBSelfCheck("COM3"));
+        QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 3000);
+        if (QWidget* w = b.ctrl->CommandWindow(3))
+            w->close();
+    }
+}
+
+// The erase's boxes run event loops: the device removed, or the whole
+// control destroyed, while the question or the time-out message is up
+// leaves nothing more sent and nothing reported, and nothing freed is
+// touched.
+void SerialBridgeTest::removalDuringTheEraseQuestion()
+{
+    struct Case {
+        const char* name;
+        int atBox; // 0 the question, 1 the time-out message
+        bool destroyControl;
+    } cases[] = {
+        { "device removed during the question", 0, false },
+        { "control destroyed during the question", 0, true },
+        { "device removed during the time-out", 1, false },
+        { "control destroyed during the time-out", 1, true },
+    };
+    for (const Case& c : cases) {
+        Bench b([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); });
+        QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+        marlog::ui::MessageBoxResponder boxes;
+        int shown = 0;
+        boxes.setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+            if (shown++ == c.atBox) {
+                if (c.destroyControl)
+                    b.ctrl.reset();
+                else
+                    b.ctrl->RemovePortDevice(3);
+                // The queued deletions run inside the box's loop.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            return box.text == kEraseQuestion ? IDYES : IDOK;
+        });
+        CSerialBridgeCtrl* ctrl = b.ctrl.get();
+        QVERIFY2(ctrl->KVBErase("COM3"), c.name); // started: the question was asked
+        QTRY_VERIFY2_WITH_TIMEOUT(shown == c.atBox + 1, c.name, 6000);
+        QTest::qWait(500);
+        QVERIFY2(shown == c.atBox + 1, c.name);
+        QCOMPARE(b.emu->receivedBytes(), c.atBox == 0 ? QByteArray() : QByteArray("E"));
+        if (!c.destroyControl) {
+            QVERIFY2(done.count() == 0, c.name);
+            QCOMPARE(ctrl->GetInstalledDevice("COM3"), QStringLiteral("Not Used"));
+        }
+    }
+}
+
+void SerialBridgeTest::secondShowRawDataReadingsLeavesTheWindowAlone()
+{
+    // Counts what showing or raising does to a window.
+    struct Watcher : QObject {
+        int touched = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ZOrderChange || e->type() == QEvent::Show || e->type() == QEvent::ShowToParent)
+                ++touched;
+            return false;
+        }
+    } watcher;
+    Bench b;
+    b.ctrl->ShowRawDataReadings();
+    QWidget* window = b.ctrl->RecordsWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    window->installEventFilter(&watcher);
+    b.ctrl->ShowRawDataReadings();
+    QCoreApplication::processEvents();
+    QCOMPARE(b.ctrl->RecordsWindow(), window);
+    QCOMPARE(watcher.touched, 0);
+    window->removeEventFilter(&watcher);
+}

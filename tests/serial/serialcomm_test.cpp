@@ -2,10 +2,14 @@
 #include "platform/registry.h"
 #include "platform/serialcomm.h"
 #include "tests/support/instrumentemulator.h"
+#include "tests/support/kvbreaderemulator.h"
+
+#include "interfaces/ikvbrawdata.h"
 #include "tests/support/pseudoterminal.h"
 
 #include <QThread>
 
+#include <array>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -289,3 +293,35 @@ TEST(ComPortMap, RegistryNumbersStayWithTheirDevices)
 }
 
 } // namespace
+
+// The emulator's default deployment looks like a real instrument's: every
+// channel word fits the 10-bit range the raw-counts graph draws, each
+// channel moves, and a time stamp opens every day.
+TEST(KvbEmulatorData, InstrumentRecordsAreTenBitChannels)
+{
+    const auto records = KvbReaderEmulator::InstrumentRecords(1000, 600);
+    int stamps = 0;
+    int measurements = 0;
+    std::array<int, 3> low { 1023, 1023, 1023 };
+    std::array<int, 3> high { 0, 0, 0 };
+    for (const auto& record : records) {
+        if (record.front() == TimeStampMarker) {
+            ++stamps;
+            continue;
+        }
+        ++measurements;
+        ASSERT_EQ(record.size(), 4u);
+        EXPECT_EQ(record[0], 4490);
+        for (size_t c = 0; c < 3; ++c) {
+            ASSERT_GE(record[c + 1], 0);
+            ASSERT_LE(record[c + 1], 1023);
+            low[c] = std::min(low[c], record[c + 1]);
+            high[c] = std::max(high[c], record[c + 1]);
+        }
+    }
+    EXPECT_EQ(measurements, 1000);
+    EXPECT_EQ(stamps, 7); // 144 records a day at 600 s
+    EXPECT_EQ(records.front().front(), TimeStampMarker);
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_GE(high[c] - low[c], 100) << "channel " << c + 1;
+}

@@ -67,13 +67,13 @@ TEST(ComDevice, ReaderSettingsStringAndFlowControl)
     struct { const char* parity; char letter; } parities[] = {
         { "Even", 'E' }, { "Odd", 'O' }, { "Mark", 'M' }, { "Space", 'S' }, { "None", 'N' }, { "even", 'N' }, { "", 'N' } };
     for (const auto& p : parities) {
-        reader.m_parity = QString::fromLatin1(p.parity);
+        reader.SetLineValue(CComDevice::LineSetting::Parity, QString::fromLatin1(p.parity));
         EXPECT_EQ(reader.BuildSettingsString(false), QStringLiteral("9600,%1,8,2").arg(QLatin1Char(p.letter))) << p.parity;
     }
     struct { const char* flow; int code; } flows[] = {
         { "Xon/Xoff", 1 }, { "RTS/CTS", 2 }, { "Both", 3 }, { "None", 0 }, { "both", 0 }, { "xon/xoff", 0 } };
     for (const auto& f : flows) {
-        reader.m_flowControl = QString::fromLatin1(f.flow);
+        reader.SetLineValue(CComDevice::LineSetting::FlowControl, QString::fromLatin1(f.flow));
         EXPECT_EQ(reader.GetFlowControlCode(), f.code) << f.flow;
     }
     reader.SetBaudRate("19200");

@@ -6,14 +6,31 @@
 #include "tests/support/loggeremulator.h"
 #include "tests/support/pseudoterminal.h"
 
+#include "serial/serialbridgetexts.h"
+
 #include "platform/serialcomm.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <QPainter>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +94,19 @@ private slots:
     void boxesFollowTheDevice();
     void baudRateReconfiguresThePort();
     void showPortSetupDialogRunsTheSheet();
+    void missingDevicePathIsExplained();
+    void portThatMayNotBeOpenedSaysWhy();
+};
+
+// Runs as a user without the permission to open COM3 (a child process that
+// dropped its privileges, or a port whose permission bits are gone).
+class UnprivilegedSheetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void probeSaysWhyAndWhatToDo();
+    void noPortsMessageGivesTheReason();
+    void pickingARefusedPortShowsTheReasonAndStaysNotUsed();
+    void settingChangeOnARefusedPortLeavesItNotUsed();
 };
 
 void SetupSheetTest::pagesForFreePortsAndOneCloseButton()
@@ -227,5 +257,233 @@ void SetupSheetTest::showPortSetupDialogRunsTheSheet()
     PseudoTerminal::clearMap();
 }
 
-QTEST_MAIN(SetupSheetTest)
+// A stale map (the emulator stopped, a device unplugged): the port does
+// not exist; the probe, the "no ports" message and SetPortDevice say so.
+void SetupSheetTest::missingDevicePathIsExplained()
+{
+    PseudoTerminal::clearMap();
+    const QString missing = QStringLiteral("/dev/marlog-no-such-device");
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM4=%1").arg(missing).toLocal8Bit());
+    CSerialBridgeCtrl ctrl;
+    QCOMPARE(ctrl.Availability(4), 0);
+    QCOMPARE(ctrl.ProbedPort(4).path, missing);
+    QVERIFY(ctrl.ProbedPort(4).problem == CMSComm::PortProblem::NoDevice);
+    QVERIFY(ctrl.ProbedPort(9).problem == CMSComm::PortProblem::NotMapped);
+
+    QVERIFY(!ctrl.SetPortDevice(4, kReader));
+    QCOMPARE(ctrl.LastPortError(), QStringLiteral("COM4 = %1: No such file or directory").arg(missing));
+    QCOMPARE(ctrl.GetInstalledDevice("COM4"), QStringLiteral("Not Used"));
+
+    marlog::ui::MessageBoxResponder boxes;
+    ctrl.ShowPortSetupDialog();
+    QCOMPARE(boxes.texts(), QStringList { serialbridge::kNoPorts + QStringLiteral("\n\nCOM4 = %1: No such file or directory\n"
+        "MARLOG_COMPORT_MAP is set; it is the whole port map, so no other serial device of this computer is used.").arg(missing) });
+    PseudoTerminal::clearMap();
+}
+
+// A device the user may not open: root runs the check in a child that
+// gives up its privileges (root opens anything); anyone else removes the
+// permission bits of the terminal instead.
+void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
+{
+    PseudoTerminal::clearMap();
+    PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    const QByteArray slave = QFile::encodeName(pty.slavePath());
+    if (geteuid() == 0) {
+        // As a USB adapter is: root's, group "dialout" (where there is one), 0660.
+        if (const group* dialout = ::getgrnam("dialout"))
+            QVERIFY(::chown(slave.constData(), 0, dialout->gr_gid) == 0);
+        QVERIFY(::chmod(slave.constData(), 0660) == 0);
+    } else {
+        QVERIFY(::chmod(slave.constData(), 0) == 0);
+    }
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QVERIFY(::chmod(QFile::encodeName(out.path()).constData(), 0777) == 0);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MARLOG_COMPORT_MAP"), QStringLiteral("COM3=") + pty.slavePath());
+    env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_OUT"), out.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--unprivileged") });
+    QVERIFY(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (child.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("the check cannot give up root here: ") + output));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+
+    const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+    QDir().mkpath(dir);
+    for (const QString name : { QStringLiteral("port_setup_permission_message.png"), QStringLiteral("port_setup_port_list.png") }) {
+        QVERIFY2(QFile::exists(out.filePath(name)), qPrintable(name));
+        QFile::remove(dir + QLatin1Char('/') + name);
+        QVERIFY(QFile::copy(out.filePath(name), dir + QLatin1Char('/') + name));
+    }
+    ::chmod(slave.constData(), 0600);
+    PseudoTerminal::clearMap();
+}
+
+// --- in the unprivileged child ----------------------------------------------------
+
+namespace {
+
+QString Com3Path()
+{
+    return qEnvironmentVariable("MARLOG_COMPORT_MAP").section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
+}
+
+} // namespace
+
+void UnprivilegedSheetTest::probeSaysWhyAndWhatToDo()
+{
+    CSerialBridgeCtrl ctrl;
+    QCOMPARE(ctrl.Availability(3), 0);
+    const CMSComm::PortState state = ctrl.ProbedPort(3);
+    QVERIFY(state.problem == CMSComm::PortProblem::Permission);
+    QCOMPARE(state.path, Com3Path());
+    const QString text = CMSComm::DescribePortProblem(state);
+    QVERIFY2(text.startsWith(QStringLiteral("COM3 = %1: Permission denied. ").arg(Com3Path())), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("log in again")) || text.contains(QLatin1String("administrator")), qPrintable(text));
+    if (!state.group.isEmpty() && state.group != QLatin1String("root")) {
+        // The group to join, and that the new group counts from the next login.
+        QVERIFY2(text.contains(QStringLiteral("must be in the group \"%1\"").arg(state.group)), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("log in again")), qPrintable(text));
+    }
+    QVERIFY(!ctrl.SetPortDevice(3, kReader));
+    QCOMPARE(ctrl.LastPortError(), text);
+}
+
+void UnprivilegedSheetTest::noPortsMessageGivesTheReason()
+{
+    CSerialBridgeCtrl ctrl;
+    marlog::ui::MessageBoxResponder boxes;
+    ctrl.ShowPortSetupDialog();
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString text = boxes.texts().front();
+    QVERIFY2(text.startsWith(serialbridge::kNoPorts + QStringLiteral("\n\nCOM3 = ") + Com3Path() + QStringLiteral(": Permission denied. ")),
+        qPrintable(text));
+}
+
+// COM5 is free when the sheet is made and refused when the device is
+// picked: the sheet's message carries the reason; the port stays unused.
+void UnprivilegedSheetTest::pickingARefusedPortShowsTheReasonAndStaysNotUsed()
+{
+    PseudoTerminal pty5;
+    QVERIFY(pty5.isOpen());
+    const QString com3 = Com3Path();
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM3=%1;COM5=%2").arg(com3, pty5.slavePath()).toLocal8Bit());
+    CSerialBridgeCtrl ctrl;
+    QCOMPARE(ctrl.Availability(5), 1);
+    std::unique_ptr<CPropertySheetEx2> sheet = ctrl.CreatePortSetupSheet();
+    QCOMPARE(sheet->PageCount(), 1);
+    CPPComSetup* page = sheet->Page(0);
+    QCOMPARE(page->Port(), 5);
+
+    // The list shows both names, their devices and whether they open.
+    QTreeWidget* list = sheet->PortList();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("COM3"));
+    QCOMPARE(list->topLevelItem(0)->text(1), com3);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Permission denied"));
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("COM5"));
+    QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("can be opened"));
+    sheet->resize(640, 520);
+    sheet->show();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+    const QString out = qEnvironmentVariable("MARLOG_UNPRIVILEGED_OUT");
+    QVERIFY(sheet->grab().save(out + QStringLiteral("/port_setup_port_list.png")));
+
+    QVERIFY(::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0) == 0);
+    // The question is answered by the responder; the failure is shown for
+    // real, to be seen in the picture.
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text.startsWith(serialbridge::kCannotCreateControl)) {
+            QMessageBox shown(QMessageBox::Critical, box.caption, box.text, QMessageBox::Ok, sheet.get());
+            shown.show();
+            QTest::qWaitForWindowExposed(&shown);
+            QPixmap picture(sheet->size().expandedTo(shown.size() + QSize(40, 40)));
+            picture.fill(Qt::darkGray);
+            QPainter p(&picture);
+            p.drawPixmap(0, 0, sheet->grab());
+            p.drawPixmap(20, 20, shown.grab());
+            p.end();
+            picture.save(out + QStringLiteral("/port_setup_permission_message.png"));
+            return IDOK;
+        }
+        return IDYES;
+    });
+    Pick(page, CPPComSetup::IDC_DEVICE, kReader);
+    QCOMPARE(boxes.texts().size(), 2);
+    const QString text = boxes.texts().at(1);
+    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + pty5.slavePath()
+                 + QStringLiteral(": Permission denied. ")),
+        qPrintable(text));
+    QCOMPARE(boxes.boxes().at(1).style, MB_OK | MB_ICONSTOP);
+    QCOMPARE(ctrl.GetInstalledDevice("COM5"), QStringLiteral("Not Used"));
+    QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
+    QCOMPARE(page->PreviousDevice(), QStringLiteral("Not Used"));
+    QVERIFY(!ctrl.SerialControl(5));
+    ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
+}
+
+// A line setting changed after the port lost its permission: the port does
+// not open again; the sheet says why and the port is "Not Used".
+void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
+{
+    PseudoTerminal pty5;
+    QVERIFY(pty5.isOpen());
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(pty5.slavePath()).toLocal8Bit());
+    CSerialBridgeCtrl ctrl;
+    std::unique_ptr<CPropertySheetEx2> sheet = ctrl.CreatePortSetupSheet();
+    QCOMPARE(sheet->PageCount(), 1);
+    CPPComSetup* page = sheet->Page(0);
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    Pick(page, CPPComSetup::IDC_DEVICE, kLogger);
+    QCOMPARE(ctrl.GetInstalledDevice("COM5"), kLogger);
+    QVERIFY(ctrl.SerialControl(5)->GetPortOpen());
+
+    QVERIFY(::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0) == 0);
+    boxes.answer(IDOK);
+    Pick(page, CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
+    QCOMPARE(boxes.texts().size(), 2);
+    const QString text = boxes.texts().at(1);
+    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + pty5.slavePath()
+                 + QStringLiteral(": Permission denied. ")),
+        qPrintable(text));
+    QCOMPARE(ctrl.GetInstalledDevice("COM5"), QStringLiteral("Not Used"));
+    QVERIFY(!ctrl.SerialControl(5));
+    QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
+    ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
+}
+
+int main(int argc, char** argv)
+{
+    const bool unprivileged = argc > 1 && qstrcmp(argv[1], "--unprivileged") == 0;
+    if (unprivileged && geteuid() == 0) {
+        // Give up root for good before anything else runs.
+        const gid_t nobodyGroup = 65534;
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0 || ::geteuid() == 0) {
+            std::perror("setuid");
+            return 77;
+        }
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (unprivileged) {
+        UnprivilegedSheetTest check;
+        char* childArgv[] = { argv[0], nullptr };
+        return QTest::qExec(&check, 1, childArgv);
+    }
+    SetupSheetTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "setup_sheet_test.moc"

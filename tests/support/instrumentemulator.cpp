@@ -88,6 +88,15 @@ void InstrumentEmulator::send(const QByteArray& bytes, int delayMs, int bytesPer
     m_out.push_back({ bytes, Clock::now() + std::chrono::milliseconds(delayMs), bytesPerSecond, 0 });
 }
 
+void InstrumentEmulator::sendAfterPrevious(const QByteArray& bytes, int gapMs, int bytesPerSecond, Then then)
+{
+    std::lock_guard lock(m_mutex);
+    Pending p { bytes, Clock::now() + std::chrono::milliseconds(gapMs), bytesPerSecond, 0 };
+    p.gapMs = std::max(0, gapMs);
+    p.then = then;
+    m_out.push_back(std::move(p));
+}
+
 bool InstrumentEmulator::outputDone() const
 {
     std::lock_guard lock(m_mutex);
@@ -179,10 +188,22 @@ void InstrumentEmulator::run()
         bool haveFinished = false;
         {
             std::lock_guard lock(m_mutex);
-            if (!m_out.empty() && (pfd.revents & POLLOUT) && writeSome(m_out.front(), Clock::now())) {
-                finished = m_out.front().bytes;
-                haveFinished = true;
+            const bool emptyChunk = !m_out.empty() && m_out.front().bytes.isEmpty() && Clock::now() >= m_out.front().due;
+            if (!m_out.empty() && (emptyChunk || ((pfd.revents & POLLOUT) && writeSome(m_out.front(), Clock::now())))) {
+                Pending done = std::move(m_out.front());
                 m_out.pop_front();
+                finished = done.bytes;
+                haveFinished = true;
+                const auto now = Clock::now();
+                if (done.then == Then::Vanish)
+                    m_vanish = true;
+                if (done.then == Then::Repeat) {
+                    done.done = 0;
+                    m_out.push_front(std::move(done));
+                }
+                // A chunk that follows the one before it starts counting now.
+                if (!m_out.empty() && m_out.front().gapMs >= 0)
+                    m_out.front().due = now + std::chrono::milliseconds(m_out.front().gapMs);
                 m_changed.notify_all();
             }
         }

@@ -45,6 +45,12 @@ public:
 
     // Queues bytes to send: after delayMs, at bytesPerSecond (0: at once).
     void send(const QByteArray& bytes, int delayMs = 0, int bytesPerSecond = 0);
+    // What happens once a chunk queued with sendAfterPrevious is written.
+    enum class Then { Nothing, Vanish, Repeat };
+    // Queues bytes that start gapMs after everything queued before them
+    // was written; Vanish closes the master side once they are written,
+    // Repeat sends them again, without end, until the output is cancelled.
+    void sendAfterPrevious(const QByteArray& bytes, int gapMs, int bytesPerSecond = 0, Then then = Then::Nothing);
     // True once everything queued has been written.
     bool outputDone() const;
     bool waitOutputDone(int timeoutMs) const;
@@ -67,6 +73,8 @@ private:
         Clock::time_point due;
         int bytesPerSecond = 0;
         qint64 done = 0;
+        int gapMs = -1; // >= 0: due gapMs after the chunk before it
+        Then then = Then::Nothing;
     };
     void run();
     bool writeSome(Pending& p, Clock::time_point now);

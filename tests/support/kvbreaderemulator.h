@@ -25,8 +25,21 @@ public:
         Silent,         // answers nothing
         Garbage,        // answers every command with noise
         EndlessReply,   // answers 'E' and 'D' with text that never ends
-        SyntaxError,    // answers 'D' and 'S' with "SYNTAX ERROR"
+        SyntaxError,    // answers 'R', 'H', 'D' and 'S' with "SYNTAX ERROR"
     };
+
+    // Faults of the record stream (records counted from 1, time stamps
+    // included); negative counts are off.
+    struct StreamFaults {
+        int silenceAfter = -1;  // the stream pauses after this record...
+        int silenceMs = 0;      // ...for this long
+        QByteArray garbage;     // sent between every two records
+        int vanishAfter = -1;   // the device goes away after this record
+        int vanishDelayMs = 300; // once what was sent had time to arrive
+        bool chatter = false;   // after the records, noise without end
+    };
+    // Noise that holds no value group, so no record can come of it.
+    static QByteArray Noise();
 
     explicit KvbReaderEmulator(int masterFd);
 
@@ -34,6 +47,7 @@ public:
     void setRecords(std::vector<Record> records) { m_records = std::move(records); }
     void setStreamRate(int bytesPerSecond) { m_streamRate = bytesPerSecond; }
     void setBehaviour(Behaviour b) { m_behaviour = b; }
+    void setStreamFaults(StreamFaults faults) { m_faults = std::move(faults); }
     void setErasePrompt(const QByteArray& text) { m_erasePrompt = text; }
     // The self-check answer as chunks, delayMs apart.
     void setSelfCheckReply(std::vector<QByteArray> chunks, int delayMs)
@@ -50,6 +64,12 @@ public:
     int resets() const { return m_resets; }
     QDateTime clock() const;
 
+    // A deployment as a current meter records it: a time stamp before the
+    // first record and then one a day, and records of the reference 4490
+    // with three 10-bit channels (0 to 1023): a daily temperature swing, a
+    // semi-diurnal tide in the pressure and a slowly falling third channel.
+    static std::vector<Record> InstrumentRecords(int count, int intervalSeconds);
+
     // The stream of records as the reader sends it.
     static QByteArray Encode(const std::vector<Record>& records);
 
@@ -58,10 +78,12 @@ protected:
 
 private:
     QByteArray clockReply(const QByteArray& firstLine) const;
+    void sendRecords();
 
     std::vector<Record> m_records;
     int m_streamRate = 0;
     Behaviour m_behaviour = Behaviour::Normal;
+    StreamFaults m_faults;
     QByteArray m_erasePrompt = "ERASE KVB (Y/N)?";
     std::vector<QByteArray> m_selfCheckChunks;
     int m_selfCheckDelayMs = 100;
