@@ -485,6 +485,28 @@ private slots:
         QVERIFY(!view->ZoomOut());
     }
 
+    // An edit or a tab switch rebuilds the graph; a zoomed user stays where
+    // they zoomed to, and zooming out still leads back to the whole series.
+    void rebuildWhileZoomedKeepsTheRanges()
+    {
+        Attached t;
+        FakeDocument doc;
+        doc.fill(100, 2, kStart, kMinute, ramp);
+        t.open(doc);
+        t.attach(doc);
+        CEngGraphView* view = t.ctrl->GraphView();
+        const QCPRange x0 = view->xAxis->range();
+        const QCPRange x(kStart + 10 * kMinute, kStart + 20 * kMinute), y(10, 20);
+        view->ZoomTo(x, y);
+        t.ctrl->RunCommand(ID_REFRESH_GRAPH);
+        QCOMPARE(view->xAxis->range(), x);
+        QCOMPARE(view->yAxis->range(), y);
+        QVERIFY(t.ctrl->RunCommand(ID_CHART_ZOOM_OUT));
+        QCOMPARE(view->xAxis->range(), x0);
+        t.ctrl->RunCommand(ID_REFRESH_GRAPH);
+        QCOMPARE(view->xAxis->range(), x0);
+    }
+
     void printAndExport()
     {
         Attached t;

@@ -239,6 +239,21 @@ void CChartView::DrawStaleOverlay(QPainter& painter, ITLVEngdata* engdata)
         DrawNotice(painter, text, empty);
 }
 
+CChartView::ZoomState CChartView::TakeZoom() const
+{
+    return ZoomState { !m_zoomStack.isEmpty(), xAxis->range(), yAxis->range(), m_zoomStack };
+}
+
+void CChartView::RestoreZoom(const ZoomState& zoom, bool valueAxisToo)
+{
+    if (!zoom.zoomed)
+        return;
+    m_zoomStack = zoom.history;
+    xAxis->setRange(zoom.x);
+    if (valueAxisToo)
+        yAxis->setRange(zoom.y);
+}
+
 void CChartView::pushRanges()
 {
     m_zoomStack.append({ xAxis->range(), yAxis->range() });

@@ -81,6 +81,8 @@ void CPairPlotCtrl::BuildInterDepChart()
     m_model.registry = g_dataServer;
     if (!m_model.engdata)
         return;
+    // Busy from before the records are read.
+    SendBusyBegin();
     const PairBuildResult build = m_model.Build([this](int k) {
         ToolMessageBox(graphtext::DecimationMessage(k), MB_OK);
     });
@@ -89,9 +91,9 @@ void CPairPlotCtrl::BuildInterDepChart()
         m_hasDisplay = false;
         m_view->replot();
         m_view->repaint();
+        SendBusyEnd();
         return;
     }
-    SendBusyBegin();
     m_view->ShowBuild(build, m_model.settings, m_hasDisplay);
     m_hasDisplay = true;
     SendBusyEnd();

@@ -8,7 +8,6 @@
 #include "tools/common/ui/timeaxis.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QToolTip>
 
 #include <cmath>
@@ -28,11 +27,6 @@ bool KeysIncrease(const QVector<double>& x)
         if (x[i] < x[i - 1])
             return false;
     return true;
-}
-
-QString FormatTipTime(double date)
-{
-    return QLocale().toString(TimeTag::fromDate(date).toDateTime(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -74,6 +68,8 @@ void CEngGraphView::ClearChart()
 
 void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSettings& s, bool usDate)
 {
+    // An edit or a refresh keeps a zoomed user where they were.
+    const ZoomState zoom = TakeZoom();
     ClearChart();
     const QColor background = s.noShadows ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0);
     setBackground(background);
@@ -122,6 +118,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
         yAxis->setRange(build.yMin, build.yMax);
     else
         yAxis->setRange(kEmptyYMin, kEmptyYMax);
+    RestoreZoom(zoom);
 
     const QFont small(QStringLiteral("Arial"), 8);
 
@@ -187,7 +184,7 @@ QString CEngGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const
     double key = 0, value = 0;
     if (!PointKeyValue(plottable, index, &key, &value))
         return QString();
-    return DataTipText(QVector<double> { key, value }, 0, FormatTipTime);
+    return DataTipText(QVector<double> { key, value }, 0);
 }
 
 void CEngGraphView::ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos)

@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -26,11 +25,6 @@
 namespace {
 
 bool g_usDate = false;
-
-QString LocaleTime(const TimeTag& time)
-{
-    return time.valid ? QLocale().toString(time.toDateTime(), QLocale::ShortFormat) : QString();
-}
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -184,7 +178,7 @@ void CEngdataListView::CopyEngdataToClipboard()
     }
     if (rows.empty())
         return;
-    const QString text = EngListClipboardText(m_engdata, rows, dialog.IncludeTimeTag(), LocaleTime);
+    const QString text = EngListClipboardText(m_engdata, rows, dialog.IncludeTimeTag());
     if (QClipboard* clipboard = QApplication::clipboard())
         clipboard->setText(text);
 }
@@ -197,7 +191,7 @@ bool CEngdataListView::PrintList(QPrinter* printer)
     ITLVWorkSession* session = nullptr;
     if (m_rawdata && m_rawdata->GetWorkSession(&session) != S_OK)
         session = nullptr;
-    m_headerLines = EngListHeaderLines(session, LocaleTime);
+    m_headerLines = EngListHeaderLines(session);
 
     QFont bold = m_listFont;
     bold.setBold(true);
