@@ -46,6 +46,9 @@ void CStatGraphView::StartDisplay(bool noShadows, const QString& title)
     yAxis2->setTicks(false);
     xAxis2->setTickLabels(false);
     yAxis2->setTickLabels(false);
+    // The unit caption under the axis (from 96 % of the height down) gets
+    // a strip of its own below the tick labels.
+    xAxis->setPadding(qMax(14, height() * 4 / 100 + 4));
     plotLayout()->insertRow(0);
     QFont font(QStringLiteral("Arial"), 11);
     font.setBold(true);
