@@ -78,6 +78,10 @@ public:
     // record order, so their main key is the point's order, not its X.
     static bool PointKeyValue(QCPAbstractPlottable* plottable, int index, double* key, double* value);
 
+    // The colour of series `series`, from the table the graphs share,
+    // repeated when there are more series.
+    static QColor SeriesColour(int series);
+
     // The look the graph tools share: light grey grid lines, "Arial" 8
     // point tick labels, axis labels and legend.
     void SetUpGraphLook();

@@ -8,11 +8,6 @@
 
 namespace {
 
-const QColor kSeriesColours[] = {
-    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
-    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
-};
-
 constexpr int kTipMs = 8000;
 
 } // namespace
@@ -46,7 +41,7 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
     for (const RawSeries& series : build.series) {
         auto* graph = addGraph();
         graph->setData(series.x, series.y, true);
-        graph->setPen(QPen(kSeriesColours[series.series % std::size(kSeriesColours)], s.lineWidth));
+        graph->setPen(QPen(SeriesColour(series.series), s.lineWidth));
         graph->setName(series.legend);
         graph->setProperty("channel", series.channel);
         for (double x : series.x)

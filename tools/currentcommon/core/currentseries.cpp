@@ -11,11 +11,6 @@
 
 namespace current {
 
-long long IntervalSeconds(double days)
-{
-    return (long long)std::trunc(days * 86400.0 + 5.787037037037037e-6);
-}
-
 MeterPreset PresetOf(int speedChannel, int directionChannel)
 {
     if (speedChannel == 2 && directionChannel == 3)

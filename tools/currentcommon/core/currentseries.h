@@ -19,8 +19,7 @@ namespace current {
 inline constexpr double kDegToRad = 0.017453292222222222;
 inline constexpr double kRadToDeg = 57.295780490442965;
 
-// A record interval in whole seconds: trunc(days x 86400 + 5.787037037037037e-6).
-long long IntervalSeconds(double days);
+using ::IntervalSeconds;
 
 // The meter presets of the setup dialog.
 enum class MeterPreset { Vkm9, Vkm7, Custom };

@@ -5,7 +5,7 @@
 #include "currentsetupdialog.h"
 
 #include "interfaces/itlvengdata.h"
-#include "platform/registry.h"
+#include "tools/common/recordtimes.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolruntime.h"
 
@@ -26,12 +26,7 @@ bool CurrentUsDateFormat()
 
 void ReadCurrentUsDateFormat()
 {
-    RegistryKey key;
-    if (!key.open(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")))
-        return;
-    if (const auto value = key.dword(QStringLiteral("USDateFormat")))
-        g_usDate = *value != 0;
-    key.close();
+    ReadUsDateFormat(&g_usDate);
 }
 
 CCurrentToolCtrl::CCurrentToolCtrl(ToolKind kind, ToolNames names, QWidget* parent)

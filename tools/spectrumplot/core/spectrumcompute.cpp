@@ -133,11 +133,6 @@ QVector<int> AverageChoices(int halfLength)
     return choices;
 }
 
-long long IntervalSeconds(double intervalDays)
-{
-    return (long long)std::trunc(intervalDays * 86400.0 + 5.787037037037037e-6);
-}
-
 bool SpectrumPoints(const std::vector<double>& spectrum, long long intervalSeconds, const SpectrumSettings& s,
     QVector<double>* x, QVector<double>* y)
 {

@@ -26,11 +26,6 @@ namespace {
 
 bool g_usDate = false;
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 CEngdataListView::CEngdataListView(QWidget* parent)
@@ -82,7 +77,7 @@ void CEngdataListView::FillEngdataList()
         const int width = (i == 1 ? metrics.horizontalAdvance(now) : metrics.horizontalAdvance(title)) + 15;
         InsertColumn(i, title, ColumnAlign::Left, width);
     }
-    WaitCursor wait;
+    ToolWaitCursor wait;
     setUpdatesEnabled(false);
     SetItemCount(plan.rows);
     setUpdatesEnabled(true);
@@ -119,7 +114,7 @@ void CEngdataListView::paintEvent(QPaintEvent* event)
     if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
         // The rows ask for their texts when painted: they show the new
         // values without a refill.
-        WaitCursor wait;
+        ToolWaitCursor wait;
         m_engdata->Recalculate();
     }
     CReportListView::paintEvent(event);
