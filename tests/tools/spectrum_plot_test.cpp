@@ -242,7 +242,7 @@ private slots:
         QList<Qt::CheckState> checks;
         CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {
             // The fixed period starts at the first and last record times.
-            const TimeTag start = CombineDateAndTime(d.StartDate(), d.StartTime());
+            const TimeTag start = PickedTime(d.StartDate(), d.StartTime());
             if (std::abs(start.date - doc.timeOf(0).date) > 1e-6)
                 return int(QDialog::Rejected);
             d.PeriodsCheck()->setChecked(true);

@@ -1,6 +1,6 @@
 #include "spectrumcompute.h"
 
-#include "recordvalues.h"
+#include "tools/common/recordvalues.h"
 
 #include "interfaces/idsptransform.h"
 

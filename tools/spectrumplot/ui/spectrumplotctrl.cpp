@@ -13,7 +13,7 @@
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/common/recordtimes.h"
-#include "tools/spectrumplot/core/recordvalues.h"
+#include "tools/common/recordvalues.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
