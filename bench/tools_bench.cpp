@@ -65,25 +65,32 @@ void BM_BuildSeries(benchmark::State& state)
 }
 BENCHMARK(BM_BuildSeries)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildGraph(benchmark::State& state)
+// Builds and draws the engineering graph of one document per iteration.
+void RunEngGraphBuilds(benchmark::State& state, IKVBRawdata* raw, ITLVEngdata* eng)
 {
-    FakeDocument& doc = Document(int(state.range(0)));
     ComPtr<FakeRegistry> registry(new FakeRegistry);
-    registry->add(doc);
+    char key = 0;
+    registry->RegisterDocument(raw, eng, reinterpret_cast<CDocument*>(&key));
     CUnitsPlotCtrl::SetLibraryDataServer(registry.get());
     marlog::ui::MessageBoxResponder responder; // answers the decimation notice
     CUnitsPlotCtrl ctrl;
     ctrl.resize(800, 500);
     ctrl.Model().titleOf = [](CDocument*) { return QStringLiteral("Bench.kvb"); };
-    ctrl.SetData(doc.raw.get(), doc.eng.get());
+    ctrl.SetData(raw, eng);
     ctrl.FindOwnServerEntry();
     for (auto _ : state) {
         ctrl.BuildGraph();
         ctrl.GraphView()->toPixmap(800, 500); // lay out and draw the chart
         responder.clear();
     }
-    state.counters["points"] = ctrl.GraphView()->graph(0)->dataCount();
+    state.counters["points"] = ctrl.GraphView()->graphCount() ? ctrl.GraphView()->graph(0)->dataCount() : 0;
     CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
+}
+
+void BM_BuildGraph(benchmark::State& state)
+{
+    FakeDocument& doc = Document(int(state.range(0)));
+    RunEngGraphBuilds(state, doc.raw.get(), doc.eng.get());
 }
 BENCHMARK(BM_BuildGraph)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -106,22 +113,7 @@ CurrentDocument& CurrentMeter(int records)
 void BM_CurrentDocumentEngGraph(benchmark::State& state)
 {
     CurrentDocument& doc = CurrentMeter(int(state.range(0)));
-    ComPtr<FakeRegistry> registry(new FakeRegistry);
-    char key = 0;
-    registry->RegisterDocument(doc.raw.get(), doc.eng.get(), reinterpret_cast<CDocument*>(&key));
-    CUnitsPlotCtrl::SetLibraryDataServer(registry.get());
-    marlog::ui::MessageBoxResponder responder;
-    CUnitsPlotCtrl ctrl;
-    ctrl.resize(800, 500);
-    ctrl.Model().titleOf = [](CDocument*) { return QStringLiteral("Bench.kvb"); };
-    ctrl.SetData(doc.raw.get(), doc.eng.get());
-    ctrl.FindOwnServerEntry();
-    for (auto _ : state) {
-        ctrl.BuildGraph();
-        ctrl.GraphView()->toPixmap(800, 500);
-        responder.clear();
-    }
-    CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
+    RunEngGraphBuilds(state, doc.raw.get(), doc.eng.get());
 }
 BENCHMARK(BM_CurrentDocumentEngGraph)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

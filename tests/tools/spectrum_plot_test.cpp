@@ -238,6 +238,10 @@ private slots:
         QCOMPARE(averages, (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
         QCOMPARE(t.ctrl->Settings().periods, before.periods);
         QCOMPARE(t.ctrl->Settings().channel, before.channel);
+        // The proposed window, the first and last record times, stays
+        // with the control although the dialog was cancelled.
+        QCOMPARE(t.ctrl->Settings().timeStart, doc.timeOf(0));
+        QCOMPARE(t.ctrl->Settings().timeEnd, doc.timeOf(15));
 
         QList<Qt::CheckState> checks;
         CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {

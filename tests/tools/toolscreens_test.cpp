@@ -2,6 +2,7 @@
 // into the real record stores, each with its toolbar, saved as pictures
 // under the test artifacts for a look at what a user sees.
 #include "current_fakes.h"
+#include "emulatordownload.h"
 
 #include "tools/countsplot/ui/countsplotctrl.h"
 #include "tools/countsplot/ui/countsplotids.h"
@@ -49,8 +50,6 @@ void RegisterSummaryPlotClasses();
 using Emu = KvbReaderEmulator;
 
 namespace {
-
-const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 QString ArtifactDir()
 {
@@ -137,32 +136,14 @@ private slots:
                 records.push_back({ 4490, speed, direction, 900 - n / 10 });
             }
         }
-        PseudoTerminal::clearMap();
-        PseudoTerminal pty;
-        pty.mapTo(3);
-        Emu emu(pty.takeMaster());
-        emu.setRecords(records);
-        emu.setStreamRate(250000);
-        emu.start();
-
         QVERIFY(CreateComObject(QString::fromLatin1(TLVStationDataProgId), raw));
         QVERIFY(CreateComObject(QString::fromLatin1(TLVEngdataProgId), eng));
         QVERIFY(CreateComObject(QString::fromLatin1(TLVWorkSessionProgId), session));
         QVERIFY(CreateComObject(QString::fromLatin1(KVBDataInterfaceProgId), registry));
         raw->SetWorkSession(session.get());
-        {
-            CSerialBridgeCtrl serial;
-            serial.SetPortDevice(3, kReader);
-            QSignalSpy passive(&serial, &CSerialBridgeCtrl::Passive);
-            QObject::connect(&serial, &CSerialBridgeCtrl::NewRecordAvailable, [&](const QString&) {
-                double date = 0;
-                WordArray words;
-                QVERIFY(serial.GetNextRecord(&date, &words));
-                raw->AddRecord(&words, nullptr);
-            });
-            QVERIFY(serial.KVBStartReading(QStringLiteral("COM3")));
-            QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
-        }
+        fakes::DownloadFromEmulator(records, raw.get());
+        if (QTest::currentTestFailed())
+            return;
         std::int32_t count = 0;
         raw->GetRecordCount(&count);
         QCOMPARE(count, std::int32_t(records.size()));

@@ -5,6 +5,7 @@
 #include "tools/unitsplot/ui/unitsplotctrl.h"
 #include "tools/unitsplot/ui/unitsplotids.h"
 
+#include "emulatordownload.h"
 #include "fakestores.h"
 
 #include "components/registerdatacomponents.h"
@@ -29,8 +30,6 @@
 using Emu = KvbReaderEmulator;
 
 namespace {
-
-const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 Emu::Record Stamp(int y, int mo, int d, int h, int mi) { return { TimeStampMarker, y - 2000, mo, d, h, mi }; }
 
@@ -72,14 +71,6 @@ private slots:
                 records.push_back({ 4490, temperature, pressure, n % 97 == 50 ? Emu::kMissing : 1240 - n / 10 });
             }
         }
-        PseudoTerminal::clearMap();
-        PseudoTerminal pty;
-        pty.mapTo(3);
-        Emu emu(pty.takeMaster());
-        emu.setRecords(records);
-        emu.setStreamRate(250000);
-        emu.start();
-
         ComPtr<IKVBRawdata> raw;
         ComPtr<ITLVEngdata> eng;
         ComPtr<ITLVWorkSession> session;
@@ -90,22 +81,9 @@ private slots:
         QVERIFY(CreateComObject(QString::fromLatin1(KVBDataInterfaceProgId), registry));
         raw->SetWorkSession(session.get());
 
-        {
-            CSerialBridgeCtrl serial;
-            serial.SetPortDevice(3, kReader);
-            QSignalSpy passive(&serial, &CSerialBridgeCtrl::Passive);
-            QObject::connect(&serial, &CSerialBridgeCtrl::NewRecordAvailable, [&](const QString&) {
-                double date = 0;
-                WordArray words;
-                QVERIFY(serial.GetNextRecord(&date, &words));
-                for (auto& w : words)
-                    if (w == MissingWordFromServer)
-                        w = MissingWord;
-                raw->AddRecord(&words, nullptr);
-            });
-            QVERIFY(serial.KVBStartReading(QStringLiteral("COM3")));
-            QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
-        }
+        fakes::DownloadFromEmulator(records, raw.get());
+        if (QTest::currentTestFailed())
+            return;
         std::int32_t count = 0;
         raw->GetRecordCount(&count);
         QCOMPARE(count, std::int32_t(records.size()));

@@ -596,6 +596,26 @@ private slots:
         QCOMPARE(scale->userFormat(), QStringLiteral("%d.%m."));
     }
 
+    // Calendar steps count from midnight of the first day, before the axis
+    // begins: that label still names the start day, at the start of the
+    // axis.
+    void calendarStepsKeepTheStartDay()
+    {
+        QCustomPlot plot;
+        plot.resize(600, 300);
+        auto scale = TimeGraphDisplay::DateScale(plot.xAxis);
+        scale->setUserStep(30.0);
+        const double start = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
+        const QCPRange range(start, start + 70.0);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        scale->generate(range, QLocale(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+        QVERIFY(ticks.size() >= 3);
+        QCOMPARE(ticks.first(), range.lower);
+        QCOMPARE(labels.first(), QStringLiteral(" 01/05/24 "));
+        QCOMPARE(labels.at(1), QStringLiteral(" 01/06/24 "));
+    }
+
     void hoverButton()
     {
         QWidget parent;
