@@ -136,22 +136,14 @@ private slots:
                 records.push_back({ 4490, speed, direction, 900 - n / 10 });
             }
         }
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVStationDataProgId), raw));
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVEngdataProgId), eng));
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVWorkSessionProgId), session));
-        QVERIFY(CreateComObject(QString::fromLatin1(KVBDataInterfaceProgId), registry));
-        raw->SetWorkSession(session.get());
-        fakes::DownloadFromEmulator(records, raw.get());
+        fakes::DownloadedStores stores;
+        stores.download(records);
         if (QTest::currentTestFailed())
             return;
-        std::int32_t count = 0;
-        raw->GetRecordCount(&count);
-        QCOMPARE(count, std::int32_t(records.size()));
-        QCOMPARE(raw->DetectRecordInterval(), S_OK);
-        DateSpan interval;
-        session->GetRecordInterval(&interval);
-        QVERIFY(interval.valid);
-        raw->RecalculateTimeTags(interval);
+        raw = stores.raw;
+        eng = stores.eng;
+        session = stores.session;
+        registry = stores.registry;
 
         station->addSensor(1, QStringLiteral("Reference"), QString());
         station->addSensor(2, QStringLiteral("Speed"), QStringLiteral("cm/s"));
