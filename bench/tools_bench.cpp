@@ -1,11 +1,18 @@
 // Building the engineering-values graph of one document of 10,000 and of
 // 1,000,000 records. The series build reads every K-th record only, so
 // its time and the chart's size stay about the same for both documents.
+// Beside it, the stick graph and the engineering graph built from the same
+// current-meter document of 50,000 and 1,000,000 records: the stick graph
+// keeps every vector, drawn as one plottable, and should take no more than
+// twice the engineering graph's time.
+#include "current_fakes.h"
 #include "fakestores.h"
 
 #include "platform/ui/messagebox.h"
 #include "tools/unitsplot/ui/enggraphview.h"
 #include "tools/unitsplot/ui/unitsplotctrl.h"
+#include "tools/currentcommon/ui/currentchartview.h"
+#include "tools/featherplot/ui/featherplotctrl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,27 +65,75 @@ void BM_BuildSeries(benchmark::State& state)
 }
 BENCHMARK(BM_BuildSeries)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildGraph(benchmark::State& state)
+// Builds and draws the engineering graph of one document per iteration.
+void RunEngGraphBuilds(benchmark::State& state, IKVBRawdata* raw, ITLVEngdata* eng)
 {
-    FakeDocument& doc = Document(int(state.range(0)));
     ComPtr<FakeRegistry> registry(new FakeRegistry);
-    registry->add(doc);
+    char key = 0;
+    registry->RegisterDocument(raw, eng, reinterpret_cast<CDocument*>(&key));
     CUnitsPlotCtrl::SetLibraryDataServer(registry.get());
     marlog::ui::MessageBoxResponder responder; // answers the decimation notice
     CUnitsPlotCtrl ctrl;
     ctrl.resize(800, 500);
     ctrl.Model().titleOf = [](CDocument*) { return QStringLiteral("Bench.kvb"); };
-    ctrl.SetData(doc.raw.get(), doc.eng.get());
+    ctrl.SetData(raw, eng);
     ctrl.FindOwnServerEntry();
     for (auto _ : state) {
         ctrl.BuildGraph();
         ctrl.GraphView()->toPixmap(800, 500); // lay out and draw the chart
         responder.clear();
     }
-    state.counters["points"] = ctrl.GraphView()->graph(0)->dataCount();
+    state.counters["points"] = ctrl.GraphView()->graphCount() ? ctrl.GraphView()->graph(0)->dataCount() : 0;
     CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
 }
+
+void BM_BuildGraph(benchmark::State& state)
+{
+    FakeDocument& doc = Document(int(state.range(0)));
+    RunEngGraphBuilds(state, doc.raw.get(), doc.eng.get());
+}
 BENCHMARK(BM_BuildGraph)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One current-meter document per size: speed in channel 2, direction in 3.
+CurrentDocument& CurrentMeter(int records)
+{
+    static std::map<int, std::unique_ptr<CurrentDocument>> documents;
+    auto& doc = documents[records];
+    if (!doc) {
+        doc = std::make_unique<CurrentDocument>();
+        doc->fill(records, TimeTag::fromParts(2024, 1, 1).date, 600, [records](int r) {
+            const double phase = 6.283185307 * 40.0 * r / records;
+            return std::pair { 20.0 + 15.0 * std::sin(phase), std::fmod(360.0 + 57.0 * phase, 360.0) };
+        });
+        doc->eng->channelCount = 3;
+    }
+    return *doc;
+}
+
+void BM_CurrentDocumentEngGraph(benchmark::State& state)
+{
+    CurrentDocument& doc = CurrentMeter(int(state.range(0)));
+    RunEngGraphBuilds(state, doc.raw.get(), doc.eng.get());
+}
+BENCHMARK(BM_CurrentDocumentEngGraph)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_CurrentDocumentStickGraph(benchmark::State& state)
+{
+    CurrentDocument& doc = CurrentMeter(int(state.range(0)));
+    marlog::ui::MessageBoxResponder responder;
+    CFeatherPlotCtrl ctrl;
+    ctrl.resize(800, 500);
+    ctrl.SetData(doc.raw.get(), doc.eng.get());
+    ctrl.Settings().setupPending = false;
+    for (auto _ : state) {
+        doc.eng->timeRequests.clear();
+        ctrl.BuildChart();
+        ctrl.ChartView()->toPixmap(800, 500);
+        responder.clear();
+    }
+    state.counters["sticks"] = ctrl.StickPlot() ? ctrl.StickPlot()->StickCount() : 0;
+}
+BENCHMARK(BM_CurrentDocumentStickGraph)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

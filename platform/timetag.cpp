@@ -217,3 +217,33 @@ QString TimeTag::displayText(bool usDateFormat) const
 {
     return format(QLatin1String(usDateFormat ? kUsDisplayDatePattern : kDisplayDatePattern));
 }
+
+namespace {
+
+// The locale's short time form with seconds: "h:mm AP" becomes
+// "h:mm:ss AP", "HH.mm" becomes "HH.mm.ss"; a form that shows seconds
+// already stays as it is.
+QString TimeFormatWithSeconds(const QLocale& locale)
+{
+    QString form = locale.timeFormat(QLocale::ShortFormat);
+    if (form.contains(QLatin1Char('s')))
+        return form;
+    const qsizetype minutes = form.indexOf(QLatin1String("mm"));
+    if (minutes < 0)
+        return QStringLiteral("HH:mm:ss");
+    const QChar separator = minutes > 0 ? form.at(minutes - 1) : QLatin1Char(':');
+    const bool plainSeparator = !separator.isLetter() && separator != QLatin1Char('\'');
+    form.insert(minutes + 2, QString(plainSeparator ? separator : QLatin1Char(':')) + QLatin1String("ss"));
+    return form;
+}
+
+} // namespace
+
+QString TimeTag::localeText(const QLocale& locale) const
+{
+    const QDateTime when = toDateTime();
+    if (!when.isValid())
+        return QString();
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), TimeFormatWithSeconds(locale));
+}

@@ -6,6 +6,7 @@
 // of time in days with a valid flag. Conversions to and from QDateTime use
 // naive local time: no time zone or daylight-saving shift is ever applied.
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include "platform_export.h"
@@ -58,6 +59,12 @@ struct MARLOG_PLATFORM_EXPORT TimeTag {
 
     // "%d.%m.%Y %H:%M:%S", or "%m.%d.%Y %H:%M:%S" with the US date format.
     QString displayText(bool usDateFormat) const;
+
+    // The tag as a person reads it: the locale's short date, then its time
+    // of day with seconds (put in where the locale's short time form has
+    // none), also at midnight. Lists, tips, copies and printouts use it. The
+    // empty text for a not-valid tag.
+    QString localeText(const QLocale& locale = QLocale()) const;
 };
 
 // The suite's two display patterns.

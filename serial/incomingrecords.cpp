@@ -110,9 +110,8 @@ void CIncomingRecordsDialog::AddRecord(const CRawRecord& record)
     if (m_paused)
         return;
     // The stored date and time, also when the record carries none.
-    const QDateTime when = TimeTag::fromDate(record.GetTime()).toDateTime();
     auto* item = new QTreeWidgetItem;
-    item->setText(0, QLocale().toString(when, QLocale::ShortFormat));
+    item->setText(0, TimeTag::fromDate(record.GetTime()).localeText());
     item->setText(1, RecordValuesLine(record));
     m_list->insertTopLevelItem(0, item);
 }

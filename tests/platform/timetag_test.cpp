@@ -132,3 +132,42 @@ TEST(TimeTag, SpansAddAndSubtract)
 }
 
 } // namespace
+
+// What a person reads in lists, tips, copies and printouts: the locale's
+// date with a time of day that always shows seconds, whatever the locale's
+// short time form leaves out.
+TEST(TimeTag, LocaleTextShowsSecondsInEveryLocale)
+{
+    struct Case {
+        const char* locale;
+        TimeTag tag;
+        const char* expected;
+    };
+    const TimeTag afternoon = TimeTag::fromParts(2024, 5, 1, 13, 5, 9);
+    const TimeTag midnight = TimeTag::fromParts(2024, 5, 1, 0, 0, 0);
+    const Case cases[] = {
+        { "en_US", afternoon, "5/1/24 1:05:09 PM" },
+        { "en_US", midnight, "5/1/24 12:00:00 AM" },
+        { "de_DE", afternoon, "01.05.24 13:05:09" },
+        { "de_DE", midnight, "01.05.24 00:00:00" },
+        { "en_GB", afternoon, "01/05/2024 13:05:09" },
+        { "fi_FI", afternoon, "1.5.2024 13.05.09" },
+        { "C", afternoon, "1 May 2024 13:05:09" },
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(c.tag.localeText(locale), QString::fromUtf8(c.expected)) << c.locale;
+        // Records less than a minute apart never read alike.
+        EXPECT_NE(c.tag.localeText(locale), (c.tag + DateSpan::fromSeconds(20)).localeText(locale)) << c.locale;
+    }
+    EXPECT_EQ(TimeTag().localeText(QLocale(QStringLiteral("de_DE"))), QString());
+}
+
+// The month-first order is the locale's, not the tools' US date setting,
+// which only picks the axis labels and the fixed display patterns.
+TEST(TimeTag, LocaleTextTakesTheDateOrderFromTheLocale)
+{
+    const TimeTag t = TimeTag::fromParts(1998, 3, 9, 7, 8, 0);
+    EXPECT_TRUE(t.localeText(QLocale(QStringLiteral("en_US"))).startsWith(QStringLiteral("3/9/98")));
+    EXPECT_TRUE(t.localeText(QLocale(QStringLiteral("de_DE"))).startsWith(QStringLiteral("09.03.98")));
+}

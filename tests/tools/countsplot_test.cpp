@@ -20,6 +20,9 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QTest>
+#include <QDialog>
+#include <QTabWidget>
+#include <QMenu>
 #include <QTimeEdit>
 #include <QToolBar>
 
@@ -138,11 +141,14 @@ private slots:
         t.attach();
         CRawGraphView* view = t.ctrl->GraphView();
         QCOMPARE(view->OverlayText(), QString::fromLatin1(kNoBinaryDataText));
-        QVERIFY(t.host.messages.isEmpty());
+        // Busy from before the records were read, ended on the short path.
+        QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
 
+        // Records downloaded into the document after the empty build: the
+        // tab asks for a refresh instead of claiming there are no data.
         t.fill(10, 3);
         t.plugin->MarkDirty(0);
-        QCOMPARE(view->OverlayText(), QString::fromLatin1(kNoBinaryDataText)); // empty wins
+        QCOMPARE(view->OverlayText(), QString::fromLatin1(kRawRefreshText));
         t.ctrl->RunCommand(ID_RAW_REFRESH_GRAPH);
         QVERIFY(view->OverlayText().isEmpty());
         t.plugin->Refresh(0);
@@ -151,6 +157,51 @@ private slots:
         QCOMPARE(view->OverlayText(), QString::fromLatin1(kRawRefreshText));
         t.ctrl->RunCommand(ID_RAW_REFRESH_GRAPH);
         QVERIFY(view->OverlayText().isEmpty());
+    }
+
+    // The value axis is fixed at 0 to 1023: words that all lie beyond it
+    // leave an empty frame, which the view explains. One word inside the
+    // range is enough for an ordinary chart.
+    void wordsOutsideTheRawRangeAreExplained()
+    {
+        struct Case {
+            int base;
+            bool explained;
+        };
+        for (const Case c : { Case { 1200, true }, Case { -500, true }, Case { 1000, false } }) {
+            Attached t;
+            for (int r = 0; r < 40; ++r)
+                t.raw->add({ 4490, c.base + r, c.base + 2 * r }, kStart + r * kMinute);
+            t.attach();
+            CRawGraphView* view = t.ctrl->GraphView();
+            QVERIFY(!view->IsEmptyChart());
+            QCOMPARE(view->OverlayText(), c.explained ? QString::fromLatin1(kRawOutOfRangeText) : QString());
+        }
+    }
+
+    // The properties verb, from the control's context menu: a "General"
+    // page with nothing to set.
+    void propertiesFromTheContextMenu()
+    {
+        Attached t;
+        t.fill(10, 3);
+        t.attach();
+        QString title;
+        QStringList tabs;
+        SetToolDialogRunner([&](QDialog& d) {
+            title = d.windowTitle();
+            for (QTabWidget* w : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < w->count(); ++i)
+                    tabs << w->tabText(i);
+            return int(QDialog::Accepted);
+        });
+        QMenu menu;
+        t.ctrl->AddPropertiesItem(&menu);
+        QCOMPARE(menu.actions().size(), 1);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Properties..."));
+        menu.actions().first()->trigger();
+        QCOMPARE(title, QStringLiteral("Binary Graph Properties"));
+        QCOMPARE(tabs, QStringList { QStringLiteral("General") });
     }
 
     void messagesOfTheBuild()
@@ -168,10 +219,24 @@ private slots:
         t.host.messages.clear();
         t.raw->words[10] = { TimeStampMarker, 24, 5, 1, 9, 10 };
         t.ctrl->RunCommand(ID_RAW_REFRESH_GRAPH);
-        QCOMPARE(responder.texts().last(), QStringLiteral("Please remove time stamps before graphing!"));
+        // A downloaded document still holds its time stamps: one message,
+        // no word about decimating a graph that is not drawn, and the empty
+        // chart says why it is empty rather than that there are no data.
+        QCOMPARE(responder.texts(), (QStringList { QStringLiteral("Please remove time stamps before graphing!") }));
         QCOMPARE(responder.boxes().last().style & MB_ICONMASK, MB_ICONINFORMATION);
         QVERIFY(t.ctrl->GraphView()->IsEmptyChart());
+        QCOMPARE(t.ctrl->GraphView()->OverlayText(), QString::fromLatin1(kRawTimeStampText));
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
+
+        // Once the stamps are removed the tab asks for a refresh, and the
+        // refresh draws the records.
+        t.raw->words[10] = { 1010, 110 };
+        t.plugin->MarkDirty(0);
+        QCOMPARE(t.ctrl->GraphView()->OverlayText(), QString::fromLatin1(kRawRefreshText));
+        responder.clear();
+        t.ctrl->RunCommand(ID_RAW_REFRESH_GRAPH);
+        QVERIFY(!t.ctrl->GraphView()->IsEmptyChart());
+        QVERIFY(t.ctrl->GraphView()->OverlayText().isEmpty());
     }
 
     void setupRefusesWithoutData()

@@ -72,6 +72,13 @@ private slots:
         QCOMPARE(t.toolBarId, std::uint32_t(205));
         QCOMPARE(ToolBarIds(t.toolBar),
             (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
+        QStringList tips;
+        for (QAction* action : t.toolBar->actions())
+            if (!action->isSeparator())
+                tips << action->toolTip();
+        QCOMPARE(tips, (QStringList { "Save graph as JPEG file", "Save graph as BMP file", "Copy graph to clipboard",
+                           "Printer Setup", "Preview printout", "Print Graph", "Zoom out", "Redraw graph",
+                           "Show graph setup dialog", "Edit graph elements", "Graph wizard" }));
         QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
         QVERIFY(t.host.messages.isEmpty());
         // the window defaults stay although the dialog was cancelled
@@ -91,7 +98,7 @@ private slots:
         QVERIFY(!t.ctrl->Settings().setupPending);
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
         QCOMPARE(t.ctrl->Sticks().size(), 20);
-        QCOMPARE(t.ctrl->StickLines().size(), 20);
+        QCOMPARE(t.ctrl->StickPlot()->StickCount(), 20);
         QVERIFY(t.view()->OverlayText().isEmpty());
         // later builds do not ask again
         QVERIFY(t.ctrl->RunCommand(38008));
@@ -108,18 +115,21 @@ private slots:
         doc.fill(5, kStart, 600, [&](int i) { return std::pair { speeds[i], bearings[i] }; });
         AttachedTool<CFeatherPlotCtrl> t;
         t.attach(FeatherPlotProgId, doc);
-        QCOMPARE(t.ctrl->StickLines().size(), 4);
-        const double scale = t.ctrl->VectorScale();
-        QCOMPARE(scale, 0.45 * 0.5 * t.ctrl->height());
+        QCOMPARE(t.ctrl->StickPlot()->StickCount(), 4);
+        CStickPlottable* sticks = t.ctrl->StickPlot();
+        t.view()->replot();
+        // The longest stick reaches 90 of the 100 units above the zero line.
+        const double scale = 0.9 * std::abs(t.view()->yAxis->coordToPixel(100) - t.view()->yAxis->coordToPixel(0));
         const QPointF expected[] = { { 0, -scale }, { scale, 0 }, { 0, scale }, { -scale, 0 } };
         for (int i = 0; i < 4; ++i) {
-            QCPItemLine* line = t.ctrl->StickLines()[i];
-            QCOMPARE(line->start->coords(), QPointF(doc.eng->records[i].time.date, 0.0));
-            QVERIFY(qAbs(line->end->coords().x() - expected[i].x()) < 1e-3);
-            QVERIFY(qAbs(line->end->coords().y() - expected[i].y()) < 1e-3);
-            QCOMPARE(line->pen().color(), QColor(0, 192, 192));
-            QCOMPARE(line->pen().width(), 1);
+            const QLineF line = sticks->StickPixels(i);
+            QCOMPARE(line.p1(), t.view()->xAxis->coordToPixel(doc.eng->records[i].time.date) * QPointF(1, 0)
+                    + QPointF(0, t.view()->yAxis->coordToPixel(0)));
+            QVERIFY(qAbs(line.dx() - expected[i].x()) < 1e-3);
+            QVERIFY(qAbs(line.dy() - expected[i].y()) < 1e-3);
         }
+        QCOMPARE(sticks->pen().color(), QColor(0, 192, 192));
+        QCOMPARE(sticks->pen().width(), 1);
         QCOMPARE(t.view()->yAxis->range(), QCPRange(-100, 100));
         QCOMPARE(t.view()->xAxis->label(), QStringLiteral("Date"));
         QCOMPARE(t.view()->yAxis->label(), QStringLiteral("Relative magnitude"));
@@ -153,7 +163,7 @@ private slots:
         QVERIFY(s.series.decimate);
         QCOMPARE(s.series.averaging, 3);
         QCOMPARE(t.ctrl->Sticks().size(), 13); // 40 records in blocks of 3
-        QCOMPARE(t.ctrl->StickLines().first()->pen().width(), 4);
+        QCOMPARE(t.ctrl->StickPlot()->pen().width(), 4);
         QVERIFY(t.view()->TitleElement());
         QCOMPARE(t.view()->TitleElement()->text(), QStringLiteral("Mooring A"));
         QVERIFY(t.view()->FindLabel(QStringLiteral("Averaging: 3")));
@@ -167,7 +177,7 @@ private slots:
         doc.fill(10, kStart, 600, [](int) { return std::pair { 10.0, 0.0 }; });
         AttachedTool<CFeatherPlotCtrl> t;
         t.attach(FeatherPlotProgId, doc);
-        QCOMPARE(t.ctrl->StickLines().size(), 10);
+        QCOMPARE(t.ctrl->StickPlot()->StickCount(), 10);
         MessageBoxResponder boxes;
         const struct {
             const char* name;
@@ -185,7 +195,7 @@ private slots:
             doc.eng->records[0].values[1] = 99.0; // would change the chart
             QVERIFY(t.ctrl->RunCommand(38008));
             QVERIFY2(t.host.messages.isEmpty(), c.name);
-            QCOMPARE(t.ctrl->StickLines().size(), 10);
+            QCOMPARE(t.ctrl->StickPlot()->StickCount(), 10);
             QCOMPARE(t.ctrl->Sticks().first().magnitude, 10.0);
             c.mendIt();
             doc.eng->records[0].values[1] = 10.0;
@@ -224,9 +234,54 @@ private slots:
         t.host.messages.clear();
         QVERIFY(t.ctrl->RunCommand(38008));
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
-        QVERIFY(t.ctrl->StickLines().isEmpty());
+        QVERIFY(!t.ctrl->StickPlot());
         QCOMPARE(t.view()->OverlayText(), QStringLiteral("Engineering values not completely defined!"));
         QVERIFY(t.view()->FindLabel(QStringLiteral("Based on limited time range")));
+    }
+
+    // Stick lengths are measured on the value axis, so a taller window
+    // draws them longer, in proportion, without a rebuild.
+    void sticksFollowAResize()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(6, kStart, 600, [](int i) { return std::pair { 10.0 + i, 60.0 * i }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        CStickPlottable* sticks = t.ctrl->StickPlot();
+        QVERIFY(sticks);
+        t.view()->replot();
+        const double before = sticks->StickPixels(5).length();
+        const double axisBefore = t.view()->axisRect()->height();
+        t.ctrl->resize(t.ctrl->width(), t.ctrl->height() * 2);
+        QCoreApplication::processEvents();
+        t.view()->replot();
+        const double after = sticks->StickPixels(5).length();
+        const double axisAfter = t.view()->axisRect()->height();
+        QVERIFY(axisAfter > axisBefore * 1.5);
+        QVERIFY2(qAbs(after / before - axisAfter / axisBefore) < 0.02, qPrintable(QString::number(after / before)));
+        // the longest stick keeps its 90 % of the half axis
+        QVERIFY(qAbs(after - 0.45 * axisAfter) < 1.0);
+    }
+
+    // An edit followed by a rebuild leaves a zoomed user on the same time
+    // range; the value axis is the graph's own -100 to 100 again.
+    void rebuildWhileZoomedKeepsTheTimeRange()
+    {
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(50, kStart, 600, [](int) { return std::pair { 10.0, 30.0 }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        const QCPRange zoomed(kStart + 0.05, kStart + 0.1);
+        t.view()->ZoomTo(zoomed, QCPRange(-20, 20));
+        QVERIFY(t.ctrl->RunCommand(38008));
+        QCOMPARE(t.view()->xAxis->range(), zoomed);
+        QCOMPARE(t.view()->yAxis->range(), QCPRange(-100, 100));
+        QVERIFY(t.view()->ZoomOut());
+        QVERIFY(t.view()->xAxis->range().lower < kStart + 0.01);
+        QVERIFY(t.ctrl->RunCommand(38008)); // not zoomed: the whole series
+        QVERIFY(t.view()->xAxis->range().lower < kStart);
     }
 
     void staleChartsAndShowing()

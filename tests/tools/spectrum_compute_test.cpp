@@ -1,6 +1,6 @@
 // The spectrum computation: the series read from a document, the refusals,
 // the cut or padded block, the segments, the averaging and the bin axis.
-#include "tools/spectrumplot/core/recordvalues.h"
+#include "tools/common/recordvalues.h"
 #include "tools/spectrumplot/core/spectrumcompute.h"
 
 #include "components/dsp/dsptransform.h"

@@ -238,11 +238,15 @@ private slots:
         QCOMPARE(averages, (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
         QCOMPARE(t.ctrl->Settings().periods, before.periods);
         QCOMPARE(t.ctrl->Settings().channel, before.channel);
+        // The proposed window, the first and last record times, stays
+        // with the control although the dialog was cancelled.
+        QCOMPARE(t.ctrl->Settings().timeStart, doc.timeOf(0));
+        QCOMPARE(t.ctrl->Settings().timeEnd, doc.timeOf(15));
 
         QList<Qt::CheckState> checks;
         CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {
             // The fixed period starts at the first and last record times.
-            const TimeTag start = CombineDateAndTime(d.StartDate(), d.StartTime());
+            const TimeTag start = PickedTime(d.StartDate(), d.StartTime());
             if (std::abs(start.date - doc.timeOf(0).date) > 1e-6)
                 return int(QDialog::Rejected);
             d.PeriodsCheck()->setChecked(true);

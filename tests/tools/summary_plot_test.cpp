@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+
+#include <cmath>
 #include <QToolBar>
 
 using namespace spectrumfakes;
@@ -101,6 +103,26 @@ private slots:
         t.ctrl->RunCommand(ID_SUMMARY_REFRESH);
         QVERIFY(view->OverlayText().isEmpty());
         QCOMPARE(doc.eng->recalculations, 0);
+    }
+
+    // The automatic value axis leaves room above the tallest cell: its top
+    // is drawn inside the frame, not on it.
+    void tallestCellLiesInsideTheFrame()
+    {
+        Document doc;
+        Fill(doc, 30, 30);
+        Attached t;
+        t.attach(doc);
+        CStatisticsGraphView* view = t.ctrl->GraphView();
+        view->replot();
+        double tallest = -INFINITY;
+        for (int i = 0; i < view->plottableCount(); ++i)
+            if (QCPPlottableInterface1D* cells = view->plottable(i)->interface1D())
+                for (int k = 0; k < cells->dataCount(); ++k)
+                    tallest = std::max(tallest, cells->dataMainValue(k));
+        QVERIFY(std::isfinite(tallest));
+        QVERIFY(view->yAxis->range().upper > tallest);
+        QVERIFY(view->yAxis->coordToPixel(tallest) > view->axisRect()->top() + 2);
     }
 
     void cellWidthCommands()

@@ -80,6 +80,9 @@ TEST(TimeScale, LabelsInTheFourForms)
           { " 10/03/24 ", " 11/03/24 ", " 12/03/24 ", " 13/03/24 " } },
         { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 48, true,
           { " 03/10/24 ", " 03/11/24 ", " 03/12/24 ", " 03/13/24 " } },
+        // 2 days on room for 40 labels: 2 h steps in the date form, one
+        // label per day instead of twelve alike
+        { At(2024, 5, 1, 9), At(2024, 5, 3, 8, 50), 480, false, { " 01/05/24 ", " 02/05/24 ", " 03/05/24 " } },
     };
     for (const Case& c : cases) {
         Settings s;

@@ -5,6 +5,7 @@
 #include "tools/unitsplot/ui/unitsplotctrl.h"
 #include "tools/unitsplot/ui/unitsplotids.h"
 
+#include "emulatordownload.h"
 #include "fakestores.h"
 
 #include "components/registerdatacomponents.h"
@@ -29,8 +30,6 @@
 using Emu = KvbReaderEmulator;
 
 namespace {
-
-const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 Emu::Record Stamp(int y, int mo, int d, int h, int mi) { return { TimeStampMarker, y - 2000, mo, d, h, mi }; }
 
@@ -72,61 +71,26 @@ private slots:
                 records.push_back({ 4490, temperature, pressure, n % 97 == 50 ? Emu::kMissing : 1240 - n / 10 });
             }
         }
-        PseudoTerminal::clearMap();
-        PseudoTerminal pty;
-        pty.mapTo(3);
-        Emu emu(pty.takeMaster());
-        emu.setRecords(records);
-        emu.setStreamRate(250000);
-        emu.start();
-
-        ComPtr<IKVBRawdata> raw;
-        ComPtr<ITLVEngdata> eng;
-        ComPtr<ITLVWorkSession> session;
-        ComPtr<IKVBDataInterface> registry;
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVStationDataProgId), raw));
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVEngdataProgId), eng));
-        QVERIFY(CreateComObject(QString::fromLatin1(TLVWorkSessionProgId), session));
-        QVERIFY(CreateComObject(QString::fromLatin1(KVBDataInterfaceProgId), registry));
-        raw->SetWorkSession(session.get());
-
-        {
-            CSerialBridgeCtrl serial;
-            serial.SetPortDevice(3, kReader);
-            QSignalSpy passive(&serial, &CSerialBridgeCtrl::Passive);
-            QObject::connect(&serial, &CSerialBridgeCtrl::NewRecordAvailable, [&](const QString&) {
-                double date = 0;
-                WordArray words;
-                QVERIFY(serial.GetNextRecord(&date, &words));
-                for (auto& w : words)
-                    if (w == MissingWordFromServer)
-                        w = MissingWord;
-                raw->AddRecord(&words, nullptr);
-            });
-            QVERIFY(serial.KVBStartReading(QStringLiteral("COM3")));
-            QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
-        }
-        std::int32_t count = 0;
-        raw->GetRecordCount(&count);
-        QCOMPARE(count, std::int32_t(records.size()));
-        QCOMPARE(raw->DetectRecordInterval(), S_OK);
-        DateSpan interval;
-        session->GetRecordInterval(&interval);
-        QVERIFY(interval.valid);
-        QCOMPARE(std::lround(interval.totalSeconds()), 600L);
-        raw->RecalculateTimeTags(interval);
+        fakes::DownloadedStores stores;
+        stores.download(records);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(std::lround(stores.interval.totalSeconds()), 600L);
+        IKVBRawdata* raw = stores.raw.get();
+        ITLVEngdata* eng = stores.eng.get();
+        IKVBDataInterface* registry = stores.registry.get();
 
         ComPtr<fakes::FakeStation> station(new fakes::FakeStation);
         station->names = { { 1, "Reference" }, { 2, "Temperature" }, { 3, "Pressure" }, { 4, "Battery" } };
         station->units = { { 2, "degC" }, { 3, "dbar" }, { 4, "V" } };
         station->coefficients = { { 2, { -2.0, 0.01 } }, { 3, { 0.0, 0.01 } }, { 4, { 0.0, 0.01 } } };
-        eng->SetRawdata(raw.get());
+        eng->SetRawdata(raw);
         eng->SetStation(station.get());
         eng->Recalculate();
 
         CDocument document;
         document.SetTitle(QStringLiteral("Mooring 4490.kvb"));
-        registry->RegisterDocument(raw.get(), eng.get(), &document);
+        registry->RegisterDocument(raw, eng, &document);
 
         // The host's attach sequence.
         marlog::ui::MessageBoxResponder responder;
@@ -138,12 +102,12 @@ private slots:
         plugin.as<IControlWindow>()->CreateControlWindow(&tab, ToolControlId, &window);
         auto* ctrl = qobject_cast<CUnitsPlotCtrl*>(window);
         QVERIFY(ctrl);
-        plugin->SetData(raw.get(), eng.get());
+        plugin->SetData(raw, eng);
         QWidget* owner = nullptr;
         std::uint32_t id = 0;
         QToolBar* bar = nullptr;
         plugin->GetToolBar(&tab, &owner, &id, &bar);
-        plugin.as<IToolDataLink>()->SetDataServer(registry.get());
+        plugin.as<IToolDataLink>()->SetDataServer(registry);
         ctrl->resize(tab.size());
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));

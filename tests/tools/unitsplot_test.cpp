@@ -485,6 +485,28 @@ private slots:
         QVERIFY(!view->ZoomOut());
     }
 
+    // An edit or a tab switch rebuilds the graph; a zoomed user stays where
+    // they zoomed to, and zooming out still leads back to the whole series.
+    void rebuildWhileZoomedKeepsTheRanges()
+    {
+        Attached t;
+        FakeDocument doc;
+        doc.fill(100, 2, kStart, kMinute, ramp);
+        t.open(doc);
+        t.attach(doc);
+        CEngGraphView* view = t.ctrl->GraphView();
+        const QCPRange x0 = view->xAxis->range();
+        const QCPRange x(kStart + 10 * kMinute, kStart + 20 * kMinute), y(10, 20);
+        view->ZoomTo(x, y);
+        t.ctrl->RunCommand(ID_REFRESH_GRAPH);
+        QCOMPARE(view->xAxis->range(), x);
+        QCOMPARE(view->yAxis->range(), y);
+        QVERIFY(t.ctrl->RunCommand(ID_CHART_ZOOM_OUT));
+        QCOMPARE(view->xAxis->range(), x0);
+        t.ctrl->RunCommand(ID_REFRESH_GRAPH);
+        QCOMPARE(view->xAxis->range(), x0);
+    }
+
     void printAndExport()
     {
         Attached t;
@@ -572,6 +594,26 @@ private slots:
         // the setting survives a rebuild
         t.ctrl->BuildGraph();
         QCOMPARE(scale->userFormat(), QStringLiteral("%d.%m."));
+    }
+
+    // Calendar steps count from midnight of the first day, before the axis
+    // begins: that label still names the start day, at the start of the
+    // axis.
+    void calendarStepsKeepTheStartDay()
+    {
+        QCustomPlot plot;
+        plot.resize(600, 300);
+        auto scale = TimeGraphDisplay::DateScale(plot.xAxis);
+        scale->setUserStep(30.0);
+        const double start = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
+        const QCPRange range(start, start + 70.0);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        scale->generate(range, QLocale(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+        QVERIFY(ticks.size() >= 3);
+        QCOMPARE(ticks.first(), range.lower);
+        QCOMPARE(labels.first(), QStringLiteral(" 01/05/24 "));
+        QCOMPARE(labels.at(1), QStringLiteral(" 01/06/24 "));
     }
 
     void hoverButton()

@@ -276,12 +276,20 @@ private slots:
             std::unique_ptr<QMenu> menu(t.view()->MakeContextMenu());
             QList<int> ids;
             bool enabled = false;
+            QStringList more;
             for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->data().isValid()) {
+                    if (!a->isSeparator())
+                        more << a->text();
+                    continue;
+                }
                 ids << a->data().toInt();
                 if (a->data().toInt() == ID_COPY_ENGDATA)
                     enabled = a->isEnabled();
             }
             [&] { QCOMPARE(ids, (QList<int> { 38008, 32771, 32770 })); }();
+            // and the properties verb of the control
+            [&] { QCOMPARE(more, QStringList { QStringLiteral("Properties...") }); }();
             return enabled;
         };
         QVERIFY(!copyEnabled());

@@ -41,6 +41,11 @@ void ReadUsDateFormat(bool* usDate)
     key.close();
 }
 
+long long IntervalSeconds(double intervalDays)
+{
+    return (long long)std::trunc(intervalDays * 86400.0 + 5.787037037037037e-6);
+}
+
 bool IsShortTimeWindow(double startDate, double endDate)
 {
     const double days = endDate - startDate;

@@ -16,6 +16,10 @@ TimeTag LastRecordTime(IKVBRawdata* rawdata);
 // month first). A missing key or value leaves *usDate as it is.
 void ReadUsDateFormat(bool* usDate);
 
+// A record interval in whole seconds: trunc(days x 86400 + 5.787037037037037e-6),
+// half a second's rounding slack of the day count.
+long long IntervalSeconds(double intervalDays);
+
 // A fixed time window short enough for a date caption: its length in whole
 // hours (rounded up across a last fraction of a second) is at most 24.
 bool IsShortTimeWindow(double startDate, double endDate);

@@ -140,8 +140,14 @@ QVector<Label> MakeLabels(double min, double max, double axisLength, int textHei
     const double step = ChooseStep(span, capacity, settings.userStep);
     const QString format = ChooseFormat(span, settings.userFormat, settings.usDate);
     QVector<Label> labels;
-    for (double t : LabelTimes(min, max, step, settings.upwards))
-        labels.append(Label { t, TimeTag::fromDate(t).format(format) });
+    for (double t : LabelTimes(min, max, step, settings.upwards)) {
+        // A date form over steps shorter than a day gives runs of the same
+        // text; one label per text is enough to read the axis.
+        QString text = TimeTag::fromDate(t).format(format);
+        if (!labels.isEmpty() && labels.last().text == text)
+            continue;
+        labels.append(Label { t, std::move(text) });
+    }
     return labels;
 }
 

@@ -59,7 +59,8 @@ struct Settings {
     bool usDate = false;     // month-first date form
 };
 
-// The whole label generation for one axis.
+// The whole label generation for one axis. A label whose text repeats the
+// one before it is left out.
 QVector<Label> MakeLabels(double min, double max, double axisLength, int textHeight, const Settings& settings);
 
 } // namespace timescale

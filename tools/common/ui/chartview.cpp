@@ -239,6 +239,32 @@ void CChartView::DrawStaleOverlay(QPainter& painter, ITLVEngdata* engdata)
         DrawNotice(painter, text, empty);
 }
 
+QColor CChartView::SeriesColour(int series)
+{
+    static const QColor colours[] = {
+        QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
+        QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
+        QColor(0, 90, 160), QColor(160, 0, 80), QColor(80, 160, 0), QColor(100, 0, 200),
+    };
+    const int n = int(std::size(colours));
+    return colours[((series % n) + n) % n];
+}
+
+CChartView::ZoomState CChartView::TakeZoom() const
+{
+    return ZoomState { !m_zoomStack.isEmpty(), xAxis->range(), yAxis->range(), m_zoomStack };
+}
+
+void CChartView::RestoreZoom(const ZoomState& zoom, bool valueAxisToo)
+{
+    if (!zoom.zoomed)
+        return;
+    m_zoomStack = zoom.history;
+    xAxis->setRange(zoom.x);
+    if (valueAxisToo)
+        yAxis->setRange(zoom.y);
+}
+
 void CChartView::pushRanges()
 {
     m_zoomStack.append({ xAxis->range(), yAxis->range() });

@@ -52,6 +52,19 @@ public:
     // Forgets the zoom history (a new build).
     void ClearZoom() { m_zoomStack.clear(); }
 
+    // What the user zoomed to, carried across a rebuild: taken before the
+    // chart is cleared and put back once the new build has set its own
+    // ranges. Not zoomed: putting it back changes nothing.
+    struct ZoomState {
+        bool zoomed = false;
+        QCPRange x, y;
+        QList<QPair<QCPRange, QCPRange>> history;
+    };
+    ZoomState TakeZoom() const;
+    // Puts the zoomed ranges and their history back; the value axis only
+    // with `valueAxisToo` (a graph that fixes its value axis keeps its own).
+    void RestoreZoom(const ZoomState& zoom, bool valueAxisToo = true);
+
     // The chart properties dialog (time-axis step and format).
     void ShowProperties();
 
@@ -64,6 +77,10 @@ public:
     // Key and value of point `index`: curves store their points in
     // record order, so their main key is the point's order, not its X.
     static bool PointKeyValue(QCPAbstractPlottable* plottable, int index, double* key, double* value);
+
+    // The colour of series `series`, from the table the graphs share,
+    // repeated when there are more series.
+    static QColor SeriesColour(int series);
 
     // The look the graph tools share: light grey grid lines, "Arial" 8
     // point tick labels, axis labels and legend.

@@ -33,12 +33,18 @@ void TimeDateScale::generate(const QCPRange& range, const QLocale&, QChar, int, 
     if (tickLabels)
         tickLabels->clear();
     // Calendar steps start at midnight of the first day, which may lie
-    // before the visible range; such labels are not drawn.
+    // before the visible range: that label names the start day and stands
+    // at the start of the axis. Other labels outside the range are not
+    // drawn.
     const double slack = (range.upper - range.lower) * 1e-9;
-    for (const timescale::Label& label : m_labels) {
-        if (label.time < range.lower - slack || label.time > range.upper + slack)
+    for (int i = 0; i < m_labels.size(); ++i) {
+        const timescale::Label& label = m_labels[i];
+        double at = label.time;
+        if (i == 0 && at < range.lower - slack && at > range.lower - 1.0)
+            at = range.lower;
+        if (at < range.lower - slack || at > range.upper + slack)
             continue;
-        ticks.append(label.time);
+        ticks.append(at);
         if (tickLabels)
             tickLabels->append(label.text);
     }

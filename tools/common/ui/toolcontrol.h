@@ -15,6 +15,7 @@
 #include <functional>
 
 class QPrinter;
+class QMenu;
 class QToolBar;
 
 // Texts that differ from tool to tool.
@@ -79,6 +80,15 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, bool* enabled) override;
 
+    // The properties verb: the tool's property page, a "General" page with
+    // nothing to set, run as a tool dialog. The control's context menu
+    // offers it.
+    void ShowPropertyPage();
+    // Adds "Properties..." to a context menu of the tool.
+    void AddPropertiesItem(QMenu* menu);
+    // The title of the property page: "<tool> Properties".
+    QString PropertyPageTitle() const;
+
 signals:
     void EngdataChanged();
 
@@ -92,6 +102,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void layoutChildren();

@@ -1,5 +1,7 @@
 #include "toolruntime.h"
 
+#include <QApplication>
+
 #include "toolcontrol.h"
 
 #include "platform/ui/messagebox.h"
@@ -36,4 +38,14 @@ int ToolRuntimeMessage(QWidget* widget, const QString& text, unsigned style)
     if ((style & MB_ICONMASK) == 0)
         style |= MB_ICONWARNING;
     return marlog::ui::ShowMessageBox(text, QString(), style, widget);
+}
+
+ToolWaitCursor::ToolWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+ToolWaitCursor::~ToolWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }

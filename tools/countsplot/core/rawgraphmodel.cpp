@@ -70,8 +70,6 @@ RawBuildResult RawGraphModel::Build(const std::function<void(int)>& onDecimate)
     const bool window = s.fixedTime;
     const int k = window ? 1 : graphtext::DecimationFactor(count, 1);
     result.decimation = k;
-    if (k > 1 && onDecimate)
-        onDecimate(k);
 
     // Series numbers follow the channel order among the selected ones.
     seriesOf.clear();
@@ -136,5 +134,9 @@ RawBuildResult RawGraphModel::Build(const std::function<void(int)>& onDecimate)
     if (window && s.timeStart.valid && s.timeEnd.valid)
         result.dateCaption = IsShortTimeWindow(s.timeStart.date, s.timeEnd.date);
     result.status = RawBuildStatus::Built;
+    // Announced once the records are known to make a graph: a document
+    // that still holds time stamps gets the one message that matters.
+    if (k > 1 && onDecimate)
+        onDecimate(k);
     return result;
 }

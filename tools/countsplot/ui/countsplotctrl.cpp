@@ -65,11 +65,14 @@ void CCountsPlotCtrl::BuildRawGraph()
 {
     if (!m_model.rawdata)
         return;
+    // Busy from before the records are read.
+    SendBusyBegin();
     const RawBuildResult build = m_model.Build([this](int k) {
         ToolMessageBox(graphtext::DecimationMessage(k), MB_OK);
     });
     switch (build.status) {
     case RawBuildStatus::NoStore:
+        SendBusyEnd();
         return;
     case RawBuildStatus::TooFew:
         m_view->ClearChart();
@@ -77,14 +80,16 @@ void CCountsPlotCtrl::BuildRawGraph()
         m_view->SetStale(false);
         m_view->replot();
         m_view->repaint();
+        SendBusyEnd();
         return;
     default:
         break;
     }
-    SendBusyBegin();
     if (build.status == RawBuildStatus::TimeStamp) {
-        ToolMessageBox(QStringLiteral("Please remove time stamps before graphing!"), MB_OK | MB_ICONINFORMATION);
+        ToolMessageBox(QString::fromLatin1(kRawTimeStampText), MB_OK | MB_ICONINFORMATION);
         m_view->ClearChart();
+        // The records are there: the empty chart says why it is empty.
+        m_view->SetEmptyText(QString::fromLatin1(kRawTimeStampText));
         m_hasDisplay = false;
         m_view->SetStale(false);
         m_view->replot();

@@ -21,12 +21,6 @@
 
 namespace {
 
-TimeTag TakeTime(const QDateEdit* date, const QTimeEdit* time)
-{
-    const QTime t = time->time();
-    return TimeTag::fromDateTime(QDateTime(date->date(), QTime(t.hour(), t.minute(), t.second())));
-}
-
 } // namespace
 
 CRawGraphSetupDialog::CRawGraphSetupDialog(QWidget* parent)
@@ -163,8 +157,8 @@ void CRawGraphSetupDialog::accept()
     s.noShadows = m_noShadows->isChecked();
     s.showLegend = m_legend->isChecked();
     s.fixedTime = m_timeGroup->isChecked();
-    s.timeStart = TakeTime(m_startDate, m_startTime);
-    s.timeEnd = TakeTime(m_endDate, m_endTime);
+    s.timeStart = PickedTime(m_startDate, m_startTime);
+    s.timeEnd = PickedTime(m_endDate, m_endTime);
     m_settings = s;
     QDialog::accept();
 }

@@ -2,17 +2,11 @@
 
 #include "tools/common/ui/timeaxis.h"
 
-#include <QLocale>
 #include <QToolTip>
 
 #include <cmath>
 
 namespace {
-
-const QColor kSeriesColours[] = {
-    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
-    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
-};
 
 constexpr int kTipMs = 8000;
 
@@ -28,6 +22,8 @@ CRawGraphView::CRawGraphView(QWidget* parent)
 
 void CRawGraphView::ClearChart()
 {
+    m_emptyText = QString::fromLatin1(kNoBinaryDataText);
+    m_allOutOfRange = false;
     clearPlottables();
     clearItems();
     ResetChartLayout();
@@ -35,8 +31,7 @@ void CRawGraphView::ClearChart()
 
 void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSettings& s, bool usDate, bool keepZoom)
 {
-    const bool zoomed = keepZoom && ZoomDepth() > 0;
-    const QCPRange oldX = xAxis->range(), oldY = yAxis->range();
+    const ZoomState zoom = keepZoom ? TakeZoom() : ZoomState {};
     ClearChart();
     setBackground(s.noShadows ? QColor(255, 255, 255) : QColor(224, 224, 224));
     axisRect()->setBackground(Qt::white);
@@ -46,7 +41,7 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
     for (const RawSeries& series : build.series) {
         auto* graph = addGraph();
         graph->setData(series.x, series.y, true);
-        graph->setPen(QPen(kSeriesColours[series.series % std::size(kSeriesColours)], s.lineWidth));
+        graph->setPen(QPen(SeriesColour(series.series), s.lineWidth));
         graph->setName(series.legend);
         graph->setProperty("channel", series.channel);
         for (double x : series.x)
@@ -56,9 +51,8 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
             }
     }
 
-    if (zoomed) {
-        xAxis->setRange(oldX);
-        yAxis->setRange(oldY);
+    if (zoom.zoomed) {
+        RestoreZoom(zoom);
     } else {
         ClearZoom();
         yAxis->setRange(0, 1023);
@@ -90,6 +84,23 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
         font.setBold(true);
         ShowChartTitle(s.title, font, QColor(0, 0, 128));
     }
+    // Words beyond the 10-bit range leave the fixed value axis empty; say
+    // so instead of showing a blank frame.
+    bool anyPoint = false, anyInside = false;
+    for (const RawSeries& series : build.series) {
+        for (double y : series.y) {
+            if (std::isnan(y))
+                continue;
+            anyPoint = true;
+            if (y >= 0.0 && y <= 1023.0) {
+                anyInside = true;
+                break;
+            }
+        }
+        if (anyInside)
+            break;
+    }
+    m_allOutOfRange = anyPoint && !anyInside;
     m_bStale = false;
     replot();
     repaint();
@@ -97,10 +108,15 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
 
 QString CRawGraphView::OverlayText() const
 {
-    if (IsEmptyChart())
-        return QString::fromLatin1(kNoBinaryDataText);
+    // Records that arrived after an empty build (a tab opened on a document
+    // that was then downloaded into) are there: ask for a refresh rather
+    // than claim there are none.
     if (m_bStale)
         return QString::fromLatin1(kRawRefreshText);
+    if (IsEmptyChart())
+        return m_emptyText;
+    if (m_allOutOfRange)
+        return QString::fromLatin1(kRawOutOfRangeText);
     return QString();
 }
 
@@ -114,7 +130,7 @@ QString CRawGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const
     double key = 0, value = 0;
     if (!PointKeyValue(plottable, index, &key, &value) || std::isnan(key))
         return QString();
-    const QString time = QLocale().toString(TimeTag::fromDate(key).toDateTime(), QLocale::ShortFormat);
+    const QString time = TimeTag::fromDate(key).localeText();
     return QStringLiteral("Time: ") + time + QStringLiteral("\nValue: ")
         + QString::asprintf("%04d", int(value));
 }

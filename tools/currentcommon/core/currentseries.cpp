@@ -11,11 +11,6 @@
 
 namespace current {
 
-long long IntervalSeconds(double days)
-{
-    return (long long)std::trunc(days * 86400.0 + 5.787037037037037e-6);
-}
-
 MeterPreset PresetOf(int speedChannel, int directionChannel)
 {
     if (speedChannel == 2 && directionChannel == 3)
@@ -154,32 +149,6 @@ Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const Serie
     return out;
 }
 
-TimeTag FirstRecordTime(IKVBRawdata* rawdata)
-{
-    std::int32_t count = 0;
-    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
-        return TimeTag();
-    for (int i = 0; i < count; ++i) {
-        TimeTag time;
-        if (rawdata->GetRecordTime(i, &time) == S_OK && time.valid)
-            return time;
-    }
-    return TimeTag();
-}
-
-TimeTag LastRecordTime(IKVBRawdata* rawdata)
-{
-    std::int32_t count = 0;
-    if (!rawdata || rawdata->GetRecordCount(&count) != S_OK)
-        return TimeTag();
-    for (int i = count - 1; i >= 0; --i) {
-        TimeTag time;
-        if (rawdata->GetRecordTime(i, &time) == S_OK && time.valid)
-            return time;
-    }
-    return TimeTag();
-}
-
 QVector<int> AveragingChoices(int recordCount)
 {
     const int k = std::min(std::max(recordCount / 4, 1), 99);
@@ -201,7 +170,7 @@ QString DataTipText(double north, double east, int k, const QVector<TimeTag>& ti
 {
     QString text = marlog::CFormat("North: %.0f\nEast:   %.0f", north, east);
     if (k >= 0 && k < times.size())
-        text += QStringLiteral("\nTime: ") + (formatTime ? formatTime(times[k]) : times[k].displayText(false));
+        text += QStringLiteral("\nTime: ") + (formatTime ? formatTime(times[k]) : times[k].localeText());
     return text;
 }
 

@@ -3,6 +3,7 @@
 // of a document's engineering values turned into north and east components,
 // averaged over N records and time-stamped, without any window.
 #include "platform/timetag.h"
+#include "tools/common/recordtimes.h"
 
 #include <QString>
 #include <QVector>
@@ -18,8 +19,7 @@ namespace current {
 inline constexpr double kDegToRad = 0.017453292222222222;
 inline constexpr double kRadToDeg = 57.295780490442965;
 
-// A record interval in whole seconds: trunc(days x 86400 + 5.787037037037037e-6).
-long long IntervalSeconds(double days);
+using ::IntervalSeconds;
 
 // The meter presets of the setup dialog.
 enum class MeterPreset { Vkm9, Vkm7, Custom };
@@ -82,10 +82,9 @@ SeriesCheck CheckSeries(ITLVEngdata* engdata, const SeriesParams& params, const 
 Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const SeriesParams& params,
     const SeriesOptions& options);
 
-// The first and the last valid record time of a raw-record store; a not-
-// valid tag when there is none.
-TimeTag FirstRecordTime(IKVBRawdata* rawdata);
-TimeTag LastRecordTime(IKVBRawdata* rawdata);
+// FirstRecordTime and LastRecordTime of tools/common serve here too.
+using ::FirstRecordTime;
+using ::LastRecordTime;
 
 // The averaging choices for a record count: 1, 3, 5 ... up to the largest
 // odd number not above max(1, count / 4) and not above 99.
@@ -98,6 +97,6 @@ TimeTag CombineDateTime(const TimeTag& date, const TimeTag& time);
 // "North: %.0f\nEast:   %.0f", followed by "\nTime: " and the time when
 // point k has one.
 QString DataTipText(double north, double east, int k, const QVector<TimeTag>& times,
-    const std::function<QString(const TimeTag&)>& formatTime);
+    const std::function<QString(const TimeTag&)>& formatTime = {});
 
 } // namespace current

@@ -5,7 +5,7 @@
 #include "currentsetupdialog.h"
 
 #include "interfaces/itlvengdata.h"
-#include "platform/registry.h"
+#include "tools/common/recordtimes.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolruntime.h"
 
@@ -26,12 +26,7 @@ bool CurrentUsDateFormat()
 
 void ReadCurrentUsDateFormat()
 {
-    RegistryKey key;
-    if (!key.open(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")))
-        return;
-    if (const auto value = key.dword(QStringLiteral("USDateFormat")))
-        g_usDate = *value != 0;
-    key.close();
+    ReadUsDateFormat(&g_usDate);
 }
 
 CCurrentToolCtrl::CCurrentToolCtrl(ToolKind kind, ToolNames names, QWidget* parent)
@@ -43,8 +38,22 @@ CCurrentToolCtrl::CCurrentToolCtrl(ToolKind kind, ToolNames names, QWidget* pare
         m_settings.lineWidth = 2;
     m_view = new CCurrentChartView(this);
     SetView(m_view);
-    SetCommandTip(ID_REDRAW_GRAPH, QStringLiteral("Redraw graph"));
-    SetCommandTip(ID_SHOW_SETUP, QStringLiteral("Show graph setup dialog"));
+    // The current tools' own tips, for every button of their toolbar.
+    const std::pair<int, const char*> tips[] = {
+        { ID_CHART_SAVE_JPEG, "Save graph as JPEG file" },
+        { ID_CHART_SAVE_BITMAP, "Save graph as BMP file" },
+        { ID_EDIT_COPY, "Copy graph to clipboard" },
+        { ID_FILE_PAGE_SETUP, "Printer Setup" },
+        { ID_FILE_PRINT_PREVIEW, "Preview printout" },
+        { ID_FILE_PRINT, "Print Graph" },
+        { ID_CHART_ZOOM_OUT, "Zoom out" },
+        { ID_REDRAW_GRAPH, "Redraw graph" },
+        { ID_SHOW_SETUP, "Show graph setup dialog" },
+        { ID_CHART_EDITOR, "Edit graph elements" },
+        { ID_CHART_WIZARD, "Graph wizard" },
+    };
+    for (const auto& [id, tip] : tips)
+        SetCommandTip(id, QString::fromLatin1(tip));
 }
 
 CCurrentToolCtrl::~CCurrentToolCtrl() = default;

@@ -13,7 +13,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -53,12 +52,14 @@ void CFeatherPlotCtrl::DrawChart(const Series& series)
 {
     const CurrentSettings& s = Settings();
     CCurrentChartView* view = ChartView();
-    m_lines.clear();
+    m_stickPlot = nullptr;
+    // A rebuild keeps a zoomed user's time range; the value axis is the
+    // graph's own.
+    const CChartView::ZoomState zoom = view->TakeZoom();
     view->BeginChart(s.noShadows, s.showTitle, s.title);
     TimeGraphDisplay::DateScale(view->xAxis)->setUsDate(CurrentUsDateFormat());
 
     m_sticks = MakeSticks(series);
-    m_vectorScale = 0.45 * 0.5 * height();
     if (!m_sticks.isEmpty()) {
         // The zero line carries the sticks' feet; its points take the tips.
         auto* feet = new QCPCurve(view->xAxis, view->yAxis);
@@ -77,22 +78,16 @@ void CFeatherPlotCtrl::DrawChart(const Series& series)
         }
         feet->setData(t, keys, zeros, true);
 
-        const QPen pen(QColor(0, 192, 192), s.lineWidth);
-        for (const Stick& stick : m_sticks) {
-            auto* line = new QCPItemLine(view);
-            line->setPen(pen);
-            line->start->setCoords(stick.time, 0.0);
-            line->end->setParentAnchor(line->start);
-            line->end->setType(QCPItemPosition::ptAbsolute);
-            const double length = series.largest > 0.0 ? stick.magnitude / series.largest * m_vectorScale : 0.0;
-            const double a = stick.bearing * kDegToRad;
-            line->end->setCoords(length * std::sin(a), -length * std::cos(a));
-            m_lines.append(line);
-        }
+        m_stickPlot = new CStickPlottable(view->xAxis, view->yAxis);
+        m_stickPlot->setName(QStringLiteral("Stick lines"));
+        m_stickPlot->removeFromLegend();
+        m_stickPlot->setPen(QPen(QColor(0, 192, 192), s.lineWidth));
+        m_stickPlot->SetSticks(m_sticks, series.largest);
         // A little room at both ends keeps the outer sticks off the frame.
         const double pad = first < last ? (last - first) * 0.03 : 0.5;
         view->xAxis->setRange(first - pad, last + pad);
     }
+    view->RestoreZoom(zoom, false);
     view->yAxis->setRange(-100.0, 100.0);
 
     view->SetAxisTitles(QStringLiteral("Date"), QStringLiteral("Relative magnitude"));
@@ -104,9 +99,7 @@ QString CFeatherPlotCtrl::tipFor(QCPAbstractPlottable*, int index) const
     if (index < 0 || index >= m_sticks.size())
         return QString();
     const Stick& stick = m_sticks[index];
-    return DataTipText(StickNorth(stick), StickEast(stick), stick.index, Times(), [](const TimeTag& t) {
-        return QLocale().toString(t.toDateTime(), QLocale::ShortFormat);
-    });
+    return DataTipText(StickNorth(stick), StickEast(stick), stick.index, Times());
 }
 
 void CFeatherPlotCtrl::AboutBox()

@@ -3,8 +3,11 @@
 // date axis, pointing where the current flows, north up and east right.
 #include "tools/currentcommon/ui/currenttoolctrl.h"
 #include "tools/featherplot/core/sticks.h"
+#include "tools/featherplot/ui/stickplottable.h"
 
 #include <qcustomplot.h>
+
+#include <QPointer>
 
 class CFeatherPlotCtrl : public CCurrentToolCtrl {
     Q_OBJECT
@@ -13,11 +16,10 @@ public:
 
     static ToolInfo Info();
 
-    // The sticks of the last build and their lines in the chart.
+    // The sticks of the last build and the plottable that draws them (none
+    // when the build kept no stick).
     const QVector<Stick>& Sticks() const { return m_sticks; }
-    const QList<QCPItemLine*>& StickLines() const { return m_lines; }
-    // The on-screen length in pixels of a stick of the largest magnitude.
-    double VectorScale() const { return m_vectorScale; }
+    CStickPlottable* StickPlot() const { return m_stickPlot; }
 
     Q_INVOKABLE void AboutBox();
 
@@ -30,8 +32,7 @@ private:
     QString tipFor(QCPAbstractPlottable* plottable, int index) const;
 
     QVector<Stick> m_sticks;
-    QList<QCPItemLine*> m_lines;
-    double m_vectorScale = 0.0;
+    QPointer<CStickPlottable> m_stickPlot;
 };
 
 using CFeatherPlotObject = CToolPluginObject<CFeatherPlotCtrl>;

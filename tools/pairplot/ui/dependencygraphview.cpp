@@ -4,15 +4,6 @@
 
 #include <QApplication>
 
-namespace {
-
-const QColor kSeriesColours[] = {
-    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
-    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
-};
-
-} // namespace
-
 CDependencyGraphView::CDependencyGraphView(QWidget* parent)
     : CChartView(parent)
 {
@@ -40,7 +31,7 @@ void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGra
         // A curve keeps the record order of the pairs.
         auto* curve = new QCPCurve(xAxis, yAxis);
         curve->setData(series.x, series.y);
-        const QColor colour = kSeriesColours[series.series % std::size(kSeriesColours)];
+        const QColor colour = SeriesColour(series.series);
         if (s.lineBetweenPoints) {
             curve->setPen(QPen(colour, 2));
         } else {

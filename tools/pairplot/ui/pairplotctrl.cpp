@@ -81,6 +81,8 @@ void CPairPlotCtrl::BuildInterDepChart()
     m_model.registry = g_dataServer;
     if (!m_model.engdata)
         return;
+    // Busy from before the records are read.
+    SendBusyBegin();
     const PairBuildResult build = m_model.Build([this](int k) {
         ToolMessageBox(graphtext::DecimationMessage(k), MB_OK);
     });
@@ -89,9 +91,9 @@ void CPairPlotCtrl::BuildInterDepChart()
         m_hasDisplay = false;
         m_view->replot();
         m_view->repaint();
+        SendBusyEnd();
         return;
     }
-    SendBusyBegin();
     m_view->ShowBuild(build, m_model.settings, m_hasDisplay);
     m_hasDisplay = true;
     SendBusyEnd();
@@ -112,7 +114,11 @@ void CPairPlotCtrl::ShowInterDepSetup()
     CInterDepSetupDialog dialog(&m_model, this);
     if (RunToolDialog(dialog) != QDialog::Accepted) {
         // The dependent selection stays cleared, but the names go back to
-        // the document that still gives the dependent channels.
+        // the document that still gives the dependent channels. This is on
+        // purpose, although the dialog's own rule would leave the names of
+        // the document chosen in the cancelled dialog: the names must match
+        // the remembered dependent document, or the legend and the next
+        // set-up would label its channels with another document's names.
         if (dialog.DocumentChanged())
             m_model.ChooseDependentDocument(m_model.dependentDocument);
         return;

@@ -7,7 +7,6 @@
 #include "tools/currentcommon/ui/currentchartview.h"
 #include "tools/currentcommon/ui/currentids.h"
 
-#include <QLocale>
 
 using namespace current;
 
@@ -21,9 +20,7 @@ CQuiverChartCtrl::CQuiverChartCtrl(QWidget* parent)
         double east = 0, north = 0;
         if (p != m_curve || !CChartView::PointKeyValue(p, k, &east, &north))
             return QString();
-        return DataTipText(north, east, k, Times(), [](const TimeTag& t) {
-            return QLocale().toString(t.toDateTime(), QLocale::ShortFormat);
-        });
+        return DataTipText(north, east, k, Times());
     };
 }
 

@@ -1,6 +1,6 @@
 #include "spectrumcompute.h"
 
-#include "recordvalues.h"
+#include "tools/common/recordvalues.h"
 
 #include "interfaces/idsptransform.h"
 
@@ -131,11 +131,6 @@ QVector<int> AverageChoices(int halfLength)
     for (int v = 1; v <= halfLength / 4; v *= 2)
         choices.append(v);
     return choices;
-}
-
-long long IntervalSeconds(double intervalDays)
-{
-    return (long long)std::trunc(intervalDays * 86400.0 + 5.787037037037037e-6);
 }
 
 bool SpectrumPoints(const std::vector<double>& spectrum, long long intervalSeconds, const SpectrumSettings& s,

@@ -4,6 +4,7 @@
 // spectra are averaged, and turned into amplitudes; and the frequency or
 // period of each bin.
 #include "spectrumsettings.h"
+#include "tools/common/recordtimes.h"
 
 #include <QString>
 #include <QVector>
@@ -60,8 +61,6 @@ int HalfTransformLength(std::size_t count);
 // The list of averages a series allows: 1, 2, 4, ... up to a/4.
 QVector<int> AverageChoices(int halfLength);
 
-// The record interval in whole seconds.
-long long IntervalSeconds(double intervalDays);
 
 // X and Y of the plotted bins. False (nothing plotted) without a positive
 // interval.

@@ -1,7 +1,7 @@
 #pragma once
 // The view of the power spectrum graph: the amplitude line over frequency
 // or period, and its point tip.
-#include "statgraphview.h"
+#include "tools/common/ui/statgraphview.h"
 
 #include "tools/spectrumplot/core/spectrumsettings.h"
 

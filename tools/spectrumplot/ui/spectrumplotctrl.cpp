@@ -12,7 +12,8 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
-#include "tools/spectrumplot/core/recordvalues.h"
+#include "tools/common/recordtimes.h"
+#include "tools/common/recordvalues.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -164,13 +165,14 @@ void CSpectrumPlotCtrl::ShowSpectrumSetup()
     const int half = HalfTransformLength(m_comp.series.size());
     if (half == 0)
         return;
-    SpectrumSettings handed = m_comp.settings;
-    if (!handed.timeStart.valid)
-        handed.timeStart = FirstValidRecordTime(m_comp.rawdata);
-    if (!handed.timeEnd.valid)
-        handed.timeEnd = LastValidRecordTime(m_comp.rawdata);
+    // The proposed window stays in the control, also when the dialog is
+    // cancelled.
+    if (!m_comp.settings.timeStart.valid)
+        m_comp.settings.timeStart = FirstRecordTime(m_comp.rawdata);
+    if (!m_comp.settings.timeEnd.valid)
+        m_comp.settings.timeEnd = LastRecordTime(m_comp.rawdata);
 
-    CSpectrumSetupDialog dialog(m_headings, handed, half, this);
+    CSpectrumSetupDialog dialog(m_headings, m_comp.settings, half, this);
     const int result = setupRunner() ? setupRunner()(dialog) : RunToolDialog(dialog);
     if (result != QDialog::Accepted)
         return;

@@ -16,46 +16,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-FixedPeriodControls MakeFixedPeriodControls(QWidget* parent)
-{
-    FixedPeriodControls c;
-    c.box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(c.box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    c.check = new QCheckBox(QStringLiteral("Base statistics on fixed time period"), c.box);
-    c.group = new QGroupBox(c.box);
-    auto* form = new QFormLayout(c.group);
-    c.startDate = new QDateEdit(c.group);
-    c.startTime = new QTimeEdit(c.group);
-    c.endDate = new QDateEdit(c.group);
-    c.endTime = new QTimeEdit(c.group);
-    c.startTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    c.endTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    form->addRow(QStringLiteral("Start date:"), c.startDate);
-    form->addRow(QStringLiteral("Start time:"), c.startTime);
-    form->addRow(QStringLiteral("End date:"), c.endDate);
-    form->addRow(QStringLiteral("End time:"), c.endTime);
-    layout->addWidget(c.check);
-    layout->addWidget(c.group);
-    return c;
-}
-
-TimeTag CombineDateAndTime(const QDateEdit* date, const QTimeEdit* time)
-{
-    const QDate d = date->date();
-    const QTime t = time->time();
-    return TimeTag::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
-}
-
-void SetDateAndTime(QDateEdit* date, QTimeEdit* time, const TimeTag& value)
-{
-    const QDateTime dt = value.toDateTime();
-    if (!dt.isValid())
-        return;
-    date->setDate(dt.date());
-    time->setTime(dt.time());
-}
-
 CSpectrumSetupDialog::CSpectrumSetupDialog(const QStringList& headings, const SpectrumSettings& settings,
     int halfLength, QWidget* parent)
     : QDialog(parent)
@@ -162,8 +122,8 @@ CSpectrumSetupDialog::CSpectrumSetupDialog(const QStringList& headings, const Sp
     m_complex->setChecked(m_settings.complexAveraging);
     m_fixedTime->setChecked(m_settings.fixedTime);
     m_timeGroup->setEnabled(m_settings.fixedTime);
-    SetDateAndTime(m_startDate, m_startTime, m_settings.timeStart);
-    SetDateAndTime(m_endDate, m_endTime, m_settings.timeEnd);
+    SetPickedTime(m_startDate, m_startTime, m_settings.timeStart);
+    SetPickedTime(m_endDate, m_endTime, m_settings.timeEnd);
     m_database->button(m_settings.engineering ? 1 : 0)->setChecked(true);
     m_filling = false;
 
@@ -204,8 +164,8 @@ void CSpectrumSetupDialog::readFields()
     m_settings.zeroPad = m_zeroPad->isChecked();
     m_settings.complexAveraging = m_complex->isChecked();
     m_settings.fixedTime = m_fixedTime->isChecked();
-    m_settings.timeStart = CombineDateAndTime(m_startDate, m_startTime);
-    m_settings.timeEnd = CombineDateAndTime(m_endDate, m_endTime);
+    m_settings.timeStart = PickedTime(m_startDate, m_startTime);
+    m_settings.timeEnd = PickedTime(m_endDate, m_endTime);
     m_settings.engineering = m_database->checkedId() == 1;
 }
 

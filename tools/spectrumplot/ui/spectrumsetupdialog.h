@@ -2,6 +2,7 @@
 // The "Graph Setup" dialog of the power spectrum graph: the channel, the
 // axes, the time window, padding and averaging, the fixed period and the
 // database.
+#include "tools/common/ui/timewindowgroup.h"
 #include "tools/spectrumplot/core/spectrumsettings.h"
 
 #include <QDialog>
@@ -72,20 +73,4 @@ private:
     QButtonGroup* m_database;
 };
 
-// The fixed-period controls both setup dialogs carry: a check box over a
-// frame that holds the start and end date and time.
-struct FixedPeriodControls {
-    QWidget* box = nullptr; // check box and frame, for the layout
-    QCheckBox* check = nullptr;
-    QGroupBox* group = nullptr;
-    QDateEdit* startDate = nullptr;
-    QTimeEdit* startTime = nullptr;
-    QDateEdit* endDate = nullptr;
-    QTimeEdit* endTime = nullptr;
-};
-FixedPeriodControls MakeFixedPeriodControls(QWidget* parent);
 
-// Date of one pair of controls with the time of day of the other.
-TimeTag CombineDateAndTime(const QDateEdit* date, const QTimeEdit* time);
-// Sets both controls of one end of a period.
-void SetDateAndTime(QDateEdit* date, QTimeEdit* time, const TimeTag& value);

@@ -1,7 +1,7 @@
 #include "distribution.h"
 
 #include "platform/cnumbers.h"
-#include "tools/spectrumplot/core/recordvalues.h"
+#include "tools/common/recordvalues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The view of the statistics graph: the cell outline, the key-figures
 // panel and the captions.
-#include "tools/spectrumplot/ui/statgraphview.h"
+#include "tools/common/ui/statgraphview.h"
 #include "tools/summaryplot/core/distribution.h"
 
 class CStatisticsGraphView : public CStatGraphView {

@@ -9,7 +9,8 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
-#include "tools/spectrumplot/core/recordvalues.h"
+#include "tools/common/recordtimes.h"
+#include "tools/common/recordvalues.h"
 
 namespace {
 
@@ -141,13 +142,14 @@ void CTLVStatisricsCtrl::ShowDistributionSetup()
         ToolMessageBox(QStringLiteral("No selector map"), MB_OK);
         return;
     }
-    SummarySettings handed = m_settings;
-    if (!handed.timeStart.valid)
-        handed.timeStart = FirstValidRecordTime(m_raw);
-    if (!handed.timeEnd.valid)
-        handed.timeEnd = LastValidRecordTime(m_raw);
+    // The proposed window stays in the control, also when the dialog is
+    // cancelled.
+    if (!m_settings.timeStart.valid)
+        m_settings.timeStart = FirstRecordTime(m_raw);
+    if (!m_settings.timeEnd.valid)
+        m_settings.timeEnd = LastRecordTime(m_raw);
 
-    CSummarySetupDialog dialog(&m_selection, handed, this);
+    CSummarySetupDialog dialog(&m_selection, m_settings, this);
     if (setupRunner())
         setupRunner()(dialog);
     else

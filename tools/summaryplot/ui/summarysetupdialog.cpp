@@ -3,7 +3,7 @@
 #include "platform/cnumbers.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolruntime.h"
-#include "tools/spectrumplot/ui/spectrumsetupdialog.h"
+#include "tools/common/ui/timewindowgroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -177,8 +177,8 @@ CSummarySetupDialog::CSummarySetupDialog(ChannelSelection* selection, const Summ
     m_end->setText(NumberText(s.endValue));
     m_step->setText(NumberText(s.stepValue));
     m_fixedTime->setChecked(s.fixedTime);
-    SetDateAndTime(m_startDate, m_startTime, s.timeStart);
-    SetDateAndTime(m_endDate, m_endTime, s.timeEnd);
+    SetPickedTime(m_startDate, m_startTime, s.timeStart);
+    SetPickedTime(m_endDate, m_endTime, s.timeEnd);
     m_keyFigures->setChecked(s.showKeyFigures);
     m_noise->setEditText(QString::number(s.noiseAverage));
     m_noShadows->setChecked(s.noShadows);
@@ -243,8 +243,8 @@ bool CSummarySetupDialog::readFields()
     }
     v.histogram = m_histogramRadio->isChecked();
     v.fixedTime = m_fixedTime->isChecked();
-    v.timeStart = CombineDateAndTime(m_startDate, m_startTime);
-    v.timeEnd = CombineDateAndTime(m_endDate, m_endTime);
+    v.timeStart = PickedTime(m_startDate, m_startTime);
+    v.timeEnd = PickedTime(m_endDate, m_endTime);
     v.showKeyFigures = m_keyFigures->isChecked();
     v.noiseAverage = CAtoi(m_noise->currentText());
     v.noShadows = m_noShadows->isChecked();

@@ -321,6 +321,7 @@ QString DataTipText(const QVector<double>& alternating, int index, const std::fu
     const int timeIndex = index % 2 == 0 ? index : index - 1;
     const int valueIndex = timeIndex + 1;
     const double value = valueIndex < alternating.size() ? alternating[valueIndex] : 0.0;
-    return QStringLiteral("Time: ") + formatTime(alternating[timeIndex]) + QStringLiteral("\nValue: ")
+    const double time = alternating[timeIndex];
+    return QStringLiteral("Time: ") + (formatTime ? formatTime(time) : TimeTag::fromDate(time).localeText()) + QStringLiteral("\nValue: ")
         + marlog::CFormat("%g", value);
 }

@@ -96,4 +96,4 @@ public:
 // The tip text of a data value: values are stored X, Y, X, Y ...; an even
 // index names the time, an odd one the value. `formatTime` renders the
 // time.
-QString DataTipText(const QVector<double>& alternating, int index, const std::function<QString(double)>& formatTime);
+QString DataTipText(const QVector<double>& alternating, int index, const std::function<QString(double)>& formatTime = {});

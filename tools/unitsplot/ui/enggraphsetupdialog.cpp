@@ -32,11 +32,6 @@ QDateTime WindowTime(const TimeTag& tag)
     return tag.valid ? tag.toDateTime() : QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-TimeTag TakeTime(const QDateEdit* date, const QTimeEdit* time)
-{
-    return TimeTag::fromDateTime(QDateTime(date->date(), time->time()));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- page
@@ -308,8 +303,8 @@ void CEngGraphSetupDialog::accept()
     s.yMax = marlog::CAtof(m_yMax->text());
     s.yMin = marlog::CAtof(m_yMin->text());
     s.fixedTime = m_timeGroup->isChecked();
-    s.timeStart = TakeTime(m_startDate, m_startTime);
-    s.timeEnd = TakeTime(m_endDate, m_endTime);
+    s.timeStart = PickedTime(m_startDate, m_startTime);
+    s.timeEnd = PickedTime(m_endDate, m_endTime);
     m_settings = s;
 
     if (s.manualScale && s.yMin >= s.yMax) {

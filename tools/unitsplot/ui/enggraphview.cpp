@@ -8,19 +8,11 @@
 #include "tools/common/ui/timeaxis.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QToolTip>
 
 #include <cmath>
 
 namespace {
-
-// Series colours, repeated when there are more series.
-const QColor kSeriesColours[] = {
-    QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(180, 0, 180),
-    QColor(0, 150, 150), QColor(200, 120, 0), QColor(90, 90, 90), QColor(120, 60, 0),
-    QColor(0, 90, 160), QColor(160, 0, 80), QColor(80, 160, 0), QColor(100, 0, 200),
-};
 
 bool KeysIncrease(const QVector<double>& x)
 {
@@ -28,11 +20,6 @@ bool KeysIncrease(const QVector<double>& x)
         if (x[i] < x[i - 1])
             return false;
     return true;
-}
-
-QString FormatTipTime(double date)
-{
-    return QLocale().toString(TimeTag::fromDate(date).toDateTime(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -46,34 +33,21 @@ CEngGraphView::CEngGraphView(CUnitsPlotCtrl* control, QWidget* parent)
     // height allows.
     xAxis->setTickLabelRotation(90);
     addLayer(QStringLiteral("captions"), layer(QStringLiteral("legend")), QCustomPlot::limAbove);
-    xAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
-    yAxis->grid()->setPen(QPen(QColor(0xCD, 0xCD, 0xCD)));
-    const QFont small(QStringLiteral("Arial"), 8);
-    xAxis->setTickLabelFont(small);
-    yAxis->setTickLabelFont(small);
-    legend->setFont(small);
+    SetUpGraphLook();
 }
 
 void CEngGraphView::ClearChart()
 {
     clearPlottables();
     clearItems();
-    if (m_title) {
-        plotLayout()->remove(m_title);
-        m_title = nullptr;
-    }
-    // The legend goes back into the axis rect, hidden.
-    if (legend->layout() == plotLayout()) {
-        plotLayout()->take(legend);
-        axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
-    }
-    legend->setVisible(false);
-    plotLayout()->simplify();
+    ResetChartLayout();
     ClearZoom();
 }
 
 void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSettings& s, bool usDate)
 {
+    // An edit or a refresh keeps a zoomed user where they were.
+    const ZoomState zoom = TakeZoom();
     ClearChart();
     const QColor background = s.noShadows ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0);
     setBackground(background);
@@ -85,7 +59,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
     double xMin = INFINITY, xMax = -INFINITY;
     for (int i = 0; i < build.series.size(); ++i) {
         const EngSeries& series = build.series[i];
-        const QPen pen(kSeriesColours[i % std::size(kSeriesColours)], s.lineWidth);
+        const QPen pen(SeriesColour(i), s.lineWidth);
         QCPAbstractPlottable* plottable;
         if (KeysIncrease(series.x)) {
             auto* graph = addGraph();
@@ -122,6 +96,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
         yAxis->setRange(build.yMin, build.yMax);
     else
         yAxis->setRange(kEmptyYMin, kEmptyYMax);
+    RestoreZoom(zoom);
 
     const QFont small(QStringLiteral("Arial"), 8);
 
@@ -138,21 +113,10 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
         }
     }
 
-    if (s.showLegend) {
-        axisRect()->insetLayout()->take(legend);
-        plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
-        plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
-        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-        legend->setWrap(3);
-        legend->setVisible(true);
-    }
-
-    if (s.showTitle) {
-        plotLayout()->insertRow(0);
-        m_title = new QCPTextElement(this, s.title, QFont(QStringLiteral("Arial"), 11));
-        m_title->setTextColor(QColor(0, 0, 0x80));
-        plotLayout()->addElement(0, 0, m_title);
-    }
+    if (s.showLegend)
+        ShowLegendBelow(3);
+    if (s.showTitle)
+        ShowChartTitle(s.title, QFont(QStringLiteral("Arial"), 11), QColor(0, 0, 0x80));
 
     auto* averaging = new QCPItemText(this);
     averaging->setObjectName(QStringLiteral("averagingCaption"));
@@ -187,7 +151,7 @@ QString CEngGraphView::DataTip(QCPAbstractPlottable* plottable, int index) const
     double key = 0, value = 0;
     if (!PointKeyValue(plottable, index, &key, &value))
         return QString();
-    return DataTipText(QVector<double> { key, value }, 0, FormatTipTime);
+    return DataTipText(QVector<double> { key, value }, 0);
 }
 
 void CEngGraphView::ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos)

@@ -30,7 +30,6 @@ protected:
 
 private:
     CUnitsPlotCtrl* m_control;
-    QCPTextElement* m_title = nullptr;
     QString m_lastTip;
 };
 

@@ -35,11 +35,6 @@ std::function<int(CEngGraphSetupDialog&)>& setupRunner()
 }
 
 // Wait cursor for the lifetime of the object.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 CUnitsPlotCtrl::CUnitsPlotCtrl(QWidget* parent)
@@ -256,7 +251,7 @@ void CUnitsPlotCtrl::OnShowControl()
         BOOL dirty = FALSE;
         if (engdata->IsDirty(&dirty) == S_OK && dirty) {
             {
-                WaitCursor wait;
+                ToolWaitCursor wait;
                 engdata->Recalculate();
             }
             emit EngdataChanged();

@@ -60,6 +60,15 @@ QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate)
     return ValueText(value);
 }
 
+namespace {
+
+QString TagText(const TimeTag& time, const std::function<QString(const TimeTag&)>& formatTime)
+{
+    return formatTime ? formatTime(time) : time.localeText();
+}
+
+} // namespace
+
 QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows, bool withTag,
     const std::function<QString(const TimeTag&)>& formatTime)
 {
@@ -72,7 +81,7 @@ QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows,
         if (engdata->GetRecordValues(row, &values, &time) != S_OK)
             continue;
         if (withTag)
-            text += QStringLiteral("%1\t").arg(row) + formatTime(time) + QLatin1Char('\t');
+            text += QStringLiteral("%1\t").arg(row) + TagText(time, formatTime) + QLatin1Char('\t');
         for (double v : values)
             text += marlog::CFormat("%g\t", v);
         text += QStringLiteral("\r\n");
@@ -93,8 +102,8 @@ QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QSt
             comment.clear();
     }
     const QString none = QStringLiteral("Not available");
-    lines << QStringLiteral("Deployment time: ") + (deployment.valid ? formatTime(deployment) : none);
-    lines << QStringLiteral("Retrieval time: ") + (retrieval.valid ? formatTime(retrieval) : none);
+    lines << QStringLiteral("Deployment time: ") + (deployment.valid ? TagText(deployment, formatTime) : none);
+    lines << QStringLiteral("Retrieval time: ") + (retrieval.valid ? TagText(retrieval, formatTime) : none);
     if (!comment.isEmpty())
         lines << QString(comment).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return lines;

@@ -34,12 +34,12 @@ QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate);
 // time tag by `formatTime` and a tab first; then every value as "%g\t";
 // each line ends in "\r\n". Records that cannot be read are left out.
 QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows, bool withTag,
-    const std::function<QString(const TimeTag&)>& formatTime);
+    const std::function<QString(const TimeTag&)>& formatTime = {});
 
 // The header lines of every printed page (the page number follows them):
 // deployment and retrieval time ("Not available" when not set), and the
 // comment on one line when it is not empty.
-QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime);
+QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime = {});
 
 // Rows per printed page for a printable height and a row height in
 // printer pixels: the whole rows that fit, less 8 for header and margin;

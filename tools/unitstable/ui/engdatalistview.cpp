@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -26,16 +25,6 @@
 namespace {
 
 bool g_usDate = false;
-
-QString LocaleTime(const TimeTag& time)
-{
-    return time.valid ? QLocale().toString(time.toDateTime(), QLocale::ShortFormat) : QString();
-}
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -88,7 +77,7 @@ void CEngdataListView::FillEngdataList()
         const int width = (i == 1 ? metrics.horizontalAdvance(now) : metrics.horizontalAdvance(title)) + 15;
         InsertColumn(i, title, ColumnAlign::Left, width);
     }
-    WaitCursor wait;
+    ToolWaitCursor wait;
     setUpdatesEnabled(false);
     SetItemCount(plan.rows);
     setUpdatesEnabled(true);
@@ -125,7 +114,7 @@ void CEngdataListView::paintEvent(QPaintEvent* event)
     if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
         // The rows ask for their texts when painted: they show the new
         // values without a refill.
-        WaitCursor wait;
+        ToolWaitCursor wait;
         m_engdata->Recalculate();
     }
     CReportListView::paintEvent(event);
@@ -152,6 +141,12 @@ QMenu* CEngdataListView::MakeContextMenu()
     add(ID_REBUILD_LIST, QStringLiteral("Rebuild list"));
     add(ID_RECALC_ENGDATA, QStringLiteral("Recalculate Engineering Values"));
     add(ID_COPY_ENGDATA, QStringLiteral("Copy selected or all values to clipboard"))->setEnabled(GetSelectedCount() > 0);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* control = qobject_cast<CToolControl*>(w)) {
+            menu->addSeparator();
+            control->AddPropertiesItem(menu);
+            break;
+        }
     return menu;
 }
 
@@ -184,7 +179,7 @@ void CEngdataListView::CopyEngdataToClipboard()
     }
     if (rows.empty())
         return;
-    const QString text = EngListClipboardText(m_engdata, rows, dialog.IncludeTimeTag(), LocaleTime);
+    const QString text = EngListClipboardText(m_engdata, rows, dialog.IncludeTimeTag());
     if (QClipboard* clipboard = QApplication::clipboard())
         clipboard->setText(text);
 }
@@ -197,7 +192,7 @@ bool CEngdataListView::PrintList(QPrinter* printer)
     ITLVWorkSession* session = nullptr;
     if (m_rawdata && m_rawdata->GetWorkSession(&session) != S_OK)
         session = nullptr;
-    m_headerLines = EngListHeaderLines(session, LocaleTime);
+    m_headerLines = EngListHeaderLines(session);
 
     QFont bold = m_listFont;
     bold.setBold(true);

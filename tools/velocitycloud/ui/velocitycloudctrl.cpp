@@ -11,7 +11,6 @@
 #include "tools/currentcommon/ui/currentids.h"
 #include "tools/velocitycloud/core/scatteraxis.h"
 
-#include <QLocale>
 
 using namespace current;
 
@@ -25,9 +24,7 @@ CVelocityCloudCtrl::CVelocityCloudCtrl(QWidget* parent)
         double east = 0, north = 0;
         if (p != m_points || !CChartView::PointKeyValue(p, k, &east, &north))
             return QString();
-        return DataTipText(north, east, k, Times(), [](const TimeTag& t) {
-            return QLocale().toString(t.toDateTime(), QLocale::ShortFormat);
-        });
+        return DataTipText(north, east, k, Times());
     };
 }
 

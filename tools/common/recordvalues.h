@@ -44,6 +44,4 @@ QString ChannelHeading(int channel, const ChannelTextMap& names);
 // short unit in square brackets; empty without a station or sensor.
 QString SensorCaption(ITLVEngdata* engdata, int channel, bool engineering);
 
-// First and last valid record time of the raw store (not valid when none).
-TimeTag FirstValidRecordTime(IKVBRawdata* rawdata);
-TimeTag LastValidRecordTime(IKVBRawdata* rawdata);
+

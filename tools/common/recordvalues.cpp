@@ -87,27 +87,3 @@ QString SensorCaption(ITLVEngdata* engdata, int channel, bool engineering)
     return text;
 }
 
-namespace {
-
-TimeTag ValidRecordTime(IKVBRawdata* rawdata, bool fromEnd)
-{
-    const int count = StoreRecordCount(rawdata, nullptr, false);
-    for (int k = 0; k < count; ++k) {
-        TimeTag time;
-        if (rawdata->GetRecordTime(fromEnd ? count - 1 - k : k, &time) == S_OK && time.valid)
-            return time;
-    }
-    return TimeTag();
-}
-
-} // namespace
-
-TimeTag FirstValidRecordTime(IKVBRawdata* rawdata)
-{
-    return ValidRecordTime(rawdata, false);
-}
-
-TimeTag LastValidRecordTime(IKVBRawdata* rawdata)
-{
-    return ValidRecordTime(rawdata, true);
-}

@@ -1,5 +1,7 @@
 #include "statgraphview.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QToolTip>
 
@@ -44,6 +46,9 @@ void CStatGraphView::StartDisplay(bool noShadows, const QString& title)
     yAxis2->setTicks(false);
     xAxis2->setTickLabels(false);
     yAxis2->setTickLabels(false);
+    // The unit caption under the axis (from 96 % of the height down) gets
+    // a strip of its own below the tick labels.
+    xAxis->setPadding(qMax(14, height() * 4 / 100 + 4));
     plotLayout()->insertRow(0);
     QFont font(QStringLiteral("Arial"), 11);
     font.setBold(true);
@@ -67,8 +72,21 @@ QCPItemText* CStatGraphView::AddLabel(const QString& text, double xPercent, doub
 
 void CStatGraphView::FinishDisplay()
 {
-    if (ZoomDepth() == 0)
+    if (ZoomDepth() == 0) {
         rescaleAxes();
+        // Headroom above the data, so that the tallest cell and the DC bin
+        // do not sit on the frame.
+        QCPRange y = yAxis->range();
+        if (yAxis->scaleType() == QCPAxis::stLogarithmic) {
+            y.upper *= 2.0;
+        } else {
+            const double pad = (y.size() > 0.0 ? y.size() : std::abs(y.upper)) * 0.08;
+            y.upper += pad > 0.0 ? pad : 1.0;
+            if (y.lower < 0.0)
+                y.lower -= pad;
+        }
+        yAxis->setRange(y);
+    }
     m_bStale = false;
     replot();
     repaint();

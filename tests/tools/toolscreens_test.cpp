@@ -1,0 +1,223 @@
+// All nine tools on one document downloaded from the emulated KVB reader
+// into the real record stores, each with its toolbar, saved as pictures
+// under the test artifacts for a look at what a user sees.
+#include "current_fakes.h"
+#include "emulatordownload.h"
+
+#include "tools/countsplot/ui/countsplotctrl.h"
+#include "tools/countsplot/ui/countsplotids.h"
+#include "tools/countsplot/ui/rawgraphview.h"
+#include "tools/featherplot/ui/featherplotctrl.h"
+#include "tools/featherplot/ui/featherplotids.h"
+#include "tools/pairplot/ui/pairplotctrl.h"
+#include "tools/pairplot/ui/pairplotids.h"
+#include "tools/quiverchart/ui/quiverchartctrl.h"
+#include "tools/quiverchart/ui/quiverchartids.h"
+#include "tools/spectrumplot/ui/spectrumplotctrl.h"
+#include "tools/spectrumplot/ui/spectrumplotids.h"
+#include "tools/summaryplot/ui/summaryplotids.h"
+#include "tools/unitsplot/ui/unitsplotctrl.h"
+#include "tools/unitsplot/ui/unitsplotids.h"
+#include "tools/unitstable/ui/unitstablectrl.h"
+#include "tools/unitstable/ui/unitstableids.h"
+#include "tools/velocitycloud/ui/velocitycloudctrl.h"
+#include "tools/velocitycloud/ui/velocitycloudids.h"
+#include "tools/common/ui/toolruntime.h"
+
+#include "components/registerdatacomponents.h"
+#include "interfaces/icontrolwindow.h"
+#include "interfaces/itlvworksession.h"
+#include "platform/comruntime.h"
+#include "platform/ui/document.h"
+#include "platform/ui/messagebox.h"
+#include "serial/serialbridgectrl.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <cmath>
+
+// The statistics tool's headers share names with the engineering graph's;
+// its classes are registered through this one function.
+void RegisterSummaryPlotClasses();
+
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+QString ArtifactDir()
+{
+    const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACTS) + QStringLiteral("/screens");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class ToolScreensTest : public QObject {
+    Q_OBJECT
+
+    ComPtr<IKVBRawdata> raw;
+    ComPtr<ITLVEngdata> eng;
+    ComPtr<ITLVWorkSession> session;
+    ComPtr<IKVBDataInterface> registry;
+    ComPtr<fakes::FakeSensorStation> station { new fakes::FakeSensorStation };
+    CDocument document;
+
+    // Attaches the tool the way the host does, next to its toolbar, and
+    // saves the picture as <name>.png. Returns the control.
+    QWidget* Shoot(const char* progId, const QString& name, const std::function<void(QWidget*)>& check = {})
+    {
+        QWidget tab;
+        tab.resize(1000, 600);
+        auto* layout = new QHBoxLayout(&tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        ComPtr<IToolPlugin> plugin;
+        if (!CreateComObject(QString::fromLatin1(progId), plugin))
+            return nullptr;
+        QWidget* window = nullptr;
+        plugin.as<IControlWindow>()->CreateControlWindow(&tab, ToolControlId, &window);
+        plugin->SetData(raw.get(), eng.get());
+        QWidget* owner = nullptr;
+        std::uint32_t id = 0;
+        QToolBar* bar = nullptr;
+        QWidget host;
+        plugin->GetToolBar(&host, &owner, &id, &bar);
+        if (auto link = plugin.as<IToolDataLink>())
+            link->SetDataServer(registry.get());
+        layout->addWidget(window, 1);
+        if (bar) {
+            bar->setOrientation(Qt::Vertical);
+            layout->addWidget(bar);
+        }
+        tab.show();
+        if (!QTest::qWaitForWindowExposed(&tab))
+            return nullptr;
+        plugin->Initialize();
+        QCoreApplication::processEvents();
+        if (check)
+            check(window);
+        const bool saved = tab.grab().save(ArtifactDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+        layout->removeWidget(bar);
+        plugin.reset();
+        delete bar;
+        return saved ? window : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterDataComponentClasses();
+        RegisterUnitsPlotClasses();
+        RegisterCountsPlotClasses();
+        RegisterPairPlotClasses();
+        RegisterUnitsTableClasses();
+        RegisterFeatherPlotClasses();
+        RegisterVelocityCloudClasses();
+        RegisterQuiverChartClasses();
+        RegisterSpectrumPlotClasses();
+        RegisterSummaryPlotClasses();
+
+        // Three days at a 10-minute interval, a time stamp each day; a
+        // current meter's 10-bit words: speed, direction, battery.
+        std::vector<Emu::Record> records;
+        for (int day = 0; day < 3; ++day) {
+            records.push_back({ TimeStampMarker, 24, 5, 1 + day, 9, 0 });
+            for (int i = 0; i < 144; ++i) {
+                const int n = day * 144 + i;
+                const int speed = int(350 + 150 * std::sin(n / 23.0));
+                const int direction = int(512 + 400 * std::sin(n / 40.0));
+                records.push_back({ 4490, speed, direction, 900 - n / 10 });
+            }
+        }
+        fakes::DownloadedStores stores;
+        stores.download(records);
+        if (QTest::currentTestFailed())
+            return;
+        raw = stores.raw;
+        eng = stores.eng;
+        session = stores.session;
+        registry = stores.registry;
+
+        station->addSensor(1, QStringLiteral("Reference"), QString());
+        station->addSensor(2, QStringLiteral("Speed"), QStringLiteral("cm/s"));
+        station->addSensor(3, QStringLiteral("Direction"), QStringLiteral("deg"));
+        station->addSensor(4, QStringLiteral("Battery"), QStringLiteral("V"));
+        station->names = { { 1, "Reference" }, { 2, "Speed" }, { 3, "Direction" }, { 4, "Battery" } };
+        station->units = { { 2, "cm/s" }, { 3, "deg" }, { 4, "V" } };
+        station->coefficients = { { 2, { 0.0, 0.1 } }, { 3, { 0.0, 0.35 } }, { 4, { 0.0, 0.015 } } };
+        eng->SetRawdata(raw.get());
+        eng->SetStation(station.get());
+        eng->Recalculate();
+
+        document.SetTitle(QStringLiteral("Mooring 4490.kvb"));
+        registry->RegisterDocument(raw.get(), eng.get(), &document);
+
+        // Every set-up dialog is confirmed as it opens.
+        SetToolDialogRunner([](QDialog& d) {
+            d.accept();
+            return d.result();
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        SetToolDialogRunner({});
+        CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
+        CPairPlotCtrl::SetLibraryDataServer(nullptr);
+        registry->UnregisterDocument(&document);
+        PseudoTerminal::clearMap();
+    }
+
+    // As downloaded, the document still holds its time stamps: the raw
+    // graph says so, once.
+    void rawGraphOfTheDownloadAsItCame()
+    {
+        marlog::ui::MessageBoxResponder responder;
+        QVERIFY(Shoot(CountsPlotProgId, QStringLiteral("countsplot-with-time-stamps"), [](QWidget* w) {
+            auto* ctrl = qobject_cast<CCountsPlotCtrl*>(w);
+            QCOMPARE(ctrl->GraphView()->OverlayText(), QString::fromLatin1(kRawTimeStampText));
+        }));
+        QCOMPARE(responder.texts(), (QStringList { QString::fromLatin1(kRawTimeStampText) }));
+    }
+
+    void allNineToolsAfterTheTimeStampsAreRemoved()
+    {
+        std::int32_t count = 0;
+        raw->GetRecordCount(&count);
+        for (std::int32_t i = count - 1; i >= 0; --i) {
+            BOOL stamp = FALSE;
+            if (raw->IsTimeStampRecord(i, &stamp) == S_OK && stamp)
+                raw->RemoveRecord(i);
+        }
+        eng->Recalculate();
+
+        marlog::ui::MessageBoxResponder responder;
+        const struct {
+            const char* progId;
+            const char* name;
+        } tools[] = {
+            { UnitsPlotProgId, "unitsplot" },
+            { CountsPlotProgId, "countsplot" },
+            { PairPlotProgId, "pairplot" },
+            { UnitsTableProgId, "unitstable" },
+            { FeatherPlotProgId, "featherplot" },
+            { VelocityCloudProgId, "velocitycloud" },
+            { QuiverChartProgId, "quiverchart" },
+            { SpectrumPlotProgId, "spectrumplot" },
+            { SummaryPlotProgId, "summaryplot" },
+        };
+        for (const auto& t : tools)
+            QVERIFY2(Shoot(t.progId, QString::fromLatin1(t.name)), t.name);
+        QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
+    }
+};
+
+QTEST_MAIN(ToolScreensTest)
+#include "toolscreens_test.moc"
