@@ -1,5 +1,6 @@
 #include "clipboard/clipboardprinting.h"
 
+#include "childframe/childframe.h"
 #include "clipboard/recordclipboardtext.h"
 #include "clipboard/recordprinter.h"
 #include "clipboard/stationcommands.h"
@@ -90,7 +91,7 @@ void PreviewRecordList(CMarlogView* view)
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view,
         [view](QPrinter* printer) { PrintRecordList(view, *printer); });
     preview.exec();
-    SendWindowMessage(view->parentWidget(), WM_DEACTIVATE_TOOLS);
+    CChildFrame::SendToEnclosing(view, WM_DEACTIVATE_TOOLS);
     if (view->ViewToolBar())
         view->ViewToolBar()->show();
 }

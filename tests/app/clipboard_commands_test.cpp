@@ -306,7 +306,12 @@ private slots:
         QCOMPARE(main.station, quintptr(0)); // posted, not sent
         QCoreApplication::sendPostedEvents(&main);
         marlog::ui::SetMainWindow(nullptr);
-        QCOMPARE(main.station, reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
+        // A token of the station table, never the station's address.
+        QVERIFY(main.station != reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
+        const ComPtr<IUnknown> handed = marlog::LookupStation(std::int32_t(main.station));
+        ComPtr<IUnknown> own;
+        f.doc->m_pStation->QueryInterface(IUnknown::iid, own.putVoid());
+        QVERIFY(handed && handed.get() == own.get());
     }
 
     void previewEndsWithTheToolsDeactivated()

@@ -2,6 +2,7 @@
 // the device commands, the KVB commands on the wire against the emulated
 // reader, the failures the server reports, datalogger mode, the download
 // wizard's questions and the deployment information sheet.
+#include "mainframe/datafolder.h"
 #include "download_fixture.h"
 
 #include "controlcenter/ccbar.h"
@@ -164,7 +165,7 @@ private slots:
     void defaultSetupAttachesItsPort()
     {
         Readers({ 3, 4 });
-        const QString folder = CCCTabWnd::LibraryFolder();
+        const QString folder = UserDataFolder();
         QVERIFY(QDir().mkpath(folder));
         auto writeSetup = [&](const QString& name, std::initializer_list<int> ports) {
             std::unique_ptr<CMarlogDoc> writer;

@@ -2,6 +2,7 @@
 // registry lists, the click requests, status texts and the busy animation,
 // the US date setting, the bug report hand-off, the tip of the day and a
 // screenshot of the whole window.
+#include "mainframe/datafolder.h"
 #include "mainframe_fixture.h"
 
 #include "about/aboutdlg.h"
@@ -444,7 +445,7 @@ private slots:
         CCCTabWnd::SetStationsFactory(nullptr);
         QVERIFY(library);
         QCOMPARE(program.frame->ControlCenter()->TabWindow()->StationLibrary(), library.data());
-        QCOMPARE(library->calls, QStringList({ QStringLiteral("Load ") + CCCTabWnd::LibraryFolder() }));
+        QCOMPARE(library->calls, QStringList({ QStringLiteral("Load ") + UserDataFolder() }));
 
         // Its hand-over event reaches the active document.
         std::unique_ptr<CMarlogDoc> doc;
