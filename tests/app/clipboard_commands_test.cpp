@@ -1,5 +1,6 @@
 // The raw data view's copy and print commands: the set-up preset from the
 // selection, what lands on the clipboard, and a printout to PDF.
+#include "childframe/childframe.h"
 #include "clipboard/clipboardprinting.h"
 #include "clipboard/recordprinter.h"
 #include "clipboard/stationcommands.h"
@@ -319,15 +320,20 @@ private slots:
         Fixture f;
         f.Add({ 4 });
         f.view->RebuildList(false);
-        struct Parent : QWidget {
+        // The view sits in its document window's inner frame, as in the
+        // program; the message goes to the document window.
+        struct Counter : QObject {
             int deactivated = 0;
-            void customEvent(QEvent* event) override
+            bool eventFilter(QObject*, QEvent* event) override
             {
                 if (auto* msg = WindowMessageEvent::from(event); msg && msg->message() == WM_DEACTIVATE_TOOLS)
                     ++deactivated;
+                return false;
             }
         } parent;
-        f.view->setParent(&parent);
+        CChildFrame window(nullptr);
+        window.installEventFilter(&parent);
+        f.view->setParent(window.InnerFrame());
         bool previewShown = false;
         QTimer::singleShot(50, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -2,7 +2,6 @@
 // the device commands, the KVB commands on the wire against the emulated
 // reader, the failures the server reports, datalogger mode, the download
 // wizard's questions and the deployment information sheet.
-#include "mainframe/datafolder.h"
 #include "download_fixture.h"
 
 #include "controlcenter/ccbar.h"
@@ -12,6 +11,7 @@
 #include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "mainframe/commandids.h"
+#include "mainframe/datafolder.h"
 #include "mainframe/frameaccess.h"
 #include "controlcenter/addinctrl.h"
 #include "platform/commodule.h"

@@ -382,7 +382,8 @@ private slots:
         post();
         QCOMPARE(downloads, QList<CMarlogDoc*>({ doc.get() }));
 
-        // A window without a record document (the start menu) is refused.
+        // A window without a record document (the start menu): nothing
+        // happens, no message.
         auto* startMenu = new QMdiSubWindow;
         startMenu->setWidget(new QWidget);
         program.frame->Workbook()->addSubWindow(startMenu);
@@ -392,8 +393,7 @@ private slots:
         QCOMPARE(downloads.size(), 1);
         QCOMPARE(program.frame->ActiveMenuSet(), CMainFrame::MenuSet::StartMenu);
         QVERIFY(!program.frame->CommandAction(ID_US_DATE_FORMAT)->isVisible());
-        QCOMPARE(program.boxes.texts(), QStringList({ "The current document is not of correct type!" }));
-        QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Wizzard Plug-in Manager"));
+        QCOMPARE(program.boxes.texts(), QStringList());
         CMarlogDoc::hooks().runDownloadWizard = nullptr;
         delete startMenu;
         doc->OnCloseDocument();

@@ -18,6 +18,8 @@
 #include "app/testtool/testtool.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "platform/commodule.h"
 #include "platform/comruntime.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
@@ -81,27 +83,58 @@ QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-// Opens the context menu of a library item and chooses a command in it.
-void ChooseInContextMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QString& command)
+// The tree of the station library in the Control Center's "Stations" tab.
+QTreeWidget* LibraryTree(Program& program)
+{
+    QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
+    return library ? library->findChild<QTreeWidget*>() : nullptr;
+}
+
+// The action with this text in a menu or one of its submenus.
+QAction* FindAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* inner = FindAction(action->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+
+// Opens the context menu of a window at a point and chooses a command in
+// it (or in one of its submenus); false when the menu has no such command.
+bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command)
+{
+    bool chosen = false;
+    WhenShown<QMenu>([&](QMenu* menu) {
+        QAction* action = FindAction(menu, command);
+        menu->close();
+        if (action) {
+            chosen = true;
+            action->trigger();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
+    return chosen;
+}
+
+// A command of a station library item's context menu.
+bool ChooseForLibraryItem(QTreeWidget* tree, QTreeWidgetItem* item, const QString& command)
 {
     tree->scrollToItem(item);
     tree->setCurrentItem(item);
     const QRect rect = tree->visualItemRect(item);
-    const QPoint pos(rect.left() + tree->iconSize().width() + 4, rect.center().y());
-    bool chosen = false;
-    WhenShown<QMenu>([&](QMenu* menu) {
-        for (QAction* action : menu->actions())
-            if (action->text() == command) {
-                chosen = true;
-                menu->close();
-                action->trigger();
-                return;
-            }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, tree->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(tree->viewport(), &event);
-    QVERIFY2(chosen, qPrintable(command));
+    return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
+        command);
+}
+
+// A command of the station configuration dialog's station menu.
+bool ChooseStationCommand(QDialog* dlg, const QString& command)
+{
+    return ChooseInContextMenu(dlg, QPoint(20, 20), command);
 }
 
 } // namespace
@@ -152,6 +185,32 @@ private slots:
         QVERIFY(child->isMaximized());
         QCOMPARE(child->geometry(), program.Frame()->Workbook()->viewport()->rect());
         QVERIFY(program.ActiveDocument());
+    }
+
+    // A settings folder without the registration of a module: the program
+    // registers its installation's modules again and says so; without the
+    // serial-port server no document window opens, with a message.
+    void missingModulesAreRegisteredAndAMissingSerialServerIsReported()
+    {
+        QString error;
+        QVERIFY2(marlog::com::UnregisterModule(QStringLiteral("libUnitsPlot.so"), &error), qPrintable(error));
+        {
+            Program program;
+            QVERIFY(program.Start());
+            CLSID clsid;
+            QVERIFY(marlog::com::ModuleClsidFromProgId(QStringLiteral("UNITSPLOT.UnitsPlotCtrl.1"), &clsid));
+            QVERIFY(program.Frame()->StatusPanes()->PaneText(0).startsWith(QStringLiteral("Registered 1 ")));
+
+            QVERIFY(marlog::com::UnregisterModule(QStringLiteral("libSerialBridge.so"), &error));
+            program.Boxes().clear();
+            program.Trigger(ID_FILE_NEW);
+            QCOMPARE(program.Boxes().texts(),
+                QStringList { QStringLiteral("Cannot create SerialBridge\nActiveX possibly not registered") });
+            QVERIFY(!program.ActiveDocument());
+            QVERIFY(program.Frame()->Workbook()->subWindowList().isEmpty()
+                || !qobject_cast<CChildFrame*>(program.Frame()->Workbook()->subWindowList().last()));
+        }
+        QVERIFY(marlog::com::RegisterModule(QStringLiteral("libSerialBridge.so"), &error));
     }
 
     // Wizard and station requests while the start menu is the active
@@ -258,34 +317,16 @@ private slots:
         CMarlogDoc* doc = program.ActiveDocument();
         QVERIFY(doc && doc->m_pStation);
 
-        const auto useMenu = [](QDialog* dlg, const QString& command) {
-            bool chosen = false;
-            WhenShown<QMenu>([&](QMenu* menu) {
-                for (QAction* sub : menu->actions())
-                    if (sub->menu())
-                        for (QAction* action : sub->menu()->actions())
-                            if (action->text() == command) {
-                                chosen = true;
-                                menu->close();
-                                action->trigger();
-                                return;
-                            }
-                menu->close();
-            });
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
-            QCoreApplication::sendEvent(dlg, &event);
-            return chosen;
-        };
         int sensorsBefore = -1;
         bool removed = false;
         WhenShown<QDialog>([&](QDialog* dlg) {
-            useMenu(dlg, QStringLiteral("Add reference channel"));
-            useMenu(dlg, QStringLiteral("Add empty channel"));
+            ChooseStationCommand(dlg, QStringLiteral("Add reference channel"));
+            ChooseStationCommand(dlg, QStringLiteral("Add empty channel"));
             std::int32_t count = 0;
             doc->m_pStation->GetNumberOfChannels(&count);
             sensorsBefore = count;
             program.Boxes().answer(IDYES);
-            removed = useMenu(dlg, QStringLiteral("Remove all sensors"));
+            removed = ChooseStationCommand(dlg, QStringLiteral("Remove all sensors"));
             dlg->accept();
         });
         program.Trigger(ID_STATION_INFO);
@@ -336,19 +377,7 @@ private slots:
         // A change made in the station configuration dialog.
         const int afterDrop = CountOf(QStringLiteral("Refresh"));
         WhenShown<QDialog>([](QDialog* dlg) {
-            WhenShown<QMenu>([](QMenu* menu) {
-                for (QAction* sub : menu->actions())
-                    if (sub->menu())
-                        for (QAction* action : sub->menu()->actions())
-                            if (action->text() == QLatin1String("Add empty channel")) {
-                                menu->close();
-                                action->trigger();
-                                return;
-                            }
-                menu->close();
-            });
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
-            QCoreApplication::sendEvent(dlg, &event);
+            ChooseStationCommand(dlg, QStringLiteral("Add empty channel"));
             dlg->accept();
         });
         program.Trigger(ID_STATION_INFO);
@@ -375,9 +404,7 @@ private slots:
         {
             Program program;
             QVERIFY(program.Start());
-            auto* tree = program.Frame()->ControlCenter()->TabWindow()->StationLibrary()->findChild<QTreeWidget*>();
-            if (!tree)
-                tree = qobject_cast<QTreeWidget*>(program.Frame()->ControlCenter()->TabWindow()->StationLibrary());
+            QTreeWidget* tree = LibraryTree(program);
             QVERIFY(tree);
             QTreeWidgetItem* custom = FindItem(tree, QStringLiteral("Custom Library"));
             QVERIFY(custom);
@@ -386,7 +413,7 @@ private slots:
                     edit->setText(QStringLiteral("Buoy North"));
                 dlg->accept();
             });
-            ChooseInContextMenu(tree, custom, QStringLiteral("Add Folder"));
+            QVERIFY(ChooseForLibraryItem(tree, custom, QStringLiteral("Add Folder")));
             QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
             for (const char* suffix : { "dbf", "vdb", "cdb" })
                 QFile::remove(UserDataFolder() + QStringLiteral("TreeCtrl.") + QLatin1String(suffix));
@@ -396,10 +423,7 @@ private slots:
 
         Program program;
         QVERIFY(program.Start());
-        auto* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
-        auto* tree = library->findChild<QTreeWidget*>();
-        if (!tree)
-            tree = qobject_cast<QTreeWidget*>(library);
+        QTreeWidget* tree = LibraryTree(program);
         QVERIFY(tree);
         QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
     }
