@@ -185,6 +185,7 @@ private slots:
         QVERIFY(child->isMaximized());
         QCOMPARE(child->geometry(), program.Frame()->Workbook()->viewport()->rect());
         QVERIFY(program.ActiveDocument());
+        QVERIFY(program.Frame()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_new_document.png")));
     }
 
     // A settings folder without the registration of a module: the program
@@ -312,10 +313,9 @@ private slots:
     void removeAllSensorsAnsweredYesRemovesThem()
     {
         Program program;
-        QVERIFY(program.Start());
-        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.StartWithNewDocument());
         CMarlogDoc* doc = program.ActiveDocument();
-        QVERIFY(doc && doc->m_pStation);
+        QVERIFY(doc->m_pStation);
 
         int sensorsBefore = -1;
         bool removed = false;
@@ -345,10 +345,8 @@ private slots:
     void toolsFollowStationChangesAndPrintPreview()
     {
         Program program;
-        QVERIFY(program.Start());
-        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.StartWithNewDocument());
         CChildFrame* child = program.ActiveChild();
-        QVERIFY(child);
         program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Recording Tool"));
         QTRY_COMPARE(child->TabWindow()->count(), 2);
         const int refreshes = CountOf(QStringLiteral("Refresh"));

@@ -1,5 +1,6 @@
 #include "programfixture.h"
 
+#include "mainframe/commandids.h"
 #include "marlogapp.h"
 
 #include "platform/registry.h"
@@ -60,6 +61,14 @@ bool Program::Start(const QStringList& arguments)
         QTest::qWaitForWindowExposed(frame, 2000);
     QCoreApplication::processEvents();
     return Frame() != nullptr;
+}
+
+bool Program::StartWithNewDocument()
+{
+    if (!Start())
+        return false;
+    Trigger(ID_FILE_NEW);
+    return ActiveDocument() != nullptr;
 }
 
 void Program::Close()

@@ -57,6 +57,9 @@ public:
     // Starts the program with these arguments ("/nologo" keeps the splash
     // and the tip of the day away).
     bool Start(const QStringList& arguments = { QStringLiteral("/nologo") });
+    // Starts the program and gives File > New: true when the new document
+    // is the active one.
+    bool StartWithNewDocument();
     // Closes the main window as the user does, then ends the program.
     void Close();
 
