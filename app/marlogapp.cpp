@@ -4,6 +4,7 @@
 #include "document/marlogdoc.h"
 #include "platform/comruntime.h"
 #include "platform/registry.h"
+#include "platform/ui/filedialogfolder.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "station/stationclasses.h"
@@ -204,6 +205,9 @@ bool CMarlogApp::InitInstance()
     frame->update();
     // 14. The first document's port, or the start menu.
     if (g_bEmptyDocument) {
+        // The start-up document's window was made before the frame showed:
+        // it becomes the active window now, so that its commands reach it.
+        ActivateFirstRecordWindow();
         if (HasRecordWindow() && hooks().attachDefaultPort)
             hooks().attachDefaultPort();
     } else {
@@ -211,7 +215,11 @@ bool CMarlogApp::InitInstance()
         if (startup) {
             m_pStartupFrame = startup;
             startup->setWindowTitle(QStringLiteral("Startup Menu"));
-            startup->showMaximized();
+            // The MDI window around the menu fills the workbook.
+            QWidget* window = startup;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(startup->parentWidget()))
+                window = sub;
+            window->showMaximized();
         }
         frame->update();
         if (hooks().showStatusText)
@@ -229,6 +237,13 @@ int CMarlogApp::ExitInstance()
 {
     if (m_recordTemplate)
         m_recordTemplate->CloseAllDocuments();
+    // The frame goes before the registry of open documents: its Control
+    // Center stores the station library and its tools let go of the stores.
+    if (m_mainFrame) {
+        if (marlog::ui::MainWindow() == m_mainFrame)
+            marlog::ui::SetMainWindow(nullptr);
+        delete m_mainFrame.data();
+    }
     if (g_pDataInterfaces) {
         g_pDataInterfaces->Release();
         g_pDataInterfaces = nullptr;
@@ -291,6 +306,18 @@ QWidget* CMarlogApp::CreateRecordFrame(CMarlogDoc* document)
     return window;
 }
 
+void CMarlogApp::ActivateFirstRecordWindow()
+{
+    if (!m_recordTemplate || m_recordTemplate->GetDocuments().isEmpty())
+        return;
+    for (QWidget* window : m_recordTemplate->GetDocuments().constFirst()->GetFrames()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+            return;
+        }
+    }
+}
+
 bool CMarlogApp::HasRecordWindow() const
 {
     return m_recordTemplate && !m_recordTemplate->GetDocuments().isEmpty();
@@ -304,17 +331,17 @@ int CMarlogApp::DoMessageBox(const QString& text, unsigned type)
                                       marlog::ui::WithoutOwner::NotShown);
 }
 
-QString CMarlogApp::GetAppDirectory()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/');
-}
 
 void CMarlogApp::CloseStartupFrame()
 {
     if (m_pStartupFrame) {
-        m_pStartupFrame->close();
+        // The start menu sits in an MDI window of the workbook: that window
+        // goes, not only the menu inside it.
+        QWidget* window = m_pStartupFrame;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            window = sub;
         m_pStartupFrame = nullptr;
+        window->close();
     }
 }
 
@@ -333,8 +360,9 @@ void CMarlogApp::OnFileOpen()
     if (hooks().askOpenFileName)
         path = hooks().askOpenFileName();
     else
-        path = QFileDialog::getOpenFileName(m_mainFrame, QStringLiteral("Open"), QString(),
+        path = QFileDialog::getOpenFileName(m_mainFrame, QStringLiteral("Open"), marlog::ui::FileDialogFolder(),
                                             QStringLiteral("Marlog Document (*.kvb);;All Files (*)"));
+    marlog::ui::RememberFileDialogFolder(path);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

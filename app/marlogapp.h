@@ -99,8 +99,6 @@ public:
     // 7413"; a type without an icon (5 or less) gets the warning icon. Not
     // shown (0) while there is no main window.
     int DoMessageBox(const QString& text, unsigned type);
-    // The program's folder with a trailing separator.
-    static QString GetAppDirectory();
 
     void OnFileNew();
     void OnFileOpen();
@@ -140,6 +138,7 @@ private:
     QMainWindow* CreatePlaceholderFrame();
     QWidget* CreateRecordFrame(CMarlogDoc* document);
     bool HasRecordWindow() const;
+    void ActivateFirstRecordWindow();
 
     QStringList Arguments() const;
 

@@ -5,15 +5,17 @@
 
 #include "interfaces/itlvsensor.h"
 #include "platform/comruntime.h"
+#include "platform/processwide.h"
 #include "platform/stationtokens.h"
 
 namespace marlog::station {
 
 namespace {
+// One runner for the program and every module that links the station
+// logic.
 SiteModel::ConfigurationDialogRunner& dialogRunner()
 {
-    static SiteModel::ConfigurationDialogRunner runner;
-    return runner;
+    return ProcessWide<SiteModel::ConfigurationDialogRunner>("marlog.station.configurationDialog");
 }
 } // namespace
 
@@ -28,6 +30,11 @@ SiteModel::~SiteModel()
 void SiteModel::SetConfigurationDialogRunner(ConfigurationDialogRunner runner)
 {
     dialogRunner() = std::move(runner);
+}
+
+bool SiteModel::HasConfigurationDialogRunner()
+{
+    return bool(dialogRunner());
 }
 
 ITLVSensor* SiteModel::createSensor()

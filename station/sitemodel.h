@@ -57,6 +57,7 @@ public:
     // closed with OK. Installed by the library that has the dialog.
     using ConfigurationDialogRunner = std::function<bool(SiteModel& station)>;
     static void SetConfigurationDialogRunner(ConfigurationDialogRunner runner);
+    static bool HasConfigurationDialogRunner();
 
 private:
     // A new sensor object with the one reference the station keeps, or null

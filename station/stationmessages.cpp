@@ -1,16 +1,21 @@
 #include "stationmessages.h"
 
+#include "platform/processwide.h"
+
 namespace marlog::station {
 
 namespace {
+// One presenter for the program and every module that links the station
+// logic.
 StationBoxPresenter& presenter()
 {
-    static StationBoxPresenter p;
-    return p;
+    return ProcessWide<StationBoxPresenter>("marlog.station.boxPresenter");
 }
 } // namespace
 
 void SetStationBoxPresenter(StationBoxPresenter p) { presenter() = std::move(p); }
+
+bool HasStationBoxPresenter() { return bool(presenter()); }
 
 int StationMessageBox(const QString& text, unsigned type)
 {

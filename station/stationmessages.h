@@ -26,6 +26,7 @@ using StationBoxPresenter = std::function<int(const QString& text, const QString
 
 // Installs (or, with an empty function, removes) the presenter.
 void SetStationBoxPresenter(StationBoxPresenter presenter);
+bool HasStationBoxPresenter();
 
 // Shows a box of the station component: caption and type rule applied.
 int StationMessageBox(const QString& text, unsigned type = 0);

@@ -26,6 +26,25 @@ CChildFrame::ViewFactory& viewFactory()
 }
 } // namespace
 
+CChildFrame* CChildFrame::Enclosing(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CChildFrame::SendToEnclosing(QWidget* widget, int message)
+{
+    if (CChildFrame* frame = Enclosing(widget))
+        SendWindowMessage(frame, message);
+}
+
+bool CChildFrame::HasViewFactory()
+{
+    return bool(viewFactory());
+}
+
 void CChildFrame::SetViewFactory(ViewFactory factory)
 {
     viewFactory() = std::move(factory);

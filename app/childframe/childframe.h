@@ -17,8 +17,17 @@ public:
     // application; without one tab 0 is an empty page.
     using ViewFactory = std::function<QWidget*(CChildFrame* frame, CFrameDocument* document)>;
     static void SetViewFactory(ViewFactory factory);
+    static bool HasViewFactory();
 
     explicit CChildFrame(CFrameDocument* document, QWidget* parent = nullptr);
+
+    // The document window a widget sits in (a view sits inside the inner
+    // main window and the tab window, not directly in the frame); null
+    // outside one.
+    static CChildFrame* Enclosing(QWidget* widget);
+    // Sends a window message to the document window around the widget
+    // (tool refresh, tool toolbars hidden); nothing outside one.
+    static void SendToEnclosing(QWidget* widget, int message);
     ~CChildFrame() override;
 
     CFrameDocument* Document() const { return m_document; }

@@ -1,5 +1,6 @@
 #include "clipboard/clipboardprinting.h"
 
+#include "childframe/childframe.h"
 #include "clipboard/recordclipboardtext.h"
 #include "clipboard/recordprinter.h"
 #include "clipboard/stationcommands.h"
@@ -92,7 +93,7 @@ void PreviewRecordList(CMarlogView* view)
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view,
         [view](QPrinter* printer) { PrintRecordList(view, *printer); });
     preview.exec();
-    SendWindowMessage(view->parentWidget(), WM_DEACTIVATE_TOOLS);
+    CChildFrame::SendToEnclosing(view, WM_DEACTIVATE_TOOLS);
     if (view->ViewToolBar())
         view->ViewToolBar()->show();
 }

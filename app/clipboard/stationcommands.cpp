@@ -1,9 +1,11 @@
 #include "clipboard/stationcommands.h"
 
+#include "childframe/childframe.h"
 #include "document/marlogdoc.h"
 #include "interfaces/isitemodel.h"
 #include "mainframe/commandids.h"
 #include "platform/comruntime.h"
+#include "platform/stationtokens.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/winmessages.h"
 #include "rawdataview/marlogview.h"
@@ -34,7 +36,7 @@ void ShowStationInfo(CMarlogView* view)
     document->m_pStation->IsEqual(before.get(), &equal);
     if (!equal) {
         document->RecalculateEngineeringValues();
-        SendWindowMessage(view->parentWidget(), WM_REFRESH_TOOLS);
+        CChildFrame::SendToEnclosing(view, WM_REFRESH_TOOLS);
         view->RebuildList(true);
     }
 }
@@ -44,9 +46,10 @@ void AddStationToLibrary(CMarlogView* view)
     CMarlogDoc* document = view ? view->GetDocument() : nullptr;
     if (!document || !document->m_pStation)
         return;
-    // Posted on this thread: the document still lives when it is handled.
+    // Handed over by its token like every other station path: a station
+    // gone by the time the message is handled is simply not found.
     PostWindowMessage(marlog::ui::MainWindow(), WM_ADD_STATION_TO_LIBRARY,
-        reinterpret_cast<quintptr>(static_cast<IUnknown*>(document->m_pStation.get())));
+        quintptr(marlog::StationToken(document->m_pStation.get())));
 }
 
 void InstallStationCommands()

@@ -1,5 +1,6 @@
 #include "clipboard/stationdrop.h"
 
+#include "childframe/childframe.h"
 #include "document/marlogdoc.h"
 #include "interfaces/isitemodel.h"
 #include "platform/stationtokens.h"
@@ -48,7 +49,7 @@ bool DropStationOnView(CMarlogView* view, const QMimeData* data)
         source->CopyTo(&target);
         if (document->m_pEngdata) {
             document->RecalculateEngineeringValues();
-            SendWindowMessage(view->parentWidget(), WM_REFRESH_TOOLS);
+            CChildFrame::SendToEnclosing(view, WM_REFRESH_TOOLS);
         }
     }
     view->RebuildList(true);

@@ -3,6 +3,7 @@
 #include "help/helpwindow.h"
 
 #include "addinctrl.h"
+#include "mainframe/datafolder.h"
 #include "mainframe/frameaccess.h"
 #include "mainframe/mainframe.h"
 #include "resources/appresources.h"
@@ -32,6 +33,11 @@ void CCCTabWnd::SetStationsFactory(StationsFactory factory)
     stationsFactory() = std::move(factory);
 }
 
+bool CCCTabWnd::HasStationsFactory()
+{
+    return bool(stationsFactory());
+}
+
 CCCTabWnd::CCCTabWnd(QWidget* parent) : QTabWidget(parent)
 {
     SetControlId(this, CCTabWndId);
@@ -40,15 +46,15 @@ CCCTabWnd::CCCTabWnd(QWidget* parent) : QTabWidget(parent)
 
 CCCTabWnd::~CCCTabWnd()
 {
-    if (m_library && m_library->metaObject()->indexOfMethod("StoreLibrary(QString)") >= 0)
-        QMetaObject::invokeMethod(m_library, "StoreLibrary", Q_ARG(QString, LibraryFolder()));
+    StoreLibrary();
 }
 
-QString CCCTabWnd::LibraryFolder()
+void CCCTabWnd::StoreLibrary()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(base).filePath(QStringLiteral("Tolvane Instruments/Marlog")) + QLatin1Char('/');
+    if (m_library && m_library->metaObject()->indexOfMethod("StoreLibrary(QString)") >= 0)
+        QMetaObject::invokeMethod(m_library, "StoreLibrary", Q_ARG(QString, UserDataFolder()));
 }
+
 
 void CCCTabWnd::OnStationOnClipboard(int token)
 {
@@ -77,7 +83,7 @@ bool CCCTabWnd::Create()
         // The control's library files and its hand-over event, by name.
         const QMetaObject* meta = m_library->metaObject();
         if (meta->indexOfMethod("LoadLibrary(QString)") >= 0)
-            QMetaObject::invokeMethod(m_library, "LoadLibrary", Q_ARG(QString, LibraryFolder()));
+            QMetaObject::invokeMethod(m_library, "LoadLibrary", Q_ARG(QString, UserDataFolder()));
         if (meta->indexOfSignal("StationOnClipboard(int)") >= 0)
             connect(m_library, SIGNAL(StationOnClipboard(int)), this, SLOT(OnStationOnClipboard(int)));
         auto* layout = new QVBoxLayout(m_stations);

@@ -22,6 +22,7 @@ public:
     // installs it; without one the tab stays empty.
     using StationsFactory = std::function<QWidget*(QWidget* parent)>;
     static void SetStationsFactory(StationsFactory factory);
+    static bool HasStationsFactory();
 
     explicit CCCTabWnd(QWidget* parent = nullptr);
     ~CCCTabWnd() override;
@@ -34,8 +35,9 @@ public:
     CAddInCtrl* AddInCtrl() const { return m_addIn; }
     QWidget* StationsPage() const { return m_stations; }
     QWidget* StationLibrary() const { return m_library; }
-    // The folder of the station library files (the user's data folder).
-    static QString LibraryFolder();
+    // Writes the station library files into the user data folder (the
+    // main frame does as it closes; the tab does again as it goes).
+    void StoreLibrary();
 
 public slots:
     // The library control's event: a station handed over by its token;

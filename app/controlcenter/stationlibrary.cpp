@@ -5,6 +5,7 @@
 
 #include "interfaces/icontrolwindow.h"
 #include "platform/comruntime.h"
+#include "platform/stationtokens.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -28,23 +29,25 @@ QWidget* CreateStationLibrary(QWidget* parent)
     QWidget* window = nullptr;
     if (FAILED(control->CreateControlWindow(parent, StationLibraryControlId, &window)) || !window)
         return nullptr;
-    // The window belongs to the control object: the tab keeps the object
-    // alive exactly as long as the window (the tab stores the library files
-    // before its children go).
+    // The window belongs to the control object, which deletes it when it
+    // goes. The object goes with the page that holds the window (the tab
+    // stores the library files before its children go): releasing it as
+    // the window itself is destroyed would delete that window twice.
     IControlWindow* object = control.detach();
-    QObject::connect(window, &QObject::destroyed, [object] { object->Release(); });
+    QObject::connect(parent, &QObject::destroyed, [object] { object->Release(); });
     libraryWindow() = window;
     return window;
 }
 
-void AddStationToLibrary(quintptr station)
+void AddStationToLibrary(std::int32_t token)
 {
     QWidget* library = libraryWindow();
+    const ComPtr<IUnknown> station = marlog::LookupStation(token);
     if (!library || !station)
         return;
     bool added = false;
     QMetaObject::invokeMethod(library, "AddStationToLibrary", Qt::DirectConnection, Q_RETURN_ARG(bool, added),
-        Q_ARG(IUnknown*, reinterpret_cast<IUnknown*>(station)));
+        Q_ARG(IUnknown*, station.get()));
 }
 
 } // namespace

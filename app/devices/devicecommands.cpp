@@ -105,15 +105,6 @@ void InstallDeviceCommands()
         if (auto* view = qobject_cast<CMarlogView*>(GetActiveView()))
             CViewDevices::Of(view)->AttachDefaultPort();
     };
-    auto createFrame = app.createMainFrame;
-    if (createFrame) {
-        app.createMainFrame = [createFrame](CMarlogApp& a) -> QMainWindow* {
-            QMainWindow* frame = createFrame(a);
-            if (auto* main = qobject_cast<CMainFrame*>(frame))
-                WireFrameDeviceCommands(main);
-            return frame;
-        };
-    }
 }
 
 void WireFrameDeviceCommands(CMainFrame* frame)

@@ -9,7 +9,7 @@ void InstallDeviceCommands();
 // Gives the main toolbar's device commands (port set-up, datalogger mode
 // and logging, speed, clock, erase, self-check), which the frame hands to
 // the active raw data view, their check marks and enabled states.
-// InstallDeviceCommands does this for the program's frame.
+// The program's composition root does this for the program's frame.
 void WireFrameDeviceCommands(CMainFrame* frame);
 // Brings the main frame's device commands up to date (enabled, checked).
 void UpdateDeviceCommandUI();

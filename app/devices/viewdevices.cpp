@@ -7,6 +7,7 @@
 #include "document/marlogdoc.h"
 #include "download/downloaddriver.h"
 #include "download/recordcounts.h"
+#include "mainframe/datafolder.h"
 #include "mainframe/frameaccess.h"
 #include "mainframe/mainframe.h"
 #include "rawdataview/marlogview.h"
@@ -122,7 +123,7 @@ void CViewDevices::AttachDefaultPort()
         return;
     // The default set-up lives in the program's writable folder; it may be
     // missing, and the port choice runs all the same.
-    m_serialBridge->LoadSetup(CCCTabWnd::LibraryFolder() + QStringLiteral("KVBDef"));
+    m_serialBridge->LoadSetup(UserDataFolder() + QStringLiteral("KVBDef"));
     ReloadPorts();
 }
 

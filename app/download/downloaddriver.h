@@ -58,6 +58,12 @@ public:
     int WatchdogTimer() const { return m_nWatchdogTimer; }
     int RecordsRead() const { return m_nRecordsRead; }
     int WordsRead() const { return m_nWordsRead; }
+    // Clear all records: the next download counts from 0.
+    void ResetCounters()
+    {
+        m_nRecordsRead = 0;
+        m_nWordsRead = 0;
+    }
     CDownloadProgressDlg* ProgressDlg() const { return m_pProgressDlg.data(); }
 
 protected:

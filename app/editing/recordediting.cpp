@@ -1,6 +1,8 @@
 #include "editing/recordediting.h"
 
 #include "childframe/childframe.h"
+#include "devices/viewdevices.h"
+#include "download/downloaddriver.h"
 #include "dialogs/recorddialogs.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
@@ -40,12 +42,7 @@ int Box(CMarlogView* view, const QString& text, unsigned style)
 // Tells the tools of the view's document window.
 void TellTools(CMarlogView* view, int message)
 {
-    for (QWidget* w = view; w; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<CChildFrame*>(w)) {
-            SendWindowMessage(frame, message);
-            return;
-        }
-    }
+    CChildFrame::SendToEnclosing(view, message);
 }
 
 // After an edit: tools marked dirty, engineering values to be recalculated.
@@ -304,6 +301,8 @@ void OnDeleteAllRecords(CMarlogView* view)
         return;
     SaveUndo(doc);
     store->RemoveAllRecords();
+    if (CViewDevices* devices = CViewDevices::Find(view); devices && devices->Download())
+        devices->Download()->ResetCounters();
     view->DeleteAllItems();
     doc->RecalculateEngineeringValues();
     TellTools(view, WM_REFRESH_TOOLS);
@@ -437,13 +436,4 @@ void InstallRecordEditing()
     for (const auto& [command, handler] : handlers)
         CMarlogView::SetCommandHandler(command, handler);
     CMarlogView::SetCommandRule(RawViewCmd::Undo, [](CMarlogView* v) { return CanUndo(DocOf(v)); });
-    // A double click (or Enter) on the list edits the selected records.
-    CChildFrame::SetViewFactory([](CChildFrame* frame, CFrameDocument* document) -> QWidget* {
-        auto* doc = dynamic_cast<CMarlogDoc*>(document);
-        if (!doc)
-            return nullptr;
-        auto* view = new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
-        QObject::connect(view, &CReportListView::NotifyDblClk, view, [view](int) { OnEditRecords(view); });
-        return view;
-    });
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 QString& overrideFolder()
@@ -16,6 +17,12 @@ QString ProgramDataFolder()
     if (!overrideFolder().isEmpty())
         return overrideFolder();
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/marlog"));
+}
+
+QString UserDataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(base).filePath(QStringLiteral("Tolvane Instruments/Marlog")) + QLatin1Char('/');
 }
 
 void SetProgramDataFolderForTesting(const QString& folder)

@@ -9,6 +9,7 @@
 #include "childframe/childframe.h"
 #include "document/marlogdoc.h"
 #include "marlogapp.h"
+#include "rawdataview/marlogview.h"
 
 #include "listkit/widgets/startupsplash.h"
 #include "listkit/widgets/statusbaranimate.h"
@@ -25,24 +26,33 @@ void showStatus(int pane, const QString& text, bool resetToReady)
 }
 } // namespace
 
+CMainFrame* CreateProgramMainFrame()
+{
+    auto* frame = new CMainFrame;
+    if (!frame->Create(ProgramDataFolder())) {
+        marlog::ui::SetMainWindow(nullptr);
+        delete frame;
+        return nullptr;
+    }
+    return frame;
+}
+
 void InstallFrameHooks()
 {
     auto& app = CMarlogApp::hooks();
     app.enableSplash = [](bool enabled) { CStartupSplash::EnableSplashScreen(enabled); };
-    app.createMainFrame = [](CMarlogApp&) -> QMainWindow* {
-        auto* frame = new CMainFrame;
-        if (!frame->Create(ProgramDataFolder())) {
-            marlog::ui::SetMainWindow(nullptr);
-            delete frame;
-            return nullptr;
-        }
-        return frame;
-    };
+    app.createMainFrame = [](CMarlogApp&) -> QMainWindow* { return CreateProgramMainFrame(); };
     app.createRecordFrame = [](CMarlogDoc* document) -> QWidget* {
         CMainFrame* frame = GetMainFrame();
         if (!frame)
             return nullptr;
         auto* child = new CChildFrame(document);
+        // A view that could not be made (its serial-port control missing)
+        // has said so; the document gets no window.
+        if (CChildFrame::HasViewFactory() && !qobject_cast<CMarlogView*>(child->View())) {
+            delete child;
+            return nullptr;
+        }
         frame->Workbook()->addSubWindow(child);
         child->showMaximized();
         return child;

@@ -3,3 +3,8 @@
 // day and the About box into the application object and the record
 // document. Called once before CMarlogApp::InitInstance.
 void InstallFrameHooks();
+
+class CMainFrame;
+// The program's main frame with its toolbar, status bar and Control
+// Center; null when it could not be built.
+CMainFrame* CreateProgramMainFrame();

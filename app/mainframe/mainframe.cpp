@@ -391,6 +391,18 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
     m_status->repaint();
 }
 
+QMdiSubWindow* CMainFrame::ActiveWindow() const
+{
+    // The workbook forgets its active window while the frame is not the
+    // active top-level window (as right after start-up, or after another
+    // program had the focus), although one window still shows. The window
+    // activated last is then the active one.
+    if (QMdiSubWindow* current = m_workbook->currentSubWindow())
+        return current;
+    const QList<QMdiSubWindow*> windows = m_workbook->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // Every open document may ask to be saved first; a refusal keeps the
@@ -408,6 +420,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     for (const auto& doc : documents)
         if (doc)
             doc->OnCloseDocument();
+    // The station library's edits are written now, while every store is
+    // still there; the frame itself may outlive the event loop.
+    if (m_controlCenter && m_controlCenter->TabWindow())
+        m_controlCenter->TabWindow()->StoreLibrary();
     QMainWindow::closeEvent(event);
 }
 
@@ -458,7 +474,7 @@ QString CMainFrame::GetWorkbookTabLabel(QWidget* child) const
 
 CMainFrame::MenuSet CMainFrame::ActiveMenuSet() const
 {
-    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    QMdiSubWindow* child = ActiveWindow();
     if (!child)
         return MenuSet::Frame;
     auto* frame = qobject_cast<CChildFrame*>(child);
@@ -601,13 +617,10 @@ void CMainFrame::onRunWizard(const QVariant& payload)
     if (!request)
         return;
     CFrameDocument* doc = GetActiveDocument();
-    if (!doc) {
-        // A window without a record document (the start-up menu) is the
-        // wrong type; no window at all asks nothing.
-        if (m_workbook->currentSubWindow())
-            marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
+    // No document window, or the start menu (a window without a
+    // document): nothing happens.
+    if (!doc)
         return;
-    }
     if (!doc->IsRecordDocument()) {
         marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
         return;
@@ -618,7 +631,7 @@ void CMainFrame::onRunWizard(const QVariant& payload)
 void CMainFrame::onOpenTool(const QEvent* event)
 {
     const auto* msg = WindowMessageEvent::from(event);
-    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    QMdiSubWindow* child = ActiveWindow();
     if (!child || !msg)
         return;
     PostWindowMessage(child, WM_OPEN_TOOL, msg->wParam(), msg->lParam(), msg->payload());
@@ -630,11 +643,13 @@ void CMainFrame::onStationTransfer(const QVariant& payload)
                                                                     : payload.toString();
     if (text.isEmpty())
         return;
-    QMdiSubWindow* child = m_workbook->currentSubWindow();
+    QMdiSubWindow* child = ActiveWindow();
     if (!child)
         return;
     CFrameDocument* doc = GetActiveDocument();
-    if (!doc || !doc->IsRecordDocument()) {
+    if (!doc)
+        return;
+    if (!doc->IsRecordDocument()) {
         marlog::ui::ShowMessageBox(NotCorrectType, WizardCaption, MB_ICONERROR | MB_OK, this);
         return;
     }
@@ -672,7 +687,7 @@ bool CMainFrame::event(QEvent* event)
             return true;
         case WM_ADD_STATION_TO_LIBRARY:
             if (hooks().addStationToLibrary)
-                hooks().addStationToLibrary(msg->wParam());
+                hooks().addStationToLibrary(std::int32_t(msg->wParam()));
             return true;
         case WM_TOOL_BUSY_BEGIN:
             if (++m_busyDepth == 1)
@@ -702,7 +717,7 @@ CChildFrame* GetActiveChildFrame()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return nullptr;
-    return qobject_cast<CChildFrame*>(frame->Workbook()->currentSubWindow());
+    return qobject_cast<CChildFrame*>(frame->ActiveWindow());
 }
 
 QWidget* GetActiveView()

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 
 class CCCBar;
@@ -16,6 +17,7 @@ class CPaneStatusBar;
 #include "listkit/widgets/statusbaranimate.h"
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 // The program's fixed addresses.
@@ -37,6 +39,9 @@ public:
     bool Create(const QString& dataFolder);
 
     QMdiArea* Workbook() const { return m_workbook; }
+    // The workbook's active window: the current one, or the window
+    // activated last while the workbook reports none.
+    QMdiSubWindow* ActiveWindow() const;
     CCCBar* ControlCenter() const { return m_controlCenter; }
     CPaneStatusBar* StatusPanes() const { return m_status; }
     CCoolBar* MainToolBar() const { return m_toolBar; }
@@ -86,8 +91,9 @@ public:
     struct Hooks {
         // The start-up settings dialog.
         std::function<void(QWidget* parent)> startupSettings;
-        // Adds a station to the station library (WM_ADD_STATION_TO_LIBRARY).
-        std::function<void(quintptr station)> addStationToLibrary;
+        // Adds a station, named by its station token, to the station
+        // library (WM_ADD_STATION_TO_LIBRARY).
+        std::function<void(std::int32_t stationToken)> addStationToLibrary;
     };
     static Hooks& hooks();
 

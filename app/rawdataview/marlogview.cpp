@@ -82,6 +82,8 @@ CMarlogView::CMarlogView(CMarlogDoc* document, QMainWindow* frame, QWidget* pare
     setFont(m_listFont);
     CreateToolBar(frame);
     connect(this, &CReportListView::SelectionChanged, this, &CMarlogView::UpdateCommandUI);
+    // A double click (or Enter) on the list edits the selected records.
+    connect(this, &CReportListView::NotifyDblClk, this, [this](int) { RunCommand(RawViewCmd::EditRecords); });
     StatusText(QStringLiteral("Loading ActiveX objects..."));
     if (document)
         document->AddView(this);

@@ -5,6 +5,7 @@
 #include "document/appglobals.h"
 #include "listkit/widgets/controlid.h"
 #include "listkit/wizardhost/colorbitmapbutton.h"
+#include "mainframe/datafolder.h"
 #include "marlogapp.h"
 #include "platform/registry.h"
 #include "platform/ui/messagebox.h"
@@ -95,7 +96,7 @@ CStartupSchemeDlg::~CStartupSchemeDlg() = default;
 
 QString CStartupSchemeDlg::SetupFile() const
 {
-    const QString folder = SetupFolderOverride().isEmpty() ? CMarlogApp::GetAppDirectory() : SetupFolderOverride();
+    const QString folder = SetupFolderOverride().isEmpty() ? UserDataFolder() : SetupFolderOverride();
     return folder + QStringLiteral("KVBDef");
 }
 

@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "filedialogfolder.h"
 #include "messagebox.h"
 
 #include <QCoreApplication>
@@ -234,7 +235,11 @@ bool CDocument::DoSave(const QString& givenPath)
                 filter = m_template->GetDocString(CDocTemplate::FilterName);
                 ext = m_template->GetDocString(CDocTemplate::FilterExt);
             }
-            path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save As"), m_title + ext, filter);
+            // A saved document suggests its own path; a new one its title in
+            // the folder last used.
+            const QString start = m_path.isEmpty() ? marlog::ui::FileDialogStart(m_title + ext) : m_path;
+            path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save As"), start, filter);
+            marlog::ui::RememberFileDialogFolder(path);
         }
         if (path.isEmpty())
             return false;

@@ -1,5 +1,6 @@
 // The raw data view's copy and print commands: the set-up preset from the
 // selection, what lands on the clipboard, and a printout to PDF.
+#include "childframe/childframe.h"
 #include "clipboard/clipboardprinting.h"
 #include "clipboard/recordprinter.h"
 #include "clipboard/stationcommands.h"
@@ -306,7 +307,12 @@ private slots:
         QCOMPARE(main.station, quintptr(0)); // posted, not sent
         QCoreApplication::sendPostedEvents(&main);
         marlog::ui::SetMainWindow(nullptr);
-        QCOMPARE(main.station, reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
+        // A token of the station table, never the station's address.
+        QVERIFY(main.station != reinterpret_cast<quintptr>(static_cast<IUnknown*>(f.doc->m_pStation.get())));
+        const ComPtr<IUnknown> handed = marlog::LookupStation(std::int32_t(main.station));
+        ComPtr<IUnknown> own;
+        f.doc->m_pStation->QueryInterface(IUnknown::iid, own.putVoid());
+        QVERIFY(handed && handed.get() == own.get());
     }
 
     void previewEndsWithTheToolsDeactivated()
@@ -314,15 +320,20 @@ private slots:
         Fixture f;
         f.Add({ 4 });
         f.view->RebuildList(false);
-        struct Parent : QWidget {
+        // The view sits in its document window's inner frame, as in the
+        // program; the message goes to the document window.
+        struct Counter : QObject {
             int deactivated = 0;
-            void customEvent(QEvent* event) override
+            bool eventFilter(QObject*, QEvent* event) override
             {
                 if (auto* msg = WindowMessageEvent::from(event); msg && msg->message() == WM_DEACTIVATE_TOOLS)
                     ++deactivated;
+                return false;
             }
         } parent;
-        f.view->setParent(&parent);
+        CChildFrame window(nullptr);
+        window.installEventFilter(&parent);
+        f.view->setParent(window.InnerFrame());
         bool previewShown = false;
         QTimer::singleShot(50, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -11,6 +11,7 @@
 #include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "mainframe/commandids.h"
+#include "mainframe/datafolder.h"
 #include "mainframe/frameaccess.h"
 #include "controlcenter/addinctrl.h"
 #include "platform/commodule.h"
@@ -164,7 +165,7 @@ private slots:
     void defaultSetupAttachesItsPort()
     {
         Readers({ 3, 4 });
-        const QString folder = CCCTabWnd::LibraryFolder();
+        const QString folder = UserDataFolder();
         QVERIFY(QDir().mkpath(folder));
         auto writeSetup = [&](const QString& name, std::initializer_list<int> ports) {
             std::unique_ptr<CMarlogDoc> writer;

@@ -2,6 +2,7 @@
 // registry lists, the click requests, status texts and the busy animation,
 // the US date setting, the bug report hand-off, the tip of the day and a
 // screenshot of the whole window.
+#include "mainframe/datafolder.h"
 #include "mainframe_fixture.h"
 
 #include "about/aboutdlg.h"
@@ -382,7 +383,8 @@ private slots:
         post();
         QCOMPARE(downloads, QList<CMarlogDoc*>({ doc.get() }));
 
-        // A window without a record document (the start menu) is refused.
+        // A window without a record document (the start menu): nothing
+        // happens, no message.
         auto* startMenu = new QMdiSubWindow;
         startMenu->setWidget(new QWidget);
         program.frame->Workbook()->addSubWindow(startMenu);
@@ -392,8 +394,7 @@ private slots:
         QCOMPARE(downloads.size(), 1);
         QCOMPARE(program.frame->ActiveMenuSet(), CMainFrame::MenuSet::StartMenu);
         QVERIFY(!program.frame->CommandAction(ID_US_DATE_FORMAT)->isVisible());
-        QCOMPARE(program.boxes.texts(), QStringList({ "The current document is not of correct type!" }));
-        QCOMPARE(program.boxes.boxes().front().caption, QStringLiteral("Wizzard Plug-in Manager"));
+        QCOMPARE(program.boxes.texts(), QStringList());
         CMarlogDoc::hooks().runDownloadWizard = nullptr;
         delete startMenu;
         doc->OnCloseDocument();
@@ -445,7 +446,7 @@ private slots:
         CCCTabWnd::SetStationsFactory(nullptr);
         QVERIFY(library);
         QCOMPARE(program.frame->ControlCenter()->TabWindow()->StationLibrary(), library.data());
-        QCOMPARE(library->calls, QStringList({ QStringLiteral("Load ") + CCCTabWnd::LibraryFolder() }));
+        QCOMPARE(library->calls, QStringList({ QStringLiteral("Load ") + UserDataFolder() }));
 
         // Its hand-over event reaches the active document.
         std::unique_ptr<CMarlogDoc> doc;

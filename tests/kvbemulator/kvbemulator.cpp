@@ -22,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -138,7 +139,11 @@ int main(int argc, char** argv)
             std::printf("The default port set-up could not be written; set the port up in Marlog.\n");
     }
     std::printf("KVB reader with %d records on %s = %s\n", count, qPrintable(portName), qPrintable(slave));
-    std::printf("Start Marlog with:  MARLOG_COMPORT_MAP='%s=%s' Marlog\n", qPrintable(portName), qPrintable(slave));
+    // The program built beside the emulator, so that the line works as
+    // printed from any folder.
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Marlog"));
+    std::printf("Start Marlog with:  MARLOG_COMPORT_MAP='%s=%s' %s\n", qPrintable(portName), qPrintable(slave),
+        qPrintable(QFileInfo::exists(program) ? program : QStringLiteral("Marlog")));
     std::printf("Interrupt (Ctrl+C) to stop the reader.\n");
     std::fflush(stdout);
 

@@ -11,11 +11,13 @@
 #include "listkit/wizardhost/pagetitlebutton.h"
 #include "listkit/wizardhost/wizardpictures.h"
 #include "platform/timetag.h"
+#include "platform/ui/filedialogfolder.h"
 #include "platform/ui/messagebox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -171,7 +173,9 @@ bool CWizPage1::UpdateData(bool save)
 
 void CWizPage1::browse()
 {
-    const QString initial = m_targetName->text();
+    // The chosen folder, else the folder last used in the program.
+    const QString folder = m_targetFolder->text().isEmpty() ? marlog::ui::FileDialogFolder() : m_targetFolder->text();
+    const QString initial = QDir(folder).filePath(m_targetName->text());
     QString path;
     if (fileChooser()) {
         path = fileChooser()(initial);
@@ -188,6 +192,7 @@ void CWizPage1::browse()
     }
     if (path.isEmpty())
         return;
+    marlog::ui::RememberFileDialogFolder(path);
     m_targetName->setText(FileNameOf(path));
     m_targetFolder->setText(FolderOf(path));
 }

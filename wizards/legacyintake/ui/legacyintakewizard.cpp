@@ -5,6 +5,7 @@
 #include "wizards/common/wizardmessages.h"
 
 #include "platform/ui/mainwindow.h"
+#include "platform/ui/filedialogfolder.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -25,8 +26,10 @@ QString chooseFile()
 {
     if (fileChooser())
         return fileChooser()();
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString(), nullptr,
-                                        QFileDialog::ReadOnly);
+    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), marlog::ui::FileDialogFolder(), QString(),
+                                                      nullptr, QFileDialog::ReadOnly);
+    marlog::ui::RememberFileDialogFolder(path);
+    return path;
 }
 
 } // namespace

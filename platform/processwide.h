@@ -1,0 +1,27 @@
+#pragma once
+// Process-wide values that static libraries reach: a static library linked
+// both into the program and into a plug-in module has two copies of its
+// own function-local statics, so a hook set by one is not seen by the
+// other. A value kept here lives once, in this shared library, under its
+// name; every copy of the static library finds the same one.
+//
+// The value is made on first use and lives until the process ends (plug-in
+// modules are never unloaded, so the code it refers to stays).
+#include "platform_export.h"
+
+namespace marlog {
+
+// The slot of one name: null until someone stores a value there.
+MARLOG_PLATFORM_EXPORT void*& ProcessWideSlot(const char* name);
+
+// The one value of this name; every caller must ask with the same type.
+template <class T>
+T& ProcessWide(const char* name)
+{
+    void*& slot = ProcessWideSlot(name);
+    if (!slot)
+        slot = new T();
+    return *static_cast<T*>(slot);
+}
+
+} // namespace marlog

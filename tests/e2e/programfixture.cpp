@@ -1,0 +1,161 @@
+#include "programfixture.h"
+
+#include "mainframe/commandids.h"
+#include "marlogapp.h"
+
+#include "platform/registry.h"
+#include "platform/ui/mainwindow.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QtTest>
+
+namespace e2e {
+
+void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& fn, int timeoutMs)
+{
+    auto* poll = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, find, fn, timeoutMs] {
+        if (QWidget* w = find()) {
+            poll->stop();
+            poll->deleteLater();
+            fn(w);
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+void SetOpenNewDocumentAtStartup(bool open)
+{
+    RegistryKey key;
+    key.create(Hive::CurrentUser, QString::fromLatin1(CMarlogApp::StartupKey));
+    key.setDword(QStringLiteral("EmptyDocument"), open ? 1 : 0);
+}
+
+Program::Program() = default;
+
+Program::~Program()
+{
+    Close();
+}
+
+bool Program::Start(const QStringList& arguments)
+{
+    // A user who has turned the tip of the day off (the tip dialog then
+    // closes itself at once).
+    CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 0);
+    m_program = std::make_unique<marlog::app::MarlogProgram>(arguments);
+    if (!m_program->Start())
+        return false;
+    if (CMainFrame* frame = Frame())
+        QTest::qWaitForWindowExposed(frame, 2000);
+    QCoreApplication::processEvents();
+    return Frame() != nullptr;
+}
+
+bool Program::StartWithNewDocument()
+{
+    if (!Start())
+        return false;
+    Trigger(ID_FILE_NEW);
+    return ActiveDocument() != nullptr;
+}
+
+void Program::Close()
+{
+    if (!m_program)
+        return;
+    // Documents left modified are closed without saving.
+    m_boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
+    if (CMainFrame* frame = Frame())
+        frame->close();
+    QCoreApplication::processEvents();
+    m_program.reset();
+    QCoreApplication::processEvents();
+}
+
+CMainFrame* Program::Frame() const
+{
+    return m_program ? m_program->Frame() : nullptr;
+}
+
+void Program::Trigger(int commandId)
+{
+    QAction* action = Frame() ? Frame()->CommandAction(commandId) : nullptr;
+    QVERIFY2(action, qPrintable(QStringLiteral("no command %1").arg(commandId)));
+    action->trigger();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool Program::IsEnabled(int commandId) const
+{
+    if (CMainFrame* frame = Frame()) {
+        frame->UpdateCommandUI();
+        QAction* action = frame->CommandAction(commandId);
+        return action && action->isEnabled();
+    }
+    return false;
+}
+
+QList<QMdiSubWindow*> Program::Windows() const
+{
+    return Frame() ? Frame()->Workbook()->subWindowList() : QList<QMdiSubWindow*>();
+}
+
+CChildFrame* Program::ActiveChild() const
+{
+    return Frame() ? qobject_cast<CChildFrame*>(Frame()->ActiveWindow()) : nullptr;
+}
+
+CMarlogView* Program::ActiveView() const
+{
+    return ActiveChild() ? qobject_cast<CMarlogView*>(ActiveChild()->View()) : nullptr;
+}
+
+CMarlogDoc* Program::ActiveDocument() const
+{
+    return ActiveView() ? ActiveView()->GetDocument() : nullptr;
+}
+
+bool Reader::Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate)
+{
+    PseudoTerminal::clearMap();
+    pty = std::make_unique<PseudoTerminal>();
+    if (!pty->isOpen())
+        return false;
+    pty->mapTo(port);
+    emulator = std::make_unique<KvbReaderEmulator>(pty->takeMaster());
+    emulator->setRecords(std::move(records));
+    emulator->setStreamRate(rate);
+    emulator->start();
+    return true;
+}
+
+Reader::~Reader()
+{
+    emulator.reset();
+    pty.reset();
+    PseudoTerminal::clearMap();
+}
+
+std::vector<KvbReaderEmulator::Record> SampleRecords(int count)
+{
+    std::vector<KvbReaderEmulator::Record> records;
+    records.push_back({ TimeStampMarker, 24, 5, 1, 9, 0 });
+    for (int i = 0; i < count; ++i)
+        records.push_back({ 4490, 1200 + (i * 37) % 600, 4000 + (i * 11) % 900, 1240 });
+    return records;
+}
+
+} // namespace e2e

@@ -1,0 +1,94 @@
+#pragma once
+// The program as a user meets it, for the end-to-end tests: started through
+// the composition root (the same MarlogProgram main() runs), every message
+// box answered by the responder, commands given through the main window's
+// actions, modal dialogs handled once they show.
+#include "startup/composition.h"
+
+#include "childframe/childframe.h"
+#include "document/marlogdoc.h"
+#include "mainframe/mainframe.h"
+#include "rawdataview/marlogview.h"
+
+#include "platform/ui/messagebox.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace e2e {
+
+inline const QString kReaderDevice = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+// The first visible top-level window of type T, or null.
+template <class T>
+T* FindVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// Runs fn on the first visible window of type T once it shows (a modal
+// dialog or menu opened after this call); gives up after timeoutMs.
+void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& fn, int timeoutMs);
+template <class T>
+void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
+{
+    WhenShownImpl([]() -> QWidget* { return FindVisible<T>(); }, [fn](QWidget* w) { fn(static_cast<T*>(w)); },
+        timeoutMs);
+}
+// The start-up scheme "Open new document at startup" in the settings.
+void SetOpenNewDocumentAtStartup(bool open);
+
+class Program {
+public:
+    Program();
+    ~Program();
+
+    // Starts the program with these arguments ("/nologo" keeps the splash
+    // and the tip of the day away).
+    bool Start(const QStringList& arguments = { QStringLiteral("/nologo") });
+    // Starts the program and gives File > New: true when the new document
+    // is the active one.
+    bool StartWithNewDocument();
+    // Closes the main window as the user does, then ends the program.
+    void Close();
+
+    marlog::ui::MessageBoxResponder& Boxes() { return m_boxes; }
+    CMainFrame* Frame() const;
+    // Gives a command of the main window (menu or toolbar) and lets it run.
+    void Trigger(int commandId);
+    bool IsEnabled(int commandId) const;
+
+    QList<QMdiSubWindow*> Windows() const;
+    CChildFrame* ActiveChild() const;
+    CMarlogView* ActiveView() const;
+    CMarlogDoc* ActiveDocument() const;
+
+private:
+    marlog::ui::MessageBoxResponder m_boxes;
+    std::unique_ptr<marlog::app::MarlogProgram> m_program;
+};
+
+// An emulated KVB reader on a pseudo-terminal mapped to COM<port>.
+struct Reader {
+    std::unique_ptr<PseudoTerminal> pty;
+    std::unique_ptr<KvbReaderEmulator> emulator;
+    bool Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate);
+    ~Reader();
+};
+
+// Records as a KVB holds them: a time stamp, then count measurements.
+std::vector<KvbReaderEmulator::Record> SampleRecords(int count);
+
+} // namespace e2e
+
