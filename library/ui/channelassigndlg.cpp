@@ -2,6 +2,7 @@
 
 #include "library/librarymessages.h"
 
+#include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
 
 #include <QDialogButtonBox>
@@ -33,6 +34,10 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     m_list->InsertColumn(1, QStringLiteral("Assigned to channel:"), ColumnAlign::Left, 187, kChannelColumn);
     m_list->SetColumnFlags(kChannelColumn, RPTC_DROPLIST);
     m_list->SetRowHeight(19);
+    // The header shows a bold copy of its own font.
+    QFont headerFont = m_list->GetHeader()->font();
+    headerFont.setBold(true);
+    m_list->GetHeader()->setFont(headerFont);
     m_list->ModifyReportStyle(0, RPTS_MINROWWIDTH | RPTS_HGRID | RPTS_CELLREQUESTS);
     m_list->SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
         if (row < 0 || row >= m_parts.variables.size())

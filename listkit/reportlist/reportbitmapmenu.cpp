@@ -11,11 +11,21 @@ constexpr int kUndo = 57643;
 constexpr int kCustomize = 32797;
 constexpr int kSortUp = 32799;
 constexpr int kSortDown = 32801;
+// The control form's header menu commands, drawn as their view-form twins.
+constexpr int kCtrlCustomize = 32791;
+constexpr int kCtrlSortUp = 32792;
+constexpr int kCtrlSortDown = 32793;
 const QColor kMaskGrey(0xC0, 0xC0, 0xC0);
 const char* kConvertedProperty = "reportOwnerDrawn";
 
 void DrawGlyph(QPainter& p, const QRect& r, int command)
 {
+    if (command == kCtrlCustomize)
+        command = kCustomize;
+    else if (command == kCtrlSortUp)
+        command = kSortUp;
+    else if (command == kCtrlSortDown)
+        command = kSortDown;
     p.setPen(Qt::black);
     const int l = r.left(), t = r.top();
     switch (command) {
@@ -66,13 +76,16 @@ void DrawGlyph(QPainter& p, const QRect& r, int command)
 
 QByteArray ReportToolbarData(int toolbarId)
 {
-    if (toolbarId != kReportToolbarId)
-        return {};
     ToolbarResource t;
     t.version = 1;
     t.buttonWidth = 16;
     t.buttonHeight = 15;
-    t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCustomize, kSortUp, kSortDown };
+    if (toolbarId == kReportToolbarId)
+        t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCustomize, kSortUp, kSortDown };
+    else if (toolbarId == kReportCtrlToolbarId)
+        t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCtrlCustomize, kCtrlSortUp, kCtrlSortDown };
+    else
+        return {};
     return SerializeToolbarResource(t);
 }
 

@@ -4,6 +4,8 @@
 #include "listkit/reportlist/reportlistview.h"
 
 #include <QPainter>
+
+#include <algorithm>
 #include <QScrollBar>
 
 int CReportListView::RowHeightNow() const
@@ -69,20 +71,76 @@ bool CReportListView::ToggleCategory(int row)
     const int category = FindCategory(row);
     if (category < 0)
         return false;
+    HideTip();
     ReportCategory& c = m_categorySet->Category(category);
+    // The member rows go in or out as one block, so that a category of any
+    // size toggles in time linear in its size.
+    const int first = row + 1;
     if (c.expanded) {
         const int n = CReportCategorySet::CollapseCount(m_rowCategory, row);
-        for (int i = 0; i < n; ++i)
-            DeleteItem(row + 1);
+        m_rows.RemoveRows(first, n);
+        m_rowCategory.erase(m_rowCategory.begin() + first, m_rowCategory.begin() + first + n);
+        m_selection.RowsRemoved(first, n);
+        if (m_focusRow >= first + n)
+            m_focusRow -= n;
+        else if (m_focusRow >= first)
+            m_focusRow = -1;
+        if (m_anchorRow >= first + n)
+            m_anchorRow -= n;
+        else if (m_anchorRow >= first)
+            m_anchorRow = -1;
     } else {
-        const auto members = m_categorySet->MemberRows(category);
-        for (std::size_t i = 0; i < members.size(); ++i)
-            InsertItem(row + 1 + static_cast<int>(i), members[i].itemData);
+        const std::vector<std::uint32_t>& members = c.members;
+        const int n = static_cast<int>(members.size());
+        m_rows.InsertRows(first, members);
+        m_rowCategory.insert(m_rowCategory.begin() + first, members.size(), -1);
+        m_selection.RowsInserted(first, n);
+        if (m_focusRow >= first)
+            m_focusRow += n;
+        if (m_anchorRow >= first)
+            m_anchorRow += n;
     }
     c.expanded = !c.expanded;
     UpdateScrollBars();
+    if (m_style & RPTS_SCROLLBARS)
+        ApplyOwnScrollBars();
     viewport()->update();
     return true;
+}
+
+int CReportListView::AddItemToCategories(std::uint32_t itemData)
+{
+    if (!m_categorySet)
+        return InsertItem(m_rows.Count(), itemData);
+    // Categories are kept by index, so nothing the callback does to them can
+    // leave a header row pointing at a stale category.
+    int inserted = -1;
+    for (const int category : m_categorySet->AddItem(itemData)) {
+        const ReportCategory& c = m_categorySet->Category(category);
+        auto header = std::find(m_rowCategory.begin(), m_rowCategory.end(), category);
+        int headerRow = static_cast<int>(header - m_rowCategory.begin());
+        if (header == m_rowCategory.end()) {
+            headerRow = InsertItem(m_rows.Count(), 0);
+            m_rowCategory[static_cast<std::size_t>(headerRow)] = category;
+        } else {
+            InvalidateRow(headerRow); // its element count changed
+        }
+        // An expanded category shows its new member right below its header
+        // (a new category too, so that "expanded" and the rows agree).
+        if (c.expanded && !c.members.empty() && c.members.back() == itemData)
+            inserted = InsertItem(headerRow + 1, itemData);
+    }
+    return inserted;
+}
+
+void CReportListView::ApplyOwnScrollBars()
+{
+    // Both bars stay in place; each is enabled only when there is
+    // something to scroll to.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setEnabled(m_rows.Count() >= GetCountPerPage());
+    horizontalScrollBar()->setEnabled(TotalColumnWidth() >= m_minRowWidth);
 }
 
 void CReportListView::StoreSortKeysFallback(std::vector<QString>& texts, int id)
@@ -103,7 +161,7 @@ void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRec
     const int x = rowRect.left();
     if (category >= 0) {
         p.save();
-        p.fillRect(rowRect, selected ? palette().color(QPalette::Highlight) : face);
+        p.fillRect(rowRect, selected ? PaintColors().highlight : face);
         const ReportCategory& c = m_categorySet->Category(category);
         const int top = rowRect.top() + (rowRect.height() - 12) / 2;
         const QRect box(x + 3, top, 12, 12);

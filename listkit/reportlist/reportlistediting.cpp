@@ -6,6 +6,7 @@
 
 #include "platform/winmessages.h"
 
+#include <QCursor>
 #include <QScrollBar>
 
 namespace {
@@ -30,6 +31,15 @@ Qt::Alignment AlignOf(ColumnAlign a)
 }
 }
 
+QPoint CReportListView::ClickPoint(int scrolledBy) const
+{
+    // The press that started the editor (moved with the cells when the
+    // list scrolled the column into view), else wherever the pointer is now.
+    if (m_pressPoint)
+        return *m_pressPoint - QPoint(scrolledBy, 0);
+    return viewport()->mapFromGlobal(QCursor::pos());
+}
+
 bool CReportListView::StartCellEditor(int row, int position, bool byMouse)
 {
     const int id = GetColumnId(position);
@@ -48,6 +58,7 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
 {
     if (row < 0 || row >= m_rows.Count() || !EnsureVisible(row, true))
         return nullptr;
+    const int scrolledFrom = horizontalScrollBar()->value();
     EnsureColumnVisible(position);
     QRect cell;
     if (!GetSubItemRect(row, position, cell))
@@ -76,6 +87,8 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
     }
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+    if (byMouse)
+        editor->PlaceCaretAt(ClickPoint(horizontalScrollBar()->value() - scrolledFrom));
     return editor;
 }
 
@@ -83,6 +96,7 @@ CReportCellCombo* CReportListView::EditCellChoice(int row, int position, bool ed
 {
     if (row < 0 || row >= m_rows.Count() || !EnsureVisible(row, true))
         return nullptr;
+    const int scrolledFrom = horizontalScrollBar()->value();
     EnsureColumnVisible(position);
     QRect cell;
     if (!GetSubItemRect(row, position, cell))
@@ -119,6 +133,8 @@ CReportCellCombo* CReportListView::EditCellChoice(int row, int position, bool ed
     }
     combo->show();
     combo->setFocus(Qt::OtherFocusReason);
+    if (byMouse)
+        combo->PlaceCaretAt(ClickPoint(horizontalScrollBar()->value() - scrolledFrom));
     return combo;
 }
 
@@ -219,9 +235,10 @@ void CReportListView::OnCellNavigate(int code, int row, int position)
 bool CReportListView::event(QEvent* e)
 {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(e)) {
-        if (message->message() == WM_CELL_NAVIGATE && message->lParam() != 0) {
-            const int* cell = reinterpret_cast<const int*>(message->lParam());
-            OnCellNavigate(static_cast<int>(message->wParam()), cell[0], cell[1]);
+        if (message->message() == m_form.navigateMessage && message->payload().metaType() == QMetaType::fromType<QPoint>()) {
+            // The payload is the cell just edited: x its column position, y its row.
+            const QPoint cell = message->payload().toPoint();
+            OnCellNavigate(static_cast<int>(message->wParam()), cell.y(), cell.x());
             return true;
         }
     }

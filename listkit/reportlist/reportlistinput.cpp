@@ -95,7 +95,9 @@ void CReportListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
+        m_pressPoint = event->position().toPoint();
         OnClick(row, position, event->modifiers());
+        m_pressPoint.reset();
     } else if (event->button() == Qt::RightButton && !IsRowSelected(row)) {
         // A right click on an unselected row selects it, as a left click does.
         MoveFocus(row, Qt::NoModifier);
@@ -157,15 +159,16 @@ void CReportListView::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        const int previous = m_focusColumn;
+        m_focusColumn += left ? -1 : 1;
         if (m_focusRow < 0) {
-            // No focused row: the keys scroll sideways.
+            // No focused row: the focused column moves all the same, and
+            // the keys scroll sideways as usual.
             QScrollBar* h = horizontalScrollBar();
             h->setValue(h->value() + (left ? -h->singleStep() : h->singleStep()));
             event->accept();
             return;
         }
-        const int previous = m_focusColumn;
-        m_focusColumn += left ? -1 : 1;
         if (EnsureColumnVisible(m_focusColumn)) {
             InvalidateCell(m_focusRow, m_focusColumn);
             InvalidateCell(m_focusRow, previous);
@@ -330,28 +333,27 @@ void CReportListView::ShowHeaderMenu(int position, const QPoint& globalPos)
     m_headerClickColumn = position;
     CReportBitmapMenu menu(this);
     menu.setObjectName(QStringLiteral("ReportHeaderMenu"));
-    QAction* ascending = menu.AppendCommand(ID_REPORT_SORT_ASCENDING, QStringLiteral("Sort ascending"));
-    QAction* descending = menu.AppendCommand(ID_REPORT_SORT_DESCENDING, QStringLiteral("Sort descending"));
+    const ReportListForm& form = m_form;
+    QAction* ascending = menu.AppendCommand(form.sortAscending, QStringLiteral("Sort ascending"));
+    QAction* descending = menu.AppendCommand(form.sortDescending, QStringLiteral("Sort descending"));
     menu.addSeparator();
-    QAction* customize = menu.AppendCommand(ID_REPORT_CUSTOMIZE_HEADER, QStringLiteral("Customize header"));
-    QAction* format = menu.AppendCommand(ID_REPORT_HEADER_FORMAT, QStringLiteral("Header format"));
-    menu.LoadToolBarImages(kReportToolbarId);
+    QAction* customize = menu.AppendCommand(form.customizeHeader, QStringLiteral("Customize header"));
+    QAction* format = menu.AppendCommand(form.headerFormat, QStringLiteral("Header format"));
+    menu.LoadToolBarImages(form.toolbarId);
     menu.MakeOwnerDraw(&menu);
-    menu.UpdateMenuUI(&menu, [this, position](int command, bool& enabled) {
-        switch (command) {
-        case ID_REPORT_SORT_ASCENDING:
-        case ID_REPORT_SORT_DESCENDING:
+    menu.UpdateMenuUI(&menu, [this, position, &form](int command, bool& enabled) {
+        if (command == form.sortAscending || command == form.sortDescending) {
             enabled = (m_style & RPTS_SORTONCLICK) != 0;
-            if (enabled && position >= 0 && position < GetColumnCount())
+            // The control form goes by the style bit alone.
+            if (enabled && !form.control && position >= 0 && position < GetColumnCount())
                 enabled = IsColumnSortable(position);
             return true;
-        case ID_REPORT_CUSTOMIZE_HEADER:
-        case ID_REPORT_HEADER_FORMAT:
+        }
+        if (command == form.customizeHeader || command == form.headerFormat) {
             enabled = HasColumnSet();
             return true;
-        default:
-            return false;
         }
+        return false;
     });
     connect(ascending, &QAction::triggered, this, [this] { OnSortCommand(true); });
     connect(descending, &QAction::triggered, this, [this] { OnSortCommand(false); });

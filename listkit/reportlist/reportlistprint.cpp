@@ -51,9 +51,11 @@ int CReportListView::PrintTo(QPrinter& printer)
 
 void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)
 {
-    m_printFlags = kDefaultPrintFlags;
-    m_printTitle = QStringLiteral("here's the data name");
-    m_printMargins = QMargins(15, 10, 10, 10);
+    if (!m_form.control) {
+        m_printFlags = kDefaultPrintFlags;
+        m_printTitle = QStringLiteral("here's the data name");
+        m_printMargins = QMargins(15, 10, 10, 10);
+    }
     QPaintDevice* device = painter.device();
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();

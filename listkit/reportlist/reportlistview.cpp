@@ -2,6 +2,7 @@
 
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/core/rowgeometry.h"
+#include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
@@ -32,8 +33,28 @@ Qt::Alignment ToQtAlign(ColumnAlign a)
 }
 }
 
+const ReportListForm ReportListForm::View {
+    WM_REQUEST_CELL_DATA,
+    WM_CELL_SET_TEXT,
+    WM_CELL_NAVIGATE,
+    1086,
+    ID_REPORT_SORT_ASCENDING,
+    ID_REPORT_SORT_DESCENDING,
+    ID_REPORT_CUSTOMIZE_HEADER,
+    ID_REPORT_HEADER_FORMAT,
+    kReportToolbarId,
+    "There is no data in this document",
+    false,
+};
+
 CReportListView::CReportListView(QWidget* parent)
+    : CReportListView(ReportListForm::View, parent)
+{
+}
+
+CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_form(form)
 {
     m_headerModel = new QStandardItemModel(0, 0, this);
     m_header = new CReportHeader(this);
@@ -422,19 +443,22 @@ int CReportListView::RequestCellData(CellDataRequest& request)
 {
     if (m_cellDataCallback)
         return m_cellDataCallback(parentWidget(), &request);
-    QWidget* target = GetNotifyTarget();
+    return static_cast<int>(SendCellDataRequest(GetNotifyTarget(), m_form.requestMessage, request));
+}
+
+qintptr SendCellDataRequest(QObject* target, int message, CellDataRequest& request)
+{
     if (!target)
         return 0;
-    return static_cast<int>(
-        SendWindowMessage(target, WM_REQUEST_CELL_DATA, 0, reinterpret_cast<qintptr>(&request)));
+    return SendWindowMessage(target, message, 0, 0, QVariant::fromValue(&request));
 }
 
 CellDataRequest* CellDataRequestOf(QEvent* event)
 {
     const WindowMessageEvent* message = WindowMessageEvent::from(event);
-    if (!message || message->message() != WM_REQUEST_CELL_DATA || message->lParam() == 0)
+    if (!message || message->payload().metaType() != QMetaType::fromType<CellDataRequest*>())
         return nullptr;
-    return reinterpret_cast<CellDataRequest*>(message->lParam());
+    return message->payload().value<CellDataRequest*>();
 }
 
 // ---------------------------------------------------------------- selection
@@ -681,7 +705,8 @@ ReportPaintColors CReportListView::PaintColors() const
 {
     const QPalette pal = palette();
     ReportPaintColors c;
-    c.highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    // The control form shows its selection light grey.
+    c.highlight = m_form.control ? QColor(0xC0, 0xC0, 0xC0) : pal.color(QPalette::Active, QPalette::Highlight);
     c.highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
     c.buttonText = pal.color(QPalette::ButtonText);
     c.cellBackground = m_cellBackground;
@@ -699,7 +724,7 @@ void CReportListView::paintEvent(QPaintEvent* event)
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         const QRect area(0, 2, viewport()->width(), fontMetrics().height());
         p.drawText(area, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
-            QStringLiteral("There is no data in this document"));
+            QString::fromLatin1(m_form.emptyText));
         return;
     }
     PaintContext context;
@@ -708,7 +733,8 @@ void CReportListView::paintEvent(QPaintEvent* event)
     context.painter = std::make_unique<ReportRowPainter>(
         source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     context.painter->SetCellImages(&m_cellImages);
-    context.painter->SetAskSelectedRows(m_categorySet != nullptr);
+    context.painter->SetAskSelectedRows(m_categorySet != nullptr || m_form.control);
+    context.painter->SetControlForm(m_form.control);
     m_paint = &context;
     const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     for (int row = visible.first; row < visible.end(); ++row) {

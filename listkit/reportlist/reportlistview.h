@@ -18,6 +18,7 @@
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CReportCategorySet;
@@ -43,10 +44,30 @@ inline constexpr int ID_REPORT_SORT_ASCENDING = 32799;
 inline constexpr int ID_REPORT_SORT_DESCENDING = 32801;
 inline constexpr int ID_REPORT_HEADER_FORMAT = 32817;
 
+// What differs between the list's two forms: the view form (a document's
+// record list) and the control form (a list inside a dialog,
+// CReportListCtrl). The numbers are the messages, editor id and header
+// menu commands each form uses.
+struct ReportListForm {
+    int requestMessage;  // cell requests to the owner
+    int setTextMessage;  // combo editor: show a chosen text
+    int navigateMessage; // editor to list: go on in another cell
+    int editorId;        // window id of the in-place editors
+    int sortAscending;
+    int sortDescending;
+    int customizeHeader;
+    int headerFormat;
+    int toolbarId;         // images of the header menu
+    const char* emptyText; // shown by a list without rows
+    bool control;          // the control form's look and rules
+    static const ReportListForm View;
+};
+
 class CReportListView : public QAbstractScrollArea, private ReportRowSource {
     Q_OBJECT
 public:
     explicit CReportListView(QWidget* parent = nullptr);
+    const ReportListForm& Form() const { return m_form; }
     ~CReportListView() override;
 
     // ---- style, look and owner ----
@@ -179,6 +200,10 @@ public:
     int GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(int flags) { m_printFlags = flags; }
     QString GetPrintTitle() const { return m_printTitle; }
+    // The control form prints with the title, margins (millimetres) and
+    // flags its owner set; the view form sets its own for every print job.
+    void SetPrintTitle(const QString& title) { m_printTitle = title; }
+    void SetPrintMargins(const QMargins& millimetres) { m_printMargins = millimetres; }
     int GetLinesPerPage() const { return m_linesPerPage; }
 
     // ---- owner protocol ----
@@ -198,6 +223,7 @@ signals:
     void SelectionChanged();
 
 protected:
+    CReportListView(const ReportListForm& form, QWidget* parent);
     // Paints one row; a subclass may draw rows its own way.
     virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // A print job: fonts, margins, flags and pages; one page; the end.
@@ -215,6 +241,14 @@ protected:
     virtual void OnCustomizeHeader();
     virtual void OnHeaderFormat();
     bool IsColumnSortable(int position) const;
+    // With RPTS_SCROLLBARS: shows the scroll bars and enables each only when
+    // it has something to scroll (after a category is toggled).
+    virtual void ApplyOwnScrollBars();
+    // Adds a row with that item data to the categories (or at the end
+    // without a category set); the new row's index, -1 when its category
+    // is collapsed.
+    int AddItemToCategories(std::uint32_t itemData);
+    int TotalColumnWidth() const;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -233,8 +267,8 @@ protected:
 private:
     QString CellText(int row, int position, std::uint32_t itemData) override;
     void UpdateScrollBars();
+    ReportPaintColors PaintColors() const;
     void UpdateHeaderGeometry();
-    int TotalColumnWidth() const;
     int RowTopY(int row) const;
     void InvalidateRow(int row);
     void InvalidateCell(int row, int position);
@@ -248,7 +282,9 @@ private:
     void SyncColumnFlagsToHeader(int id);
     void OnSectionMoved(int logical, int oldVisual, int newVisual);
     int LogicalOf(int position) const;
-    ReportPaintColors PaintColors() const;
+    // Where the mouse press being handled was, in viewport coordinates, for
+    // cells since scrolled `scrolledBy` pixels to the left.
+    QPoint ClickPoint(int scrolledBy) const;
     int RowHeightNow() const;
     void ShowCategoryRows(const std::vector<struct ReportCategoryRow>& rows);
     void StoreSortKeysFallback(std::vector<QString>& texts, int id);
@@ -259,6 +295,7 @@ private:
         std::unique_ptr<ReportRowPainter> painter;
     };
     PaintContext* m_paint = nullptr;
+    const ReportListForm& m_form;
 
     CReportHeader* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
@@ -288,6 +325,7 @@ private:
     int m_focusColumn = -1;
     int m_anchorRow = -1;
     int m_headerClickColumn = -1;
+    std::optional<QPoint> m_pressPoint; // while a mouse press is handled
     bool m_showSelectionAlways = false;
     bool m_movingSection = false;
     QColor m_textColor;

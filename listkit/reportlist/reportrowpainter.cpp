@@ -134,12 +134,15 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     QFont ownerFont;
     const bool cellFocus = (m_style & RPTS_CELLFOCUS) && row.focused;
     const bool imageCells = (m_style & RPTS_IMAGECELLS) != 0;
+    std::uint32_t rowLines = 0; // the first cell's CELL_ROWLINE_... answer
 
     auto askFormat = [&](int position, int columnId) {
         if (!format.ShouldRequest(position))
             return;
         const bool answered = RequestFormat(row, columnId, request);
         lastRequestedColumn = columnId;
+        if (position == 0 && answered && m_controlForm && !(m_style & RPTS_ROWPAINTREQUEST))
+            rowLines = request.answerFlags & (CELL_ROWLINE_BOTTOM | CELL_ROWLINE_TOP | CELL_ROWLINE_LEFT | CELL_ROWLINE_RIGHT);
         format.ApplyAnswer(answered, request.answerFlags, request.textColor);
         if (answered && (request.answerFlags & CELL_OWNFONT))
             ownerFont = request.font;
@@ -159,6 +162,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             currentPen = color;
         }
     };
+    const int focusLeft = m_controlForm ? -1 : 0;
     auto drawVGrid = [&](int right) {
         if (m_style & RPTS_VGRID) {
             p.setPen(m_colors.lightGrid);
@@ -207,7 +211,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             format.BeginCell(col.position, focusedCell);
             askFormat(col.position, col.id);
             if (focusedCell)
-                p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+                p.fillRect(cell.adjusted(focusLeft, 0, -1, -1), m_colors.cellBackground);
             if (imageCells && col.image) {
                 DrawImage(p, textRect, text, true);
             } else {
@@ -215,9 +219,17 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
                 DrawCellText(p, textRect, col.align, text, true);
             }
         } else if (focusedCell) {
-            p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+            p.fillRect(cell.adjusted(focusLeft, 0, -1, -1), m_colors.cellBackground);
         }
         drawVGrid(right);
+        if (rowLines & (CELL_ROWLINE_LEFT | CELL_ROWLINE_RIGHT)) {
+            p.setPen(m_colors.lightGrid);
+            currentPen = m_colors.lightGrid;
+            if (rowLines & CELL_ROWLINE_LEFT)
+                p.drawLine(left, r.top(), left, r.bottom());
+            if (rowLines & CELL_ROWLINE_RIGHT)
+                p.drawLine(right - 1, r.top(), right - 1, r.bottom());
+        }
     }
 
     bool bottomLine = (m_style & RPTS_HGRID) != 0;
@@ -233,8 +245,15 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         p.setFont(m_fonts.normal);
         if (m_source.RequestCellData(paint) != 0)
             bottomLine = false;
+    } else if (m_controlForm) {
+        p.setPen(m_colors.lightGrid);
+        if (rowLines & CELL_ROWLINE_TOP)
+            p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        if (rowLines & CELL_ROWLINE_BOTTOM)
+            bottomLine = true;
     }
-    if (bottomLine || row.focused) {
+    // The view form also underlines the focused row.
+    if (bottomLine || (row.focused && !m_controlForm)) {
         p.setPen(m_colors.lightGrid);
         p.drawLine(r.left(), r.bottom(), r.right() - 1, r.bottom());
     }

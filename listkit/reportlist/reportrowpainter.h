@@ -69,6 +69,9 @@ public:
     void SetCellImages(const std::vector<QPixmap>* images) { m_images = images; }
     // Category lists ask for every cell, also on selected rows.
     void SetAskSelectedRows(bool on) { m_askSelectedRows = on; }
+    // The control form: row lines from the first cell's answer, the focused
+    // cell filled one pixel further left, no line under the focused row.
+    void SetControlForm(bool on) { m_controlForm = on; }
 
     // Columns in position order.
     void PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row);
@@ -87,4 +90,5 @@ private:
     ReportPaintFonts m_fonts;
     const std::vector<QPixmap>* m_images = nullptr;
     bool m_askSelectedRows = false;
+    bool m_controlForm = false;
 };

@@ -328,6 +328,21 @@ private slots:
         QCOMPARE(m_list->horizontalScrollBar()->value(), scroll);
     }
 
+    void leftAndRightWithoutAFocusedRowStillMoveTheFocusedColumn()
+    {
+        Make(3, 10);
+        m_list->setFocus();
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+        QTest::keyClick(m_list, Qt::Key_Right);
+        QTest::keyClick(m_list, Qt::Key_Right);
+        QCOMPARE(m_list->GetFocusedColumn(), 1);
+        QTest::keyClick(m_list, Qt::Key_Left);
+        QCOMPARE(m_list->GetFocusedColumn(), 0);
+        QTest::keyClick(m_list, Qt::Key_Left); // first column: nothing
+        QCOMPARE(m_list->GetFocusedColumn(), 0);
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+    }
+
     void clicksSelectAndFocus()
     {
         Make(3, 20);

@@ -37,6 +37,12 @@ inline constexpr std::uint32_t CELL_ITALIC = 0x2;
 inline constexpr std::uint32_t CELL_UNDERLINE = 0x4;
 inline constexpr std::uint32_t CELL_OWNFONT = 0x8;
 inline constexpr std::uint32_t CELL_OWNCOLOR = 0x10;
+// Row lines the control form draws when the first cell's answer asks for
+// them (not with RPTS_ROWPAINTREQUEST), whatever the grid style bits say.
+inline constexpr std::uint32_t CELL_ROWLINE_BOTTOM = 0x100;
+inline constexpr std::uint32_t CELL_ROWLINE_TOP = 0x200;
+inline constexpr std::uint32_t CELL_ROWLINE_LEFT = 0x400;  // left edge of every further cell
+inline constexpr std::uint32_t CELL_ROWLINE_RIGHT = 0x800; // right edge of every further cell
 
 // Column flags of a column definition; the list keeps them per column id.
 inline constexpr std::uint32_t RPTC_DROPLIST = 0x1;

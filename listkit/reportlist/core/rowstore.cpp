@@ -36,6 +36,37 @@ bool ReportRowStore::Remove(int row)
     return true;
 }
 
+int ReportRowStore::InsertRows(int row, const std::vector<std::uint32_t>& itemData)
+{
+    row = std::clamp(row, 0, m_count);
+    const auto n = itemData.size();
+    if (n == 0)
+        return row;
+    const bool anyData = std::any_of(itemData.begin(), itemData.end(), [](std::uint32_t d) { return d != 0; });
+    if (!m_itemData.empty() || anyData) {
+        m_itemData.resize(static_cast<std::size_t>(m_count), 0);
+        m_itemData.insert(m_itemData.begin() + row, itemData.begin(), itemData.end());
+    }
+    if (!m_texts.empty())
+        m_texts.insert(m_texts.begin() + row, n, QStringList());
+    m_count += static_cast<int>(n);
+    return row;
+}
+
+bool ReportRowStore::RemoveRows(int row, int count)
+{
+    if (count < 0 || row < 0 || row > m_count - count)
+        return false;
+    if (count == 0)
+        return true;
+    if (!m_itemData.empty())
+        m_itemData.erase(m_itemData.begin() + row, m_itemData.begin() + row + count);
+    if (!m_texts.empty())
+        m_texts.erase(m_texts.begin() + row, m_texts.begin() + row + count);
+    m_count -= count;
+    return true;
+}
+
 std::uint32_t ReportRowStore::ItemData(int row) const
 {
     if (!Valid(row) || m_itemData.empty())

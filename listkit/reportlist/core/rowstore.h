@@ -19,6 +19,12 @@ public:
     // Inserts a row before `row` (clamped to the count); returns its index.
     int Insert(int row, std::uint32_t itemData);
     bool Remove(int row);
+    // Inserts one row per item data before `row` (clamped to the count) in
+    // one pass; returns the index of the first.
+    int InsertRows(int row, const std::vector<std::uint32_t>& itemData);
+    // Removes `count` rows from `row` on in one pass; false when the span
+    // is not wholly inside the rows.
+    bool RemoveRows(int row, int count);
 
     std::uint32_t ItemData(int row) const;
     bool SetItemData(int row, std::uint32_t itemData);
