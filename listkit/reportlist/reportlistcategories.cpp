@@ -143,7 +143,7 @@ void CReportListView::ApplyOwnScrollBars()
     horizontalScrollBar()->setEnabled(TotalColumnWidth() >= m_minRowWidth);
 }
 
-void CReportListView::StoreSortKeysFallback(std::vector<QString>& texts, int id)
+void CReportListView::FillSortTextsFromOwner(std::vector<QString>& texts, int id)
 {
     // Category lists take their texts from the owner: sort by what shows.
     const int position = FindColumnPosition(id);

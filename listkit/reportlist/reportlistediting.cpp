@@ -10,24 +10,10 @@
 #include <QScrollBar>
 
 namespace {
-// The font a Format answer asks for.
+// The font a Format answer asks for, made from the list's font.
 QFont AnsweredFont(const CellDataRequest& r, const QFont& base)
 {
-    if (r.answerFlags & CELL_OWNFONT)
-        return r.font;
-    QFont f = base;
-    if (r.answerFlags & CELL_BOLD)
-        f.setWeight(QFont::Bold);
-    else if (r.answerFlags & CELL_ITALIC)
-        f.setItalic(true);
-    else if (r.answerFlags & CELL_UNDERLINE)
-        f.setUnderline(true);
-    return f;
-}
-
-Qt::Alignment AlignOf(ColumnAlign a)
-{
-    return a == ColumnAlign::Right ? Qt::AlignRight : a == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    return ReportPaintFonts::From(base).Pick(FontForAnswer(r.answerFlags), r.font);
 }
 }
 
@@ -67,7 +53,7 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
     const int left = cell.left() + 6;
     const int right = std::min(left + GetColumnWidth(position) - 12, viewport()->width());
     auto* editor = new CReportCellEdit(this, row, position, GetCellText(row, position), byMouse,
-        AlignOf(GetColumnAlign(position)));
+        ColumnTextAlignment(GetColumnAlign(position)));
     editor->setGeometry(QRect(QPoint(left, rowRect.top() + 1), QPoint(right - 1, rowRect.bottom() - 2)));
     if (m_style & RPTS_CELLREQUESTS) {
         CellDataRequest request;

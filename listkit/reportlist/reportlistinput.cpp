@@ -302,7 +302,7 @@ void CReportListView::SortItems(int position, bool ascending)
     for (int row = 0; row < m_rows.Count(); ++row)
         texts[static_cast<std::size_t>(row)] = m_rows.Text(row, id);
     if (m_categorySet)
-        StoreSortKeysFallback(texts, id);
+        FillSortTextsFromOwner(texts, id);
     const SortKeyKind kind = m_columnFlags.Has(id, RPTC_CURRENCY) ? SortKeyKind::Currency
         : m_columnFlags.Has(id, RPTC_NUMERIC)                     ? SortKeyKind::Numeric
                                                                   : SortKeyKind::Text;

@@ -17,8 +17,7 @@ int MmToPixels(int mm, int dpi)
 
 int TextFlags(ColumnAlign a)
 {
-    const int h = a == ColumnAlign::Right ? Qt::AlignRight : a == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter | Qt::TextSingleLine;
+    return int(ColumnTextAlignment(a) | Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
 void DrawElided(QPainter& p, const QRect& r, int flags, const QString& text)
@@ -156,12 +155,8 @@ void CReportListView::OnPrint(QPainter& p, ReportPrintInfo& info)
                                                                             : request.font.pointSize();
                                 f = QFont(request.font, device);
                                 f.setPointSizeF(std::max(1, std::abs(h)) * 0.8);
-                            } else if (request.answerFlags & CELL_BOLD) {
-                                f = m_printFonts.bold;
-                            } else if (request.answerFlags & CELL_ITALIC) {
-                                f = m_printFonts.italic;
-                            } else if (request.answerFlags & CELL_UNDERLINE) {
-                                f = m_printFonts.underline;
+                            } else {
+                                f = m_printFonts.Pick(FontForAnswer(request.answerFlags), f);
                             }
                         }
                         if ((m_printFlags & RPTP_OWNCOLORS) && (request.answerFlags & CELL_OWNCOLOR))

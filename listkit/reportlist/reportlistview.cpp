@@ -15,24 +15,6 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 
-namespace {
-constexpr int kColumnIdRole = Qt::UserRole + 1;
-constexpr int kColumnAlignRole = Qt::UserRole + 2;
-
-Qt::Alignment ToQtAlign(ColumnAlign a)
-{
-    switch (a) {
-    case ColumnAlign::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case ColumnAlign::Center:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ColumnAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-}
-
 const ReportListForm ReportListForm::View {
     WM_REQUEST_CELL_DATA,
     WM_CELL_SET_TEXT,
@@ -61,13 +43,14 @@ CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     m_header->setModel(m_headerModel);
     m_header->SetColumnFlagTable(&m_columnFlags);
     m_header->SetColumnIdLookup([this](int position) { return GetColumnId(position); });
-    m_header->setSectionsMovable(true);
+    // The list moves columns itself (MoveColumn); the header never reorders
+    // its sections on its own.
+    m_header->setSectionsMovable(false);
     m_header->show();
     m_tip = std::make_unique<CReportTipWnd>();
     m_tip->Create(this);
 
     const QPalette pal = palette();
-    m_textColor = pal.color(QPalette::WindowText);
     m_cellBackground = pal.color(QPalette::Base);
     m_listBackground = pal.color(QPalette::Base);
 
@@ -90,7 +73,16 @@ CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     });
     connect(m_header, &QHeaderView::sectionClicked, this,
         [this](int logical) { OnColumnClick(m_header->visualIndex(logical)); });
-    connect(m_header, &QHeaderView::sectionMoved, this, &CReportListView::OnSectionMoved);
+    connect(m_header, &CReportHeader::ColumnDropped, this, [this](int source, int target) { MoveColumn(source, target); });
+    connect(m_header, &CReportHeader::DragFrameChanged, this, [this](const QRect& frame) {
+        // The frame travels over the list's rows, in viewport coordinates.
+        const QRect old = m_dragFrame;
+        m_dragFrame = frame.isEmpty() ? QRect() : frame.translated(viewport()->mapFromGlobal(m_header->viewport()->mapToGlobal(QPoint(0, 0))));
+        viewport()->update(old.adjusted(-1, -2, 1, 1));
+        viewport()->update(m_dragFrame.adjusted(-1, -1, 1, 1));
+        if (frame.isEmpty())
+            viewport()->update();
+    });
     connect(m_header, &CReportHeader::HeaderRightClicked, this, &CReportListView::ShowHeaderMenu);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
     // Scrolling by the user takes the focus.
@@ -141,8 +133,11 @@ QWidget* CReportListView::GetNotifyTarget() const
 
 void CReportListView::SetTextColor(ColorRef color)
 {
-    m_textColor = ColorRefToQColor(color);
-    viewport()->update();
+    // The list's default text colour; cells are painted in the row colours
+    // and the owner's answers, so it only reaches what Qt draws itself.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, ColorRefToQColor(color));
+    setPalette(pal);
 }
 
 void CReportListView::SetTextBkColor(ColorRef color)
@@ -167,191 +162,6 @@ void CReportListView::SetCellImages(std::vector<QPixmap> images)
 {
     m_cellImages = std::move(images);
     viewport()->update();
-}
-
-// ---------------------------------------------------------------- columns
-
-int CReportListView::LogicalOf(int position) const
-{
-    return m_header->logicalIndex(position);
-}
-
-int CReportListView::InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id)
-{
-    const int count = GetColumnCount();
-    position = std::clamp(position, 0, count);
-    if (id < 0) {
-        id = 0;
-        for (int p = 0; p < count; ++p)
-            id = std::max(id, GetColumnId(p) + 1);
-    }
-    auto* item = new QStandardItem(title);
-    item->setData(id, kColumnIdRole);
-    item->setData(static_cast<int>(align), kColumnAlignRole);
-    item->setData(QVariant::fromValue(int(ToQtAlign(align))), Qt::TextAlignmentRole);
-    m_headerModel->insertColumn(position);
-    m_headerModel->setHorizontalHeaderItem(position, item);
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
-    SyncColumnFlagsToHeader(id);
-    if (m_focusColumn >= position)
-        ++m_focusColumn;
-    UpdateScrollBars();
-    UpdateHeaderGeometry();
-    viewport()->update();
-    return position;
-}
-
-bool CReportListView::DeleteColumn(int position)
-{
-    if (position < 0 || position >= GetColumnCount())
-        return false;
-    m_headerModel->removeColumn(LogicalOf(position));
-    if (m_focusColumn == position)
-        m_focusColumn = -1;
-    else if (m_focusColumn > position)
-        --m_focusColumn;
-    UpdateScrollBars();
-    viewport()->update();
-    return true;
-}
-
-void CReportListView::DeleteAllColumns()
-{
-    m_headerModel->setColumnCount(0);
-    m_focusColumn = -1;
-    UpdateScrollBars();
-    viewport()->update();
-}
-
-int CReportListView::GetColumnCount() const
-{
-    return m_header ? m_header->count() : 0;
-}
-
-int CReportListView::GetColumnId(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return -1;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->data(kColumnIdRole).toInt() : -1;
-}
-
-int CReportListView::FindColumnPosition(int id) const
-{
-    for (int p = 0; p < GetColumnCount(); ++p)
-        if (GetColumnId(p) == id)
-            return p;
-    return -1;
-}
-
-int CReportListView::GetColumnWidth(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return 0;
-    return m_header->sectionSize(LogicalOf(position));
-}
-
-bool CReportListView::SetColumnWidth(int position, int width)
-{
-    if (position < 0 || position >= GetColumnCount())
-        return false;
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
-    return true;
-}
-
-QString CReportListView::GetColumnTitle(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return QString();
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->text() : QString();
-}
-
-bool CReportListView::SetColumnTitle(int position, const QString& title)
-{
-    if (position < 0 || position >= GetColumnCount())
-        return false;
-    if (QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position)))
-        item->setText(title);
-    return true;
-}
-
-ColumnAlign CReportListView::GetColumnAlign(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return ColumnAlign::Left;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? static_cast<ColumnAlign>(item->data(kColumnAlignRole).toInt()) : ColumnAlign::Left;
-}
-
-bool CReportListView::MoveColumn(int from, int to)
-{
-    setFocus();
-    const int count = GetColumnCount();
-    if (from <= 0 || from >= count)
-        return false;
-    to = std::clamp(to, 1, count);
-    if (to == from || to == from + 1)
-        return false;
-    const QString title = GetColumnTitle(from);
-    const ColumnAlign align = GetColumnAlign(from);
-    const int width = GetColumnWidth(from);
-    const int id = GetColumnId(from);
-    const int sorted = m_header->GetSortColumn();
-    const bool ascending = m_header->IsSortAscending(sorted);
-    const int focused = m_focusColumn;
-    const int finalPosition = to > from ? to - 1 : to;
-
-    m_headerModel->removeColumn(LogicalOf(from));
-    InsertColumn(finalPosition, title, align, width, id);
-
-    // Positions between the old and the new place shift by one; the sort
-    // arrow and the focused cell stay on their columns.
-    auto follow = [&](int p) {
-        if (p < 0)
-            return p;
-        if (p == from)
-            return finalPosition;
-        if (from < finalPosition && p > from && p <= finalPosition)
-            return p - 1;
-        if (finalPosition < from && p >= finalPosition && p < from)
-            return p + 1;
-        return p;
-    };
-    if (sorted >= 0)
-        m_header->SetSortColumn(follow(sorted), ascending);
-    m_focusColumn = follow(focused);
-    viewport()->update();
-    return true;
-}
-
-void CReportListView::OnSectionMoved(int, int oldVisual, int newVisual)
-{
-    if (m_movingSection)
-        return;
-    // Undo the header's own move and move the column the list's way, so that
-    // positions stay the header's logical order.
-    m_movingSection = true;
-    m_header->moveSection(newVisual, oldVisual);
-    m_movingSection = false;
-    MoveColumn(oldVisual, newVisual > oldVisual ? newVisual + 1 : newVisual);
-}
-
-void CReportListView::SetColumnFlags(int id, std::uint32_t flags)
-{
-    m_columnFlags.Set(id, flags);
-    SyncColumnFlagsToHeader(id);
-    viewport()->update();
-}
-
-void CReportListView::SyncColumnFlagsToHeader(int id)
-{
-    const int position = FindColumnPosition(id);
-    if (position < 0)
-        return;
-    const bool fixed = m_columnFlags.Has(id, RPTC_FIXEDWIDTH);
-    m_header->setSectionResizeMode(LogicalOf(position), fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
-    m_header->viewport()->update();
 }
 
 // ---------------------------------------------------------------- rows
@@ -717,8 +527,8 @@ void CReportListView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     const QRect clip = event->rect();
-    p.fillRect(clip, m_cellBackground);
     if (m_rows.Count() == 0) {
+        p.fillRect(clip, m_cellBackground);
         // An empty list shows one line of grey text at its top and nothing else.
         p.setFont(font());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
@@ -727,6 +537,9 @@ void CReportListView::paintEvent(QPaintEvent* event)
             QString::fromLatin1(m_form.emptyText));
         return;
     }
+    // Rows fill themselves in the cell background; the list's own
+    // background shows below and right of them.
+    p.fillRect(clip, m_listBackground);
     PaintContext context;
     context.columns = ColumnLayout();
     ReportRowSource& source = *this;
@@ -747,6 +560,12 @@ void CReportListView::paintEvent(QPaintEvent* event)
             DrawItem(p, row, rowRect, clip);
     }
     m_paint = nullptr;
+    if (!m_dragFrame.isEmpty()) {
+        // The frame of a column being dragged on the header.
+        p.setPen(QPen(palette().color(QPalette::Shadow), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_dragFrame.adjusted(1, 1, -1, -1));
+    }
 }
 
 void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip)

@@ -89,7 +89,7 @@ public:
     void SetCellDataCallback(CellDataCallback callback) { m_cellDataCallback = std::move(callback); }
     void SetTextColor(ColorRef color);   // default text colour of the list
     void SetTextBkColor(ColorRef color); // background of rows and the focused cell
-    void SetBkColor(ColorRef color);     // background of the list
+    void SetBkColor(ColorRef color);     // background of the list around the rows
     void SetShowSelectionAlways(bool on);
     void SetCellImages(std::vector<QPixmap> images);
 
@@ -113,9 +113,6 @@ public:
     void SetColumnFlags(int id, std::uint32_t flags);
     std::uint32_t GetColumnFlags(int id) const { return m_columnFlags.Flags(id); }
     CReportHeader* GetHeader() const { return m_header; }
-    // The header and the hidden tip window are made with the list; owners
-    // that set up a list created elsewhere may still call this.
-    void SubclassHeader() { }
     // Removes the given flags from every column.
     void ClearColumnFlags(std::uint32_t flags);
     // Attaches a column set (the list owns it; null detaches). The owner
@@ -280,14 +277,14 @@ private:
     void UpdateTip(const QPoint& pos);
     void HideTip();
     void SyncColumnFlagsToHeader(int id);
-    void OnSectionMoved(int logical, int oldVisual, int newVisual);
     int LogicalOf(int position) const;
     // Where the mouse press being handled was, in viewport coordinates, for
     // cells since scrolled `scrolledBy` pixels to the left.
     QPoint ClickPoint(int scrolledBy) const;
     int RowHeightNow() const;
     void ShowCategoryRows(const std::vector<struct ReportCategoryRow>& rows);
-    void StoreSortKeysFallback(std::vector<QString>& texts, int id);
+    // Sort texts of rows without a text of their own come from the owner.
+    void FillSortTextsFromOwner(std::vector<QString>& texts, int id);
 
     // What every row of one paint shares: built once per paint.
     struct PaintContext {
@@ -327,8 +324,7 @@ private:
     int m_headerClickColumn = -1;
     std::optional<QPoint> m_pressPoint; // while a mouse press is handled
     bool m_showSelectionAlways = false;
-    bool m_movingSection = false;
-    QColor m_textColor;
+    QRect m_dragFrame; // a column drag's frame, viewport coordinates
     QColor m_cellBackground;
     QColor m_listBackground;
 };

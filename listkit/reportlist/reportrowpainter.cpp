@@ -11,8 +11,9 @@
 namespace {
 constexpr int kFirstCellInset = 2;
 constexpr int kCellInset = 6;
+}
 
-Qt::Alignment HorizontalAlignment(ColumnAlign align)
+Qt::Alignment ColumnTextAlignment(ColumnAlign align)
 {
     switch (align) {
     case ColumnAlign::Right:
@@ -23,7 +24,6 @@ Qt::Alignment HorizontalAlignment(ColumnAlign align)
         break;
     }
     return Qt::AlignLeft;
-}
 }
 
 ReportPaintFonts ReportPaintFonts::From(const QFont& base)
@@ -49,21 +49,21 @@ ReportRowPainter::ReportRowPainter(ReportRowSource& source, ReportStyle style, i
 {
 }
 
-QFont ReportRowPainter::FontFor(CellFont font, const QFont& ownerFont) const
+QFont ReportPaintFonts::Pick(CellFont font, const QFont& ownerFont) const
 {
     switch (font) {
     case CellFont::Owner:
         return ownerFont;
     case CellFont::Bold:
-        return m_fonts.bold;
+        return bold;
     case CellFont::Italic:
-        return m_fonts.italic;
+        return italic;
     case CellFont::Underline:
-        return m_fonts.underline;
+        return underline;
     case CellFont::Normal:
         break;
     }
-    return m_fonts.normal;
+    return normal;
 }
 
 QColor ReportRowPainter::ColorFor(const CellLook& look, const QColor& rowColor) const
@@ -101,7 +101,7 @@ void ReportRowPainter::DrawCellText(QPainter& p, const QRect& rect, ColumnAlign 
         if (fm.horizontalAdvance(text) > rect.width())
             shown = fm.elidedText(text, Qt::ElideRight, rect.width());
     }
-    p.drawText(rect, int(HorizontalAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    p.drawText(rect, int(ColumnTextAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
 void ReportRowPainter::DrawImage(QPainter& p, const QRect& rect, const QString& text, bool centred)
@@ -153,7 +153,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     auto useLook = [&]() {
         const CellLook& look = format.Look();
         if (!currentFont || *currentFont != look.font || look.font == CellFont::Owner) {
-            p.setFont(FontFor(look.font, ownerFont));
+            p.setFont(m_fonts.Pick(look.font, ownerFont));
             currentFont = look.font;
         }
         const QColor color = ColorFor(look, rowColor);

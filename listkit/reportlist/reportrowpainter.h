@@ -24,6 +24,9 @@ struct ReportColumnLayout {
     bool image = false; // the cell shows the image numbered by its text
 };
 
+// The horizontal alignment of a column's texts (screen, printer, editors).
+Qt::Alignment ColumnTextAlignment(ColumnAlign align);
+
 struct ReportPaintColors {
     QColor highlight;      // background of selected rows
     QColor highlightText;  // row colour of selected rows
@@ -40,6 +43,9 @@ struct ReportPaintFonts {
     QFont underline;
     // Normal, bold (weight 700), italic and underline forms of one font.
     static ReportPaintFonts From(const QFont& base);
+    // The font a Format answer selects: the owner's own, else bold, italic
+    // or underline by the flags, else normal.
+    QFont Pick(CellFont font, const QFont& ownerFont) const;
 };
 
 // What the painter needs of its list.
@@ -77,7 +83,6 @@ public:
     void PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row);
 
 private:
-    QFont FontFor(CellFont font, const QFont& ownerFont) const;
     QColor ColorFor(const CellLook& look, const QColor& rowColor) const;
     bool RequestFormat(const ReportRowState& row, int columnId, CellDataRequest& request);
     void DrawCellText(QPainter& p, const QRect& rect, ColumnAlign align, const QString& text, bool elide);

@@ -58,3 +58,9 @@ inline constexpr std::uint32_t RPTC_HEADERIMAGE = 0x200;
 
 // Column alignment, as the column formats number them.
 enum class ColumnAlign : int { Left = 0, Right = 1, Center = 2 };
+// A column definition's format number (0 left, 1 right, 2 centre; others
+// left) as an alignment.
+inline ColumnAlign ColumnAlignOfFormat(int format)
+{
+    return format == 1 ? ColumnAlign::Right : format == 2 ? ColumnAlign::Center : ColumnAlign::Left;
+}
