@@ -166,12 +166,18 @@ void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRec
         const int top = rowRect.top() + (rowRect.height() - 12) / 2;
         const QRect box(x + 3, top, 12, 12);
         p.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
-        p.setPen(Qt::white);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
+        // Outer 3D frame white and black, inner one light and dark grey.
+        auto frame3d = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+            p.setPen(topLeft);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(bottomRight);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        };
+        frame3d(box, Qt::white, Qt::black);
+        frame3d(box.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0), dark);
         p.setPen(Qt::black);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
         p.drawLine(x + 5, top + 5, x + 11, top + 5);
         if (!c.expanded)
             p.drawLine(x + 8, top + 2, x + 8, top + 8);

@@ -520,6 +520,9 @@ ReportPaintColors CReportListView::PaintColors() const
     c.highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
     c.buttonText = pal.color(QPalette::ButtonText);
     c.cellBackground = m_cellBackground;
+    // Rows under categories draw their grid with the dark pen.
+    if (m_categorySet)
+        c.lightGrid = c.darkGrid;
     return c;
 }
 

@@ -416,6 +416,17 @@ private slots:
         m_list->SetFocusedRow(lastRow);
         QVERIFY(m_list->GetCountPerPage() < members);
 
+        // The toggle box has an inner dark frame; member rows draw their
+        // grid with the dark pen.
+        const QImage image = m_list->viewport()->grab().toImage();
+        const QRect header = m_list->GetRowRect(0);
+        const int boxTop = header.top() + (header.height() - 12) / 2;
+        const QColor dark(0x80, 0x80, 0x80);
+        QCOMPARE(CountColor(image, QRect(header.left() + 5, boxTop + 10, 8, 1), dark), 8);
+        const QRect member = m_list->GetRowRect(1);
+        QVERIFY(CountColor(image, QRect(80, member.bottom(), 30, 1), dark) >= 25);
+        QCOMPARE(CountColor(image, QRect(80, member.bottom(), 30, 1), QColor(0xC0, 0xC0, 0xC0)), 0);
+
         QVERIFY(m_list->ToggleCategory(0));
         QCOMPARE(m_list->GetItemCount(), 5);
         QCOMPARE(m_list->FindCategory(1), few);
