@@ -164,6 +164,35 @@ void CReportListView::SetCellImages(std::vector<QPixmap> images)
     viewport()->update();
 }
 
+void CReportListView::SetSmallImages(std::vector<QPixmap> images)
+{
+    m_smallImages = std::move(images);
+    viewport()->update();
+}
+
+void CReportListView::SetStateImages(std::vector<QPixmap> images)
+{
+    m_stateImages = std::move(images);
+    m_stateImageWidth = m_stateImages.empty() ? 0 : m_stateImages.front().width();
+    viewport()->update();
+}
+
+bool CReportListView::SetItemImage(int row, int image)
+{
+    if (!m_rows.SetImage(row, image))
+        return false;
+    InvalidateRow(row);
+    return true;
+}
+
+bool CReportListView::SetItemStateImage(int row, int stateImage)
+{
+    if (!m_rows.SetStateImage(row, stateImage))
+        return false;
+    InvalidateRow(row);
+    return true;
+}
+
 // ---------------------------------------------------------------- rows
 
 void CReportListView::SetItemCount(int count)
@@ -511,6 +540,16 @@ void CReportListView::scrollContentsBy(int dx, int dy)
 
 // ---------------------------------------------------------------- painting
 
+ReportRowImages CReportListView::RowImages() const
+{
+    ReportRowImages images;
+    images.small = m_smallImages.empty() ? nullptr : &m_smallImages;
+    images.state = m_stateImages.empty() ? nullptr : &m_stateImages;
+    images.stateWidth = m_stateImageWidth;
+    images.background = m_listBackground;
+    return images;
+}
+
 ReportPaintColors CReportListView::PaintColors() const
 {
     const QPalette pal = palette();
@@ -549,6 +588,7 @@ void CReportListView::paintEvent(QPaintEvent* event)
     context.painter = std::make_unique<ReportRowPainter>(
         source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     context.painter->SetCellImages(&m_cellImages);
+    context.painter->SetRowImages(RowImages());
     context.painter->SetAskSelectedRows(m_categorySet != nullptr || m_form.control);
     context.painter->SetControlForm(m_form.control);
     m_paint = &context;
@@ -582,11 +622,14 @@ void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect,
     state.focusedColumn = m_focusColumn;
     state.clipLeft = clip.left();
     state.clipRight = clip.right() + 1;
+    state.image = m_rows.Image(row);
+    state.stateImage = m_rows.StateImage(row);
     if (m_paint) {
         m_paint->painter->PaintRow(painter, m_paint->columns, state);
         return;
     }
     ReportRowPainter rowPainter(*this, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     rowPainter.SetCellImages(&m_cellImages);
+    rowPainter.SetRowImages(RowImages());
     rowPainter.PaintRow(painter, ColumnLayout(), state);
 }

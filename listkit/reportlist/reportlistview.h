@@ -92,6 +92,17 @@ public:
     void SetBkColor(ColorRef color);     // background of the list around the rows
     void SetShowSelectionAlways(bool on);
     void SetCellImages(std::vector<QPixmap> images);
+    // Row images: small images drawn 16 pixels wide before the first
+    // cell's text, state images at the row's top left (their width from
+    // the first image).
+    void SetSmallImages(std::vector<QPixmap> images);
+    void SetStateImages(std::vector<QPixmap> images);
+    int GetStateImageWidth() const { return m_stateImageWidth; }
+    // A row's small image (-1 none) and state image (1-based, 0 none).
+    bool SetItemImage(int row, int image);
+    int GetItemImage(int row) const { return m_rows.Image(row); }
+    bool SetItemStateImage(int row, int stateImage);
+    int GetItemStateImage(int row) const { return m_rows.StateImage(row); }
 
     // ---- columns (position = place from the left, id = the column itself) ----
     // Inserts a column at `position`; id -1 gives the next unused id.
@@ -265,6 +276,7 @@ private:
     QString CellText(int row, int position, std::uint32_t itemData) override;
     void UpdateScrollBars();
     ReportPaintColors PaintColors() const;
+    ReportRowImages RowImages() const;
     void UpdateHeaderGeometry();
     int RowTopY(int row) const;
     void InvalidateRow(int row);
@@ -309,6 +321,9 @@ private:
     RowSelection m_selection;
     ColumnFlagTable m_columnFlags;
     std::vector<QPixmap> m_cellImages;
+    std::vector<QPixmap> m_smallImages;
+    std::vector<QPixmap> m_stateImages;
+    int m_stateImageWidth = 0;
     OwnerTextCallback m_textCallback;
     CellDataCallback m_cellDataCallback;
     QPointer<QWidget> m_notifyTarget;

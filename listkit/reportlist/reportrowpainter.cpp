@@ -128,6 +128,25 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     const QRect& r = row.rect;
     const QColor rowColor = row.selected ? m_colors.highlightText : m_colors.buttonText;
     p.fillRect(r, row.selected ? m_colors.highlight : m_colors.cellBackground);
+    // Row images before the first cell's text: the state image at the top
+    // left, the small image 16 pixels wide after it.
+    int imageWidth = 0;
+    if (m_rowImages.state && m_rowImages.stateWidth > 0) {
+        imageWidth += m_rowImages.stateWidth;
+        const int index = row.stateImage - 1;
+        if (index >= 0 && index < static_cast<int>(m_rowImages.state->size()))
+            p.drawPixmap(r.topLeft(), (*m_rowImages.state)[static_cast<std::size_t>(index)]);
+    }
+    if (m_rowImages.small && r.width() > 1) {
+        const QRect icon(r.left() + imageWidth, r.top(), 16, r.height() - 1);
+        imageWidth += 16;
+        if (row.image >= 0 && row.image < static_cast<int>(m_rowImages.small->size())) {
+            if (!row.selected && m_rowImages.background.isValid())
+                p.fillRect(icon, m_rowImages.background);
+            const QPixmap& pix = (*m_rowImages.small)[static_cast<std::size_t>(row.image)];
+            p.drawPixmap(icon.topLeft(), pix.height() > icon.height() ? pix.scaledToHeight(icon.height()) : pix);
+        }
+    }
     RowFormatState format(m_style, row.selected && !m_askSelectedRows);
     CellDataRequest request;
     int lastRequestedColumn = columns.empty() ? 0 : columns.front().id;
@@ -185,7 +204,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         if (first) {
             // The first cell is always asked (also on selected rows), so that
             // its answer sets the font the rest of the row carries.
-            const QRect textRect = reportgeometry::InsetCellText(cell, kFirstCellInset);
+            const QRect textRect = reportgeometry::InsetCellText(cell.adjusted(imageWidth, 0, 0, 0), kFirstCellInset);
             format.BeginCell(0, false);
             askFormat(0, col.id);
             if (focusedCell) {

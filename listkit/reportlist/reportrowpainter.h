@@ -66,6 +66,17 @@ struct ReportRowState {
     int focusedColumn = -1;  // position of the focused cell; -1 none
     int clipLeft = 0;        // cells outside [clipLeft, clipRight) are skipped
     int clipRight = 0;
+    int image = -1;          // small image index; -1 none
+    int stateImage = 0;      // 1-based state image index; 0 none
+};
+
+// The row images of a list: the small images (16 pixels wide, drawn at the
+// row's icon place) and the state images (drawn at the row's top left).
+struct ReportRowImages {
+    const std::vector<QPixmap>* small = nullptr;
+    const std::vector<QPixmap>* state = nullptr;
+    int stateWidth = 0; // width of the state images; 0 without them
+    QColor background;  // the list background the images are drawn on
 };
 
 class ReportRowPainter {
@@ -73,6 +84,7 @@ public:
     ReportRowPainter(ReportRowSource& source, ReportStyle style, int controlId, const ReportPaintColors& colors,
         const ReportPaintFonts& fonts);
     void SetCellImages(const std::vector<QPixmap>* images) { m_images = images; }
+    void SetRowImages(const ReportRowImages& images) { m_rowImages = images; }
     // Category lists ask for every cell, also on selected rows.
     void SetAskSelectedRows(bool on) { m_askSelectedRows = on; }
     // The control form: row lines from the first cell's answer, the focused
@@ -96,4 +108,5 @@ private:
     const std::vector<QPixmap>* m_images = nullptr;
     bool m_askSelectedRows = false;
     bool m_controlForm = false;
+    ReportRowImages m_rowImages;
 };

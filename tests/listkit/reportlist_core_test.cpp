@@ -301,6 +301,21 @@ TEST(ReportRowStore, BlockInsertAndRemoveKeepNeighboursAndTexts)
     EXPECT_EQ(s.Count(), 4);
     EXPECT_EQ(s.ItemData(2), 12u);
     EXPECT_EQ(s.Text(2, 1), "2");
+    // Images go with their rows.
+    EXPECT_EQ(s.Image(0), -1);
+    EXPECT_TRUE(s.SetImage(3, 5));
+    EXPECT_TRUE(s.SetStateImage(3, 2));
+    s.InsertRows(0, { 1 });
+    EXPECT_EQ(s.Image(4), 5);
+    EXPECT_EQ(s.StateImage(4), 2);
+    EXPECT_EQ(s.Image(0), -1);
+    EXPECT_TRUE(s.RemoveRows(0, 2));
+    EXPECT_EQ(s.Image(2), 5);
+    EXPECT_TRUE(s.Permute({ 2, 0, 1 }));
+    EXPECT_EQ(s.Image(0), 5);
+    EXPECT_EQ(s.StateImage(0), 2);
+    EXPECT_FALSE(s.SetImage(9, 1));
+    s.RemoveRows(0, 3);
     // A store without item data stays without when the block is all 0.
     ReportRowStore bare;
     bare.Reset(3);

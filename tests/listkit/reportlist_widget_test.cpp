@@ -480,6 +480,40 @@ private slots:
         QCOMPARE(m_list->GetHeader()->sectionResizeMode(2), QHeaderView::Fixed);
     }
 
+    // Small and state images per row, drawn before the first cell's text,
+    // following their rows when rows are sorted.
+    void rowImagesShowBeforeTheFirstText()
+    {
+        Make(3, 4);
+        auto square = [](const QColor& c, int w, int h) {
+            QPixmap pix(w, h);
+            pix.fill(c);
+            return pix;
+        };
+        m_list->SetSmallImages({ square(Qt::red, 16, 14), square(Qt::green, 16, 14) });
+        m_list->SetStateImages({ square(Qt::blue, 8, 8) });
+        QCOMPARE(m_list->GetStateImageWidth(), 8);
+        m_list->SetItemImage(0, 0);
+        m_list->SetItemImage(1, 1);
+        m_list->SetItemStateImage(1, 1);
+        m_list->SetItemImage(2, 7); // no such image: nothing drawn
+        QApplication::processEvents();
+        const QImage shot = m_owner->grab().toImage();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist-row-images.png")));
+        const QImage image = Grab();
+        auto at = [&](int row, int x) { return image.pixelColor(x, m_list->GetRowRect(row).top() + 3).rgb(); };
+        QCOMPARE(at(0, 12), QColor(Qt::red).rgb());
+        QCOMPARE(at(1, 2), QColor(Qt::blue).rgb());
+        QCOMPARE(at(1, 12), QColor(Qt::green).rgb());
+        QVERIFY(at(2, 12) != QColor(Qt::red).rgb() && at(2, 12) != QColor(Qt::green).rgb());
+        // The first column's text starts after both images.
+        const QRect first(0, m_list->GetRowRect(1).top(), 8 + 16 + 2, m_list->GetRowRect(1).height() - 1);
+        QCOMPARE(CountColor(image, first, kButtonText), 0);
+        QCOMPARE(m_list->GetItemImage(1), 1);
+        QCOMPARE(m_list->GetItemStateImage(0), 0);
+    }
+
     // A real drag on the header: the marker, the inverted item and the frame
     // while it runs; the list's rules for the drop; no sort from the release.
     void headerDragMovesColumnsTheListsWay()
