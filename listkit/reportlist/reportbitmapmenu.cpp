@@ -2,6 +2,8 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
 constexpr int kCut = 57635;
@@ -103,9 +105,120 @@ QPixmap ReportToolbarBitmap(int toolbarId)
     return strip;
 }
 
+namespace {
+// Draws the items of a bitmap menu: an image box at the left as high as the
+// item, the highlight over the text only when the item has an image (or a
+// check mark), an embossed text for disabled items, the shortcut after a
+// tab right-aligned. Items are measured with MeasureMenuItem.
+class BitmapMenuStyle : public QProxyStyle {
+public:
+    BitmapMenuStyle(const CReportBitmapMenu* menu) : m_menu(menu) { }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+        const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item)
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
+        QFont font = item->font;
+        if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        const QFontMetrics fm(font);
+        const QString text = QString(item->text).replace(QLatin1Char('\t'), QStringLiteral("        "));
+        const QRect textSize = fm.boundingRect(QRect(), Qt::TextShowMnemonic, text);
+        const MenuItemSize measured = MeasureMenuItem(separator, item->text.isEmpty(), textSize.width(),
+            textSize.height(), m_menu->ImageWidth(), m_menu->ImageHeight());
+        return { measured.width, measured.height };
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+        const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item) {
+            QProxyStyle::drawControl(element, option, p, widget);
+            return;
+        }
+        const QPalette& pal = item->palette;
+        const QRect r = item->rect;
+        p->save();
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            p->setPen(pal.color(QPalette::Dark));
+            p->drawLine(r.left() + 2, r.top() + 2, r.right() - 2, r.top() + 2);
+            p->setPen(pal.color(QPalette::Light));
+            p->drawLine(r.left() + 2, r.top() + 3, r.right() - 2, r.top() + 3);
+            p->restore();
+            return;
+        }
+        QFont font = item->font;
+        if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        p->setFont(font);
+        const bool selected = item->state & State_Selected;
+        const bool enabled = item->state & State_Enabled;
+        const bool hasImage = !item->icon.isNull();
+        const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+        const QRect box(r.left(), r.top(), r.height(), r.height());
+        QRect textRect(box.right() + 2, r.top(), r.right() - box.right() - 1, r.height());
+        const QColor fill = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window);
+        p->fillRect(hasImage || checked ? textRect : r, fill);
+        if (hasImage || checked) {
+            const bool raised = selected && enabled;
+            p->setPen(raised ? pal.color(QPalette::Light) : pal.color(QPalette::Window));
+            p->drawLine(box.topLeft(), box.topRight());
+            p->drawLine(box.topLeft(), box.bottomLeft());
+            p->setPen(raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Window));
+            p->drawLine(box.bottomLeft(), box.bottomRight());
+            p->drawLine(box.topRight(), box.bottomRight());
+        }
+        if (hasImage) {
+            // Disabled images in the style's embossed (disabled) look.
+            const QPixmap pix = item->icon.pixmap(QSize(m_menu->ImageWidth(), m_menu->ImageHeight()),
+                enabled ? QIcon::Normal : QIcon::Disabled);
+            p->drawPixmap(box.left() + (box.width() - pix.width()) / 2, box.top() + (box.height() - pix.height()) / 2, pix);
+        } else if (checked) {
+            // A check mark of our own in the image box.
+            p->setPen(QPen(enabled ? pal.color(QPalette::WindowText) : pal.color(QPalette::Dark), 2));
+            const QPoint c = box.center();
+            p->drawLine(c + QPoint(-4, 0), c + QPoint(-1, 3));
+            p->drawLine(c + QPoint(-1, 3), c + QPoint(4, -3));
+        }
+        textRect.adjust(2, 0, -15, 0);
+        const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+        auto drawText = [&](const QRect& where, const QColor& colour) {
+            p->setPen(colour);
+            if (tab >= 0) {
+                p->drawText(where, flags | Qt::AlignLeft, item->text.left(tab));
+                p->drawText(where, flags | Qt::AlignRight, item->text.mid(tab + 1));
+            } else {
+                p->drawText(where, flags | Qt::AlignLeft, item->text);
+            }
+        };
+        if (!enabled && !selected) {
+            // Embossed: a light copy one pixel in, then the grey text.
+            drawText(textRect.adjusted(1, 1, 1, 1), pal.color(QPalette::Light));
+            drawText(textRect, pal.color(QPalette::Disabled, QPalette::WindowText));
+        } else if (!enabled) {
+            drawText(textRect, pal.color(QPalette::Window));
+        } else {
+            drawText(textRect, selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+        }
+        p->restore();
+    }
+
+private:
+    const CReportBitmapMenu* m_menu;
+};
+}
+
 CReportBitmapMenu::CReportBitmapMenu(QWidget* parent)
     : QMenu(parent)
 {
+    auto* itemStyle = new BitmapMenuStyle(this);
+    itemStyle->setParent(this);
+    setStyle(itemStyle);
 }
 
 QAction* CReportBitmapMenu::AppendCommand(int command, const QString& text)
