@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -46,6 +48,28 @@ int CReportListView::PrintTo(QPrinter& printer)
     OnEndPrinting(painter, info);
     painter.end();
     return printed;
+}
+
+void CReportListView::OnFilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
+}
+
+void CReportListView::OnFilePrintDirect()
+{
+    QPrinter printer;
+    PrintTo(printer);
+}
+
+void CReportListView::OnFilePrintPreview()
+{
+    QPrintPreviewDialog preview(this);
+    preview.setObjectName(QStringLiteral("ReportPrintPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    preview.exec();
 }
 
 void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)

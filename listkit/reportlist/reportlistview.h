@@ -205,6 +205,11 @@ public:
     // Prints every page of the list on the printer; the number of pages
     // printed, 0 when the printer cannot be painted on.
     int PrintTo(QPrinter& printer);
+    // The print commands of a plain list: print with the print dialog,
+    // print straight to the default printer, and the print preview.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     int GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(int flags) { m_printFlags = flags; }
     QString GetPrintTitle() const { return m_printTitle; }
