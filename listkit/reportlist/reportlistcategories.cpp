@@ -143,15 +143,6 @@ void CReportListView::ApplyOwnScrollBars()
     horizontalScrollBar()->setEnabled(TotalColumnWidth() >= m_minRowWidth);
 }
 
-void CReportListView::FillSortTextsFromOwner(std::vector<QString>& texts, int id)
-{
-    // Category lists take their texts from the owner: sort by what shows.
-    const int position = FindColumnPosition(id);
-    for (int row = 0; row < m_rows.Count(); ++row)
-        if (texts[static_cast<std::size_t>(row)].isNull())
-            texts[static_cast<std::size_t>(row)] = GetCellText(row, position);
-}
-
 void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRect, const QRect& clip)
 {
     const QColor face = palette().color(QPalette::Button);
