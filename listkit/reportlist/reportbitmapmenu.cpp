@@ -1,4 +1,5 @@
 #include "listkit/reportlist/reportbitmapmenu.h"
+#include "listkit/widgets/draw3drect.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -165,12 +166,8 @@ public:
         p->fillRect(hasImage || checked ? textRect : r, fill);
         if (hasImage || checked) {
             const bool raised = selected && enabled;
-            p->setPen(raised ? pal.color(QPalette::Light) : pal.color(QPalette::Window));
-            p->drawLine(box.topLeft(), box.topRight());
-            p->drawLine(box.topLeft(), box.bottomLeft());
-            p->setPen(raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Window));
-            p->drawLine(box.bottomLeft(), box.bottomRight());
-            p->drawLine(box.topRight(), box.bottomRight());
+            Draw3dRect(*p, box, raised ? pal.color(QPalette::Light) : pal.color(QPalette::Window),
+                raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Window));
         }
         if (hasImage) {
             // Disabled images in the style's embossed (disabled) look.

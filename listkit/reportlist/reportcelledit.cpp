@@ -3,6 +3,7 @@
 #include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "listkit/widgets/controlid.h"
+#include "listkit/widgets/draw3drect.h"
 #include "platform/winmessages.h"
 
 #include <QApplication>
@@ -534,12 +535,7 @@ void CReportCellCombo::paintEvent(QPaintEvent*)
     const bool sunken = m_listPart != nullptr;
     const QColor topLeft = sunken ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
     const QColor bottomRight = sunken ? pal.color(QPalette::Light) : pal.color(QPalette::Dark);
-    p.setPen(topLeft);
-    p.drawLine(button.topLeft(), button.topRight());
-    p.drawLine(button.topLeft(), button.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(button.bottomLeft(), button.bottomRight());
-    p.drawLine(button.topRight(), button.bottomRight());
+    Draw3dRect(p, button, topLeft, bottomRight);
     if (!m_thinFrame) {
         p.setPen(sunken ? Qt::black : pal.color(QPalette::Button));
         p.drawRect(button.adjusted(1, 1, -2, -2));

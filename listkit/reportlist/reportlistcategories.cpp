@@ -2,6 +2,7 @@
 // toggling and their painting.
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportlistview.h"
+#include "listkit/widgets/draw3drect.h"
 
 #include <QPainter>
 
@@ -158,16 +159,8 @@ void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRec
         const QRect box(x + 3, top, 12, 12);
         p.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
         // Outer 3D frame white and black, inner one light and dark grey.
-        auto frame3d = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-            p.setPen(topLeft);
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(bottomRight);
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
-        };
-        frame3d(box, Qt::white, Qt::black);
-        frame3d(box.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0), dark);
+        Draw3dRect(p, box, Qt::white, Qt::black);
+        Draw3dRect(p, box.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0), dark);
         p.setPen(Qt::black);
         p.drawLine(x + 5, top + 5, x + 11, top + 5);
         if (!c.expanded)

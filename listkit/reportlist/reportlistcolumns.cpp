@@ -202,24 +202,28 @@ bool CReportListView::HasColumnSet() const
     return m_columnSet != nullptr;
 }
 
+namespace {
+// Runs one of the column dialogs on the list's column set and applies the
+// set to the list on OK.
+template <typename Dialog>
+void EditColumnSet(CReportListView* list, CReportColumnSet* set)
+{
+    if (!set)
+        return;
+    set->CaptureFromList(list);
+    Dialog dialog(list);
+    dialog.SetColumnSet(set);
+    if (dialog.exec() == QDialog::Accepted)
+        set->ApplyToList(list);
+}
+}
+
 void CReportListView::OnCustomizeHeader()
 {
-    if (!m_columnSet)
-        return;
-    m_columnSet->CaptureFromList(this);
-    CReportColumnsDlg dialog(this);
-    dialog.SetColumnSet(m_columnSet.get());
-    if (dialog.exec() == QDialog::Accepted)
-        m_columnSet->ApplyToList(this);
+    EditColumnSet<CReportColumnsDlg>(this, m_columnSet.get());
 }
 
 void CReportListView::OnHeaderFormat()
 {
-    if (!m_columnSet)
-        return;
-    m_columnSet->CaptureFromList(this);
-    CReportColumnFormatDlg dialog(this);
-    dialog.SetColumnSet(m_columnSet.get());
-    if (dialog.exec() == QDialog::Accepted)
-        m_columnSet->ApplyToList(this);
+    EditColumnSet<CReportColumnFormatDlg>(this, m_columnSet.get());
 }
