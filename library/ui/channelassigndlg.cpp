@@ -34,6 +34,8 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     m_list->InsertColumn(1, QStringLiteral("Assigned to channel:"), ColumnAlign::Left, 187, kChannelColumn);
     m_list->SetColumnFlags(kChannelColumn, RPTC_DROPLIST);
     m_list->SetRowHeight(19);
+    // The chosen row stays marked (light grey) while the buttons have the focus.
+    m_list->SetShowSelectionAlways(true);
     // The header shows a bold copy of its own font.
     QFont headerFont = m_list->GetHeader()->font();
     headerFont.setBold(true);

@@ -12,6 +12,7 @@
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 using namespace marlog::library;
@@ -102,6 +103,12 @@ private slots:
         // The right end of the channel column holds no text: the row's fill.
         const QPoint blank(row.left() + 170 + 180, row.center().y());
         QCOMPARE(image.pixelColor(blank).rgb(), QColor(192, 192, 192).rgb());
+        // Still grey with the focus elsewhere in the dialog.
+        QWidget* other = dlg.findChild<QPushButton*>();
+        QVERIFY(other);
+        other->setFocus();
+        QVERIFY(!list->hasFocus());
+        QCOMPARE(list->viewport()->grab().toImage().pixelColor(blank).rgb(), QColor(192, 192, 192).rgb());
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 3));
         QCOMPARE(list->GetSelectedCount(), 0);
