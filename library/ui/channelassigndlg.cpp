@@ -6,6 +6,7 @@
 #include "listkit/reportlist/reportlistctrl.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -40,6 +41,16 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     QFont headerFont = m_list->GetHeader()->font();
     headerFont.setBold(true);
     m_list->GetHeader()->setFont(headerFont);
+    // The widths were made for a smaller font: a column is widened when its
+    // bold title would not fit (two spaces' inset on each side).
+    const QFontMetrics headerMetrics(headerFont);
+    int listWidth = 0;
+    for (int position = 0; position < m_list->GetColumnCount(); ++position) {
+        const int needed = headerMetrics.horizontalAdvance(m_list->GetColumnTitle(position))
+            + 4 * headerMetrics.horizontalAdvance(QLatin1Char(' ')) + 4;
+        m_list->SetColumnWidth(position, std::max(m_list->GetColumnWidth(position), needed));
+        listWidth += m_list->GetColumnWidth(position);
+    }
     m_list->ModifyReportStyle(0, RPTS_MINROWWIDTH | RPTS_HGRID | RPTS_CELLREQUESTS);
     m_list->SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
         if (row < 0 || row >= m_parts.variables.size())
@@ -73,7 +84,7 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CChannelAssignDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CChannelAssignDlg::reject);
     layout->addWidget(buttons);
-    resize(400, 280);
+    resize(std::max(400, listWidth + 60), 280);
 }
 
 void CChannelAssignDlg::Setup(const QString& name, ISiteModel* station, const QString& formula)

@@ -12,6 +12,7 @@
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -87,6 +88,12 @@ private slots:
         QCOMPARE(empty.list()->GetItemCount(), 0);
         QCOMPARE(QString::fromLatin1(empty.list()->Form().emptyText), QStringLiteral("No items in the list!"));
         QVERIFY(empty.list()->GetHeader()->font().bold());
+        // The bold titles fit their columns.
+        const QFontMetrics bold(empty.list()->GetHeader()->font());
+        for (int p = 0; p < 2; ++p)
+            QVERIFY(bold.horizontalAdvance(empty.list()->GetColumnTitle(p)) < empty.list()->GetColumnWidth(p));
+        QVERIFY(empty.list()->GetColumnWidth(0) >= 170);
+        QVERIFY(empty.list()->GetColumnWidth(1) >= 187);
 
         CChannelAssignDlg dlg;
         dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
@@ -109,6 +116,8 @@ private slots:
         other->setFocus();
         QVERIFY(!list->hasFocus());
         QCOMPARE(list->viewport()->grab().toImage().pixelColor(blank).rgb(), QColor(192, 192, 192).rgb());
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(dlg.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/channel-assignment.png")));
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 3));
         QCOMPARE(list->GetSelectedCount(), 0);
