@@ -3,9 +3,11 @@
 // one screen, at the top and in the middle of the list. The list knows only
 // its row count and formats the visible cells on request, so painting must
 // stay within 1.5x between the two sizes and building must grow no faster
-// than the record count. The ratios are printed after the runs.
+// than the record count. Expanding a category of 100,000 rows against one of
+// 1,000 must be linear too. The ratios are printed after the runs.
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
+#include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "rawdataview/marlogview.h"
 #include "station/stationclasses.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -112,10 +115,46 @@ void BM_BareListPaint(benchmark::State& state)
         PaintScreen(list.viewport(), image);
 }
 
+// Collapsing and expanding a category of N member rows, with a second
+// category below it whose rows move each time: one pass per toggle, so the
+// time grows linearly with N.
+void BM_ExpandCategory(benchmark::State& state)
+{
+    const int members = static_cast<int>(state.range(0));
+    CReportListView list;
+    list.resize(1000, 600);
+    list.InsertColumn(0, QStringLiteral("Key"), ColumnAlign::Left, 80);
+    list.InsertColumn(1, QStringLiteral("Value"), ColumnAlign::Left, 80);
+    list.SetOwnerTextCallback([](QWidget*, int, int, int, std::uint32_t item, QString& text) {
+        text = QString::number(item);
+    });
+    list.SetItemCount(members + 100);
+    for (int r = 0; r < members + 100; ++r)
+        list.SetItemData(r, static_cast<std::uint32_t>(r + 1));
+    int big = -1;
+    int rest = -1;
+    auto set = std::make_unique<CReportCategorySet>(
+        [&](void*, CReportCategorySet& s, std::uint32_t* item) {
+            s.AddMember(*item <= static_cast<std::uint32_t>(members) ? big : rest, *item);
+        },
+        nullptr, nullptr);
+    big = set->AddCategory(QStringLiteral("big"));
+    rest = set->AddCategory(QStringLiteral("rest"));
+    list.SetCategorySet(std::move(set));
+    list.SetRowSelected(members + 5, true);
+    for (auto _ : state) {
+        list.ToggleCategory(0); // collapse
+        list.ToggleCategory(0); // expand
+        benchmark::DoNotOptimize(list.GetItemCount());
+    }
+    state.SetComplexityN(members);
+}
+
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareListPaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandCategory)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the ratio of each benchmark's time at
 // 1,000,000 rows to its time at 1,000 rows.
@@ -137,16 +176,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nratio of the time at 1,000,000 rows to the time at 1,000 rows:\n");
+        std::printf("\nratio of the time at the larger size to the time at 1,000 rows:\n");
         for (const auto& [name, times] : m_times) {
             const auto small = times.find(1000);
-            const auto large = times.find(1000000);
-            if (small == times.end() || large == times.end() || small->second <= 0)
+            if (small == times.end() || small->second <= 0 || times.size() < 2)
                 continue;
-            const double ratio = large->second / small->second;
-            const bool build = name == "BM_BuildView";
-            std::printf("  %-18s %8.2fx  (goal: %s)\n", name.c_str(), ratio,
-                build ? "at most linear, 1000x" : "within 1.5x");
+            const auto& [size, time] = *times.rbegin();
+            const double ratio = time / small->second;
+            const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory";
+            const std::string goal = linear ? "at most linear, " + std::to_string(size / 1000) + "x" : "within 1.5x";
+            std::printf("  %-18s %8ld rows %8.2fx  (goal: %s)\n", name.c_str(), size, ratio, goal.c_str());
         }
     }
 

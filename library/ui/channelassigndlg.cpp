@@ -2,9 +2,11 @@
 
 #include "library/librarymessages.h"
 
+#include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,6 +35,22 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     m_list->InsertColumn(1, QStringLiteral("Assigned to channel:"), ColumnAlign::Left, 187, kChannelColumn);
     m_list->SetColumnFlags(kChannelColumn, RPTC_DROPLIST);
     m_list->SetRowHeight(19);
+    // The chosen row stays marked (light grey) while the buttons have the focus.
+    m_list->SetShowSelectionAlways(true);
+    // The header shows a bold copy of its own font.
+    QFont headerFont = m_list->GetHeader()->font();
+    headerFont.setBold(true);
+    m_list->GetHeader()->setFont(headerFont);
+    // The widths were made for a smaller font: a column is widened when its
+    // bold title would not fit (two spaces' inset on each side).
+    const QFontMetrics headerMetrics(headerFont);
+    int listWidth = 0;
+    for (int position = 0; position < m_list->GetColumnCount(); ++position) {
+        const int needed = headerMetrics.horizontalAdvance(m_list->GetColumnTitle(position))
+            + 4 * headerMetrics.horizontalAdvance(QLatin1Char(' ')) + 4;
+        m_list->SetColumnWidth(position, std::max(m_list->GetColumnWidth(position), needed));
+        listWidth += m_list->GetColumnWidth(position);
+    }
     m_list->ModifyReportStyle(0, RPTS_MINROWWIDTH | RPTS_HGRID | RPTS_CELLREQUESTS);
     m_list->SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
         if (row < 0 || row >= m_parts.variables.size())
@@ -66,7 +84,7 @@ CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CChannelAssignDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CChannelAssignDlg::reject);
     layout->addWidget(buttons);
-    resize(400, 280);
+    resize(std::max(400, listWidth + 60), 280);
 }
 
 void CChannelAssignDlg::Setup(const QString& name, ISiteModel* station, const QString& formula)

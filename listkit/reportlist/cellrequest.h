@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QMetaType>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -66,9 +67,13 @@ using OwnerTextCallback = std::function<void(QWidget* owner, int row, int column
 // Answers a request in place of the request message; nonzero = handled.
 using CellDataCallback = std::function<int(QWidget* parent, CellDataRequest* request)>;
 
-// A request reaches the notify target as the window message
-// WM_REQUEST_CELL_DATA (sent, never posted; wParam 0, lParam the request's
-// address, valid only during the call). The receiver answers with the
-// message's result; 0 leaves the list's defaults. Returns the request of
-// such an event, or null for any other event.
+// A request reaches the notify target as a sent window message
+// (WM_REQUEST_CELL_DATA from the view form; the control form has its own
+// number) whose payload is the request: wParam and lParam are 0, the
+// request is valid only during the call. The receiver answers with the
+// message's result; 0 leaves the list's defaults.
+qintptr SendCellDataRequest(QObject* target, int message, CellDataRequest& request);
+// The request such an event carries, or null for any other event.
 CellDataRequest* CellDataRequestOf(QEvent* event);
+
+Q_DECLARE_METATYPE(CellDataRequest*)

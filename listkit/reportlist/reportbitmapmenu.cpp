@@ -1,7 +1,10 @@
 #include "listkit/reportlist/reportbitmapmenu.h"
+#include "listkit/widgets/draw3drect.h"
 
 #include <QBitmap>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
 constexpr int kCut = 57635;
@@ -11,11 +14,21 @@ constexpr int kUndo = 57643;
 constexpr int kCustomize = 32797;
 constexpr int kSortUp = 32799;
 constexpr int kSortDown = 32801;
+// The control form's header menu commands, drawn as their view-form twins.
+constexpr int kCtrlCustomize = 32791;
+constexpr int kCtrlSortUp = 32792;
+constexpr int kCtrlSortDown = 32793;
 const QColor kMaskGrey(0xC0, 0xC0, 0xC0);
 const char* kConvertedProperty = "reportOwnerDrawn";
 
 void DrawGlyph(QPainter& p, const QRect& r, int command)
 {
+    if (command == kCtrlCustomize)
+        command = kCustomize;
+    else if (command == kCtrlSortUp)
+        command = kSortUp;
+    else if (command == kCtrlSortDown)
+        command = kSortDown;
     p.setPen(Qt::black);
     const int l = r.left(), t = r.top();
     switch (command) {
@@ -66,13 +79,16 @@ void DrawGlyph(QPainter& p, const QRect& r, int command)
 
 QByteArray ReportToolbarData(int toolbarId)
 {
-    if (toolbarId != kReportToolbarId)
-        return {};
     ToolbarResource t;
     t.version = 1;
     t.buttonWidth = 16;
     t.buttonHeight = 15;
-    t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCustomize, kSortUp, kSortDown };
+    if (toolbarId == kReportToolbarId)
+        t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCustomize, kSortUp, kSortDown };
+    else if (toolbarId == kReportCtrlToolbarId)
+        t.ids = { kCut, kCopy, kPaste, 0, kUndo, 0, kCtrlCustomize, kCtrlSortUp, kCtrlSortDown };
+    else
+        return {};
     return SerializeToolbarResource(t);
 }
 
@@ -90,9 +106,116 @@ QPixmap ReportToolbarBitmap(int toolbarId)
     return strip;
 }
 
+namespace {
+// Draws the items of a bitmap menu: an image box at the left as high as the
+// item, the highlight over the text only when the item has an image (or a
+// check mark), an embossed text for disabled items, the shortcut after a
+// tab right-aligned. Items are measured with MeasureMenuItem.
+class BitmapMenuStyle : public QProxyStyle {
+public:
+    BitmapMenuStyle(const CReportBitmapMenu* menu) : m_menu(menu) { }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+        const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item)
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
+        QFont font = item->font;
+        if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        const QFontMetrics fm(font);
+        const QString text = QString(item->text).replace(QLatin1Char('\t'), QStringLiteral("        "));
+        const QRect textSize = fm.boundingRect(QRect(), Qt::TextShowMnemonic, text);
+        const MenuItemSize measured = MeasureMenuItem(separator, item->text.isEmpty(), textSize.width(),
+            textSize.height(), m_menu->ImageWidth(), m_menu->ImageHeight());
+        return { measured.width, measured.height };
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+        const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item) {
+            QProxyStyle::drawControl(element, option, p, widget);
+            return;
+        }
+        const QPalette& pal = item->palette;
+        const QRect r = item->rect;
+        p->save();
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            p->setPen(pal.color(QPalette::Dark));
+            p->drawLine(r.left() + 2, r.top() + 2, r.right() - 2, r.top() + 2);
+            p->setPen(pal.color(QPalette::Light));
+            p->drawLine(r.left() + 2, r.top() + 3, r.right() - 2, r.top() + 3);
+            p->restore();
+            return;
+        }
+        QFont font = item->font;
+        if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        p->setFont(font);
+        const bool selected = item->state & State_Selected;
+        const bool enabled = item->state & State_Enabled;
+        const bool hasImage = !item->icon.isNull();
+        const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+        const QRect box(r.left(), r.top(), r.height(), r.height());
+        QRect textRect(box.right() + 2, r.top(), r.right() - box.right() - 1, r.height());
+        const QColor fill = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window);
+        p->fillRect(hasImage || checked ? textRect : r, fill);
+        if (hasImage || checked) {
+            const bool raised = selected && enabled;
+            Draw3dRect(*p, box, raised ? pal.color(QPalette::Light) : pal.color(QPalette::Window),
+                raised ? pal.color(QPalette::Dark) : pal.color(QPalette::Window));
+        }
+        if (hasImage) {
+            // Disabled images in the style's embossed (disabled) look.
+            const QPixmap pix = item->icon.pixmap(QSize(m_menu->ImageWidth(), m_menu->ImageHeight()),
+                enabled ? QIcon::Normal : QIcon::Disabled);
+            p->drawPixmap(box.left() + (box.width() - pix.width()) / 2, box.top() + (box.height() - pix.height()) / 2, pix);
+        } else if (checked) {
+            // A check mark of our own in the image box.
+            p->setPen(QPen(enabled ? pal.color(QPalette::WindowText) : pal.color(QPalette::Dark), 2));
+            const QPoint c = box.center();
+            p->drawLine(c + QPoint(-4, 0), c + QPoint(-1, 3));
+            p->drawLine(c + QPoint(-1, 3), c + QPoint(4, -3));
+        }
+        textRect.adjust(2, 0, -15, 0);
+        const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+        auto drawText = [&](const QRect& where, const QColor& colour) {
+            p->setPen(colour);
+            if (tab >= 0) {
+                p->drawText(where, flags | Qt::AlignLeft, item->text.left(tab));
+                p->drawText(where, flags | Qt::AlignRight, item->text.mid(tab + 1));
+            } else {
+                p->drawText(where, flags | Qt::AlignLeft, item->text);
+            }
+        };
+        if (!enabled && !selected) {
+            // Embossed: a light copy one pixel in, then the grey text.
+            drawText(textRect.adjusted(1, 1, 1, 1), pal.color(QPalette::Light));
+            drawText(textRect, pal.color(QPalette::Disabled, QPalette::WindowText));
+        } else if (!enabled) {
+            drawText(textRect, pal.color(QPalette::Window));
+        } else {
+            drawText(textRect, selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+        }
+        p->restore();
+    }
+
+private:
+    const CReportBitmapMenu* m_menu;
+};
+}
+
 CReportBitmapMenu::CReportBitmapMenu(QWidget* parent)
     : QMenu(parent)
 {
+    auto* itemStyle = new BitmapMenuStyle(this);
+    itemStyle->setParent(this);
+    setStyle(itemStyle);
 }
 
 QAction* CReportBitmapMenu::AppendCommand(int command, const QString& text)

@@ -12,6 +12,8 @@
 
 // The list's toolbar: cut, copy, paste, undo, customize header, sort.
 inline constexpr int kReportToolbarId = 155;
+// The same for the list's control form, with its own command ids.
+inline constexpr int kReportCtrlToolbarId = 129;
 
 class CReportBitmapMenu : public QMenu {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportlistview.h"
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/draw3drect.h"
 #include "platform/winmessages.h"
 
 #include <QApplication>
@@ -58,6 +60,15 @@ void RunEditMenu(QLineEdit* edit, const QPoint& globalPos)
 
 // ---------------------------------------------------------------- shared
 
+ReportCellEditorBase::ReportCellEditorBase(CReportListView* list, int row, int position, const QString& text)
+    : m_list(list)
+    , m_row(row)
+    , m_position(position)
+    , m_start(text)
+    , m_setTextMessage(list->Form().setTextMessage)
+{
+}
+
 void ReportCellEditorBase::CommitText(const QString& text)
 {
     if (text == m_start)
@@ -71,8 +82,8 @@ void ReportCellEditorBase::Navigate(int code)
 {
     if (!m_list)
         return;
-    int cell[2] = { m_row, m_position };
-    SendWindowMessage(m_list.data(), WM_CELL_NAVIGATE, static_cast<quintptr>(code), reinterpret_cast<qintptr>(cell));
+    SendWindowMessage(m_list.data(), m_list->Form().navigateMessage, static_cast<quintptr>(code), 0,
+        QPoint(m_position, m_row));
 }
 
 // ---------------------------------------------------------------- text editor
@@ -83,19 +94,21 @@ CReportCellEdit::CReportCellEdit(CReportListView* list, int row, int position, c
     , ReportCellEditorBase(list, row, position, text)
 {
     setObjectName(QStringLiteral("ReportCellEdit"));
+    SetControlId(this, list->Form().editorId);
     setAttribute(Qt::WA_DeleteOnClose);
     setFrame(false);
     setFont(list->font());
     setAlignment(align | Qt::AlignVCenter);
     setText(text);
     selectAll();
-    if (byMouse) {
-        // The caret goes where the user clicked.
-        const QPoint at = mapFromGlobal(QCursor::pos());
-        if (rect().contains(at))
-            setCursorPosition(cursorPositionAt(at));
-    }
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) { Grow(); });
+}
+
+void CReportCellEdit::PlaceCaretAt(const QPoint& listPoint)
+{
+    // The click that opened the editor was on the list: the caret goes to
+    // the character nearest to it, nothing selected.
+    setCursorPosition(cursorPositionAt(mapFromParent(listPoint)));
 }
 
 void CReportCellEdit::Commit()
@@ -219,6 +232,7 @@ CReportCellCombo::CReportCellCombo(CReportListView* list, int row, int position,
     , m_thinFrame(thinFrame)
 {
     setObjectName(QStringLiteral("ReportCellCombo"));
+    SetControlId(this, list->Form().editorId);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     m_buttonWidth = std::max(12, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -234,11 +248,6 @@ CReportCellCombo::CReportCellCombo(CReportListView* list, int row, int position,
         m_lastCommitted = text;
         connect(m_edit, &QLineEdit::textEdited, this, &CReportCellCombo::OnEditTextEdited);
         setFocusProxy(m_edit);
-        if (byMouse) {
-            const QPoint at = m_edit->mapFromGlobal(QCursor::pos());
-            if (m_edit->rect().contains(at))
-                m_edit->setCursorPosition(m_edit->cursorPositionAt(at));
-        }
     } else {
         m_textPart = new QLabel(text, this);
         m_textPart->setObjectName(QStringLiteral("ReportComboText"));
@@ -281,6 +290,12 @@ QString CReportCellCombo::ShownText() const
     if (m_edit)
         return m_edit->text();
     return m_lastCommitted;
+}
+
+void CReportCellCombo::PlaceCaretAt(const QPoint& listPoint)
+{
+    if (m_edit)
+        m_edit->setCursorPosition(m_edit->cursorPositionAt(m_edit->mapFrom(parentWidget(), listPoint)));
 }
 
 void CReportCellCombo::Commit(const QString* text)
@@ -340,7 +355,14 @@ void CReportCellCombo::OpenList()
     m_listPart = new QListWidget(m_list->viewport());
     m_listPart->setObjectName(QStringLiteral("ReportComboList"));
     m_listPart->setSortingEnabled(true);
-    m_listPart->addItems(m_choices);
+    // The list part shows the choices sorted; every entry keeps its index
+    // in the owner's order, which is what the combo's current choice and
+    // Up/Down count in.
+    for (int i = 0; i < m_choices.size(); ++i) {
+        auto* entry = new QListWidgetItem(m_choices[i]);
+        entry->setData(Qt::UserRole, i);
+        m_listPart->addItem(entry);
+    }
     m_listPart->setFont(font());
     const int entry = std::max(1, m_listPart->sizeHintForRow(0));
     const int height = std::min(100, entry * static_cast<int>(m_choices.size()) + 2 * m_listPart->frameWidth());
@@ -350,10 +372,10 @@ void CReportCellCombo::OpenList()
         m_listPart->setCurrentItem(found.first());
     m_listPart->installEventFilter(this);
     connect(m_listPart, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int index = m_listPart->row(item);
+        const int index = item->data(Qt::UserRole).toInt();
         const QString text = item->text();
         setFocus();
-        SendWindowMessage(this, WM_CELL_SET_TEXT, static_cast<quintptr>(index), 0, text);
+        SendWindowMessage(this, SetTextMessage(), static_cast<quintptr>(index), 0, text);
         CloseList();
     });
     m_listPart->show();
@@ -377,7 +399,7 @@ void CReportCellCombo::CloseList()
 bool CReportCellCombo::event(QEvent* e)
 {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(e)) {
-        if (message->message() == WM_CELL_SET_TEXT) {
+        if (message->message() == SetTextMessage()) {
             SetChoiceText(static_cast<int>(static_cast<qintptr>(message->wParam())), message->payload().toString());
             return true;
         }
@@ -513,12 +535,7 @@ void CReportCellCombo::paintEvent(QPaintEvent*)
     const bool sunken = m_listPart != nullptr;
     const QColor topLeft = sunken ? pal.color(QPalette::Dark) : pal.color(QPalette::Light);
     const QColor bottomRight = sunken ? pal.color(QPalette::Light) : pal.color(QPalette::Dark);
-    p.setPen(topLeft);
-    p.drawLine(button.topLeft(), button.topRight());
-    p.drawLine(button.topLeft(), button.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(button.bottomLeft(), button.bottomRight());
-    p.drawLine(button.topRight(), button.bottomRight());
+    Draw3dRect(p, button, topLeft, bottomRight);
     if (!m_thinFrame) {
         p.setPen(sunken ? Qt::black : pal.color(QPalette::Button));
         p.drawRect(button.adjusted(1, 1, -2, -2));

@@ -14,13 +14,10 @@ class CReportListView;
 class QLabel;
 class QListWidget;
 
-inline constexpr int kCellEditorId = 1086;
-
 // Shared end of both editors: commit once, close once, navigate.
 class ReportCellEditorBase {
 public:
-    ReportCellEditorBase(CReportListView* list, int row, int position, const QString& text)
-        : m_list(list), m_row(row), m_position(position), m_start(text) { }
+    ReportCellEditorBase(CReportListView* list, int row, int position, const QString& text);
     virtual ~ReportCellEditorBase() = default;
     int Row() const { return m_row; }
     int Position() const { return m_position; }
@@ -34,6 +31,8 @@ protected:
     // Sends WM_CELL_NAVIGATE for this cell to the list.
     void Navigate(int code);
     CReportListView* List() const { return m_list.data(); }
+    // The combo's set-text message of the list's form.
+    int SetTextMessage() const { return m_setTextMessage; }
 
     QPointer<CReportListView> m_list;
     int m_row;
@@ -41,6 +40,7 @@ protected:
     QString m_start;
     bool m_cancelled = false;
     bool m_closed = false;
+    int m_setTextMessage = 0;
 };
 
 class CReportCellEdit : public QLineEdit, public ReportCellEditorBase {
@@ -49,6 +49,8 @@ public:
     CReportCellEdit(CReportListView* list, int row, int position, const QString& text, bool byMouse,
         Qt::Alignment align);
     void Commit();
+    // Puts the caret where the user clicked (a point in the list's viewport).
+    void PlaceCaretAt(const QPoint& listPoint);
 
 protected:
     bool event(QEvent* event) override;
@@ -74,6 +76,9 @@ public:
     void SetTextColor(const QColor& color);
     // Commits `text`, or the shown text when null.
     void Commit(const QString* text = nullptr);
+    // Puts the edit part's caret where the user clicked (a point in the
+    // list's viewport); nothing for a drop list.
+    void PlaceCaretAt(const QPoint& listPoint);
     int CurrentChoice() const { return m_current; }
     QString ShownText() const;
     bool IsListOpen() const { return m_listPart != nullptr; }

@@ -1,5 +1,5 @@
-// The column set on a report list: building the columns, reading them
-// back, and the header menu's column commands.
+// The bridge between a column set and a report list: building the list's
+// columns from the set and reading them back.
 #include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistview.h"
@@ -14,10 +14,7 @@ public:
     int HostColumnWidth(int position) const override { return m_list->GetColumnWidth(position); }
     void HostInsertColumn(int position, const ReportColumnDef& def) override
     {
-        const ColumnAlign align = def.format == 1 ? ColumnAlign::Right
-            : def.format == 2                     ? ColumnAlign::Center
-                                                  : ColumnAlign::Left;
-        m_list->InsertColumn(position, def.label, align, def.width, def.id);
+        m_list->InsertColumn(position, def.label, ColumnAlignOfFormat(def.format), def.width, def.id);
     }
     void HostDeleteColumn(int position) override { m_list->DeleteColumn(position); }
     void HostClearListMasks() override
@@ -50,7 +47,7 @@ private:
 };
 }
 
-bool CReportColumnSet::ApplyToList(CReportListView* list, int) const
+bool CReportColumnSet::ApplyToList(CReportListView* list) const
 {
     ListColumnHost host(list);
     return ApplyTo(host);
@@ -60,42 +57,4 @@ bool CReportColumnSet::CaptureFromList(CReportListView* list)
 {
     ListColumnHost host(list);
     return CaptureFrom(host);
-}
-
-void CReportListView::ClearColumnFlags(std::uint32_t flags)
-{
-    m_columnFlags.ClearFlags(flags);
-    viewport()->update();
-}
-
-void CReportListView::SetColumnSet(std::unique_ptr<CReportColumnSet> set)
-{
-    m_columnSet = std::move(set);
-}
-
-bool CReportListView::HasColumnSet() const
-{
-    return m_columnSet != nullptr;
-}
-
-void CReportListView::OnCustomizeHeader()
-{
-    if (!m_columnSet)
-        return;
-    m_columnSet->CaptureFromList(this);
-    CReportColumnsDlg dialog(this);
-    dialog.SetColumnSet(m_columnSet.get());
-    if (dialog.exec() == QDialog::Accepted)
-        m_columnSet->ApplyToList(this);
-}
-
-void CReportListView::OnHeaderFormat()
-{
-    if (!m_columnSet)
-        return;
-    m_columnSet->CaptureFromList(this);
-    CReportColumnFormatDlg dialog(this);
-    dialog.SetColumnSet(m_columnSet.get());
-    if (dialog.exec() == QDialog::Accepted)
-        m_columnSet->ApplyToList(this);
 }

@@ -137,19 +137,83 @@ void CReportHeader::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+bool CReportHeader::OverDivider(int x) const
+{
+    const int half = std::max(1, style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this));
+    for (int position = 0; position < count(); ++position) {
+        const int right = PositionLeft(position + 1);
+        if (std::abs(x - right) <= half)
+            return true;
+    }
+    return false;
+}
+
+int CReportHeader::PositionLeft(int position) const
+{
+    if (count() == 0)
+        return 0;
+    if (position >= count()) {
+        const int last = logicalIndex(count() - 1);
+        return sectionViewportPosition(last) + sectionSize(last);
+    }
+    return sectionViewportPosition(logicalIndex(position));
+}
+
+int CReportHeader::DropTargetAt(int x) const
+{
+    if (x <= 0)
+        return 0;
+    for (int position = 0; position < count(); ++position)
+        if (x < PositionLeft(position + 1))
+            return position;
+    return count();
+}
+
 void CReportHeader::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OverFixedDivider(event->position().toPoint().x())) {
+    const int x = event->position().toPoint().x();
+    if (event->button() == Qt::LeftButton && OverFixedDivider(x)) {
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_leftDown = true;
+        // A press on an item (not on a divider) may start a column drag.
+        const int position = visualIndexAt(x);
+        m_dragPending = m_dragEnabled && position >= 0 && !OverDivider(x);
+        m_dragSource = m_dragPending ? position : -1;
+    }
     QHeaderView::mousePressEvent(event);
+}
+
+void CReportHeader::EndDrag()
+{
+    m_dragPending = false;
+    m_dragging = false;
+    m_dragSource = -1;
+    m_dragTarget = -1;
+    emit DragFrameChanged(QRect());
+    viewport()->update();
 }
 
 void CReportHeader::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        const int source = m_dragSource;
+        const int target = m_dragTarget;
+        EndDrag();
+        m_leftDown = false;
+        // The header's own release must not count as a click on an item:
+        // it is told of a release outside every item.
+        QMouseEvent outside(QEvent::MouseButtonRelease, QPointF(-10, -10), event->globalPosition(),
+            Qt::LeftButton, event->buttons(), event->modifiers());
+        QHeaderView::mouseReleaseEvent(&outside);
+        if (target >= 0 && target != source && target != source + 1)
+            emit ColumnDropped(source, target);
+        event->accept();
+        return;
+    }
+    m_dragPending = false;
     QHeaderView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         m_leftDown = false;
@@ -157,9 +221,56 @@ void CReportHeader::mouseReleaseEvent(QMouseEvent* event)
 
 void CReportHeader::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint pos = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton) && (m_dragPending || m_dragging))
+        EndDrag();
+    if (m_dragPending && (event->buttons() & Qt::LeftButton)) {
+        m_dragPending = false;
+        m_dragging = true;
+        m_dragTarget = -1;
+    }
+    if (m_dragging) {
+        const int target = DropTargetAt(pos.x());
+        if (target != m_dragTarget) {
+            m_dragTarget = target;
+            viewport()->update();
+        }
+        // A frame the size of the dragged item, centred on the pointer.
+        const int width = sectionSize(logicalIndex(m_dragSource));
+        QRect frame(0, 0, width, height());
+        frame.moveCenter(pos);
+        emit DragFrameChanged(frame);
+        event->accept();
+        return;
+    }
     QHeaderView::mouseMoveEvent(event);
-    if (event->buttons() == Qt::NoButton && OverFixedDivider(event->position().toPoint().x()))
+    if (event->buttons() == Qt::NoButton && OverFixedDivider(pos.x()))
         viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void CReportHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    if (!m_dragging)
+        return;
+    QPainter p(viewport());
+    // The dragged item shows inverted.
+    if (m_dragSource >= 0 && m_dragSource < count()) {
+        const int logical = logicalIndex(m_dragSource);
+        const QRect item(sectionViewportPosition(logical), 0, sectionSize(logical), height());
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(item, Qt::white);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    // A red triangle with its tip on the left edge of the drop place.
+    if (m_dragTarget >= 0) {
+        const int x = PositionLeft(m_dragTarget);
+        const int bottom = height();
+        const QPoint triangle[3] = { QPoint(x, bottom - 8), QPoint(x - 3, bottom - 1), QPoint(x + 3, bottom - 1) };
+        p.setPen(Qt::red);
+        p.setBrush(Qt::red);
+        p.drawPolygon(triangle, 3);
+    }
 }
 
 void CReportHeader::mouseDoubleClickEvent(QMouseEvent* event)

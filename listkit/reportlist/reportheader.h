@@ -2,7 +2,9 @@
 // The report list's column header: paints its items itself with a sort
 // arrow on the sorted column, keeps a sort direction per position, keeps
 // fixed-width columns from being resized and other columns but the first
-// from going below 16 pixels, and offers its right click to the list.
+// from going below 16 pixels, offers its right click to the list, and moves
+// columns by drag and drop: a red triangle marks where the column would go,
+// the dragged item shows inverted and the list shows a frame at the pointer.
 #include "listkit/reportlist/core/columnflags.h"
 #include "listkit/reportlist/core/reportstyle.h"
 
@@ -44,8 +46,21 @@ public:
     // Columns other than the first cannot be made narrower than this.
     static constexpr int kMinColumnWidth = 16;
 
+    // Column drags (on by default); the first column never moves.
+    void SetDragEnabled(bool on) { m_dragEnabled = on; }
+    bool IsDraggingColumn() const { return m_dragging; }
+    int DragSource() const { return m_dragSource; }
+    // Where the dragged column would go: 0 .. count (count = after the last).
+    int DragTarget() const { return m_dragTarget; }
+
 signals:
     void HeaderRightClicked(int position, const QPoint& globalPos);
+    // A column was dropped: from its position to the insert position.
+    void ColumnDropped(int source, int target);
+    // The drag frame to show on the list, in the header viewport's
+    // coordinates; empty when
+    // the drag ends.
+    void DragFrameChanged(const QRect& frame);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -54,15 +69,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool OverFixedDivider(int x) const;
+    bool OverDivider(int x) const;
+    int DropTargetAt(int x) const;
+    int PositionLeft(int position) const;
+    void EndDrag();
     int ImageOfText(const QString& text) const;
     int IdOf(int position) const { return m_idOf ? m_idOf(position) : position; }
 
     std::vector<bool> m_ascending; // per position
     std::vector<QPixmap> m_images;
     bool m_leftDown = false;
+    bool m_dragEnabled = true;
+    bool m_dragPending = false;
+    bool m_dragging = false;
+    int m_dragSource = -1;
+    int m_dragTarget = -1;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     const ColumnFlagTable* m_flags = nullptr;

@@ -2,8 +2,11 @@
 // toggling and their painting.
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportlistview.h"
+#include "listkit/widgets/draw3drect.h"
 
 #include <QPainter>
+
+#include <algorithm>
 #include <QScrollBar>
 
 int CReportListView::RowHeightNow() const
@@ -69,29 +72,76 @@ bool CReportListView::ToggleCategory(int row)
     const int category = FindCategory(row);
     if (category < 0)
         return false;
+    HideTip();
     ReportCategory& c = m_categorySet->Category(category);
+    // The member rows go in or out as one block, so that a category of any
+    // size toggles in time linear in its size.
+    const int first = row + 1;
     if (c.expanded) {
         const int n = CReportCategorySet::CollapseCount(m_rowCategory, row);
-        for (int i = 0; i < n; ++i)
-            DeleteItem(row + 1);
+        m_rows.RemoveRows(first, n);
+        m_rowCategory.erase(m_rowCategory.begin() + first, m_rowCategory.begin() + first + n);
+        m_selection.RowsRemoved(first, n);
+        if (m_focusRow >= first + n)
+            m_focusRow -= n;
+        else if (m_focusRow >= first)
+            m_focusRow = -1;
+        if (m_anchorRow >= first + n)
+            m_anchorRow -= n;
+        else if (m_anchorRow >= first)
+            m_anchorRow = -1;
     } else {
-        const auto members = m_categorySet->MemberRows(category);
-        for (std::size_t i = 0; i < members.size(); ++i)
-            InsertItem(row + 1 + static_cast<int>(i), members[i].itemData);
+        const std::vector<std::uint32_t>& members = c.members;
+        const int n = static_cast<int>(members.size());
+        m_rows.InsertRows(first, members);
+        m_rowCategory.insert(m_rowCategory.begin() + first, members.size(), -1);
+        m_selection.RowsInserted(first, n);
+        if (m_focusRow >= first)
+            m_focusRow += n;
+        if (m_anchorRow >= first)
+            m_anchorRow += n;
     }
     c.expanded = !c.expanded;
     UpdateScrollBars();
+    if (m_style & RPTS_SCROLLBARS)
+        ApplyOwnScrollBars();
     viewport()->update();
     return true;
 }
 
-void CReportListView::StoreSortKeysFallback(std::vector<QString>& texts, int id)
+int CReportListView::AddItemToCategories(std::uint32_t itemData)
 {
-    // Category lists take their texts from the owner: sort by what shows.
-    const int position = FindColumnPosition(id);
-    for (int row = 0; row < m_rows.Count(); ++row)
-        if (texts[static_cast<std::size_t>(row)].isNull())
-            texts[static_cast<std::size_t>(row)] = GetCellText(row, position);
+    if (!m_categorySet)
+        return InsertItem(m_rows.Count(), itemData);
+    // Categories are kept by index, so nothing the callback does to them can
+    // leave a header row pointing at a stale category.
+    int inserted = -1;
+    for (const int category : m_categorySet->AddItem(itemData)) {
+        const ReportCategory& c = m_categorySet->Category(category);
+        auto header = std::find(m_rowCategory.begin(), m_rowCategory.end(), category);
+        int headerRow = static_cast<int>(header - m_rowCategory.begin());
+        if (header == m_rowCategory.end()) {
+            headerRow = InsertItem(m_rows.Count(), 0);
+            m_rowCategory[static_cast<std::size_t>(headerRow)] = category;
+        } else {
+            InvalidateRow(headerRow); // its element count changed
+        }
+        // An expanded category shows its new member right below its header
+        // (a new category too, so that "expanded" and the rows agree).
+        if (c.expanded && !c.members.empty() && c.members.back() == itemData)
+            inserted = InsertItem(headerRow + 1, itemData);
+    }
+    return inserted;
+}
+
+void CReportListView::ApplyOwnScrollBars()
+{
+    // Both bars stay in place; each is enabled only when there is
+    // something to scroll to.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setEnabled(m_rows.Count() >= GetCountPerPage());
+    horizontalScrollBar()->setEnabled(TotalColumnWidth() >= m_minRowWidth);
 }
 
 void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRect, const QRect& clip)
@@ -103,17 +153,15 @@ void CReportListView::DrawCategoryItem(QPainter& p, int row, const QRect& rowRec
     const int x = rowRect.left();
     if (category >= 0) {
         p.save();
-        p.fillRect(rowRect, selected ? palette().color(QPalette::Highlight) : face);
+        p.fillRect(rowRect, selected ? PaintColors().highlight : face);
         const ReportCategory& c = m_categorySet->Category(category);
         const int top = rowRect.top() + (rowRect.height() - 12) / 2;
         const QRect box(x + 3, top, 12, 12);
         p.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
-        p.setPen(Qt::white);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
+        // Outer 3D frame white and black, inner one light and dark grey.
+        Draw3dRect(p, box, Qt::white, Qt::black);
+        Draw3dRect(p, box.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0), dark);
         p.setPen(Qt::black);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
         p.drawLine(x + 5, top + 5, x + 11, top + 5);
         if (!c.expanded)
             p.drawLine(x + 8, top + 2, x + 8, top + 8);

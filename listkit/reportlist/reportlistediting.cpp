@@ -6,28 +6,24 @@
 
 #include "platform/winmessages.h"
 
+#include <QCursor>
 #include <QScrollBar>
 
 namespace {
-// The font a Format answer asks for.
+// The font a Format answer asks for, made from the list's font.
 QFont AnsweredFont(const CellDataRequest& r, const QFont& base)
 {
-    if (r.answerFlags & CELL_OWNFONT)
-        return r.font;
-    QFont f = base;
-    if (r.answerFlags & CELL_BOLD)
-        f.setWeight(QFont::Bold);
-    else if (r.answerFlags & CELL_ITALIC)
-        f.setItalic(true);
-    else if (r.answerFlags & CELL_UNDERLINE)
-        f.setUnderline(true);
-    return f;
+    return ReportPaintFonts::From(base).Pick(FontForAnswer(r.answerFlags), r.font);
+}
 }
 
-Qt::Alignment AlignOf(ColumnAlign a)
+QPoint CReportListView::ClickPoint(int scrolledBy) const
 {
-    return a == ColumnAlign::Right ? Qt::AlignRight : a == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-}
+    // The press that started the editor (moved with the cells when the
+    // list scrolled the column into view), else wherever the pointer is now.
+    if (m_pressPoint)
+        return *m_pressPoint - QPoint(scrolledBy, 0);
+    return viewport()->mapFromGlobal(QCursor::pos());
 }
 
 bool CReportListView::StartCellEditor(int row, int position, bool byMouse)
@@ -48,6 +44,7 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
 {
     if (row < 0 || row >= m_rows.Count() || !EnsureVisible(row, true))
         return nullptr;
+    const int scrolledFrom = horizontalScrollBar()->value();
     EnsureColumnVisible(position);
     QRect cell;
     if (!GetSubItemRect(row, position, cell))
@@ -56,7 +53,7 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
     const int left = cell.left() + 6;
     const int right = std::min(left + GetColumnWidth(position) - 12, viewport()->width());
     auto* editor = new CReportCellEdit(this, row, position, GetCellText(row, position), byMouse,
-        AlignOf(GetColumnAlign(position)));
+        ColumnTextAlignment(GetColumnAlign(position)));
     editor->setGeometry(QRect(QPoint(left, rowRect.top() + 1), QPoint(right - 1, rowRect.bottom() - 2)));
     if (m_style & RPTS_CELLREQUESTS) {
         CellDataRequest request;
@@ -76,6 +73,8 @@ CReportCellEdit* CReportListView::EditCellText(int row, int position, bool byMou
     }
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+    if (byMouse)
+        editor->PlaceCaretAt(ClickPoint(horizontalScrollBar()->value() - scrolledFrom));
     return editor;
 }
 
@@ -83,6 +82,7 @@ CReportCellCombo* CReportListView::EditCellChoice(int row, int position, bool ed
 {
     if (row < 0 || row >= m_rows.Count() || !EnsureVisible(row, true))
         return nullptr;
+    const int scrolledFrom = horizontalScrollBar()->value();
     EnsureColumnVisible(position);
     QRect cell;
     if (!GetSubItemRect(row, position, cell))
@@ -119,6 +119,8 @@ CReportCellCombo* CReportListView::EditCellChoice(int row, int position, bool ed
     }
     combo->show();
     combo->setFocus(Qt::OtherFocusReason);
+    if (byMouse)
+        combo->PlaceCaretAt(ClickPoint(horizontalScrollBar()->value() - scrolledFrom));
     return combo;
 }
 
@@ -219,9 +221,10 @@ void CReportListView::OnCellNavigate(int code, int row, int position)
 bool CReportListView::event(QEvent* e)
 {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(e)) {
-        if (message->message() == WM_CELL_NAVIGATE && message->lParam() != 0) {
-            const int* cell = reinterpret_cast<const int*>(message->lParam());
-            OnCellNavigate(static_cast<int>(message->wParam()), cell[0], cell[1]);
+        if (message->message() == m_form.navigateMessage && message->payload().metaType() == QMetaType::fromType<QPoint>()) {
+            // The payload is the cell just edited: x its column position, y its row.
+            const QPoint cell = message->payload().toPoint();
+            OnCellNavigate(static_cast<int>(message->wParam()), cell.y(), cell.x());
             return true;
         }
     }

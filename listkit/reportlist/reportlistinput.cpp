@@ -1,35 +1,18 @@
-// Mouse, keyboard, tips, the header menu and sorting of the report list.
+// Mouse, keyboard, focus and tips of the report list.
 #include "listkit/reportlist/reportlistview.h"
 
 #include "listkit/reportlist/core/rowgeometry.h"
-#include "listkit/reportlist/core/sortkeys.h"
-#include "listkit/reportlist/reportbitmapmenu.h"
-#include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
 constexpr int kTipMarginLater = 5;
 constexpr int kTipMarginFirst = 2;
-}
-
-bool CReportListView::IsColumnSortable(int position) const
-{
-    // Without a column set every column sorts; with one, only those flagged
-    // and those the set does not define.
-    if (!HasColumnSet())
-        return true;
-    if (m_columnSet) {
-        const int index = m_columnSet->FindColumn(GetColumnId(position));
-        return index < 0 || (m_columnSet->Column(index).flags & RPTC_SORTABLE) != 0;
-    }
-    return m_columnFlags.Has(GetColumnId(position), RPTC_SORTABLE);
 }
 
 void CReportListView::MoveFocus(int row, Qt::KeyboardModifiers modifiers)
@@ -95,7 +78,9 @@ void CReportListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
+        m_pressPoint = event->position().toPoint();
         OnClick(row, position, event->modifiers());
+        m_pressPoint.reset();
     } else if (event->button() == Qt::RightButton && !IsRowSelected(row)) {
         // A right click on an unselected row selects it, as a left click does.
         MoveFocus(row, Qt::NoModifier);
@@ -157,15 +142,16 @@ void CReportListView::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+        const int previous = m_focusColumn;
+        m_focusColumn += left ? -1 : 1;
         if (m_focusRow < 0) {
-            // No focused row: the keys scroll sideways.
+            // No focused row: the focused column moves all the same, and
+            // the keys scroll sideways as usual.
             QScrollBar* h = horizontalScrollBar();
             h->setValue(h->value() + (left ? -h->singleStep() : h->singleStep()));
             event->accept();
             return;
         }
-        const int previous = m_focusColumn;
-        m_focusColumn += left ? -1 : 1;
         if (EnsureColumnVisible(m_focusColumn)) {
             InvalidateCell(m_focusRow, m_focusColumn);
             InvalidateCell(m_focusRow, previous);
@@ -267,95 +253,4 @@ void CReportListView::UpdateTip(const QPoint& pos)
     cell.setTop(cell.top() - 1);
     const int margin = position == 0 ? kTipMarginFirst : kTipMarginLater;
     m_tip->ShowTip(cell.translated(viewport()->mapTo(this, QPoint(0, 0))), GetCellText(row, position), margin);
-}
-
-// ---------------------------------------------------------------- header
-
-void CReportListView::OnColumnClick(int position)
-{
-    if (!(m_style & RPTS_SORTONCLICK) || position < 0 || !IsColumnSortable(position))
-        return;
-    SortItems(position, !m_header->IsSortAscending(position));
-}
-
-void CReportListView::OnSortCommand(bool ascending)
-{
-    const int position = m_headerClickColumn;
-    if (!(m_style & RPTS_SORTONCLICK) || position < 0 || position >= GetColumnCount() || !IsColumnSortable(position))
-        return;
-    SortItems(position, ascending);
-}
-
-void CReportListView::SortItems(int position, bool ascending)
-{
-    const int id = GetColumnId(position);
-    if (id < 0)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_categorySet)
-        FlattenCategories();
-    m_header->SetSortColumn(position, ascending);
-    std::vector<QString> texts(static_cast<std::size_t>(m_rows.Count()));
-    for (int row = 0; row < m_rows.Count(); ++row)
-        texts[static_cast<std::size_t>(row)] = m_rows.Text(row, id);
-    if (m_categorySet)
-        StoreSortKeysFallback(texts, id);
-    const SortKeyKind kind = m_columnFlags.Has(id, RPTC_CURRENCY) ? SortKeyKind::Currency
-        : m_columnFlags.Has(id, RPTC_NUMERIC)                     ? SortKeyKind::Numeric
-                                                                  : SortKeyKind::Text;
-    const std::vector<int> order = SortedRowOrder(texts, kind, ascending);
-    m_rows.Permute(order);
-    // Selection and focus stay on the rows they were on.
-    RowSelection moved;
-    int focus = -1;
-    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-        if (m_selection.IsSelected(order[static_cast<std::size_t>(i)]))
-            moved.Select(i);
-        if (order[static_cast<std::size_t>(i)] == m_focusRow)
-            focus = i;
-    }
-    m_selection = moved;
-    m_focusRow = focus;
-    m_anchorRow = focus;
-    if (m_categorySet)
-        ClassifyCategories();
-    else
-        EnsureVisible(GetFirstSelected(), true);
-    viewport()->update();
-    QApplication::restoreOverrideCursor();
-}
-
-void CReportListView::ShowHeaderMenu(int position, const QPoint& globalPos)
-{
-    m_headerClickColumn = position;
-    CReportBitmapMenu menu(this);
-    menu.setObjectName(QStringLiteral("ReportHeaderMenu"));
-    QAction* ascending = menu.AppendCommand(ID_REPORT_SORT_ASCENDING, QStringLiteral("Sort ascending"));
-    QAction* descending = menu.AppendCommand(ID_REPORT_SORT_DESCENDING, QStringLiteral("Sort descending"));
-    menu.addSeparator();
-    QAction* customize = menu.AppendCommand(ID_REPORT_CUSTOMIZE_HEADER, QStringLiteral("Customize header"));
-    QAction* format = menu.AppendCommand(ID_REPORT_HEADER_FORMAT, QStringLiteral("Header format"));
-    menu.LoadToolBarImages(kReportToolbarId);
-    menu.MakeOwnerDraw(&menu);
-    menu.UpdateMenuUI(&menu, [this, position](int command, bool& enabled) {
-        switch (command) {
-        case ID_REPORT_SORT_ASCENDING:
-        case ID_REPORT_SORT_DESCENDING:
-            enabled = (m_style & RPTS_SORTONCLICK) != 0;
-            if (enabled && position >= 0 && position < GetColumnCount())
-                enabled = IsColumnSortable(position);
-            return true;
-        case ID_REPORT_CUSTOMIZE_HEADER:
-        case ID_REPORT_HEADER_FORMAT:
-            enabled = HasColumnSet();
-            return true;
-        default:
-            return false;
-        }
-    });
-    connect(ascending, &QAction::triggered, this, [this] { OnSortCommand(true); });
-    connect(descending, &QAction::triggered, this, [this] { OnSortCommand(false); });
-    connect(customize, &QAction::triggered, this, [this] { OnCustomizeHeader(); });
-    connect(format, &QAction::triggered, this, [this] { OnHeaderFormat(); });
-    menu.exec(globalPos);
 }

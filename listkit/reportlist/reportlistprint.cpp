@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -17,8 +19,7 @@ int MmToPixels(int mm, int dpi)
 
 int TextFlags(ColumnAlign a)
 {
-    const int h = a == ColumnAlign::Right ? Qt::AlignRight : a == ColumnAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter | Qt::TextSingleLine;
+    return int(ColumnTextAlignment(a) | Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
 void DrawElided(QPainter& p, const QRect& r, int flags, const QString& text)
@@ -49,11 +50,35 @@ int CReportListView::PrintTo(QPrinter& printer)
     return printed;
 }
 
+void CReportListView::OnFilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
+}
+
+void CReportListView::OnFilePrintDirect()
+{
+    QPrinter printer;
+    PrintTo(printer);
+}
+
+void CReportListView::OnFilePrintPreview()
+{
+    QPrintPreviewDialog preview(this);
+    preview.setObjectName(QStringLiteral("ReportPrintPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    preview.exec();
+}
+
 void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)
 {
-    m_printFlags = kDefaultPrintFlags;
-    m_printTitle = QStringLiteral("here's the data name");
-    m_printMargins = QMargins(15, 10, 10, 10);
+    if (!m_form.control) {
+        m_printFlags = kDefaultPrintFlags;
+        m_printTitle = QStringLiteral("here's the data name");
+        m_printMargins = QMargins(15, 10, 10, 10);
+    }
     QPaintDevice* device = painter.device();
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
@@ -154,12 +179,8 @@ void CReportListView::OnPrint(QPainter& p, ReportPrintInfo& info)
                                                                             : request.font.pointSize();
                                 f = QFont(request.font, device);
                                 f.setPointSizeF(std::max(1, std::abs(h)) * 0.8);
-                            } else if (request.answerFlags & CELL_BOLD) {
-                                f = m_printFonts.bold;
-                            } else if (request.answerFlags & CELL_ITALIC) {
-                                f = m_printFonts.italic;
-                            } else if (request.answerFlags & CELL_UNDERLINE) {
-                                f = m_printFonts.underline;
+                            } else {
+                                f = m_printFonts.Pick(FontForAnswer(request.answerFlags), f);
                             }
                         }
                         if ((m_printFlags & RPTP_OWNCOLORS) && (request.answerFlags & CELL_OWNCOLOR))

@@ -2,6 +2,7 @@
 
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/core/rowgeometry.h"
+#include "listkit/reportlist/reportbitmapmenu.h"
 #include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reporttipwnd.h"
@@ -14,39 +15,42 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 
-namespace {
-constexpr int kColumnIdRole = Qt::UserRole + 1;
-constexpr int kColumnAlignRole = Qt::UserRole + 2;
-
-Qt::Alignment ToQtAlign(ColumnAlign a)
-{
-    switch (a) {
-    case ColumnAlign::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case ColumnAlign::Center:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ColumnAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-}
+const ReportListForm ReportListForm::View {
+    WM_REQUEST_CELL_DATA,
+    WM_CELL_SET_TEXT,
+    WM_CELL_NAVIGATE,
+    1086,
+    ID_REPORT_SORT_ASCENDING,
+    ID_REPORT_SORT_DESCENDING,
+    ID_REPORT_CUSTOMIZE_HEADER,
+    ID_REPORT_HEADER_FORMAT,
+    kReportToolbarId,
+    "There is no data in this document",
+    false,
+};
 
 CReportListView::CReportListView(QWidget* parent)
+    : CReportListView(ReportListForm::View, parent)
+{
+}
+
+CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_form(form)
 {
     m_headerModel = new QStandardItemModel(0, 0, this);
     m_header = new CReportHeader(this);
     m_header->setModel(m_headerModel);
     m_header->SetColumnFlagTable(&m_columnFlags);
     m_header->SetColumnIdLookup([this](int position) { return GetColumnId(position); });
-    m_header->setSectionsMovable(true);
+    // The list moves columns itself (MoveColumn); the header never reorders
+    // its sections on its own.
+    m_header->setSectionsMovable(false);
     m_header->show();
     m_tip = std::make_unique<CReportTipWnd>();
     m_tip->Create(this);
 
     const QPalette pal = palette();
-    m_textColor = pal.color(QPalette::WindowText);
     m_cellBackground = pal.color(QPalette::Base);
     m_listBackground = pal.color(QPalette::Base);
 
@@ -69,7 +73,16 @@ CReportListView::CReportListView(QWidget* parent)
     });
     connect(m_header, &QHeaderView::sectionClicked, this,
         [this](int logical) { OnColumnClick(m_header->visualIndex(logical)); });
-    connect(m_header, &QHeaderView::sectionMoved, this, &CReportListView::OnSectionMoved);
+    connect(m_header, &CReportHeader::ColumnDropped, this, [this](int source, int target) { MoveColumn(source, target); });
+    connect(m_header, &CReportHeader::DragFrameChanged, this, [this](const QRect& frame) {
+        // The frame travels over the list's rows, in viewport coordinates.
+        const QRect old = m_dragFrame;
+        m_dragFrame = frame.isEmpty() ? QRect() : frame.translated(viewport()->mapFromGlobal(m_header->viewport()->mapToGlobal(QPoint(0, 0))));
+        viewport()->update(old.adjusted(-1, -2, 1, 1));
+        viewport()->update(m_dragFrame.adjusted(-1, -1, 1, 1));
+        if (frame.isEmpty())
+            viewport()->update();
+    });
     connect(m_header, &CReportHeader::HeaderRightClicked, this, &CReportListView::ShowHeaderMenu);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { HideTip(); });
     // Scrolling by the user takes the focus.
@@ -120,8 +133,11 @@ QWidget* CReportListView::GetNotifyTarget() const
 
 void CReportListView::SetTextColor(ColorRef color)
 {
-    m_textColor = ColorRefToQColor(color);
-    viewport()->update();
+    // The list's default text colour; cells are painted in the row colours
+    // and the owner's answers, so it only reaches what Qt draws itself.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, ColorRefToQColor(color));
+    setPalette(pal);
 }
 
 void CReportListView::SetTextBkColor(ColorRef color)
@@ -148,189 +164,33 @@ void CReportListView::SetCellImages(std::vector<QPixmap> images)
     viewport()->update();
 }
 
-// ---------------------------------------------------------------- columns
-
-int CReportListView::LogicalOf(int position) const
+void CReportListView::SetSmallImages(std::vector<QPixmap> images)
 {
-    return m_header->logicalIndex(position);
-}
-
-int CReportListView::InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id)
-{
-    const int count = GetColumnCount();
-    position = std::clamp(position, 0, count);
-    if (id < 0) {
-        id = 0;
-        for (int p = 0; p < count; ++p)
-            id = std::max(id, GetColumnId(p) + 1);
-    }
-    auto* item = new QStandardItem(title);
-    item->setData(id, kColumnIdRole);
-    item->setData(static_cast<int>(align), kColumnAlignRole);
-    item->setData(QVariant::fromValue(int(ToQtAlign(align))), Qt::TextAlignmentRole);
-    m_headerModel->insertColumn(position);
-    m_headerModel->setHorizontalHeaderItem(position, item);
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
-    SyncColumnFlagsToHeader(id);
-    if (m_focusColumn >= position)
-        ++m_focusColumn;
-    UpdateScrollBars();
-    UpdateHeaderGeometry();
+    m_smallImages = std::move(images);
     viewport()->update();
-    return position;
 }
 
-bool CReportListView::DeleteColumn(int position)
+void CReportListView::SetStateImages(std::vector<QPixmap> images)
 {
-    if (position < 0 || position >= GetColumnCount())
+    m_stateImages = std::move(images);
+    m_stateImageWidth = m_stateImages.empty() ? 0 : m_stateImages.front().width();
+    viewport()->update();
+}
+
+bool CReportListView::SetItemImage(int row, int image)
+{
+    if (!m_rows.SetImage(row, image))
         return false;
-    m_headerModel->removeColumn(LogicalOf(position));
-    if (m_focusColumn == position)
-        m_focusColumn = -1;
-    else if (m_focusColumn > position)
-        --m_focusColumn;
-    UpdateScrollBars();
-    viewport()->update();
+    InvalidateRow(row);
     return true;
 }
 
-void CReportListView::DeleteAllColumns()
+bool CReportListView::SetItemStateImage(int row, int stateImage)
 {
-    m_headerModel->setColumnCount(0);
-    m_focusColumn = -1;
-    UpdateScrollBars();
-    viewport()->update();
-}
-
-int CReportListView::GetColumnCount() const
-{
-    return m_header ? m_header->count() : 0;
-}
-
-int CReportListView::GetColumnId(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return -1;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->data(kColumnIdRole).toInt() : -1;
-}
-
-int CReportListView::FindColumnPosition(int id) const
-{
-    for (int p = 0; p < GetColumnCount(); ++p)
-        if (GetColumnId(p) == id)
-            return p;
-    return -1;
-}
-
-int CReportListView::GetColumnWidth(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return 0;
-    return m_header->sectionSize(LogicalOf(position));
-}
-
-bool CReportListView::SetColumnWidth(int position, int width)
-{
-    if (position < 0 || position >= GetColumnCount())
+    if (!m_rows.SetStateImage(row, stateImage))
         return false;
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
+    InvalidateRow(row);
     return true;
-}
-
-QString CReportListView::GetColumnTitle(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return QString();
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->text() : QString();
-}
-
-bool CReportListView::SetColumnTitle(int position, const QString& title)
-{
-    if (position < 0 || position >= GetColumnCount())
-        return false;
-    if (QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position)))
-        item->setText(title);
-    return true;
-}
-
-ColumnAlign CReportListView::GetColumnAlign(int position) const
-{
-    if (position < 0 || position >= GetColumnCount())
-        return ColumnAlign::Left;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? static_cast<ColumnAlign>(item->data(kColumnAlignRole).toInt()) : ColumnAlign::Left;
-}
-
-bool CReportListView::MoveColumn(int from, int to)
-{
-    setFocus();
-    const int count = GetColumnCount();
-    if (from <= 0 || from >= count)
-        return false;
-    to = std::clamp(to, 1, count);
-    if (to == from || to == from + 1)
-        return false;
-    const QString title = GetColumnTitle(from);
-    const ColumnAlign align = GetColumnAlign(from);
-    const int width = GetColumnWidth(from);
-    const int id = GetColumnId(from);
-    const int sorted = m_header->GetSortColumn();
-    const bool ascending = m_header->IsSortAscending(sorted);
-    const int focused = m_focusColumn;
-    const int finalPosition = to > from ? to - 1 : to;
-
-    m_headerModel->removeColumn(LogicalOf(from));
-    InsertColumn(finalPosition, title, align, width, id);
-
-    // Positions between the old and the new place shift by one; the sort
-    // arrow and the focused cell stay on their columns.
-    auto follow = [&](int p) {
-        if (p < 0)
-            return p;
-        if (p == from)
-            return finalPosition;
-        if (from < finalPosition && p > from && p <= finalPosition)
-            return p - 1;
-        if (finalPosition < from && p >= finalPosition && p < from)
-            return p + 1;
-        return p;
-    };
-    if (sorted >= 0)
-        m_header->SetSortColumn(follow(sorted), ascending);
-    m_focusColumn = follow(focused);
-    viewport()->update();
-    return true;
-}
-
-void CReportListView::OnSectionMoved(int, int oldVisual, int newVisual)
-{
-    if (m_movingSection)
-        return;
-    // Undo the header's own move and move the column the list's way, so that
-    // positions stay the header's logical order.
-    m_movingSection = true;
-    m_header->moveSection(newVisual, oldVisual);
-    m_movingSection = false;
-    MoveColumn(oldVisual, newVisual > oldVisual ? newVisual + 1 : newVisual);
-}
-
-void CReportListView::SetColumnFlags(int id, std::uint32_t flags)
-{
-    m_columnFlags.Set(id, flags);
-    SyncColumnFlagsToHeader(id);
-    viewport()->update();
-}
-
-void CReportListView::SyncColumnFlagsToHeader(int id)
-{
-    const int position = FindColumnPosition(id);
-    if (position < 0)
-        return;
-    const bool fixed = m_columnFlags.Has(id, RPTC_FIXEDWIDTH);
-    m_header->setSectionResizeMode(LogicalOf(position), fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
-    m_header->viewport()->update();
 }
 
 // ---------------------------------------------------------------- rows
@@ -422,19 +282,22 @@ int CReportListView::RequestCellData(CellDataRequest& request)
 {
     if (m_cellDataCallback)
         return m_cellDataCallback(parentWidget(), &request);
-    QWidget* target = GetNotifyTarget();
+    return static_cast<int>(SendCellDataRequest(GetNotifyTarget(), m_form.requestMessage, request));
+}
+
+qintptr SendCellDataRequest(QObject* target, int message, CellDataRequest& request)
+{
     if (!target)
         return 0;
-    return static_cast<int>(
-        SendWindowMessage(target, WM_REQUEST_CELL_DATA, 0, reinterpret_cast<qintptr>(&request)));
+    return SendWindowMessage(target, message, 0, 0, QVariant::fromValue(&request));
 }
 
 CellDataRequest* CellDataRequestOf(QEvent* event)
 {
     const WindowMessageEvent* message = WindowMessageEvent::from(event);
-    if (!message || message->message() != WM_REQUEST_CELL_DATA || message->lParam() == 0)
+    if (!message || message->payload().metaType() != QMetaType::fromType<CellDataRequest*>())
         return nullptr;
-    return reinterpret_cast<CellDataRequest*>(message->lParam());
+    return message->payload().value<CellDataRequest*>();
 }
 
 // ---------------------------------------------------------------- selection
@@ -677,14 +540,28 @@ void CReportListView::scrollContentsBy(int dx, int dy)
 
 // ---------------------------------------------------------------- painting
 
+ReportRowImages CReportListView::RowImages() const
+{
+    ReportRowImages images;
+    images.small = m_smallImages.empty() ? nullptr : &m_smallImages;
+    images.state = m_stateImages.empty() ? nullptr : &m_stateImages;
+    images.stateWidth = m_stateImageWidth;
+    images.background = m_listBackground;
+    return images;
+}
+
 ReportPaintColors CReportListView::PaintColors() const
 {
     const QPalette pal = palette();
     ReportPaintColors c;
-    c.highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    // The control form shows its selection light grey.
+    c.highlight = m_form.control ? QColor(0xC0, 0xC0, 0xC0) : pal.color(QPalette::Active, QPalette::Highlight);
     c.highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
     c.buttonText = pal.color(QPalette::ButtonText);
     c.cellBackground = m_cellBackground;
+    // Rows under categories draw their grid with the dark pen.
+    if (m_categorySet)
+        c.lightGrid = c.darkGrid;
     return c;
 }
 
@@ -692,23 +569,28 @@ void CReportListView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     const QRect clip = event->rect();
-    p.fillRect(clip, m_cellBackground);
     if (m_rows.Count() == 0) {
+        p.fillRect(clip, m_cellBackground);
         // An empty list shows one line of grey text at its top and nothing else.
         p.setFont(font());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         const QRect area(0, 2, viewport()->width(), fontMetrics().height());
         p.drawText(area, int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine),
-            QStringLiteral("There is no data in this document"));
+            QString::fromLatin1(m_form.emptyText));
         return;
     }
+    // Rows fill themselves in the cell background; the list's own
+    // background shows below and right of them.
+    p.fillRect(clip, m_listBackground);
     PaintContext context;
     context.columns = ColumnLayout();
     ReportRowSource& source = *this;
     context.painter = std::make_unique<ReportRowPainter>(
         source, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     context.painter->SetCellImages(&m_cellImages);
-    context.painter->SetAskSelectedRows(m_categorySet != nullptr);
+    context.painter->SetRowImages(RowImages());
+    context.painter->SetAskSelectedRows(m_categorySet != nullptr || m_form.control);
+    context.painter->SetControlForm(m_form.control);
     m_paint = &context;
     const auto visible = reportgeometry::VisibleRows(GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     for (int row = visible.first; row < visible.end(); ++row) {
@@ -721,6 +603,12 @@ void CReportListView::paintEvent(QPaintEvent* event)
             DrawItem(p, row, rowRect, clip);
     }
     m_paint = nullptr;
+    if (!m_dragFrame.isEmpty()) {
+        // The frame of a column being dragged on the header.
+        p.setPen(QPen(palette().color(QPalette::Shadow), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_dragFrame.adjusted(1, 1, -1, -1));
+    }
 }
 
 void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip)
@@ -734,11 +622,14 @@ void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect,
     state.focusedColumn = m_focusColumn;
     state.clipLeft = clip.left();
     state.clipRight = clip.right() + 1;
+    state.image = m_rows.Image(row);
+    state.stateImage = m_rows.StateImage(row);
     if (m_paint) {
         m_paint->painter->PaintRow(painter, m_paint->columns, state);
         return;
     }
     ReportRowPainter rowPainter(*this, m_style, m_controlId, PaintColors(), ReportPaintFonts::From(font()));
     rowPainter.SetCellImages(&m_cellImages);
+    rowPainter.SetRowImages(RowImages());
     rowPainter.PaintRow(painter, ColumnLayout(), state);
 }

@@ -18,6 +18,7 @@
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CReportCategorySet;
@@ -43,10 +44,30 @@ inline constexpr int ID_REPORT_SORT_ASCENDING = 32799;
 inline constexpr int ID_REPORT_SORT_DESCENDING = 32801;
 inline constexpr int ID_REPORT_HEADER_FORMAT = 32817;
 
+// What differs between the list's two forms: the view form (a document's
+// record list) and the control form (a list inside a dialog,
+// CReportListCtrl). The numbers are the messages, editor id and header
+// menu commands each form uses.
+struct ReportListForm {
+    int requestMessage;  // cell requests to the owner
+    int setTextMessage;  // combo editor: show a chosen text
+    int navigateMessage; // editor to list: go on in another cell
+    int editorId;        // window id of the in-place editors
+    int sortAscending;
+    int sortDescending;
+    int customizeHeader;
+    int headerFormat;
+    int toolbarId;         // images of the header menu
+    const char* emptyText; // shown by a list without rows
+    bool control;          // the control form's look and rules
+    static const ReportListForm View;
+};
+
 class CReportListView : public QAbstractScrollArea, private ReportRowSource {
     Q_OBJECT
 public:
     explicit CReportListView(QWidget* parent = nullptr);
+    const ReportListForm& Form() const { return m_form; }
     ~CReportListView() override;
 
     // ---- style, look and owner ----
@@ -68,9 +89,20 @@ public:
     void SetCellDataCallback(CellDataCallback callback) { m_cellDataCallback = std::move(callback); }
     void SetTextColor(ColorRef color);   // default text colour of the list
     void SetTextBkColor(ColorRef color); // background of rows and the focused cell
-    void SetBkColor(ColorRef color);     // background of the list
+    void SetBkColor(ColorRef color);     // background of the list around the rows
     void SetShowSelectionAlways(bool on);
     void SetCellImages(std::vector<QPixmap> images);
+    // Row images: small images drawn 16 pixels wide before the first
+    // cell's text, state images at the row's top left (their width from
+    // the first image).
+    void SetSmallImages(std::vector<QPixmap> images);
+    void SetStateImages(std::vector<QPixmap> images);
+    int GetStateImageWidth() const { return m_stateImageWidth; }
+    // A row's small image (-1 none) and state image (1-based, 0 none).
+    bool SetItemImage(int row, int image);
+    int GetItemImage(int row) const { return m_rows.Image(row); }
+    bool SetItemStateImage(int row, int stateImage);
+    int GetItemStateImage(int row) const { return m_rows.StateImage(row); }
 
     // ---- columns (position = place from the left, id = the column itself) ----
     // Inserts a column at `position`; id -1 gives the next unused id.
@@ -92,9 +124,6 @@ public:
     void SetColumnFlags(int id, std::uint32_t flags);
     std::uint32_t GetColumnFlags(int id) const { return m_columnFlags.Flags(id); }
     CReportHeader* GetHeader() const { return m_header; }
-    // The header and the hidden tip window are made with the list; owners
-    // that set up a list created elsewhere may still call this.
-    void SubclassHeader() { }
     // Removes the given flags from every column.
     void ClearColumnFlags(std::uint32_t flags);
     // Attaches a column set (the list owns it; null detaches). The owner
@@ -176,9 +205,18 @@ public:
     // Prints every page of the list on the printer; the number of pages
     // printed, 0 when the printer cannot be painted on.
     int PrintTo(QPrinter& printer);
+    // The print commands of a plain list: print with the print dialog,
+    // print straight to the default printer, and the print preview.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     int GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(int flags) { m_printFlags = flags; }
     QString GetPrintTitle() const { return m_printTitle; }
+    // The control form prints with the title, margins (millimetres) and
+    // flags its owner set; the view form sets its own for every print job.
+    void SetPrintTitle(const QString& title) { m_printTitle = title; }
+    void SetPrintMargins(const QMargins& millimetres) { m_printMargins = millimetres; }
     int GetLinesPerPage() const { return m_linesPerPage; }
 
     // ---- owner protocol ----
@@ -198,6 +236,7 @@ signals:
     void SelectionChanged();
 
 protected:
+    CReportListView(const ReportListForm& form, QWidget* parent);
     // Paints one row; a subclass may draw rows its own way.
     virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // A print job: fonts, margins, flags and pages; one page; the end.
@@ -215,6 +254,14 @@ protected:
     virtual void OnCustomizeHeader();
     virtual void OnHeaderFormat();
     bool IsColumnSortable(int position) const;
+    // With RPTS_SCROLLBARS: shows the scroll bars and enables each only when
+    // it has something to scroll (after a category is toggled).
+    virtual void ApplyOwnScrollBars();
+    // Adds a row with that item data to the categories (or at the end
+    // without a category set); the new row's index, -1 when its category
+    // is collapsed.
+    int AddItemToCategories(std::uint32_t itemData);
+    int TotalColumnWidth() const;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -233,8 +280,9 @@ protected:
 private:
     QString CellText(int row, int position, std::uint32_t itemData) override;
     void UpdateScrollBars();
+    ReportPaintColors PaintColors() const;
+    ReportRowImages RowImages() const;
     void UpdateHeaderGeometry();
-    int TotalColumnWidth() const;
     int RowTopY(int row) const;
     void InvalidateRow(int row);
     void InvalidateCell(int row, int position);
@@ -246,12 +294,14 @@ private:
     void UpdateTip(const QPoint& pos);
     void HideTip();
     void SyncColumnFlagsToHeader(int id);
-    void OnSectionMoved(int logical, int oldVisual, int newVisual);
     int LogicalOf(int position) const;
-    ReportPaintColors PaintColors() const;
+    // Where the mouse press being handled was, in viewport coordinates, for
+    // cells since scrolled `scrolledBy` pixels to the left.
+    QPoint ClickPoint(int scrolledBy) const;
     int RowHeightNow() const;
     void ShowCategoryRows(const std::vector<struct ReportCategoryRow>& rows);
-    void StoreSortKeysFallback(std::vector<QString>& texts, int id);
+    // Sort texts of rows without a text of their own come from the owner.
+    void FillSortTextsFromOwner(std::vector<QString>& texts, int id);
 
     // What every row of one paint shares: built once per paint.
     struct PaintContext {
@@ -259,6 +309,7 @@ private:
         std::unique_ptr<ReportRowPainter> painter;
     };
     PaintContext* m_paint = nullptr;
+    const ReportListForm& m_form;
 
     CReportHeader* m_header = nullptr;
     QStandardItemModel* m_headerModel = nullptr;
@@ -275,6 +326,9 @@ private:
     RowSelection m_selection;
     ColumnFlagTable m_columnFlags;
     std::vector<QPixmap> m_cellImages;
+    std::vector<QPixmap> m_smallImages;
+    std::vector<QPixmap> m_stateImages;
+    int m_stateImageWidth = 0;
     OwnerTextCallback m_textCallback;
     CellDataCallback m_cellDataCallback;
     QPointer<QWidget> m_notifyTarget;
@@ -288,9 +342,9 @@ private:
     int m_focusColumn = -1;
     int m_anchorRow = -1;
     int m_headerClickColumn = -1;
+    std::optional<QPoint> m_pressPoint; // while a mouse press is handled
     bool m_showSelectionAlways = false;
-    bool m_movingSection = false;
-    QColor m_textColor;
+    QRect m_dragFrame; // a column drag's frame, viewport coordinates
     QColor m_cellBackground;
     QColor m_listBackground;
 };

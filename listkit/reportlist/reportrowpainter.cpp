@@ -11,8 +11,9 @@
 namespace {
 constexpr int kFirstCellInset = 2;
 constexpr int kCellInset = 6;
+}
 
-Qt::Alignment HorizontalAlignment(ColumnAlign align)
+Qt::Alignment ColumnTextAlignment(ColumnAlign align)
 {
     switch (align) {
     case ColumnAlign::Right:
@@ -23,7 +24,6 @@ Qt::Alignment HorizontalAlignment(ColumnAlign align)
         break;
     }
     return Qt::AlignLeft;
-}
 }
 
 ReportPaintFonts ReportPaintFonts::From(const QFont& base)
@@ -49,21 +49,21 @@ ReportRowPainter::ReportRowPainter(ReportRowSource& source, ReportStyle style, i
 {
 }
 
-QFont ReportRowPainter::FontFor(CellFont font, const QFont& ownerFont) const
+QFont ReportPaintFonts::Pick(CellFont font, const QFont& ownerFont) const
 {
     switch (font) {
     case CellFont::Owner:
         return ownerFont;
     case CellFont::Bold:
-        return m_fonts.bold;
+        return bold;
     case CellFont::Italic:
-        return m_fonts.italic;
+        return italic;
     case CellFont::Underline:
-        return m_fonts.underline;
+        return underline;
     case CellFont::Normal:
         break;
     }
-    return m_fonts.normal;
+    return normal;
 }
 
 QColor ReportRowPainter::ColorFor(const CellLook& look, const QColor& rowColor) const
@@ -101,7 +101,7 @@ void ReportRowPainter::DrawCellText(QPainter& p, const QRect& rect, ColumnAlign 
         if (fm.horizontalAdvance(text) > rect.width())
             shown = fm.elidedText(text, Qt::ElideRight, rect.width());
     }
-    p.drawText(rect, int(HorizontalAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    p.drawText(rect, int(ColumnTextAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
 void ReportRowPainter::DrawImage(QPainter& p, const QRect& rect, const QString& text, bool centred)
@@ -128,18 +128,40 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     const QRect& r = row.rect;
     const QColor rowColor = row.selected ? m_colors.highlightText : m_colors.buttonText;
     p.fillRect(r, row.selected ? m_colors.highlight : m_colors.cellBackground);
+    // Row images before the first cell's text: the state image at the top
+    // left, the small image 16 pixels wide after it.
+    int imageWidth = 0;
+    if (m_rowImages.state && m_rowImages.stateWidth > 0) {
+        imageWidth += m_rowImages.stateWidth;
+        const int index = row.stateImage - 1;
+        if (index >= 0 && index < static_cast<int>(m_rowImages.state->size()))
+            p.drawPixmap(r.topLeft(), (*m_rowImages.state)[static_cast<std::size_t>(index)]);
+    }
+    if (m_rowImages.small && r.width() > 1) {
+        const QRect icon(r.left() + imageWidth, r.top(), 16, r.height() - 1);
+        imageWidth += 16;
+        if (row.image >= 0 && row.image < static_cast<int>(m_rowImages.small->size())) {
+            if (!row.selected && m_rowImages.background.isValid())
+                p.fillRect(icon, m_rowImages.background);
+            const QPixmap& pix = (*m_rowImages.small)[static_cast<std::size_t>(row.image)];
+            p.drawPixmap(icon.topLeft(), pix.height() > icon.height() ? pix.scaledToHeight(icon.height()) : pix);
+        }
+    }
     RowFormatState format(m_style, row.selected && !m_askSelectedRows);
     CellDataRequest request;
     int lastRequestedColumn = columns.empty() ? 0 : columns.front().id;
     QFont ownerFont;
     const bool cellFocus = (m_style & RPTS_CELLFOCUS) && row.focused;
     const bool imageCells = (m_style & RPTS_IMAGECELLS) != 0;
+    std::uint32_t rowLines = 0; // the first cell's CELL_ROWLINE_... answer
 
     auto askFormat = [&](int position, int columnId) {
         if (!format.ShouldRequest(position))
             return;
         const bool answered = RequestFormat(row, columnId, request);
         lastRequestedColumn = columnId;
+        if (position == 0 && answered && m_controlForm && !(m_style & RPTS_ROWPAINTREQUEST))
+            rowLines = request.answerFlags & (CELL_ROWLINE_BOTTOM | CELL_ROWLINE_TOP | CELL_ROWLINE_LEFT | CELL_ROWLINE_RIGHT);
         format.ApplyAnswer(answered, request.answerFlags, request.textColor);
         if (answered && (request.answerFlags & CELL_OWNFONT))
             ownerFont = request.font;
@@ -150,7 +172,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
     auto useLook = [&]() {
         const CellLook& look = format.Look();
         if (!currentFont || *currentFont != look.font || look.font == CellFont::Owner) {
-            p.setFont(FontFor(look.font, ownerFont));
+            p.setFont(m_fonts.Pick(look.font, ownerFont));
             currentFont = look.font;
         }
         const QColor color = ColorFor(look, rowColor);
@@ -159,6 +181,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             currentPen = color;
         }
     };
+    const int focusLeft = m_controlForm ? -1 : 0;
     auto drawVGrid = [&](int right) {
         if (m_style & RPTS_VGRID) {
             p.setPen(m_colors.lightGrid);
@@ -181,7 +204,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         if (first) {
             // The first cell is always asked (also on selected rows), so that
             // its answer sets the font the rest of the row carries.
-            const QRect textRect = reportgeometry::InsetCellText(cell, kFirstCellInset);
+            const QRect textRect = reportgeometry::InsetCellText(cell.adjusted(imageWidth, 0, 0, 0), kFirstCellInset);
             format.BeginCell(0, false);
             askFormat(0, col.id);
             if (focusedCell) {
@@ -207,7 +230,7 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
             format.BeginCell(col.position, focusedCell);
             askFormat(col.position, col.id);
             if (focusedCell)
-                p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+                p.fillRect(cell.adjusted(focusLeft, 0, -1, -1), m_colors.cellBackground);
             if (imageCells && col.image) {
                 DrawImage(p, textRect, text, true);
             } else {
@@ -215,9 +238,17 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
                 DrawCellText(p, textRect, col.align, text, true);
             }
         } else if (focusedCell) {
-            p.fillRect(cell.adjusted(0, 0, -1, -1), m_colors.cellBackground);
+            p.fillRect(cell.adjusted(focusLeft, 0, -1, -1), m_colors.cellBackground);
         }
         drawVGrid(right);
+        if (rowLines & (CELL_ROWLINE_LEFT | CELL_ROWLINE_RIGHT)) {
+            p.setPen(m_colors.lightGrid);
+            currentPen = m_colors.lightGrid;
+            if (rowLines & CELL_ROWLINE_LEFT)
+                p.drawLine(left, r.top(), left, r.bottom());
+            if (rowLines & CELL_ROWLINE_RIGHT)
+                p.drawLine(right - 1, r.top(), right - 1, r.bottom());
+        }
     }
 
     bool bottomLine = (m_style & RPTS_HGRID) != 0;
@@ -233,8 +264,15 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         p.setFont(m_fonts.normal);
         if (m_source.RequestCellData(paint) != 0)
             bottomLine = false;
+    } else if (m_controlForm) {
+        p.setPen(m_colors.lightGrid);
+        if (rowLines & CELL_ROWLINE_TOP)
+            p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        if (rowLines & CELL_ROWLINE_BOTTOM)
+            bottomLine = true;
     }
-    if (bottomLine || row.focused) {
+    // The view form also underlines the focused row.
+    if (bottomLine || (row.focused && !m_controlForm)) {
         p.setPen(m_colors.lightGrid);
         p.drawLine(r.left(), r.bottom(), r.right() - 1, r.bottom());
     }

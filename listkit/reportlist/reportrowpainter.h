@@ -24,6 +24,9 @@ struct ReportColumnLayout {
     bool image = false; // the cell shows the image numbered by its text
 };
 
+// The horizontal alignment of a column's texts (screen, printer, editors).
+Qt::Alignment ColumnTextAlignment(ColumnAlign align);
+
 struct ReportPaintColors {
     QColor highlight;      // background of selected rows
     QColor highlightText;  // row colour of selected rows
@@ -40,6 +43,9 @@ struct ReportPaintFonts {
     QFont underline;
     // Normal, bold (weight 700), italic and underline forms of one font.
     static ReportPaintFonts From(const QFont& base);
+    // The font a Format answer selects: the owner's own, else bold, italic
+    // or underline by the flags, else normal.
+    QFont Pick(CellFont font, const QFont& ownerFont) const;
 };
 
 // What the painter needs of its list.
@@ -60,6 +66,17 @@ struct ReportRowState {
     int focusedColumn = -1;  // position of the focused cell; -1 none
     int clipLeft = 0;        // cells outside [clipLeft, clipRight) are skipped
     int clipRight = 0;
+    int image = -1;          // small image index; -1 none
+    int stateImage = 0;      // 1-based state image index; 0 none
+};
+
+// The row images of a list: the small images (16 pixels wide, drawn at the
+// row's icon place) and the state images (drawn at the row's top left).
+struct ReportRowImages {
+    const std::vector<QPixmap>* small = nullptr;
+    const std::vector<QPixmap>* state = nullptr;
+    int stateWidth = 0; // width of the state images; 0 without them
+    QColor background;  // the list background the images are drawn on
 };
 
 class ReportRowPainter {
@@ -67,14 +84,17 @@ public:
     ReportRowPainter(ReportRowSource& source, ReportStyle style, int controlId, const ReportPaintColors& colors,
         const ReportPaintFonts& fonts);
     void SetCellImages(const std::vector<QPixmap>* images) { m_images = images; }
+    void SetRowImages(const ReportRowImages& images) { m_rowImages = images; }
     // Category lists ask for every cell, also on selected rows.
     void SetAskSelectedRows(bool on) { m_askSelectedRows = on; }
+    // The control form: row lines from the first cell's answer, the focused
+    // cell filled one pixel further left, no line under the focused row.
+    void SetControlForm(bool on) { m_controlForm = on; }
 
     // Columns in position order.
     void PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row);
 
 private:
-    QFont FontFor(CellFont font, const QFont& ownerFont) const;
     QColor ColorFor(const CellLook& look, const QColor& rowColor) const;
     bool RequestFormat(const ReportRowState& row, int columnId, CellDataRequest& request);
     void DrawCellText(QPainter& p, const QRect& rect, ColumnAlign align, const QString& text, bool elide);
@@ -87,4 +107,6 @@ private:
     ReportPaintFonts m_fonts;
     const std::vector<QPixmap>* m_images = nullptr;
     bool m_askSelectedRows = false;
+    bool m_controlForm = false;
+    ReportRowImages m_rowImages;
 };

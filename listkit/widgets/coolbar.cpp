@@ -1,6 +1,170 @@
 #include "coolbar.h"
 
+#include "listkit/widgets/core/toolbarwrap.h"
+
+#include <QActionEvent>
 #include <QFont>
+#include <QFrame>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+constexpr int kSeparatorWidth = 6;
+constexpr int kRowGap = 2; // between rows, where a separator ended a row
+}
+
+// The bar's one item: the buttons and separators, laid out in rows at the
+// width the bar gives it. Its height follows the rows.
+class CCoolBar::Rows : public QWidget {
+public:
+    explicit Rows(CCoolBar* bar) : QWidget(bar), m_bar(bar)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    struct Entry {
+        QPointer<QAction> action;
+        QWidget* widget = nullptr; // a QToolButton, or a separator line
+        bool separator = false;
+    };
+
+    void Insert(QAction* action, QAction* before)
+    {
+        Entry e;
+        e.action = action;
+        e.separator = action->isSeparator();
+        if (e.separator) {
+            auto* line = new QFrame(this);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            e.widget = line;
+        } else {
+            auto* button = new QToolButton(this);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setToolButtonStyle(m_bar->toolButtonStyle());
+            button->setIconSize(m_bar->iconSize());
+            button->setFont(m_bar->font());
+            if (action->menu())
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            e.widget = button;
+        }
+        e.widget->setVisible(action->isVisible());
+        auto at = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->action == before)
+                at = it;
+        m_entries.insert(at, e);
+        Relayout();
+    }
+
+    void Remove(QAction* action)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->action == action) {
+                delete it->widget;
+                m_entries.erase(it);
+                break;
+            }
+        }
+        Relayout();
+    }
+
+    void Changed(QAction* action)
+    {
+        for (Entry& e : m_entries)
+            if (e.action == action)
+                e.widget->setVisible(action->isVisible());
+        Relayout();
+    }
+
+    QToolButton* ButtonFor(QAction* action) const
+    {
+        for (const Entry& e : m_entries)
+            if (e.action == action && !e.separator)
+                return static_cast<QToolButton*>(e.widget);
+        return nullptr;
+    }
+
+    int RowCount() const { return m_rowCount; }
+
+    QSize sizeHint() const override
+    {
+        // As wide as the widest button (the bar gives it all its width, as
+        // it expands), as high as the rows at the present width.
+        int widest = 0;
+        for (const Entry& e : m_entries)
+            widest = std::max(widest, e.widget->sizeHint().width());
+        return { widest, std::max(1, m_height) };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        Relayout();
+    }
+
+private:
+    std::vector<ToolbarItem> Items() const
+    {
+        std::vector<ToolbarItem> items;
+        for (const Entry& e : m_entries) {
+            ToolbarItem item;
+            item.separator = e.separator;
+            item.hidden = e.action && !e.action->isVisible();
+            const QSize hint = e.widget->sizeHint();
+            item.width = e.separator ? kSeparatorWidth : hint.width();
+            item.height = hint.height();
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    void Relayout()
+    {
+        std::vector<ToolbarItem> items = Items();
+        int buttonHeight = 0;
+        for (const ToolbarItem& item : items)
+            if (!item.separator)
+                buttonHeight = std::max(buttonHeight, item.height);
+        for (ToolbarItem& item : items)
+            item.height = item.separator ? buttonHeight : item.height;
+        m_rowCount = WrapToolbar(items, width());
+        int x = 0;
+        int y = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ToolbarItem& item = items[i];
+            QWidget* w = m_entries[i].widget;
+            if (item.hidden)
+                continue;
+            if (item.separator && item.wrap) {
+                w->hide(); // the row ends here: the rows are the separation
+            } else {
+                w->setVisible(true);
+                w->setGeometry(x, y, item.width, buttonHeight);
+                x += item.width;
+            }
+            if (item.wrap) {
+                x = 0;
+                y += buttonHeight + (item.separator ? kRowGap : 0);
+            }
+        }
+        const int height = ToolbarRowsSize(items, kRowGap).height;
+        if (height != m_height) {
+            m_height = height;
+            updateGeometry();
+        }
+    }
+
+    CCoolBar* m_bar;
+    std::vector<Entry> m_entries;
+    int m_rowCount = 1;
+    int m_height = 0;
+};
 
 CCoolBar::CCoolBar(const QString& title, QWidget* parent) : QToolBar(title, parent)
 {
@@ -10,6 +174,42 @@ CCoolBar::CCoolBar(const QString& title, QWidget* parent) : QToolBar(title, pare
     small.setPointSize(8);
     setFont(small);
     setMovable(true);
+    m_rows = new Rows(this);
+    // The rows are the bar's only item; every other action becomes one of
+    // their buttons.
+    QToolBar::addWidget(m_rows);
+}
+
+int CCoolBar::RowCount() const
+{
+    return m_rows->RowCount();
+}
+
+QToolButton* CCoolBar::ButtonFor(QAction* action) const
+{
+    return m_rows->ButtonFor(action);
+}
+
+void CCoolBar::actionEvent(QActionEvent* event)
+{
+    QAction* action = event->action();
+    if (!m_rows || qobject_cast<QWidgetAction*>(action)) {
+        QToolBar::actionEvent(event);
+        return;
+    }
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+        m_rows->Insert(action, event->before());
+        break;
+    case QEvent::ActionRemoved:
+        m_rows->Remove(action);
+        break;
+    case QEvent::ActionChanged:
+        m_rows->Changed(action);
+        break;
+    default:
+        break;
+    }
 }
 
 CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : CCoolBar(title, parent)

@@ -214,3 +214,13 @@ void CWizardHostDlg::DestroyPages()
         if (page)
             page->DestroyWindow();
 }
+
+void CWizardHostDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && m_layout.helpContext > 0) {
+        emit HelpRequested(m_layout.helpContext);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -32,6 +32,7 @@ struct WizardHostTemplate {
     int pictureId = 1078;
     QPixmap picture; // drawn at the top left; a default picture when null
     QIcon smallIcon; // the window's icon; a default icon when null
+    int helpContext = 7; // what F1 asks help for; 0 = the host has no help
 
     // Template 101, the main program's wizards.
     static WizardHostTemplate Standard() { return WizardHostTemplate {}; }
@@ -73,6 +74,10 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // F1 in the wizard: the help context to open (the template's).
+    void HelpRequested(int context);
+
 protected:
     // Creates the page windows, shows page 0 and sets the button texts.
     // Runs once, when the dialog is first shown.
@@ -84,6 +89,8 @@ protected:
     // data are taken.
     virtual void OnCancel();
     void reject() override { OnCancel(); }
+    // F1 asks for the template's help context and is handled here.
+    void keyPressEvent(QKeyEvent* event) override;
     // Ends the dialog with the result.
     void EndDialog(int result) { QDialog::done(result); }
 

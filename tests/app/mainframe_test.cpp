@@ -7,6 +7,7 @@
 
 #include "about/aboutdlg.h"
 #include "interfaces/pluginrequest.h"
+#include "listkit/widgets/coolbar.h"
 #include "listkit/widgets/creditsscroller.h"
 #include "listkit/widgets/styledstatic.h"
 #include "listkit/widgets/panestatusbar.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace mainframe_test;
 
@@ -222,6 +224,40 @@ private slots:
         QCOMPARE(bar->PaneText(0), QStringLiteral("Second"));
         QTRY_COMPARE_WITH_TIMEOUT(bar->PaneText(0), QStringLiteral("Ready"), 2500);
         QCOMPARE(bar->PaneText(1), QStringLiteral("Port"));
+    }
+
+    // In a narrow window the main toolbar wraps its buttons into rows at
+    // its separators; every button stays on the bar.
+    void mainToolbarWrapsIntoRowsWhenNarrow()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CMainFrame* frame = program.frame.get();
+        frame->resize(1400, 400);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CCoolBar* bar = frame->MainToolBar();
+        QTRY_COMPARE(bar->RowCount(), 1);
+        const int oneRow = bar->height();
+        frame->resize(330, 400);
+        QTRY_VERIFY(bar->RowCount() > 1);
+        QTRY_VERIFY(bar->height() > oneRow);
+        int buttons = 0;
+        for (QAction* action : bar->actions()) {
+            QToolButton* button = bar->ButtonFor(action);
+            if (!button)
+                continue;
+            ++buttons;
+            QVERIFY2(button->isVisible(), qPrintable(action->text()));
+            const QRect onBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+            QVERIFY2(bar->rect().contains(onBar), qPrintable(action->text()));
+        }
+        QCOMPARE(buttons, 14);
+        QApplication::processEvents();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(frame->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/mainframe-toolbar-wrapped.png")));
+        frame->resize(1400, 400);
+        QTRY_COMPARE(bar->RowCount(), 1);
     }
 
     void busyAnimationCountsNesting()

@@ -62,7 +62,7 @@ struct Fixture {
         r.kind = CellRequestKind::Format;
         r.row = row;
         r.column = column;
-        const int answer = int(SendWindowMessage(view, WM_REQUEST_CELL_DATA, 0, reinterpret_cast<qintptr>(&r)));
+        const int answer = int(SendCellDataRequest(view, WM_REQUEST_CELL_DATA, r));
         *color = r.textColor;
         if (answer)
             [&] { QCOMPARE(r.answerFlags & CELL_OWNCOLOR, CELL_OWNCOLOR); }();

@@ -30,3 +30,9 @@ marlog_add_gtest(test_reportlist_toolbar LABEL listkit
 marlog_add_qtest(test_reportlist_bitmapmenu LABEL listkit
   SOURCES reportlist_bitmapmenu_test.cpp
   LIBS marlog_listkit)
+target_compile_definitions(test_reportlist_bitmapmenu PRIVATE
+  MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+
+marlog_add_qtest(test_reportlist_ctrl LABEL listkit
+  SOURCES reportlist_ctrl_test.cpp reportlist_testowner.h
+  LIBS marlog_listkit)

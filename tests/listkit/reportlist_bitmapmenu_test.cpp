@@ -2,6 +2,8 @@
 // item, and the enabling of its commands.
 #include "listkit/reportlist/reportbitmapmenu.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QtTest>
 
 class ReportBitmapMenuTest : public QObject {
@@ -51,6 +53,66 @@ private slots:
         QVERIFY(known->isEnabled());
         QVERIFY(!off->isEnabled());
         QVERIFY(!unknown->isEnabled());
+    }
+
+    // On screen: the image box, the highlight over the text only when the
+    // item has an image and across the whole item when not, the embossed
+    // text of a disabled item, the shortcut right-aligned.
+    void itemsAreDrawnWithImageBoxHighlightAndEmbossing()
+    {
+        CReportBitmapMenu menu;
+        QPalette pal = menu.palette();
+        pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+        pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+        pal.setColor(QPalette::Light, Qt::white);
+        menu.setPalette(pal);
+        QAction* copy = menu.AppendCommand(57634, "&Copia\tCtrl+C");
+        QAction* paste = menu.AppendCommand(57637, "&Incolla");
+        menu.addSeparator();
+        QAction* plain = menu.AppendCommand(40001, "Senza immagine");
+        QVERIFY(menu.LoadToolBarImages(kReportToolbarId));
+        menu.MakeOwnerDraw(&menu);
+        menu.UpdateMenuUI(&menu, [](int command, bool& enabled) {
+            enabled = command != 57637;
+            return true;
+        });
+        QVERIFY(!paste->isEnabled());
+        menu.popup(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.setActiveAction(copy);
+        QApplication::processEvents();
+        const QImage shot = menu.grab().toImage();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist-bitmap-menu.png")));
+
+        const QRect copyRect = menu.actionGeometry(copy);
+        const QColor highlight(0, 0, 128);
+        auto count = [&](const QImage& image, const QRect& area, const QColor& c) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += image.pixelColor(x, y).rgb() == c.rgb();
+            return n;
+        };
+        const int box = copyRect.height();
+        QCOMPARE(count(shot, QRect(copyRect.left(), copyRect.top(), box, box), highlight), 0);
+        QVERIFY(count(shot, QRect(copyRect.left() + box + 2, copyRect.top(), 10, box), highlight) > 10);
+        // The shortcut ends 15 pixels inside the item's right edge.
+        QCOMPARE(count(shot, QRect(copyRect.right() - 13, copyRect.top(), 13, box), highlight), 13 * box);
+        QVERIFY(count(shot, QRect(copyRect.right() - 60, copyRect.top(), 45, box), highlight) < 45 * box);
+        // A disabled item shows its white relief.
+        const QRect pasteRect = menu.actionGeometry(paste);
+        QVERIFY(count(shot, pasteRect.adjusted(pasteRect.height(), 0, 0, 0), QColor(Qt::white)) > 5);
+        // An item without an image is highlighted across its whole width.
+        menu.setActiveAction(plain);
+        QApplication::processEvents();
+        const QImage second = menu.grab().toImage();
+        const QRect plainRect = menu.actionGeometry(plain);
+        QCOMPARE(count(second, QRect(plainRect.left(), plainRect.top(), 3, plainRect.height()), highlight),
+            3 * plainRect.height());
+        // Items are measured as the kit measures them.
+        QCOMPARE(plainRect.height(), std::max(15 + 5, menu.fontMetrics().height()));
+        menu.close();
     }
 };
 

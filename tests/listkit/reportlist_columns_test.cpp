@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -384,6 +385,73 @@ private slots:
         for (const auto& r : m_owner->FormatRequests())
             askedSecond = askedSecond || (r.row == 1 && r.column == 1);
         QVERIFY(askedSecond);
+    }
+
+    // Toggling a category moves the member rows as one block: the rows
+    // below, their selection and the focus follow; with RPTS_SCROLLBARS both
+    // bars show and each is enabled only when there is something to scroll.
+    void categoryToggleMovesRowsBelowAndSetsScrollBars()
+    {
+        Make();
+        m_list->InsertColumn(0, "Key", ColumnAlign::Left, 60, 0);
+        m_list->InsertColumn(1, "Value", ColumnAlign::Left, 60, 1);
+        m_list->SetMinRowWidth(100);
+        QVERIFY(m_list->GetReportStyle() & RPTS_SCROLLBARS);
+        const int members = 40;
+        m_list->SetItemCount(members + 3);
+        for (int r = 0; r < members + 3; ++r)
+            m_list->SetItemData(r, static_cast<std::uint32_t>(r + 1));
+        int many = -1, few = -1;
+        auto set = std::make_unique<CReportCategorySet>(
+            [&](void*, CReportCategorySet& s, std::uint32_t* item) {
+                s.AddMember(*item <= members ? many : few, *item);
+            },
+            nullptr, nullptr);
+        many = set->AddCategory("many");
+        few = set->AddCategory("few");
+        m_list->SetCategorySet(std::move(set));
+        QCOMPARE(m_list->GetItemCount(), members + 5);
+        const int lastRow = members + 4; // item 43, in "few"
+        m_list->SetRowSelected(lastRow, true);
+        m_list->SetFocusedRow(lastRow);
+        QVERIFY(m_list->GetCountPerPage() < members);
+
+        // The toggle box has an inner dark frame; member rows draw their
+        // grid with the dark pen.
+        const QImage image = m_list->viewport()->grab().toImage();
+        const QRect header = m_list->GetRowRect(0);
+        const int boxTop = header.top() + (header.height() - 12) / 2;
+        const QColor dark(0x80, 0x80, 0x80);
+        QCOMPARE(CountColor(image, QRect(header.left() + 5, boxTop + 10, 8, 1), dark), 8);
+        const QRect member = m_list->GetRowRect(1);
+        QVERIFY(CountColor(image, QRect(80, member.bottom(), 30, 1), dark) >= 25);
+        QCOMPARE(CountColor(image, QRect(80, member.bottom(), 30, 1), QColor(0xC0, 0xC0, 0xC0)), 0);
+
+        QVERIFY(m_list->ToggleCategory(0));
+        QCOMPARE(m_list->GetItemCount(), 5);
+        QCOMPARE(m_list->FindCategory(1), few);
+        QCOMPARE(m_list->GetItemData(4), 43u);
+        QCOMPARE(m_list->GetFocusedRow(), 4);
+        QVERIFY(m_list->IsRowSelected(4));
+        QCOMPARE(m_list->GetSelectedCount(), 1);
+        QVERIFY(m_list->verticalScrollBar()->isVisible());
+        QVERIFY(!m_list->verticalScrollBar()->isEnabled());
+        QVERIFY(m_list->horizontalScrollBar()->isVisible());
+        QVERIFY(m_list->horizontalScrollBar()->isEnabled()); // 120 wide, minimum 100
+
+        QVERIFY(m_list->ToggleCategory(0));
+        QCOMPARE(m_list->GetItemCount(), members + 5);
+        QCOMPARE(m_list->GetItemData(1), 1u);
+        QCOMPARE(m_list->GetItemData(members), static_cast<std::uint32_t>(members));
+        QCOMPARE(m_list->GetFocusedRow(), lastRow);
+        QVERIFY(m_list->IsRowSelected(lastRow));
+        QVERIFY(m_list->verticalScrollBar()->isEnabled());
+
+        // A first row narrower than the minimum row width disables the
+        // horizontal bar.
+        m_list->SetMinRowWidth(500);
+        QVERIFY(m_list->ToggleCategory(members + 1));
+        QVERIFY(!m_list->horizontalScrollBar()->isEnabled());
     }
 };
 

@@ -278,6 +278,54 @@ TEST(ReportRowStore, StoresNothingPerRowUntilAsked)
     EXPECT_EQ(s.ItemData(-1), 0u);
 }
 
+TEST(ReportRowStore, BlockInsertAndRemoveKeepNeighboursAndTexts)
+{
+    ReportRowStore s;
+    for (int i = 0; i < 4; ++i) {
+        s.Insert(i, 10 + i);
+        s.SetText(i, 1, QString::number(i));
+    }
+    // A block inside the rows: the rows after it keep their data and texts.
+    EXPECT_EQ(s.InsertRows(2, { 7, 8, 9 }), 2);
+    EXPECT_EQ(s.Count(), 7);
+    const std::vector<std::uint32_t> data { 10, 11, 7, 8, 9, 12, 13 };
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(s.ItemData(r), data[static_cast<std::size_t>(r)]) << r;
+    EXPECT_TRUE(s.Text(3, 1).isNull());
+    EXPECT_EQ(s.Text(5, 1), "2");
+    // Out-of-range spans are refused and change nothing.
+    EXPECT_FALSE(s.RemoveRows(5, 3));
+    EXPECT_FALSE(s.RemoveRows(-1, 2));
+    EXPECT_EQ(s.Count(), 7);
+    EXPECT_TRUE(s.RemoveRows(2, 3));
+    EXPECT_EQ(s.Count(), 4);
+    EXPECT_EQ(s.ItemData(2), 12u);
+    EXPECT_EQ(s.Text(2, 1), "2");
+    // Images go with their rows.
+    EXPECT_EQ(s.Image(0), -1);
+    EXPECT_TRUE(s.SetImage(3, 5));
+    EXPECT_TRUE(s.SetStateImage(3, 2));
+    s.InsertRows(0, { 1 });
+    EXPECT_EQ(s.Image(4), 5);
+    EXPECT_EQ(s.StateImage(4), 2);
+    EXPECT_EQ(s.Image(0), -1);
+    EXPECT_TRUE(s.RemoveRows(0, 2));
+    EXPECT_EQ(s.Image(2), 5);
+    EXPECT_TRUE(s.Permute({ 2, 0, 1 }));
+    EXPECT_EQ(s.Image(0), 5);
+    EXPECT_EQ(s.StateImage(0), 2);
+    EXPECT_FALSE(s.SetImage(9, 1));
+    s.RemoveRows(0, 3);
+    // A store without item data stays without when the block is all 0.
+    ReportRowStore bare;
+    bare.Reset(3);
+    EXPECT_EQ(bare.InsertRows(9, { 0, 0 }), 3);
+    EXPECT_EQ(bare.Count(), 5);
+    EXPECT_EQ(bare.InsertRows(0, { 4 }), 0);
+    EXPECT_EQ(bare.ItemData(0), 4u);
+    EXPECT_EQ(bare.ItemData(5), 0u);
+}
+
 TEST(ReportRowStore, InsertRemoveAndPermuteKeepRowsTogether)
 {
     ReportRowStore s;

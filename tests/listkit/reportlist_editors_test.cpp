@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -218,6 +219,7 @@ private slots:
 
     void dropListOpensSortedListPartAndTakesTheClickedEntry()
     {
+        m_choices = { "Banana", "Apple", "apricot", "7up" };
         Make(2);
         CReportCellCombo* combo = m_list->EditCellChoice(0, 2, false, false);
         QVERIFY(combo);
@@ -228,11 +230,47 @@ private slots:
         QVERIFY(part);
         QCOMPARE(part->item(0)->text(), QString("7up"));
         QVERIFY(part->height() <= 100);
-        emit part->itemClicked(part->item(1));
+        // Banana comes after Apple in the sorted list part but first among
+        // the owner's choices: Up and Down go on from the owner's order.
+        const QList<QListWidgetItem*> banana = part->findItems("Banana", Qt::MatchExactly);
+        QCOMPARE(banana.size(), 1);
+        QVERIFY(part->row(banana.first()) > 1);
+        emit part->itemClicked(banana.first());
         QApplication::processEvents();
         QVERIFY(!combo->IsListOpen());
+        QCOMPARE(combo->ShownText(), QString("Banana"));
+        QCOMPARE(combo->CurrentChoice(), 0);
+        QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->ShownText(), QString("Apple"));
-        QCOMPARE(combo->CurrentChoice(), 1); // the sorted position, taken as it is
+        QCOMPARE(combo->CurrentChoice(), 1);
+    }
+
+    // An editor opened by a click puts the caret at the clicked character
+    // with nothing selected, in a text editor and in a drop-down's edit part.
+    void clickOpenedEditorPutsTheCaretWhereTheClickWas()
+    {
+        for (const bool combo : { false, true }) {
+            Make(2, RPTC_DROPDOWN);
+            m_list->InsertColumn(3, "D", ColumnAlign::Left, 150, 3);
+            m_list->SetColumnFlags(3, RPTC_EDIT);
+            m_owner->text = [](int, int) { return QString("abcdefghij"); };
+            const int position = combo ? 2 : 3;
+            QRect cell;
+            QVERIFY(m_list->GetSubItemRect(1, position, cell));
+            QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(m_list->GetFocusedRow(), 1);
+            // Three characters into the text, which starts 6 pixels (and the
+            // editor's own margin) inside the cell.
+            const int x = cell.left() + 6 + 2 + m_list->fontMetrics().horizontalAdvance("abc");
+            QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+            QLineEdit* edit = combo ? static_cast<QLineEdit*>(OpenEditor<CReportCellCombo>()->EditPart())
+                                    : OpenEditor<CReportCellEdit>();
+            QVERIFY2(edit, combo ? "combo" : "text");
+            QCOMPARE(edit->text(), QString("abcdefghij"));
+            QVERIFY(!edit->hasSelectedText());
+            QVERIFY2(std::abs(edit->cursorPosition() - 3) <= 1,
+                qPrintable(QStringLiteral("%1 at %2 in %3").arg(edit->cursorPosition()).arg(x).arg(QString::number(edit->geometry().left()))));
+        }
     }
 
     void dropDownCompletesAndBackspaceDoesNotCompleteAgain()

@@ -1,8 +1,12 @@
 // A report list printed to a PDF file: pages and what the owner is asked.
+#include "listkit/reportlist/reportlistctrl.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "reportlist_testowner.h"
 
+#include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +59,53 @@ private slots:
         for (const auto& r : owner.FormatRequests())
             QCOMPARE(r.column, 0);
         QCOMPARE(int(owner.FormatRequests().size()), 2);
+    }
+
+    // The print preview command lays the list's pages out in the preview.
+    void previewShowsTheListsPages()
+    {
+        RecordingOwner owner;
+        CReportListView list(&owner);
+        list.InsertColumn(0, "A", ColumnAlign::Left, 60, 0);
+        owner.Attach(&list);
+        list.SetItemCount(500);
+        int pages = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            auto* preview = modal->findChild<QPrintPreviewWidget*>();
+            if (preview && modal->objectName() == "ReportPrintPreview") {
+                preview->updatePreview();
+                pages = preview->pageCount();
+            }
+            modal->close();
+        });
+        list.OnFilePrintPreview();
+        QVERIFY(pages > 1);
+        QVERIFY(!owner.texts.empty());
+    }
+
+    // The control form prints with the title, margins and flags its owner
+    // set; the view form sets its own for every job.
+    void controlFormKeepsItsPrintSettings()
+    {
+        QTemporaryDir dir;
+        CReportListCtrl list;
+        list.InsertColumn(0, "A", ColumnAlign::Left, 60, 0);
+        list.SetItemCount(3);
+        QCOMPARE(list.GetPrintFlags(), 0);
+        QCOMPARE(list.GetPrintTitle(), QString("Report list Control"));
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("ctrl.pdf"));
+        QCOMPARE(list.PrintTo(printer), 1);
+        QCOMPARE(list.GetPrintFlags(), 0);
+        QCOMPARE(list.GetPrintTitle(), QString("Report list Control"));
+        const int withoutFooter = list.GetLinesPerPage();
+        list.SetPrintFlags(0x8);
+        list.PrintTo(printer);
+        QVERIFY(list.GetLinesPerPage() < withoutFooter); // a footer line is kept free
     }
 };
 

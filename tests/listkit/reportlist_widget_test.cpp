@@ -328,6 +328,21 @@ private slots:
         QCOMPARE(m_list->horizontalScrollBar()->value(), scroll);
     }
 
+    void leftAndRightWithoutAFocusedRowStillMoveTheFocusedColumn()
+    {
+        Make(3, 10);
+        m_list->setFocus();
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+        QTest::keyClick(m_list, Qt::Key_Right);
+        QTest::keyClick(m_list, Qt::Key_Right);
+        QCOMPARE(m_list->GetFocusedColumn(), 1);
+        QTest::keyClick(m_list, Qt::Key_Left);
+        QCOMPARE(m_list->GetFocusedColumn(), 0);
+        QTest::keyClick(m_list, Qt::Key_Left); // first column: nothing
+        QCOMPARE(m_list->GetFocusedColumn(), 0);
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+    }
+
     void clicksSelectAndFocus()
     {
         Make(3, 20);
@@ -465,21 +480,92 @@ private slots:
         QCOMPARE(m_list->GetHeader()->sectionResizeMode(2), QHeaderView::Fixed);
     }
 
+    // Small and state images per row, drawn before the first cell's text,
+    // following their rows when rows are sorted.
+    void rowImagesShowBeforeTheFirstText()
+    {
+        Make(3, 4);
+        auto square = [](const QColor& c, int w, int h) {
+            QPixmap pix(w, h);
+            pix.fill(c);
+            return pix;
+        };
+        m_list->SetSmallImages({ square(Qt::red, 16, 14), square(Qt::green, 16, 14) });
+        m_list->SetStateImages({ square(Qt::blue, 8, 8) });
+        QCOMPARE(m_list->GetStateImageWidth(), 8);
+        m_list->SetItemImage(0, 0);
+        m_list->SetItemImage(1, 1);
+        m_list->SetItemStateImage(1, 1);
+        m_list->SetItemImage(2, 7); // no such image: nothing drawn
+        QApplication::processEvents();
+        const QImage shot = m_owner->grab().toImage();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist-row-images.png")));
+        const QImage image = Grab();
+        auto at = [&](int row, int x) { return image.pixelColor(x, m_list->GetRowRect(row).top() + 3).rgb(); };
+        QCOMPARE(at(0, 12), QColor(Qt::red).rgb());
+        QCOMPARE(at(1, 2), QColor(Qt::blue).rgb());
+        QCOMPARE(at(1, 12), QColor(Qt::green).rgb());
+        QVERIFY(at(2, 12) != QColor(Qt::red).rgb() && at(2, 12) != QColor(Qt::green).rgb());
+        // The first column's text starts after both images.
+        const QRect first(0, m_list->GetRowRect(1).top(), 8 + 16 + 2, m_list->GetRowRect(1).height() - 1);
+        QCOMPARE(CountColor(image, first, kButtonText), 0);
+        QCOMPARE(m_list->GetItemImage(1), 1);
+        QCOMPARE(m_list->GetItemStateImage(0), 0);
+    }
+
+    // A real drag on the header: the marker, the inverted item and the frame
+    // while it runs; the list's rules for the drop; no sort from the release.
     void headerDragMovesColumnsTheListsWay()
     {
         Make(4, 2);
         CReportHeader* header = m_list->GetHeader();
-        header->moveSection(3, 1); // as a drag of the last header item to the second place
+        QWidget* hv = header->viewport();
+        const int y = header->height() / 2;
+        QTest::mousePress(hv, Qt::LeftButton, {}, QPoint(210, y)); // column 3
+        QTest::mouseMove(hv, QPoint(150, y));
+        QTest::mouseMove(hv, QPoint(75, y));
+        QVERIFY(header->IsDraggingColumn());
+        QCOMPARE(header->DragSource(), 3);
+        QCOMPARE(header->DragTarget(), 1);
+        // Down over the rows: the frame follows the pointer on the list.
+        QTest::mouseMove(hv, QPoint(75, header->height() + 30));
+        QCOMPARE(header->DragTarget(), 1);
+        QApplication::processEvents();
+        const QImage rows = m_list->viewport()->grab().toImage();
+        const QColor frame = m_list->palette().color(QPalette::Shadow);
+        QVERIFY(CountColor(rows, QRect(40, 0, 70, 60), frame) > 40);
+        const QImage shot = m_owner->grab().toImage();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist-column-drag.png")));
+        const QImage headerImage = hv->grab().toImage();
+        QVERIFY(CountColor(headerImage, QRect(55, 0, 11, header->height()), Qt::red) > 5);
+        const QColor face = header->palette().color(QPalette::Button);
+        const QColor inverted(255 - face.red(), 255 - face.green(), 255 - face.blue());
+        QVERIFY(CountColor(headerImage, QRect(185, 0, 50, header->height()), inverted) > 50);
+        QTest::mouseRelease(hv, Qt::LeftButton, {}, QPoint(75, y));
+        QVERIFY(!header->IsDraggingColumn());
         QCOMPARE(m_list->GetColumnId(1), 3);
         QCOMPARE(m_list->GetColumnId(3), 2);
+        QCOMPARE(header->GetSortColumn(), -1); // the release was no click
         for (int p = 0; p < 4; ++p)
             QCOMPARE(header->logicalIndex(p), p); // positions stay the header's order
-        header->moveSection(2, 0); // nothing goes before the first column
+
+        auto drag = [&](int fromX, int toX) {
+            QTest::mousePress(hv, Qt::LeftButton, {}, QPoint(fromX, y));
+            QTest::mouseMove(hv, QPoint(fromX + 5, y));
+            QTest::mouseMove(hv, QPoint(toX, y));
+            QTest::mouseRelease(hv, Qt::LeftButton, {}, QPoint(toX, y));
+        };
+        drag(150, 5); // before the first column: it goes second
         QCOMPARE(m_list->GetColumnId(0), 0);
         QCOMPARE(m_list->GetColumnId(1), 1);
-        header->moveSection(0, 2); // the first column never moves
+        QCOMPARE(m_list->GetColumnId(2), 3);
+        drag(30, 230); // the first column never moves
         QCOMPARE(m_list->GetColumnId(0), 0);
-        QCOMPARE(m_list->GetCellText(1, 1), QStringLiteral("r1c1"));
+        drag(90, 130); // just right of itself: no move
+        QCOMPARE(m_list->GetColumnId(1), 1);
+        QCOMPARE(m_list->GetCellText(1, 2), QStringLiteral("r1c3"));
     }
 
     void horizontalScrollMovesHeaderWithRows()

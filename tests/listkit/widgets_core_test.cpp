@@ -1,6 +1,7 @@
 // The window kit's rules that need no window: anchoring, frame membership,
 // credits lines and colours, the tip file and the registry key holder.
 #include "listkit/widgets/core/anchors.h"
+#include "listkit/widgets/core/toolbarwrap.h"
 #include "listkit/widgets/core/creditstext.h"
 #include "listkit/widgets/core/cregistrykey.h"
 #include "listkit/widgets/core/tipofday.h"
@@ -196,3 +197,71 @@ TEST_F(RegistryKeyTest, StartUpSchemeSequence)
 }
 
 } // namespace
+
+namespace {
+// "B" a 20-pixel button, "S" a 6-pixel separator, "C" a custom control,
+// "h" a hidden button; all 22 high.
+std::vector<ToolbarItem> Bar(const char* layout)
+{
+    std::vector<ToolbarItem> items;
+    for (const char* c = layout; *c; ++c) {
+        ToolbarItem item;
+        item.separator = *c == 'S' || *c == 'C';
+        item.custom = *c == 'C';
+        item.hidden = *c == 'h';
+        item.width = *c == 'S' ? 6 : 20;
+        item.height = 22;
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<int> Wraps(const std::vector<ToolbarItem>& items)
+{
+    std::vector<int> at;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].wrap)
+            at.push_back(static_cast<int>(i));
+    return at;
+}
+}
+
+TEST(ToolbarWrap, BreaksAtTheLastSeparatorBeforeTheOverflow)
+{
+    struct Case {
+        const char* layout;
+        int width;
+        int rows;
+        std::vector<int> wraps;
+    } cases[] = {
+        { "BBSBBBSBB", 200, 1, {} },          // everything fits
+        { "BBSBBBSBB", 100, 3, { 2, 6 } },    // groups stay together
+        { "BBBBSB", 50, 3, { 1, 4 } },        // a group wider than the bar breaks inside
+        { "BBCBBB", 70, 3, { 1, 4 } },        // never at a custom control
+        { "BhhBSBB", 60, 2, { 4 } },          // hidden buttons take no room
+        { "BBSBB", 0, 4, { 0, 2, 3 } },       // as narrow as it gets
+    };
+    for (const Case& c : cases) {
+        std::vector<ToolbarItem> items = Bar(c.layout);
+        EXPECT_EQ(WrapToolbar(items, c.width), c.rows) << c.layout << " at " << c.width;
+        EXPECT_EQ(Wraps(items), c.wraps) << c.layout << " at " << c.width;
+    }
+    // Wrapping again starts from no breaks.
+    std::vector<ToolbarItem> items = Bar("BBSBBBSBB");
+    WrapToolbar(items, 100);
+    EXPECT_EQ(WrapToolbar(items, 1000), 1);
+    EXPECT_TRUE(Wraps(items).empty());
+}
+
+TEST(ToolbarWrap, RowsSizeCountsWrappedSeparatorsAsGaps)
+{
+    std::vector<ToolbarItem> items = Bar("BBSBBBSBB");
+    WrapToolbar(items, 100);
+    const ToolbarSize size = ToolbarRowsSize(items, 6);
+    EXPECT_EQ(size.width, 60);
+    EXPECT_EQ(size.height, 22 + 6 + 22 + 6 + 22);
+    WrapToolbar(items, 1000);
+    const ToolbarSize one = ToolbarRowsSize(items, 6);
+    EXPECT_EQ(one.width, 7 * 20 + 2 * 6);
+    EXPECT_EQ(one.height, 22);
+}

@@ -76,7 +76,29 @@ private slots:
     void colourButtonBitmapsAndLayout();
     void pushTitleButtonDraggedOffSendsNoClick();
     void inertTitleStripIgnoresTheMouse();
+    void f1AsksForTheTemplatesHelpContext();
 };
+
+// F1 anywhere in the wizard (here in a page's edit) asks for context 7 and
+// goes no further; a host without help ignores it.
+void WizardHostTest::f1AsksForTheTemplatesHelpContext()
+{
+    for (const int context : { 7, 0 }) {
+        EditPage page;
+        WizardHostTemplate t;
+        t.helpContext = context;
+        CWizardHostDlg dlg(nullptr, t);
+        dlg.AddPage(QStringLiteral("Only"), &page, 120);
+        QSignalSpy help(&dlg, &CWizardHostDlg::HelpRequested);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(page.edit, Qt::Key_F1);
+        QCOMPARE(help.count(), context ? 1 : 0);
+        if (context)
+            QCOMPARE(help.first().first().toInt(), 7);
+        QVERIFY(dlg.isVisible());
+    }
+}
 
 void WizardHostTest::onePageOffersFinishAtOnce()
 {

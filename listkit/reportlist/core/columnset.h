@@ -72,7 +72,7 @@ public:
     bool CaptureFrom(ReportColumnHost& host);
 
     // The same on a report list (defined with the list's widgets).
-    bool ApplyToList(CReportListView* list, int flag = 0) const;
+    bool ApplyToList(CReportListView* list) const;
     bool CaptureFromList(CReportListView* list);
 
 private:

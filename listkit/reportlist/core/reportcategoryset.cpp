@@ -50,6 +50,29 @@ std::vector<ReportCategoryRow> CReportCategorySet::Classify(const std::vector<st
     return Rebuild();
 }
 
+std::vector<int> CReportCategorySet::AddItem(std::uint32_t itemData)
+{
+    std::vector<std::size_t> before;
+    before.reserve(m_categories.size());
+    for (const ReportCategory& c : m_categories)
+        before.push_back(c.members.size());
+    m_rowData.push_back(itemData);
+    if (m_rowCallback) {
+        m_cache.push_back(itemData);
+        std::uint32_t entry = itemData;
+        m_rowCallback(m_user, *this, &entry);
+    } else if (m_listCallback) {
+        m_cache.push_back(static_cast<std::uint32_t>(m_rowData.size() - 1));
+    } else {
+        m_cache.push_back(itemData);
+    }
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < m_categories.size(); ++i)
+        if (i >= before.size() || m_categories[i].members.size() != before[i])
+            changed.push_back(static_cast<int>(i));
+    return changed;
+}
+
 std::vector<ReportCategoryRow> CReportCategorySet::Rebuild() const
 {
     std::vector<ReportCategoryRow> rows;

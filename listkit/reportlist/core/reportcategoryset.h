@@ -48,6 +48,11 @@ public:
     // classification (members of every category are emptied first); then
     // returns Rebuild().
     std::vector<ReportCategoryRow> Classify(const std::vector<std::uint32_t>& rowItemData);
+    // Files one more row's item data: it joins the cached rows and the row
+    // callback may file it into categories (or add one). A set with only a
+    // whole-list callback files nothing here. Returns the categories whose
+    // member count changed, new ones included, in index order.
+    std::vector<int> AddItem(std::uint32_t itemData);
     // Header rows in category order, each followed by its members when
     // expanded.
     std::vector<ReportCategoryRow> Rebuild() const;

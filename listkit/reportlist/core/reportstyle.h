@@ -37,6 +37,12 @@ inline constexpr std::uint32_t CELL_ITALIC = 0x2;
 inline constexpr std::uint32_t CELL_UNDERLINE = 0x4;
 inline constexpr std::uint32_t CELL_OWNFONT = 0x8;
 inline constexpr std::uint32_t CELL_OWNCOLOR = 0x10;
+// Row lines the control form draws when the first cell's answer asks for
+// them (not with RPTS_ROWPAINTREQUEST), whatever the grid style bits say.
+inline constexpr std::uint32_t CELL_ROWLINE_BOTTOM = 0x100;
+inline constexpr std::uint32_t CELL_ROWLINE_TOP = 0x200;
+inline constexpr std::uint32_t CELL_ROWLINE_LEFT = 0x400;  // left edge of every further cell
+inline constexpr std::uint32_t CELL_ROWLINE_RIGHT = 0x800; // right edge of every further cell
 
 // Column flags of a column definition; the list keeps them per column id.
 inline constexpr std::uint32_t RPTC_DROPLIST = 0x1;
@@ -52,3 +58,9 @@ inline constexpr std::uint32_t RPTC_HEADERIMAGE = 0x200;
 
 // Column alignment, as the column formats number them.
 enum class ColumnAlign : int { Left = 0, Right = 1, Center = 2 };
+// A column definition's format number (0 left, 1 right, 2 centre; others
+// left) as an alignment.
+inline ColumnAlign ColumnAlignOfFormat(int format)
+{
+    return format == 1 ? ColumnAlign::Right : format == 2 ? ColumnAlign::Center : ColumnAlign::Left;
+}

@@ -19,6 +19,12 @@ public:
     // Inserts a row before `row` (clamped to the count); returns its index.
     int Insert(int row, std::uint32_t itemData);
     bool Remove(int row);
+    // Inserts one row per item data before `row` (clamped to the count) in
+    // one pass; returns the index of the first.
+    int InsertRows(int row, const std::vector<std::uint32_t>& itemData);
+    // Removes `count` rows from `row` on in one pass; false when the span
+    // is not wholly inside the rows.
+    bool RemoveRows(int row, int count);
 
     std::uint32_t ItemData(int row) const;
     bool SetItemData(int row, std::uint32_t itemData);
@@ -31,6 +37,13 @@ public:
     // Gives the cell back to the owner's text callback.
     bool SetCallbackText(int row, int columnId) { return SetText(row, columnId, QString()); }
 
+    // A row's image (index into the list's small images; -1 none) and
+    // state image (1-based index into the state images; 0 none).
+    int Image(int row) const;
+    bool SetImage(int row, int image);
+    int StateImage(int row) const;
+    bool SetStateImage(int row, int stateImage);
+
     // Reorders the rows: new row i is old row order[i]. Order must be a
     // permutation of 0 .. Count() - 1.
     bool Permute(const std::vector<int>& order);
@@ -40,4 +53,6 @@ private:
     int m_count = 0;
     std::vector<std::uint32_t> m_itemData; // empty while every row has 0
     std::vector<QStringList> m_texts;      // empty while no row has a text
+    std::vector<int> m_images;             // empty while no row has an image
+    std::vector<int> m_stateImages;        // empty while no row has a state image
 };
