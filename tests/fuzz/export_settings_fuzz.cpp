@@ -7,9 +7,9 @@
 #include "wizards/columnwriter/core/registrysetting.h"
 #include "wizards/columnwriter/core/timeformatter.h"
 
-#include <QDir>
+#include "hivefile.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,33 +17,14 @@
 
 using namespace marlog::columnwriter;
 
-namespace {
-
-const QString& HiveFile()
-{
-    static QTemporaryDir* home = [] {
-        auto* dir = new QTemporaryDir;
-        qputenv("XDG_CONFIG_HOME", dir->path().toLocal8Bit());
-        return dir;
-    }();
-    static const QString path = [] {
-        QDir().mkpath(RegistryFolder());
-        return QDir(RegistryFolder()).filePath(HiveName(Hive::CurrentUser) + QStringLiteral(".ini"));
-    }();
-    (void)home;
-    return path;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    QFile::remove(HiveFile());
+    QFile::remove(FuzzHiveFile());
     if (data[0] % 2 == 0) {
-        QFile file(HiveFile());
+        QFile file(FuzzHiveFile());
         if (!file.open(QIODevice::WriteOnly))
             std::abort();
         file.write(rest);

@@ -3,30 +3,14 @@
 // no hang; a key that lists a sub key can open it.
 #include "platform/registry.h"
 
-#include <QDir>
+#include "hivefile.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-// The hive files live in a folder of the fuzzer's own.
-const QString& HiveFile()
-{
-    static QTemporaryDir* home = [] {
-        auto* dir = new QTemporaryDir;
-        qputenv("XDG_CONFIG_HOME", dir->path().toLocal8Bit());
-        return dir;
-    }();
-    static const QString path = [] {
-        QDir().mkpath(RegistryFolder());
-        return QDir(RegistryFolder()).filePath(HiveName(Hive::CurrentUser) + QStringLiteral(".ini"));
-    }();
-    (void)home;
-    return path;
-}
 
 void Walk(const QString& path, int depth, int* budget)
 {
@@ -52,7 +36,7 @@ void Walk(const QString& path, int depth, int* budget)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QFile file(HiveFile());
+    QFile file(FuzzHiveFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
     file.write(reinterpret_cast<const char*>(data), qint64(size));
