@@ -13,6 +13,7 @@ if(TARGET marlog_serial_core)
   marlog_add_fuzz(fuzz_setup_file
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/setup_file_fuzz.cpp
     LIBS marlog_serial_core)
+  target_include_directories(fuzz_setup_file PRIVATE ${CMAKE_SOURCE_DIR}/tests/serial)
   marlog_add_fuzz(fuzz_printout
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/printout_fuzz.cpp
     LIBS marlog_serial_core)

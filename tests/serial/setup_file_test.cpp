@@ -2,6 +2,7 @@
 #include "serial/devicetypes.h"
 #include "serial/loggerdevices.h"
 #include "serial/setupfile.h"
+#include "setupfilebytes.h"
 
 #include "platform/archive.h"
 
@@ -17,21 +18,12 @@ const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 QByteArray Store(const std::vector<std::pair<int, const CComDevice*>>& entries)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    setupfile::Write(ar, entries);
-    return bytes;
+    return StoreSetupBytes(entries);
 }
 
 setupfile::ReadResult Load(QByteArray bytes, std::vector<setupfile::Entry>* entries)
 {
-    static const auto types = MakeDeviceTypes();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    return setupfile::Read(ar, types, entries);
+    return LoadSetupBytes(std::move(bytes), entries);
 }
 
 QByteArray Le32(std::uint32_t v)
