@@ -9,6 +9,15 @@ if(MARLOG_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library, not only the fuzz programs: the
+# fuzzer can only steer by the coverage of the code it feeds. The fuzz
+# programs add libFuzzer's own main at link time (tests/fuzz).
+if(MARLOG_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Precompiled Qt headers: one set for libraries without widgets, one for
 # widget code. Every Qt target calls one of these; only libraries with
 # several sources get a header of their own (for a program of one or two

@@ -15,6 +15,7 @@ function(marlog_add_gtest name)
 endfunction()
 
 # marlog_add_qtest(name LABEL module SOURCES ... LIBS ...): a Qt Test program.
+# Its tests also carry the label "widgets" (ctest -LE widgets runs the rest).
 function(marlog_add_qtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -23,5 +24,5 @@ function(marlog_add_qtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL};widgets" TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -1,6 +1,6 @@
 #include "archive.h"
 
-#include <QSaveFile>
+#include "filesave.h"
 #include <QtEndian>
 
 #include <cstring>
@@ -205,24 +205,15 @@ QString Archive::readString()
 
 bool WriteFileAtomically(const QString& path, const std::function<bool(Archive&)>& writer, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    Archive ar(&file, Archive::Store);
-    const bool written = writer(ar) && ar.ok();
-    if (!written) {
-        file.cancelWriting();
-        if (error)
-            *error = ar.ok() ? QStringLiteral("Nothing was written") : ar.error();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    QString archiveError;
+    const bool written = WriteFileWhole(path, [&](QIODevice& device) {
+        Archive ar(&device, Archive::Store);
+        const bool complete = writer(ar) && ar.ok();
+        archiveError = ar.error();
+        return complete;
+    }, error);
+    // The archive's own text says more than the writer's refusal.
+    if (!written && error && !archiveError.isEmpty())
+        *error = archiveError;
+    return written;
 }

@@ -84,9 +84,9 @@ inline Archive& operator>>(Archive& ar, std::int32_t& v) { v = ar.readInt32(); r
 inline Archive& operator>>(Archive& ar, double& v) { v = ar.readDouble(); return ar; }
 inline Archive& operator>>(Archive& ar, QString& v) { v = ar.readString(); return ar; }
 
-// Writes a whole file: the bytes go to a temporary file in the same folder
-// that replaces the old file only after a complete write. The writer gets a
-// storing archive; returning false (or a failed archive) leaves the old file
-// as it was.
+// Writes a whole file through WriteFileWhole (platform/filesave.h): the
+// old file is replaced only after a complete, checked and synced write. The
+// writer gets a storing archive; returning false (or a failed archive)
+// leaves the old file as it was.
 MARLOG_PLATFORM_EXPORT bool WriteFileAtomically(const QString& path,
     const std::function<bool(Archive&)>& writer, QString* error);

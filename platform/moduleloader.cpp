@@ -18,6 +18,7 @@
 #include <QPluginLoader>
 
 #include <map>
+#include <memory>
 
 namespace marlog::com {
 namespace {
@@ -127,10 +128,11 @@ void unregisterClass(const QString& clsidText, const QString& fileName)
     deleteClassesRootKey(QStringLiteral("CLSID"), clsidText);
 }
 
-// Loaded modules by file name; never unloaded.
+// Loaded modules by file name. The modules are never unloaded; their
+// loaders are released when the process ends.
 struct LoadedModules {
     QMutex mutex;
-    std::map<QString, QPluginLoader*> byFile;
+    std::map<QString, std::unique_ptr<QPluginLoader>> byFile;
 };
 
 LoadedModules& loaded()
@@ -146,18 +148,17 @@ IComModule* loadModule(const QString& fileName)
     auto it = m.byFile.find(fileName);
     QPluginLoader* loader = nullptr;
     if (it != m.byFile.end()) {
-        loader = it->second;
+        loader = it->second.get();
     } else {
         const QFileInfo file(modulePath(fileName));
         if (!file.isFile())
             return nullptr;
-        loader = new QPluginLoader(file.filePath());
-        loader->setLoadHints(QLibrary::PreventUnloadHint);
-        if (loader->metaData().value(QStringLiteral("IID")).toString() != QLatin1String(IComModule_iid)) {
-            delete loader;
+        auto owned = std::make_unique<QPluginLoader>(file.filePath());
+        owned->setLoadHints(QLibrary::PreventUnloadHint);
+        if (owned->metaData().value(QStringLiteral("IID")).toString() != QLatin1String(IComModule_iid))
             return nullptr;
-        }
-        m.byFile.emplace(fileName, loader);
+        loader = owned.get();
+        m.byFile.emplace(fileName, std::move(owned));
     }
     return qobject_cast<IComModule*>(loader->instance());
 }

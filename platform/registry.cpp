@@ -358,7 +358,14 @@ QStringList RegistryKey::subKeyNames() const
     if (!d)
         return {};
     auto s = d->openAtKey();
-    return s ? s->childGroups() : QStringList();
+    if (!s)
+        return {};
+    // A hand-edited file may hold groups no key can be named by (an empty
+    // name from a doubled separator): they are not listed, since they
+    // could not be opened.
+    QStringList names = s->childGroups();
+    names.removeIf([](const QString& name) { return !validKeyName(name); });
+    return names;
 }
 
 QString HiveName(Hive hive)

@@ -140,9 +140,11 @@ bool CComDevice::MatchRecordDefinition(CRawRecord& record, bool acceptIfNone) co
             record = work;
         return acceptIfNone;
     }
-    const int first = marlog::CAtoi(work.GetValue(0));
+    const long long first = marlog::CAtoi(work.GetValue(0));
     for (auto it = m_definitions.cbegin(); it != m_definitions.cend(); ++it) {
-        const int reference = marlog::CAtoi(it.key());
+        // Loaded definitions may hold any reference: no overflow near the
+        // ends of the range.
+        const long long reference = marlog::CAtoi(it.key());
         if (!(reference - 2 < first && first < reference + 2))
             continue;
         CRawRecord attempt = work;
@@ -205,8 +207,9 @@ void CComDevice::Serialize(Archive& ar)
     for (std::uint32_t i = 0; i < count && ar.ok(); ++i) {
         const QString reference = ar.readString();
         const std::uint32_t channels = ar.readUInt32();
-        // Definitions no set-up could have made are left out.
-        if (ar.ok() && channels <= std::uint32_t(INT32_MAX))
-            AddRecordDefinition(reference, int(channels));
+        // Kept as written, also what the host could not add (a reference
+        // outside 0..1023, no channels): the file stores them back the same.
+        if (ar.ok())
+            m_definitions.insert(reference, int(channels));
     }
 }

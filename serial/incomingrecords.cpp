@@ -5,6 +5,7 @@
 #include "serialbridgetexts.h"
 
 #include "listkit/widgets/controlid.h"
+#include "platform/filesave.h"
 #include "platform/timetag.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
@@ -22,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -176,12 +176,9 @@ void CIncomingRecordsDialog::SaveToFileFifo()
 
 bool CIncomingRecordsDialog::SaveFifoTo(const QString& path)
 {
-    QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved) {
-        file.write(RecordLinesText(Lines(), true) + '\0');
-        saved = file.commit();
-    }
+    const QByteArray text = RecordLinesText(Lines(), true) + '\0';
+    const bool saved = WriteFileWhole(path, [&text](QIODevice& file) { return file.write(text) == text.size(); },
+        nullptr);
     if (!saved)
         marlog::ui::ShowMessageBox(QStringLiteral("Cannot open file:\n") + path, kCaption,
             MB_OK | MB_ICONEXCLAMATION, this, marlog::ui::WithoutOwner::ShownAlone);

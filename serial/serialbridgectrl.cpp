@@ -579,7 +579,13 @@ bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
     ClearSetup();
     ScanPorts();
     for (setupfile::Entry& entry : entries) {
-        const int port = entry.port;
+        // A port the server does not have (17 and above) has no
+        // availability: reported as in use, the entry is dropped.
+        if (entry.port < std::uint32_t(kFirstPort) || entry.port > std::uint32_t(kLastPort)) {
+            emit ErrorPortUsedByOtherApplication(QStringLiteral("COM%1").arg(entry.port));
+            continue;
+        }
+        const int port = int(entry.port);
         adoptDevice(port, std::move(entry.device));
         if (Availability(port) != 1) {
             emit ErrorPortUsedByOtherApplication(ComPortName(port));

@@ -50,9 +50,7 @@ ReadResult Read(Archive& ar, const std::vector<std::unique_ptr<CComDevice>>& typ
         const QString typeName = ar.readString();
         if (!ar.ok())
             return damaged(ar.error());
-        if (port < 1 || port > 16)
-            return damaged(QStringLiteral("Port number %1 out of range").arg(port));
-        Entry entry { int(port), MakeDevice(types, typeName) };
+        Entry entry { port, MakeDevice(types, typeName) };
         if (!entry.device)
             return damaged(QStringLiteral("Unknown device type \"%1\"").arg(typeName));
         entry.device->Serialize(ar);

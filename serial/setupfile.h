@@ -22,7 +22,9 @@ inline constexpr std::uint16_t kVersionMinor = 0;
 QString FilePath(const QString& setupName);
 
 struct Entry {
-    int port = 0;
+    // As written: a port outside 1..16 has no availability, and loading
+    // reports it as in use and drops it.
+    std::uint32_t port = 0;
     std::unique_ptr<CComDevice> device;
 };
 
@@ -32,9 +34,10 @@ void Write(Archive& ar, const std::vector<std::pair<int, const CComDevice*>>& en
 
 enum class ReadResult { Ok, WrongVersion, Damaged };
 // Reads a whole file: devices are made from the types (by exact name) and
-// read their own records. Damaged: the file ends early, names a port
-// outside 1..16 or a type that does not exist (its record cannot be
-// skipped); nothing of it should then be used. error says what was wrong.
+// read their own records, record definitions as written. Damaged: the
+// file ends early or names a type that does not exist (its record cannot
+// be skipped); nothing of it should then be used. error says what was
+// wrong.
 ReadResult Read(Archive& ar, const std::vector<std::unique_ptr<CComDevice>>& types, std::vector<Entry>* entries,
     QString* error = nullptr);
 

@@ -131,7 +131,8 @@ private slots:
         QVERIFY(!first->isVisible() && !second->isVisible());
         tabs->setCurrentIndex(2);
         // After print preview the view hides them all.
-        QCoreApplication::sendEvent(m_child, new WindowMessageEvent(WM_DEACTIVATE_TOOLS));
+        WindowMessageEvent deactivate(WM_DEACTIVATE_TOOLS);
+        QCoreApplication::sendEvent(m_child, &deactivate);
         QVERIFY(!first->isVisible() && !second->isVisible());
     }
 

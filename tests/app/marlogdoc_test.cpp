@@ -10,6 +10,7 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "station/stationclasses.h"
+#include "tests/support/savesweep.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -379,6 +380,40 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         doc->m_pStation = station;
+    }
+
+    // A disk that fills up at any point of a save (a file-size limit moved
+    // across the whole new file, each save in a child process): the save
+    // fails with its message and the old document stays byte for byte.
+    void saveCutShortAtAnySizeKeepsTheOldFile()
+    {
+        CMarlogDoc* small = Filled();
+        const QString oldPath = PathOf("small.kvb");
+        QVERIFY(small->DoSave(oldPath));
+        const QByteArray old = savesweep::ReadFile(oldPath);
+        Close(small);
+
+        CMarlogDoc* doc = Filled();
+        for (int i = 0; i < 3000; ++i)
+            doc->AddRecord({ i, 1023 - i % 1024, 512, 7 }, TimeTag::fromParts(2003, 1, 6) + DateSpan::fromSeconds(600.0 * i));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("big.kvb"));
+        QByteArray saved;
+        const QStringList problems = savesweep::Sweep(path, old, [&] {
+            m_boxes->clear();
+            const bool ok = doc->DoSave(path);
+            return savesweep::Outcome { ok, m_boxes->texts() };
+        }, { QStringLiteral("Failed to save document.") }, &saved);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QVERIFY(saved.size() > 32 * 1024);
+
+        // The whole file reopens to the same document.
+        CMarlogDoc* back = Open(path);
+        QVERIFY(back);
+        QCOMPARE(Count(back->m_pRawdata.get()), Count(doc->m_pRawdata.get()));
+        const QString again = PathOf("again.kvb");
+        QVERIFY(back->DoSave(again));
+        QCOMPARE(savesweep::ReadFile(again), saved);
     }
 
     void wizardsRunOnTheDocument_data()

@@ -1,6 +1,4 @@
-# The archive reader against arbitrary bytes. The reader's source is
-# compiled into the target so that the fuzzer's coverage reaches it.
+# The archive reader against arbitrary bytes.
 marlog_add_fuzz(fuzz_archive
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/archive_fuzz.cpp ${CMAKE_SOURCE_DIR}/platform/archive.cpp
-  LIBS Qt6::Core)
-target_include_directories(fuzz_archive PRIVATE ${CMAKE_SOURCE_DIR})
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/archive_fuzz.cpp
+  LIBS marlog_platform Qt6::Core)

@@ -3,6 +3,7 @@
 #include "librarytestsupport.h"
 
 #include "platform/archive.h"
+#include "tests/support/savesweep.h"
 
 #include <QBuffer>
 
@@ -314,3 +315,72 @@ TEST_F(LibraryFilesTest, SeedingCopiesOnlyMissingFiles)
 }
 
 } // namespace
+
+// A disk that fills up at any point of writing a library file or a station
+// information file (a file-size limit moved across the whole new file,
+// each write in a child process): the write says so and the old file
+// stays byte for byte. The library files read back whole.
+TEST_F(LibraryFilesTest, WritesCutShortAtAnySizeKeepTheOldFiles)
+{
+    for (int i = 0; i < 12; ++i) {
+        AddTemplateStation(tree, QStringLiteral("RCM%1").arg(i));
+        AddTemplateSensor(tree, QStringLiteral("Real %1").arg(i), KindSensorTemplate);
+        AddTemplateSensor(tree, QStringLiteral("Virtual %1").arg(i), KindVirtualTemplate);
+        AddTemplateSensor(tree, QStringLiteral("Custom %1").arg(i), KindCustomVirtualTemplate);
+    }
+    LibraryItem* arctic = builder.AddFolder(tree, tree.customLibrary(), QStringLiteral("Arctic"));
+    for (int i = 0; i < 12; ++i)
+        builder.AddStation(tree, arctic, StationWithChannels(8, QString::number(700 + i)));
+    ComPtr<ISiteModel> station = StationWithChannels(40, QStringLiteral("55"));
+    builder.AddStation(tree, tree.customLibrary(), station);
+    FakeDialogs dialogs;
+    LibraryCommands commands(tree, builder, dialogs);
+    dialogs.interval = 30;
+
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> write;
+        // Reads the file into a new tree and writes that tree to a second file.
+        std::function<bool(const QString&, const QString&)> rewrite;
+    };
+    const Case cases[] = {
+        { kTemplateFileName, [&](const QString& p) { return WriteTemplateFile(tree, p); },
+          [](const QString& from, const QString& to) {
+              LibraryTree back;
+              return ReadTemplateFile(back, from) && WriteTemplateFile(back, to);
+          } },
+        { kVirtualFileName, [&](const QString& p) { return WriteVirtualTemplateFile(tree, p); },
+          [](const QString& from, const QString& to) {
+              LibraryTree back;
+              return ReadVirtualTemplateFile(back, from) && WriteVirtualTemplateFile(back, to);
+          } },
+        { kCustomFileName, [&](const QString& p) { return WriteCustomFile(tree, p); },
+          [this](const QString& from, const QString& to) {
+              LibraryTree back;
+              return ReadCustomFile(back, builder, from) && WriteCustomFile(back, to);
+          } },
+        { "station.sti", [&](const QString& p) {
+              dialogs.savePath = p;
+              commands.WriteStiFile(tree.customLibrary()->child(1));
+              return boxes.empty();
+          }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        const QString path = own.filePath(QString::fromLatin1(c.name));
+        QByteArray saved;
+        const QStringList problems = savesweep::Sweep(path, "old library file", [&] {
+            boxes.clear();
+            const bool written = c.write(path);
+            return savesweep::Outcome { written, boxTexts() };
+        }, { QStringLiteral("Could not write the library file\n%1\n").arg(path) }, &saved);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        EXPECT_GT(saved.size(), 1000);
+        if (c.rewrite) {
+            const QString again = own.filePath(QStringLiteral("again"));
+            ASSERT_TRUE(c.rewrite(path, again));
+            EXPECT_EQ(savesweep::ReadFile(again), saved);
+        }
+    }
+}

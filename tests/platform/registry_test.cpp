@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -160,6 +161,27 @@ TEST_F(RegistryTest, HivesAreSeparateFilesInTheConfigFolder)
     // Another reader of the file sees the value.
     QSettings raw(file, QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("Software/Same/V")).toString(), QStringLiteral("1"));
+}
+
+// A hand-edited hive with a doubled separator: every listed sub key opens,
+// and the keys that can be named still read.
+TEST_F(RegistryTest, HandEditedHiveListsOnlyKeysThatOpen)
+{
+    ASSERT_TRUE(QDir().mkpath(RegistryFolder()));
+    QFile file(RegistryFolder() + QStringLiteral("/HKEY_CURRENT_USER.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Software]\nA\\@key=true\nA\\n1=7\n\\An4=0x10\nB\\\\C\\v=1\n");
+    file.close();
+    RegistryKey software;
+    ASSERT_TRUE(software.open(Hive::CurrentUser, QStringLiteral("Software")));
+    for (const QString& name : software.subKeyNames()) {
+        RegistryKey sub;
+        EXPECT_TRUE(sub.open(Hive::CurrentUser, QStringLiteral("Software\\") + name)) << name.toStdString();
+    }
+    EXPECT_TRUE(software.subKeyNames().contains(QStringLiteral("A")));
+    RegistryKey a;
+    ASSERT_TRUE(a.open(Hive::CurrentUser, QStringLiteral("Software\\A")));
+    EXPECT_EQ(a.dword(QStringLiteral("n1")), 7u);
 }
 
 } // namespace

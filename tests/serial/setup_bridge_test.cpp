@@ -4,6 +4,7 @@
 #include "serial/serialbridgectrl.h"
 #include "tests/support/loggeremulator.h"
 #include "tests/support/pseudoterminal.h"
+#include "tests/support/savesweep.h"
 
 #include "platform/serialcomm.h"
 #include "platform/ui/messagebox.h"
@@ -48,6 +49,7 @@ private slots:
     void portHeldElsewhereIsReportedAndSkipped();
     void loadingEmptiesTheRecordQueue();
     void filesThatCannotBeUsed();
+    void storeCutShortKeepsTheOldFile();
 };
 
 void SetupBridgeTest::storedSetupLoadsInReverseOrder()
@@ -107,6 +109,24 @@ void SetupBridgeTest::portHeldElsewhereIsReportedAndSkipped()
     QCOMPARE(used.at(0).at(0).toString(), QStringLiteral("COM3"));
     QCOMPARE(second.GetInstalledPorts(), QStringList { "COM2" });
     QCOMPARE(second.GetInstalledDevice("COM3"), QStringLiteral("Not Used"));
+
+    // Ports the server does not have count as held elsewhere: a hand-made
+    // file with COM17 and COM0 around the free COM4 loads COM4 alone.
+    auto text = [](const QString& t) { return char(t.size()) + t.toLatin1(); };
+    QFile hand(dir.filePath("ports.css"));
+    QVERIFY(hand.open(QIODevice::WriteOnly));
+    hand.write(QByteArray::fromHex("01000000" "03000000" "11000000") + text(kLogger) + QByteArray::fromHex("04000000")
+               + text(kLogger) + QByteArray::fromHex("00000000") + text(kLogger));
+    hand.close();
+    CSerialBridgeCtrl third;
+    QSignalSpy missing(&third, &CSerialBridgeCtrl::ErrorPortUsedByOtherApplication);
+    marlog::ui::MessageBoxResponder boxes;
+    QVERIFY(third.LoadSetup(dir.filePath("ports")));
+    QCOMPARE(boxes.texts(), QStringList {});
+    QCOMPARE(missing.count(), 2);
+    QCOMPARE(missing.at(0).at(0).toString(), QStringLiteral("COM17"));
+    QCOMPARE(missing.at(1).at(0).toString(), QStringLiteral("COM0"));
+    QCOMPARE(third.GetInstalledPorts(), QStringList { "COM4" });
 }
 
 void SetupBridgeTest::loadingEmptiesTheRecordQueue()
@@ -164,6 +184,49 @@ void SetupBridgeTest::filesThatCannotBeUsed()
         QCOMPARE(ctrl.GetInstalledDevice("COM3"), kDeck);
         QVERIFY(ctrl.SerialControl(3)->GetPortOpen());
     }
+}
+
+// A disk that fills up at any point of storing a set-up (a file-size limit
+// moved across the whole new file, each store in a child process): the
+// store says so and the old set-up file stays byte for byte.
+void SetupBridgeTest::storeCutShortKeepsTheOldFile()
+{
+    Ports ports;
+    QTemporaryDir dir;
+    const QString name = dir.filePath("KVBDef");
+    auto ctrl = std::make_unique<CSerialBridgeCtrl>();
+    QVERIFY(ctrl->SetPortDevice(2, kReader));
+    QVERIFY(ctrl->SetPortDevice(3, kDeck));
+    QVERIFY(ctrl->SetPortDevice(4, kLogger));
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(ctrl->AddRecordDefinition("COM3", QString::number(100 + i), 1 + i % 12));
+    const QByteArray old = QByteArray::fromHex("010000000000000000");
+    marlog::ui::MessageBoxResponder boxes;
+    QByteArray saved;
+    const QStringList problems = savesweep::Sweep(name + ".css", old, [&] {
+        boxes.clear();
+        const bool stored = ctrl->StoreSetup(name);
+        return savesweep::Outcome { stored, boxes.texts() };
+    }, { QStringLiteral("Cannot open COM Server configuration file for storing!") }, &saved);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+    // The whole file loads back to the same set-up (once its ports are
+    // free); loading reverses the port order, so twice gives the same file.
+    const QMap<QString, int> definitions = ctrl->Device(3)->RecordDefinitions();
+    ctrl.reset();
+    {
+        CSerialBridgeCtrl back;
+        QVERIFY(back.LoadSetup(name + ".css"));
+        QCOMPARE(back.GetInstalledDevice("COM2"), kReader);
+        QCOMPARE(back.GetInstalledDevice("COM3"), kDeck);
+        QCOMPARE(back.GetInstalledDevice("COM4"), kLogger);
+        QCOMPARE(back.Device(3)->RecordDefinitions(), definitions);
+        QVERIFY(back.StoreSetup(dir.filePath("again")));
+    }
+    CSerialBridgeCtrl twice;
+    QVERIFY(twice.LoadSetup(dir.filePath("again")));
+    QVERIFY(twice.StoreSetup(dir.filePath("twice")));
+    QCOMPARE(ReadAll(dir.filePath("twice.css")), saved);
 }
 
 QTEST_MAIN(SetupBridgeTest)

@@ -2,6 +2,7 @@
 #include "serial/devicetypes.h"
 #include "serial/loggerdevices.h"
 #include "serial/setupfile.h"
+#include "setupfilebytes.h"
 
 #include "platform/archive.h"
 
@@ -17,21 +18,12 @@ const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
 QByteArray Store(const std::vector<std::pair<int, const CComDevice*>>& entries)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    setupfile::Write(ar, entries);
-    return bytes;
+    return StoreSetupBytes(entries);
 }
 
 setupfile::ReadResult Load(QByteArray bytes, std::vector<setupfile::Entry>* entries)
 {
-    static const auto types = MakeDeviceTypes();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Load);
-    return setupfile::Read(ar, types, entries);
+    return LoadSetupBytes(std::move(bytes), entries);
 }
 
 QByteArray Le32(std::uint32_t v)
@@ -143,8 +135,6 @@ TEST(SetupFile, DamagedFilesAreRefusedWhole)
         { "minor version", QByteArray::fromHex("0100010000000000"), setupfile::ReadResult::WrongVersion },
         { "too short for a version", QByteArray::fromHex("01"), setupfile::ReadResult::WrongVersion },
         { "unknown type", head + Le32(1) + Le32(2) + Text("Deck Unit 4483") + Le32(0), setupfile::ReadResult::Damaged },
-        { "port 17", head + Le32(1) + Le32(17) + Text(kLogger), setupfile::ReadResult::Damaged },
-        { "port 0", head + Le32(1) + Le32(0) + Text(kLogger), setupfile::ReadResult::Damaged },
         { "huge entry count", head + Le32(0xffffffffu) + Le32(2) + Text(kLogger), setupfile::ReadResult::Damaged },
         { "huge definition count",
             head + Le32(1) + Le32(2) + Text(kDeck) + Text("300") + Text("300") + Text("8") + Text("None")
@@ -155,4 +145,48 @@ TEST(SetupFile, DamagedFilesAreRefusedWhole)
         EXPECT_EQ(Load(c.bytes, &entries), c.result) << c.name;
         EXPECT_TRUE(entries.empty()) << c.name;
     }
+}
+
+// What the host could not set up is still read as written: entries for ports
+// the server does not have (loading drops them with the port-in-use event)
+// and record definitions that AddRecordDefinition refuses. Storing gives the
+// same bytes back (definitions have no set order; these are in the one the
+// device keeps).
+TEST(SetupFile, EntriesAndDefinitionsAreReadAsWritten)
+{
+    const QByteArray deckRecord = Text("300") + Text("300") + Text("8") + Text("None") + Text("None") + Text("2");
+    const QByteArray file = QByteArray::fromHex("01000000") + Le32(4)
+        + Le32(17) + Text(kLogger)
+        + Le32(3) + Text(kDeck) + deckRecord + Le32(4)
+            + Text("-7") + Le32(2) + Text("100") + Le32(4) + Text("2000") + Le32(5) + Text("500") + Le32(0)
+        + Le32(0) + Text(kLogger)
+        + Le32(0xffffffffu) + Text(kDeck) + deckRecord + Le32(1) + Text("abc") + Le32(0x80000000u);
+    std::vector<setupfile::Entry> entries;
+    ASSERT_EQ(Load(file, &entries), setupfile::ReadResult::Ok);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].port, 17u);
+    EXPECT_EQ(entries[1].port, 3u);
+    EXPECT_EQ(entries[2].port, 0u);
+    EXPECT_EQ(entries[3].port, 0xffffffffu);
+    const QMap<QString, int> definitions { { "100", 4 }, { "2000", 5 }, { "-7", 2 }, { "500", 0 } };
+    EXPECT_EQ(entries[1].device->RecordDefinitions(), definitions);
+    EXPECT_EQ(entries[3].device->RecordDefinitions().size(), 1);
+
+    std::vector<std::pair<int, const CComDevice*>> again;
+    for (const setupfile::Entry& e : entries)
+        again.emplace_back(int(e.port), e.device.get());
+    EXPECT_EQ(Store(again).toHex(), file.toHex());
+
+    // A loaded definition outside what the host may add matches nothing it
+    // should not, even at the ends of the number range.
+    CDeckUnitDevice deck;
+    QByteArray extreme = deckRecord + Le32(2) + Text("-2147483648") + Le32(1) + Text("2147483647") + Le32(1);
+    QBuffer in(&extreme);
+    in.open(QIODevice::ReadOnly);
+    Archive ar(&in, Archive::Load);
+    deck.Serialize(ar);
+    ASSERT_TRUE(ar.ok());
+    CRawRecord record;
+    record.AddValue(QStringLiteral("0001"));
+    EXPECT_FALSE(deck.MatchRecordDefinition(record, false));
 }

@@ -1,5 +1,6 @@
 // The export file on disk (whole or not at all, append and overwrite), the
 // overview text, file names and the "ExportDateFormat" setting.
+#include "tests/support/savesweep.h"
 #include "tests/wizards/wizardstores.h"
 #include "wizards/columnwriter/core/exportfile.h"
 #include "wizards/columnwriter/core/overviewtext.h"
@@ -162,3 +163,38 @@ TEST(ExportDateFormatSetting, ReadsOnlyShortValues)
 }
 
 } // namespace
+
+namespace {
+
+// What the export run shows for an outcome.
+QStringList ShownFor(const ExportFileOutcome& out)
+{
+    if (!out.opened)
+        return { QString::fromLatin1(kErrorOpeningFile) };
+    const QString text = ExportResultMessage(out.result);
+    return text.isEmpty() ? QStringList {} : QStringList { text };
+}
+
+} // namespace
+
+// A disk that fills up at any point of an export (the limit on the file
+// size moves across the whole new file): the export reports "Error Writing
+// File !" and the old file stays byte for byte; both modes.
+TEST_F(ExportFile, DiskFullAtAnySizeKeepsTheOldFile)
+{
+    for (int i = 0; i < 6000; ++i)
+        st.addRaw({ i, i * 3 % 1024, 1023, 7 });
+    const QByteArray old = QByteArray("earlier export 0001\t0002\r\n").repeated(40);
+    for (const OpenMode mode : { OpenMode::Overwrite, OpenMode::Append }) {
+        SCOPED_TRACE(mode == OpenMode::Append ? "append" : "overwrite");
+        QByteArray saved;
+        const QStringList problems = savesweep::Sweep(path, old, [&] {
+            const ExportFileOutcome out = ExportToFile(path, mode, st.raw.get(), st.eng.get(), s);
+            return savesweep::Outcome { out.replaced, ShownFor(out) };
+        }, { QStringLiteral("Error Writing File !") }, &saved, QStringList { QString::fromLatin1(kErrorOpeningFile) });
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        EXPECT_GT(saved.size(), 100000);
+        EXPECT_EQ(saved.startsWith(old), mode == OpenMode::Append);
+        EXPECT_TRUE(saved.endsWith("5999\t0589\t1023\t0007\r\n")) << saved.right(40).constData();
+    }
+}

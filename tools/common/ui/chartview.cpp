@@ -2,6 +2,7 @@
 
 #include "chartpropertiesdialog.h"
 #include "interfaces/itlvengdata.h"
+#include "platform/filesave.h"
 #include "toolcontrol.h"
 #include "toolruntime.h"
 
@@ -13,7 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <limits>
 
@@ -137,15 +138,13 @@ bool CChartView::ExportImage(const QString& path, const char* format, int width,
     const QPixmap pixmap = toPixmap(width, height);
     if (pixmap.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const int quality = qstrcmp(format, "JPG") == 0 ? 90 : -1;
-    if (!pixmap.save(&file, format, quality)) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pixmap.save(&buffer, format, quality))
         return false;
-    }
-    return file.commit();
+    return WriteFileWhole(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, nullptr);
 }
 
 void CChartView::SaveImageAs(const char* format)

@@ -1,7 +1,8 @@
 #include "exportfile.h"
 
+#include "platform/filesave.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace marlog::columnwriter {
 
@@ -9,32 +10,31 @@ ExportFileOutcome ExportToFile(const QString& path, OpenMode mode, IKVBRawdata* 
                                const ExportSettings& settings, const ExportHooks& hooks)
 {
     ExportFileOutcome outcome;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return outcome;
-    if (mode == OpenMode::Append && QFile::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return outcome;
-        char chunk[1 << 16];
-        for (;;) {
-            const qint64 n = old.read(chunk, sizeof chunk);
-            if (n < 0)
-                return outcome;
-            if (n == 0)
-                break;
-            if (file.write(chunk, n) != n)
-                return outcome;
+    bool exported = false;
+    const bool written = WriteFileWhole(path, [&](QIODevice& file) {
+        if (mode == OpenMode::Append && QFile::exists(path)) {
+            QFile old(path);
+            if (!old.open(QIODevice::ReadOnly))
+                return false;
+            char chunk[1 << 16];
+            for (;;) {
+                const qint64 n = old.read(chunk, sizeof chunk);
+                if (n < 0)
+                    return false;
+                if (n == 0)
+                    break;
+                if (file.write(chunk, n) != n)
+                    return false;
+            }
         }
-    }
-    outcome.opened = true;
-    outcome.result = WriteAsciiExport(rawdata, engdata, settings, &file, hooks);
-    if (outcome.result != ExportResult::Written) {
-        file.cancelWriting();
-        return outcome;
-    }
-    outcome.replaced = file.commit();
-    if (!outcome.replaced)
+        outcome.opened = true;
+        outcome.result = WriteAsciiExport(rawdata, engdata, settings, &file, hooks);
+        exported = outcome.result == ExportResult::Written;
+        return exported;
+    }, nullptr);
+    outcome.replaced = written;
+    // The rows were all written but the file could not be completed.
+    if (exported && !written)
         outcome.result = ExportResult::WriteFailed;
     return outcome;
 }

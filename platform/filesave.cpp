@@ -1,0 +1,186 @@
+#include "filesave.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemError(const char* step, int code)
+{
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(step), QString::fromLocal8Bit(std::strerror(code)));
+}
+
+// A write-only device over a file descriptor. Bytes are gathered in a
+// buffer of its own and written in large pieces; the first failed write
+// fails every later write and is kept for the caller.
+class CheckedFileDevice : public QIODevice {
+public:
+    explicit CheckedFileDevice(int fd) : m_fd(fd) { m_buffer.reserve(kBufferSize); }
+
+    bool isSequential() const override { return true; }
+
+    // Writes what is still buffered; false when this or an earlier write
+    // failed.
+    bool flushBuffer()
+    {
+        if (m_failedCode != 0)
+            return false;
+        const char* at = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, at, size_t(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+                return false;
+            }
+            if (n == 0) {
+                fail(EIO);
+                return false;
+            }
+            at += n;
+            left -= n;
+        }
+        m_buffer.clear();
+        return true;
+    }
+
+    int failedCode() const { return m_failedCode; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failedCode != 0)
+            return -1;
+        m_buffer.append(data, qsizetype(size));
+        if (m_buffer.size() >= kBufferSize && !flushBuffer())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBufferSize = 64 * 1024;
+
+    void fail(int code)
+    {
+        m_failedCode = code;
+        setErrorString(SystemError("Write error", code));
+    }
+
+    int m_fd;
+    QByteArray m_buffer;
+    int m_failedCode = 0;
+};
+
+// The file a save replaces: a symbolic link is followed, so the link stays.
+QString SaveTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return path;
+}
+
+// Opens a new file beside the target, named after it.
+int CreateTemporary(const QString& target, QByteArray* name, int* code)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = QStringLiteral("%1.%2~").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                         QLatin1Char('0'));
+        *name = QFile::encodeName(candidate);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            *code = errno;
+            return -1;
+        }
+    }
+    *code = EEXIST;
+    return -1;
+}
+
+void SyncFolderOf(const QByteArray& file)
+{
+    const qsizetype cut = file.lastIndexOf('/');
+    const QByteArray folder = cut < 0 ? QByteArray(".") : cut == 0 ? QByteArray("/") : file.left(cut);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+{
+    auto report = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString target = SaveTarget(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray tempName;
+    int code = 0;
+    const int fd = CreateTemporary(target, &tempName, &code);
+    if (fd < 0)
+        return report(SystemError("Cannot create the file", code));
+
+    auto discard = [&](const QString& why) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return report(why);
+    };
+
+    // A replaced file keeps its permissions.
+    struct stat old {};
+    if (::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+
+    bool written = false;
+    int failedCode = 0;
+    {
+        CheckedFileDevice device(fd);
+        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        written = writer(device);
+        if (written && !device.flushBuffer())
+            written = false;
+        failedCode = device.failedCode();
+        device.close();
+    }
+    if (failedCode != 0)
+        return discard(SystemError("Write error", failedCode));
+    if (!written)
+        return discard(QStringLiteral("Nothing was written"));
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return discard(SystemError("Cannot write the file to disk", errno));
+    }
+    if (::close(fd) != 0) {
+        const int closeCode = errno;
+        ::unlink(tempName.constData());
+        return report(SystemError("Cannot write the file to disk", closeCode));
+    }
+    if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const int renameCode = errno;
+        ::unlink(tempName.constData());
+        return report(SystemError("Cannot replace the file", renameCode));
+    }
+    SyncFolderOf(targetName);
+    return true;
+}

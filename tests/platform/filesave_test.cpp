@@ -1,0 +1,98 @@
+// Saving a file whole or not at all: writes cut short at any size by a
+// file-size limit, a read-only folder, a refusing writer, permissions and
+// symbolic links.
+#include "platform/archive.h"
+#include "platform/filesave.h"
+#include "tests/support/savesweep.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Archive-style writing: many small writes, as the record document does.
+bool WriteNumbers(Archive& ar, int count, int seed)
+{
+    for (int i = 0; i < count; ++i)
+        ar.writeInt32(i * 7 + seed);
+    return true;
+}
+
+TEST(FileSave, CutShortAtAnySizeKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.kvb"));
+    // The old file is short, the new one spans several write buffers.
+    const QByteArray old = QByteArray("old file contents\n").repeated(160);
+    QByteArray saved;
+    const QStringList problems = savesweep::Sweep(path, old, [&path] {
+        QString error;
+        const bool ok = WriteFileAtomically(path, [](Archive& ar) { return WriteNumbers(ar, 21778, 3); }, &error);
+        return savesweep::Outcome { ok, {} };
+    }, {}, &saved);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(saved.size(), 21778 * 4);
+}
+
+TEST(FileSave, FailuresSayWhyAndLeaveNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.css"));
+    ASSERT_TRUE(savesweep::WriteFile(path, "old"));
+    struct Case {
+        const char* name;
+        std::function<bool(QIODevice&)> writer;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "writer refuses", [](QIODevice& d) { d.write("partial"); return false; }, "Nothing was written" },
+        { "writer refuses at once", [](QIODevice&) { return false; }, "Nothing was written" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(WriteFileWhole(path, c.writer, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(savesweep::ReadFile(path), QByteArray("old"));
+        EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList { "a.css" });
+    }
+    // The archive's own failure text is kept.
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(path, [](Archive& ar) { ar.fail("bad record"); return true; }, &error));
+    EXPECT_EQ(error, QStringLiteral("bad record"));
+    // A folder that does not exist.
+    EXPECT_FALSE(WriteFileWhole(dir.filePath("none/x.css"), [](QIODevice& d) { return d.write("x") == 1; }, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create the file"))) << error.toStdString();
+}
+
+TEST(FileSave, KeepsPermissionsAndSymbolicLinks)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.sti"));
+    ASSERT_TRUE(savesweep::WriteFile(target, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = dir.filePath(QStringLiteral("link.sti"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    ASSERT_TRUE(WriteFileWhole(link, [](QIODevice& d) { return d.write("new") == 3; }, nullptr));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(savesweep::ReadFile(target), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A new file gets the usual mode (what the process's mask leaves of 0666).
+    const mode_t mask = ::umask(022);
+    const QString fresh = dir.filePath(QStringLiteral("fresh.sti"));
+    ASSERT_TRUE(WriteFileWhole(fresh, [](QIODevice& d) { return d.write("x") == 1; }, nullptr));
+    ::umask(mask);
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+} // namespace
