@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace marlog::formula::editor {
 
@@ -321,9 +322,33 @@ void CFunctionEditorDlg::resizeEvent(QResizeEvent* event)
     layoutPanes();
 }
 
+void CFunctionEditorDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layoutPanes();
+}
+
+void CFunctionEditorDlg::moveEvent(QMoveEvent* event)
+{
+    // The window manager gives the frame once the window is placed.
+    QDialog::moveEvent(event);
+    if (OuterSize() != m_laidOutFor)
+        layoutPanes();
+}
+
+QSize CFunctionEditorDlg::OuterSize() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return size().grownBy(frame);
+}
+
 void CFunctionEditorDlg::layoutPanes()
 {
-    const EditorLayout layout = ComputeEditorLayout(width(), height());
+    // The pane rules count the window's outer size, frame and title bar
+    // included; taken from the inner size they would leave a strip as high
+    // as the title bar above the status bar.
+    const QSize outer = OuterSize();
+    const EditorLayout layout = ComputeEditorLayout(outer.width(), outer.height());
     if (m_libraryTab)
         m_libraryTab->setGeometry(layout.library);
     if (m_implementationTab)
@@ -333,6 +358,7 @@ void CFunctionEditorDlg::layoutPanes()
     m_helpPicture->setGeometry(layout.helpPicture);
     m_help->setGeometry(layout.helpText);
     m_statusBar->setGeometry(0, height() - 20, width(), 20);
+    m_laidOutFor = outer;
 }
 
 void CFunctionEditorDlg::FillVariables()

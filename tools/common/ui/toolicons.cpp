@@ -1,6 +1,6 @@
 #include "toolicons.h"
 
-#include "toolcommands.h"
+#include "platform/ui/pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,22 +32,6 @@ QIcon drawn(F draw)
     return icon;
 }
 
-void page(QPainter& p)
-{
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(3.5, 1.5, 9, 13));
-}
-
-void disk(QPainter& p, const QColor& label)
-{
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColor(40, 60, 140));
-    p.drawRect(QRectF(1.5, 1.5, 13, 13));
-    p.setBrush(label);
-    p.drawRect(QRectF(4.5, 1.5, 7, 5));
-}
-
 void axes(QPainter& p)
 {
     p.setPen(QPen(Qt::black, 1));
@@ -57,76 +41,11 @@ void axes(QPainter& p)
 
 } // namespace
 
-QIcon ToolCommandIcon(int id)
+QIcon ToolCommandIcon(int id, const char* toolScope)
 {
-    switch (id) {
-    case ID_CHART_SAVE_JPEG:
-        return drawn([](QPainter& p) { disk(p, QColor(250, 200, 60)); });
-    case ID_CHART_SAVE_BITMAP:
-        return drawn([](QPainter& p) { disk(p, Qt::white); });
-    case ID_EDIT_COPY:
-        return drawn([](QPainter& p) {
-            page(p);
-            p.translate(-2, 2);
-            page(p);
-        });
-    case ID_FILE_PAGE_SETUP:
-        return drawn([](QPainter& p) {
-            page(p);
-            p.setPen(QPen(Qt::blue, 1));
-            p.drawRect(QRectF(5.5, 3.5, 5, 9));
-        });
-    case ID_FILE_PRINT_PREVIEW:
-        return drawn([](QPainter& p) {
-            page(p);
-            p.setPen(QPen(Qt::black, 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QPointF(8, 7), 3, 3);
-            p.drawLine(QPointF(10, 9), QPointF(13, 13));
-        });
-    case ID_FILE_PRINT:
-        return drawn([](QPainter& p) {
-            p.setPen(QPen(Qt::black, 1));
-            p.setBrush(Qt::lightGray);
-            p.drawRect(QRectF(1.5, 6.5, 13, 6));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(4.5, 1.5, 7, 5));
-            p.drawRect(QRectF(4.5, 10.5, 7, 4));
-        });
-    case ID_CHART_ZOOM_OUT:
-        return drawn([](QPainter& p) {
-            p.setPen(QPen(Qt::black, 1.5));
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(6.5, 6.5), 5, 5);
-            p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
-            p.drawLine(QPointF(10, 10), QPointF(15, 15));
-        });
-    case ID_CHART_EDITOR:
-        return drawn([](QPainter& p) {
-            axes(p);
-            p.setPen(QPen(Qt::darkGreen, 2));
-            p.drawLine(QPointF(5, 12), QPointF(14, 3));
-        });
-    case ID_CHART_WIZARD:
-        return drawn([](QPainter& p) {
-            axes(p);
-            p.setPen(QPen(Qt::darkMagenta, 1.5));
-            p.drawLine(QPointF(9, 2), QPointF(9, 10));
-            p.drawLine(QPointF(5, 6), QPointF(13, 6));
-        });
-    default:
-        break;
-    }
-    // Tool commands: a numbered square.
-    return drawn([id](QPainter& p) {
-        p.setPen(QPen(Qt::darkBlue, 1));
-        p.setBrush(QColor(220, 230, 250));
-        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
-        QFont f = p.font();
-        f.setPixelSize(8);
-        p.setFont(f);
-        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QString::number(id % 100));
-    });
+    if (toolScope && marlog::ui::FindPicture(toolScope, id))
+        return marlog::ui::PictureIcon(toolScope, id);
+    return marlog::ui::PictureIcon(marlog::ui::kToolsScope, id);
 }
 
 QIcon ToolIcon(ToolGlyph glyph, const QColor& colour)

@@ -2,6 +2,8 @@
 
 #include "statisticsgraphview.h"
 #include "summaryplotids.h"
+
+#include "platform/ui/picturetable.h"
 #include "summarysetupdialog.h"
 
 #include "interfaces/itlvengdata.h"
@@ -23,7 +25,7 @@ std::function<int(CSummarySetupDialog&)>& setupRunner()
 
 CTLVStatisricsCtrl::CTLVStatisricsCtrl(QWidget* parent)
     : CToolControl(ToolNames { QStringLiteral("Tolvane Statistics Graph COM"), QStringLiteral("Statistics Graph Frame"),
-                               QStringLiteral("Statistics Graph View") },
+                               QStringLiteral("Statistics Graph View"), marlog::ui::kSummaryToolScope },
           parent)
 {
     m_view = new CStatisticsGraphView(this);
