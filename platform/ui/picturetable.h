@@ -32,6 +32,19 @@ inline constexpr const char* kSerialScope = "serial";
 inline constexpr const char* kFormulaScope = "formula";
 // The station configuration dialog and its pages.
 inline constexpr const char* kStationScope = "station";
+// The main program: the start menu and the raw data view's toolbar 104.
+inline constexpr const char* kAppScope = "app";
+// The wizards' pictures and icon, and the wizard host's own picture.
+inline constexpr const char* kWizardsScope = "wizards";
+// Each tool library's own icon (its Control Center entry and tab).
+inline constexpr const char* kUnitsPlotScope = "tools/UnitsPlot";
+inline constexpr const char* kCountsPlotScope = "tools/CountsPlot";
+inline constexpr const char* kPairPlotScope = "tools/PairPlot";
+inline constexpr const char* kUnitsTableScope = "tools/UnitsTable";
+inline constexpr const char* kFeatherPlotScope = "tools/FeatherPlot";
+inline constexpr const char* kVelocityCloudScope = "tools/VelocityCloud";
+inline constexpr const char* kQuiverChartScope = "tools/QuiverChart";
+inline constexpr const char* kSpectrumPlotScope = "tools/SpectrumPlot";
 
 inline constexpr PictureEntry kPictureTable[] = {
     // Tool toolbars.
@@ -54,6 +67,17 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kToolsScope, 32770, "tool-copy-values", 16, 16, 0},
     {kToolsScope, 32771, "tool-recalculate-values", 16, 16, 0},
     {kSummaryToolScope, 38011, "tool-cells-narrower", 16, 16, 0},
+    // The tools' own icons (16 pixels; the 200% copy serves as the 32-pixel
+    // Control Center icon).
+    {kUnitsPlotScope, 204, "tool-icon-unitsplot", 16, 16, 0},
+    {kCountsPlotScope, 202, "tool-icon-countsplot", 16, 16, 0},
+    {kPairPlotScope, 201, "tool-icon-pairplot", 16, 16, 0},
+    {kUnitsTableScope, 202, "tool-icon-unitstable", 16, 16, 0},
+    {kFeatherPlotScope, 203, "tool-icon-featherplot", 16, 16, 0},
+    {kVelocityCloudScope, 203, "tool-icon-velocitycloud", 16, 16, 0},
+    {kQuiverChartScope, 203, "tool-icon-quiverchart", 16, 16, 0},
+    {kSpectrumPlotScope, 202, "tool-icon-spectrumplot", 16, 16, 0},
+    {kSummaryToolScope, 202, "tool-icon-summaryplot", 16, 16, 0},
     // Hover buttons and pages of the tool dialogs.
     {kToolsScope, 200, "tool-clear-list", 16, 16, 0},
     {kToolsScope, 201, "tool-clear-list-hot", 16, 16, 0},
@@ -91,6 +115,28 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kFormulaScope, 206, "library-trigonometry", 16, 16, 0},
     {kFormulaScope, 207, "library-hyperbolic", 16, 16, 0},
     {kFormulaScope, 225, "editor-question", 32, 32, 0},
+    // Start menu: picture 148, the entries' images of strip 153.
+    {kAppScope, 148, "start-picture", 250, 200, 0},
+    {kAppScope, 153, "start-entries", 16, 16, 3},
+    // Raw data view toolbar.
+    {kAppScope, 57643, "view-undo", 16, 16, 0},
+    {kAppScope, 32794, "view-copy", 16, 16, 0},
+    {kAppScope, 32809, "view-rebuild", 16, 16, 0},
+    {kAppScope, 32818, "view-appearance", 16, 16, 0},
+    {kAppScope, 57606, "tool-page-setup", 16, 16, 0},
+    {kAppScope, 57609, "tool-print-preview", 16, 16, 0},
+    {kAppScope, 57607, "tool-print", 16, 16, 0},
+    {kAppScope, 32774, "view-incoming", 16, 16, 0},
+    {kAppScope, 32773, "view-download-start", 16, 16, 0},
+    {kAppScope, 32785, "view-resume", 16, 16, 0},
+    {kAppScope, 32786, "view-pause", 16, 16, 0},
+    {kAppScope, 32787, "view-reset", 16, 16, 0},
+    {kAppScope, 32789, "view-deployment", 16, 16, 0},
+    // Wizards: the export's and the import's pictures (the import's also
+    // stands in the wizard host when its owner gives none), the icon.
+    {kWizardsScope, 206, "wizard-export", 110, 250, 0},
+    {kWizardsScope, 205, "wizard-import", 124, 255, 0},
+    {kWizardsScope, 203, "wizard-icon", 16, 16, 0},
     // Station configuration.
     {kStationScope, 127, "station-group", 32, 32, 0},
     {kStationScope, 217, "station-animation", 32, 32, 12},

@@ -434,6 +434,233 @@ std::map<std::string, Draw> Drawers()
         Page(p, QRectF(2.5, 1.5, 10, 13));
         Lines(p, 4.5, 10, 6, 4, 2);
     };
+    // The tools' own icons: a small chart in the tool's colour.
+    enum class Glyph { Lines, Bars, Scatter, Sticks, List, Spiral };
+    const auto toolIcon = [](Glyph glyph, QColor colour) {
+        return [glyph, colour](QPainter& p, int) {
+            p.setPen(Ink());
+            p.setBrush(kPaper);
+            p.drawRect(QRectF(0.5, 0.5, 15, 15));
+            Axes(p);
+            p.setPen(Ink(1.5, colour));
+            p.setBrush(colour);
+            switch (glyph) {
+            case Glyph::Lines: {
+                QPainterPath path(QPointF(4, 11));
+                path.lineTo(6.5, 6);
+                path.lineTo(9, 9);
+                path.lineTo(13.5, 3.5);
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(path);
+                break;
+            }
+            case Glyph::Bars:
+                p.setPen(Ink(1, colour.darker(130)));
+                for (int i = 0; i < 4; ++i)
+                    p.drawRect(QRectF(4 + i * 2.7, 11.5 - i * 2.3, 1.8, 1.5 + i * 2.3));
+                break;
+            case Glyph::Scatter:
+                for (QPointF pt : {QPointF(5, 9), QPointF(8, 5), QPointF(11, 8), QPointF(13, 4), QPointF(7, 11)})
+                    p.drawEllipse(pt, 0.9, 0.9);
+                break;
+            case Glyph::Sticks:
+                p.setPen(Ink(1, colour));
+                p.drawLine(QPointF(3.5, 8), QPointF(14.5, 8));
+                for (int i = 0; i < 4; ++i)
+                    p.drawLine(QPointF(4.5 + i * 3, 8), QPointF(5.5 + i * 3 + (i % 2), 3 + i * 1.5));
+                break;
+            case Glyph::List:
+                p.setPen(Ink(1, colour));
+                for (int i = 0; i < 4; ++i)
+                    p.drawLine(QPointF(4.5, 3.5 + i * 2.5), QPointF(13.5, 3.5 + i * 2.5));
+                break;
+            case Glyph::Spiral: {
+                QPainterPath path(QPointF(5, 11));
+                path.cubicTo(QPointF(6, 4), QPointF(12, 4), QPointF(12, 8));
+                path.cubicTo(QPointF(12, 11), QPointF(8, 11), QPointF(9, 7));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(path);
+                break;
+            }
+            }
+        };
+    };
+    d["tool-icon-unitsplot"] = toolIcon(Glyph::Lines, QColor(0, 0, 200));
+    d["tool-icon-countsplot"] = toolIcon(Glyph::Lines, QColor(160, 0, 0));
+    d["tool-icon-pairplot"] = toolIcon(Glyph::Scatter, QColor(0, 120, 0));
+    d["tool-icon-unitstable"] = toolIcon(Glyph::List, QColor(0, 0, 128));
+    d["tool-icon-featherplot"] = toolIcon(Glyph::Sticks, QColor(0, 140, 140));
+    d["tool-icon-velocitycloud"] = toolIcon(Glyph::Scatter, QColor(0, 110, 190));
+    d["tool-icon-quiverchart"] = toolIcon(Glyph::Spiral, QColor(160, 0, 120));
+    d["tool-icon-spectrumplot"] = toolIcon(Glyph::Lines, QColor(160, 0, 160));
+    d["tool-icon-summaryplot"] = toolIcon(Glyph::Bars, QColor(0, 128, 0));
+    // Wizards: sea, a mooring line and a current meter; the water in the
+    // wizard's colour.
+    const auto wizardPicture = [](QColor accent) {
+        return [accent](QPainter& p, int) {
+            const qreal w = p.device()->width() / p.transform().m11();
+            const qreal h = p.device()->height() / p.transform().m22();
+            p.fillRect(QRectF(0, 0, w, h), Qt::white);
+            const qreal sea = h * 0.3;
+            QLinearGradient sky(0, 0, 0, sea);
+            sky.setColorAt(0, QColor(225, 240, 250));
+            sky.setColorAt(1, Qt::white);
+            p.fillRect(QRectF(0, 0, w, sea), sky);
+            QLinearGradient water(0, sea, 0, h);
+            water.setColorAt(0, accent.lighter(170));
+            water.setColorAt(1, accent.darker(160));
+            QPainterPath waves;
+            waves.moveTo(0, sea);
+            for (qreal x = 0; x < w; x += w / 4)
+                waves.quadTo(x + w / 8, sea - 6, x + w / 4, sea);
+            waves.lineTo(w, h);
+            waves.lineTo(0, h);
+            waves.closeSubpath();
+            p.fillPath(waves, water);
+            p.setPen(Ink(1.5, QColor(60, 60, 60)));
+            p.drawLine(QPointF(w / 2, sea - 10), QPointF(w / 2, h - 8));
+            p.setBrush(QColor(250, 200, 40));
+            p.drawEllipse(QPointF(w / 2, sea - 12), 6, 6);
+            p.setBrush(QColor(230, 230, 235));
+            p.drawRoundedRect(QRectF(w / 2 - 7, h * 0.55, 14, h * 0.18), 4, 4);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(90, 70, 50));
+            p.drawRect(QRectF(w / 2 - 10, h - 10, 20, 8));
+        };
+    };
+    d["wizard-export"] = wizardPicture(QColor(0, 70, 140));
+    d["wizard-import"] = wizardPicture(QColor(40, 110, 70));
+    d["wizard-icon"] = [](QPainter& p, int) {
+        const QColor accent(0, 96, 128);
+        p.setPen(Ink(1, accent.darker(150)));
+        p.setBrush(accent);
+        p.drawRoundedRect(QRectF(1.5, 5.5, 13, 9.5), 1.5, 1.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (int row = 0; row < 3; ++row)
+            p.drawRect(QRectF(3, 7 + row * 2.5, 10, 1.2));
+        p.setPen(Ink(1, QColor(170, 120, 0)));
+        p.setBrush(QColor(250, 200, 40));
+        p.drawEllipse(QPointF(12.5, 3.2), 2.5, 2.5);
+    };
+    // The start menu.
+    d["start-picture"] = [](QPainter& p, int) {
+        QLinearGradient sky(0, 0, 0, 120);
+        sky.setColorAt(0, QColor(200, 225, 245));
+        sky.setColorAt(1, Qt::white);
+        p.fillRect(QRectF(0, 0, 250, 120), sky);
+        QLinearGradient sea(0, 120, 0, 200);
+        sea.setColorAt(0, QColor(0, 90, 160));
+        sea.setColorAt(1, QColor(0, 40, 90));
+        p.fillRect(QRectF(0, 120, 250, 80), sea);
+        p.setPen(Ink(1, QColor(150, 190, 230)));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(20 + i * 55, 135 + i * 14), QPointF(60 + i * 55, 135 + i * 14));
+        p.setPen(Ink(2, QColor(64, 64, 64)));
+        p.drawLine(QPointF(125, 70), QPointF(125, 110));
+        p.setPen(Ink());
+        p.setBrush(QColor(255, 128, 0));
+        p.drawEllipse(QPointF(125, 118), 18, 14);
+        p.setBrush(QColor(250, 220, 60));
+        p.drawEllipse(QPointF(125, 66), 5, 5);
+    };
+    d["start-entries"] = [](QPainter& p, int frame) {
+        switch (frame) {
+        case 0: // how to start: a signpost
+            p.setPen(Ink(1.5, QColor(90, 60, 20)));
+            p.drawLine(QPointF(5, 3), QPointF(5, 15));
+            p.setPen(Ink());
+            p.setBrush(QColor(0, 150, 0));
+            p.drawPolygon(QPolygonF {QPointF(5, 2.5), QPointF(12.5, 2.5), QPointF(15, 5), QPointF(12.5, 7.5), QPointF(5, 7.5)});
+            break;
+        case 1: // the program's help: a book
+            p.setPen(Ink());
+            p.setBrush(QColor(0, 0, 160));
+            p.drawRect(QRectF(3.5, 1.5, 10, 13));
+            p.setBrush(kPaper);
+            p.drawRect(QRectF(11.5, 2.5, 2, 11));
+            p.setPen(Ink(1, QColor(250, 220, 60)));
+            p.drawLine(QPointF(5.5, 5), QPointF(9.5, 5));
+            break;
+        default: // support: a life ring
+            p.setPen(Ink(1, QColor(120, 0, 0)));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(200, 0, 0), 3.5));
+            p.drawEllipse(QPointF(8, 8), 5, 5);
+            p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::FlatCap));
+            for (int a : {45, 135, 225, 315})
+                p.drawArc(QRectF(3, 3, 10, 10), a * 16 - 200, 400);
+            break;
+        }
+    };
+    // The raw data view's toolbar.
+    d["view-undo"] = [](QPainter& p, int) { Undo(p, kNavy); };
+    d["view-copy"] = [](QPainter& p, int) { Copies(p, kBlue); };
+    d["view-rebuild"] = [](QPainter& p, int) {
+        Lines(p, 2, 9, 3, 4, 3);
+        p.setPen(Ink(1.6, kGreen));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(7.5, 6.5, 7, 7), 90 * 16, 270 * 16);
+        p.setBrush(kGreen);
+        p.setPen(Ink(1, kGreen));
+        p.drawPolygon(QPolygonF {QPointF(10, 4.5), QPointF(13, 6.5), QPointF(10, 8.5)});
+    };
+    d["view-appearance"] = [](QPainter& p, int) {
+        p.setPen(Ink());
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(1.5, 2.5, 13, 3));
+        p.drawLine(QPointF(6.5, 2.5), QPointF(6.5, 13.5));
+        p.setPen(Ink(1, QColor(200, 0, 0)));
+        p.drawLine(QPointF(8.5, 8), QPointF(13, 8));
+        p.setPen(Ink(1, kBlue));
+        p.drawLine(QPointF(8.5, 11), QPointF(13, 11));
+    };
+    d["view-incoming"] = [](QPainter& p, int) {
+        p.setPen(Ink());
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 1.5, 9, 13));
+        Lines(p, 3, 9, 4, 4, 2.5);
+        Arrow(p, QPointF(15, 8), QPointF(8, 8), kGreen);
+    };
+    d["view-download-start"] = [](QPainter& p, int) {
+        p.setPen(Ink());
+        p.setBrush(QColor(240, 220, 80));
+        p.drawRect(QRectF(4.5, 1.5, 7, 6));
+        Arrow(p, QPointF(8, 6), QPointF(8, 13), kNavy, 2);
+        p.setPen(Ink(1.5));
+        p.drawLine(QPointF(2, 14.5), QPointF(14, 14.5));
+    };
+    d["view-resume"] = [](QPainter& p, int) {
+        p.setPen(Ink(1, QColor(0, 90, 0)));
+        p.setBrush(QColor(0, 170, 0));
+        p.drawPolygon(QPolygonF {QPointF(4.5, 2.5), QPointF(13.5, 8), QPointF(4.5, 13.5)});
+    };
+    d["view-pause"] = [](QPainter& p, int) {
+        p.setPen(Ink(1, QColor(120, 90, 0)));
+        p.setBrush(QColor(230, 170, 0));
+        p.drawRect(QRectF(3.5, 2.5, 3.5, 11));
+        p.drawRect(QRectF(9.5, 2.5, 3.5, 11));
+    };
+    d["view-reset"] = [](QPainter& p, int) {
+        p.setPen(Ink(1, QColor(120, 0, 0)));
+        p.setBrush(QColor(200, 0, 0));
+        p.drawRect(QRectF(3.5, 3.5, 9, 9));
+    };
+    d["view-deployment"] = [](QPainter& p, int) {
+        // A buoy and its mooring: where and when the instrument was put out.
+        p.setPen(Ink(1, QColor(40, 90, 160)));
+        p.drawLine(QPointF(0.5, 6.5), QPointF(15.5, 6.5));
+        p.setPen(Ink());
+        p.setBrush(QColor(240, 120, 30));
+        p.drawEllipse(QPointF(8, 5), 3.5, 2.8);
+        p.setPen(Ink(1, QColor(90, 90, 90)));
+        p.drawLine(QPointF(8, 8), QPointF(8, 15));
+        p.setPen(Ink());
+        p.setBrush(QColor(240, 210, 60));
+        p.drawRoundedRect(QRectF(6.5, 9.5, 3, 4), 1, 1);
+    };
     // Devices.
     for (int id : {100, 101, 106, 107, 113, 114, 226, 228}) {
         const PictureEntry* entry = nullptr;

@@ -45,7 +45,7 @@ CTLVStatisricsCtrl::~CTLVStatisricsCtrl() = default;
 ToolInfo CTLVStatisricsCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Statistics Graph"), QStringLiteral("Statistics"),
-        ToolIcon(ToolGlyph::Bars, QColor(0, 128, 0)), IDR_SUMMARYPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kSummaryToolScope, 202), IDR_SUMMARYPLOT_TOOLBAR };
 }
 
 QList<int> CTLVStatisricsCtrl::ToolBarLayout()
