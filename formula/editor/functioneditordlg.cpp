@@ -119,6 +119,7 @@ CFunctionEditorDlg::CFunctionEditorDlg()
     m_variables = new CVariablesBox(this);
     m_variables->setObjectName(QStringLiteral("variablesBox"));
     m_variables->setGeometry(dlu(360, 7, 93, 14));
+    placeButtonRow();
     QFont boxFont(QStringLiteral("Courier New"));
     boxFont.setStyleHint(QFont::TypeWriter);
     boxFont.setPointSize(12);
@@ -218,6 +219,24 @@ void CFunctionEditorDlg::destroyPanes()
         delete tab;
 }
 
+void CFunctionEditorDlg::placeButtonRow()
+{
+    // The template's places, moved right only where a caption with its
+    // picture needs more room than the template gave (fonts here are wider
+    // than the ones it was drawn for), so that no caption is cut.
+    int right = 0;
+    for (CBitmapPushButton* button : m_buttons) {
+        QRect r = button->geometry();
+        r.moveLeft(qMax(r.left(), right + 4));
+        r.setWidth(qMax(r.width(), button->sizeHint().width()));
+        button->setGeometry(r);
+        right = r.right() + 1;
+    }
+    QRect box = m_variables->geometry();
+    box.moveLeft(qMax(box.left(), right + 8));
+    m_variables->setGeometry(box);
+}
+
 void CFunctionEditorDlg::startDialog()
 {
     if (m_fullScreen == 1) {
@@ -230,6 +249,7 @@ void CFunctionEditorDlg::startDialog()
     ResetVariables();
     for (int i = 0; i < 7; ++i)
         m_buttons[std::size_t(i)]->SetBitmaps(kButtons[i].normal, kButtons[i].hot);
+    placeButtonRow();
     setHelp(kHelpStartText);
 }
 

@@ -97,6 +97,7 @@ private:
     void destroyPanes();
     void startDialog();
     void layoutPanes();
+    void placeButtonRow();
     void setHelp(const QString& text);
     void editCommand(int id);
 

@@ -34,6 +34,8 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -153,6 +156,29 @@ struct Walk {
             for (int i = 0; i < list->count(); ++i)
                 if (!list->item(i)->icon().isNull())
                     CheckIcon(list->item(i)->icon(), where + QStringLiteral(" item \"%1\"").arg(list->item(i)->text()));
+        // Captions of buttons and texts: never narrower than they need.
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            // The text and picture themselves (a style's minimum button
+            // width is no need); owner-drawn buttons measure themselves.
+            // Toolbar buttons show their captions as tips.
+            if (qobject_cast<QToolButton*>(button))
+                continue;
+            // A caption in two parts (tab between) is drawn as two texts.
+            int needed = 8 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+            for (const QString& part : button->text().split(QLatin1Char('\t')))
+                needed += button->fontMetrics().horizontalAdvance(QString(part).remove(QLatin1Char('&')));
+            if (QByteArray(button->metaObject()->className()).endsWith("BitmapPushButton"))
+                needed = button->sizeHint().width();
+            if (needed > button->width())
+                problems << QStringLiteral("caption cut: %1 button \"%2\" needs %3, has %4")
+                                .arg(where, button->text()).arg(needed).arg(button->width());
+        }
+        for (QLabel* label : root->findChildren<QLabel*>())
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
+                && label->minimumSizeHint().width() > label->width())
+                problems << QStringLiteral("caption cut: %1 text \"%2\"").arg(where, label->text());
         for (QLabel* label : root->findChildren<QLabel*>()) {
             const QPixmap pixmap = label->pixmap();
             if (!pixmap.isNull() && label->isVisible() && !IsRealPicture(pixmap.toImage()))
@@ -218,21 +244,29 @@ private:
 
 QString PageName(int i) { return QStringLiteral("page%1").arg(i + 1); }
 
-// Clicks through a wizard: a screenshot of every page, Next until it is
-// disabled or gone, then the dialog closes.
+// Clicks through a wizard: a screenshot of every page, empty fields filled
+// with a scratch folder, Next until it is disabled, gone or stays on its
+// page; the dialog is then closed without finishing.
 void WalkWizard(Walk& walk, QDialog* wizard, const QString& name, int pages)
 {
+    static QTemporaryDir scratch;
     for (int page = 0; page < pages && wizard->isVisible(); ++page) {
         walk.Shoot(wizard, name + QLatin1Char('-') + PageName(page));
         walk.CheckWidgets(wizard, name + QLatin1Char(' ') + PageName(page));
+        for (QLineEdit* edit : wizard->findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
+                edit->setText(scratch.path());
         QAbstractButton* next = nullptr;
         for (QAbstractButton* b : wizard->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Next")))
                 next = b;
         if (!next || !next->isEnabled())
             break;
+        const QImage before = wizard->grab().toImage();
         next->click();
         QCoreApplication::processEvents();
+        if (wizard->isVisible() && wizard->grab().toImage() == before)
+            break;
     }
 }
 
