@@ -101,6 +101,17 @@ void Arrow(QPainter& p, QPointF from, QPointF to, QColor colour, qreal width = 1
     p.drawPolygon(head);
 }
 
+// A green turning arrow: an arc with its head.
+void TurnArrow(QPainter& p, const QRectF& circle, int startDegrees, int spanDegrees, const QPolygonF& head)
+{
+    p.setPen(Ink(1.7, kGreen));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(circle, startDegrees * 16, spanDegrees * 16);
+    p.setBrush(kGreen);
+    p.setPen(Ink(1, kGreen));
+    p.drawPolygon(head);
+}
+
 void Printer(QPainter& p)
 {
     p.setPen(Ink());
@@ -369,12 +380,7 @@ std::map<std::string, Draw> Drawers()
         p.drawRect(QRectF(9.5, 8, 1.5, 3));
     };
     d["tool-refresh"] = [](QPainter& p, int) {
-        p.setPen(Ink(1.8, kGreen));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(2.5, 2.5, 11, 11), 100 * 16, 250 * 16);
-        p.setBrush(kGreen);
-        p.setPen(Ink(1, kGreen));
-        p.drawPolygon(QPolygonF { QPointF(7, 0.5), QPointF(11, 3), QPointF(7, 5.5) });
+        TurnArrow(p, QRectF(2.5, 2.5, 11, 11), 100, 250, QPolygonF {QPointF(7, 0.5), QPointF(11, 3), QPointF(7, 5.5)});
     };
     d["tool-recalculate"] = [](QPainter& p, int) {
         // A calculator.
@@ -598,12 +604,7 @@ std::map<std::string, Draw> Drawers()
     d["view-copy"] = [](QPainter& p, int) { Copies(p, kBlue); };
     d["view-rebuild"] = [](QPainter& p, int) {
         Lines(p, 2, 9, 3, 4, 3);
-        p.setPen(Ink(1.6, kGreen));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(7.5, 6.5, 7, 7), 90 * 16, 270 * 16);
-        p.setBrush(kGreen);
-        p.setPen(Ink(1, kGreen));
-        p.drawPolygon(QPolygonF {QPointF(10, 4.5), QPointF(13, 6.5), QPointF(10, 8.5)});
+        TurnArrow(p, QRectF(7.5, 6.5, 7, 7), 90, 270, QPolygonF {QPointF(10, 4.5), QPointF(13, 6.5), QPointF(10, 8.5)});
     };
     d["view-appearance"] = [](QPainter& p, int) {
         p.setPen(Ink());

@@ -121,6 +121,16 @@ private:
     QString m_text;
 };
 
+// A station information file with these bytes in the folder.
+QString WriteSti(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("st.sti");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 QList<bool> MenuEnabled(QMenu* menu)
 {
     QList<bool> out;
@@ -466,11 +476,8 @@ private slots:
         f.model->info().generalInfo = "Kept text";
         f.open();
         QTemporaryDir dir;
-        const QString path = dir.filePath("st.sti");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("station = M\r\ntype = T\r\nserial_no = 1\r\ninterval = 5\r\nnoofch = 0\r\n");
-        file.close();
+        const QString path = WriteSti(dir, "station = M\r\ntype = T\r\nserial_no = 1\r\ninterval = 5\r\nnoofch = 0\r\n");
+        QVERIFY(!path.isEmpty());
         f.dialog->importStiFile(path);
         QCOMPARE(f.dialog->generalPage()->text(), QStringLiteral("Kept text"));
         f.dialog->accept();
