@@ -1,5 +1,6 @@
 #include "library/ui/stationlibrarytree.h"
 #include "library/librarymessages.h"
+#include "platform/ui/pictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,26 +41,17 @@ private:
     std::function<LibraryDialogs&()> m_target;
 };
 
+// The item images of strip 210, by index.
 QIcon LibraryIcon(int image)
 {
-    static const QColor colours[kLibraryImageCount] = {
-        QColor(0, 0, 128), QColor(0, 128, 128), Qt::gray, QColor(128, 0, 128), Qt::gray,
-        QColor(0, 128, 0), QColor(0, 160, 0), QColor(128, 0, 0), QColor(200, 100, 0), QColor(0, 0, 200),
-        QColor(60, 60, 60), QColor(220, 180, 40), QColor(240, 210, 80), QColor(160, 0, 160), QColor(200, 60, 200)};
-    if (image < 0 || image >= kLibraryImageCount)
-        return QIcon();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.setBrush(colours[image]);
-    if (image == ImageFolderClosed || image == ImageFolderOpen) {
-        painter.drawRect(1, 4, 13, 10);
-        painter.drawRect(1, 2, 6, 2);
-    } else {
-        painter.drawRoundedRect(2, 2, 12, 12, 3, 3);
+    QIcon icon;
+    const QList<QPixmap> normal = marlog::ui::PictureFrames(marlog::ui::kLibraryScope, 210, 1);
+    const QList<QPixmap> sharp = marlog::ui::PictureFrames(marlog::ui::kLibraryScope, 210, 2);
+    if (image >= 0 && image < kLibraryImageCount && image < normal.size()) {
+        icon.addPixmap(normal[image]);
+        icon.addPixmap(sharp[image]);
     }
-    return QIcon(pixmap);
+    return icon;
 }
 
 CStationLibraryTree::CStationLibraryTree(QWidget* parent)

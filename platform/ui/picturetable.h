@@ -32,6 +32,8 @@ inline constexpr const char* kSerialScope = "serial";
 inline constexpr const char* kFormulaScope = "formula";
 // The station configuration dialog and its pages.
 inline constexpr const char* kStationScope = "station";
+// The station library tree's item images (strip 210).
+inline constexpr const char* kLibraryScope = "library";
 // The main program: the start menu and the raw data view's toolbar 104.
 inline constexpr const char* kAppScope = "app";
 // The wizards' pictures and icon, and the wizard host's own picture.
@@ -115,6 +117,8 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kFormulaScope, 206, "library-trigonometry", 16, 16, 0},
     {kFormulaScope, 207, "library-hyperbolic", 16, 16, 0},
     {kFormulaScope, 225, "editor-question", 32, 32, 0},
+    // Station library tree items, by image index.
+    {kLibraryScope, 210, "library-items", 16, 16, 15},
     // Start menu: picture 148, the entries' images of strip 153.
     {kAppScope, 148, "start-picture", 250, 200, 0},
     {kAppScope, 153, "start-entries", 16, 16, 3},

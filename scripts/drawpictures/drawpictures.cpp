@@ -549,6 +549,91 @@ std::map<std::string, Draw> Drawers()
         p.setBrush(QColor(250, 200, 40));
         p.drawEllipse(QPointF(12.5, 3.2), 2.5, 2.5);
     };
+    // Station library tree items: books for libraries, drawers for the
+    // template groups, instruments for sensors, buoys for stations.
+    d["library-items"] = [](QPainter& p, int frame) {
+        const auto book = [&p](QColor cover) {
+            p.setPen(Ink());
+            p.setBrush(cover);
+            p.drawRect(QRectF(2.5, 1.5, 10, 13));
+            p.setBrush(kPaper);
+            p.drawRect(QRectF(10.5, 2.5, 2, 11));
+            p.setPen(Ink(1, QColor(250, 220, 60)));
+            p.drawLine(QPointF(4.5, 5), QPointF(8.5, 5));
+        };
+        const auto drawer = [&p](QColor front) {
+            p.setPen(Ink());
+            p.setBrush(front.lighter(150));
+            p.drawRect(QRectF(1.5, 3.5, 13, 10));
+            p.setBrush(front);
+            p.drawRect(QRectF(1.5, 8.5, 13, 5));
+            p.setBrush(QColor(230, 230, 230));
+            p.drawRect(QRectF(6.5, 10.5, 3, 1.5));
+        };
+        const auto sensor = [&p](QColor body, bool dashed) {
+            p.setPen(dashed ? QPen(body.darker(170), 1, Qt::DashLine) : Ink());
+            p.setBrush(dashed ? body.lighter(170) : body);
+            p.drawRoundedRect(QRectF(5.5, 1.5, 5, 11), 2, 2);
+            p.setPen(Ink(1, QColor(90, 90, 90)));
+            p.drawLine(QPointF(8, 12.5), QPointF(8, 15));
+        };
+        const auto buoy = [&p](QColor colour) {
+            p.setPen(Ink(1, QColor(40, 90, 160)));
+            p.drawLine(QPointF(0.5, 8.5), QPointF(15.5, 8.5));
+            p.setPen(Ink());
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(8, 7), 4.5, 3.5);
+            p.setPen(Ink(1, QColor(90, 90, 90)));
+            p.drawLine(QPointF(8, 3.5), QPointF(8, 0.5));
+            p.drawLine(QPointF(8, 10.5), QPointF(8, 15.5));
+        };
+        switch (frame) {
+        case 0: book(QColor(0, 0, 128)); break;                // template library
+        case 1: drawer(QColor(0, 128, 128)); sensor(QColor(240, 210, 60), false); break; // sensor templates
+        case 2: book(QColor(130, 130, 130)); break;
+        case 3: drawer(QColor(128, 0, 128)); break;            // station templates
+        case 4: drawer(QColor(130, 130, 130)); break;
+        case 5: sensor(QColor(0, 150, 0), false); break;       // sensor template
+        case 6:                                                // real channel
+            sensor(QColor(240, 210, 60), false);
+            p.setPen(Ink(1, kInk));
+            p.drawLine(QPointF(6.5, 5), QPointF(9.5, 5));
+            break;
+        case 7: buoy(QColor(150, 0, 0)); break;                // station template
+        case 8: buoy(QColor(240, 120, 30)); break;             // custom station
+        case 9:                                                // custom library
+            book(QColor(0, 0, 200));
+            p.setPen(Ink(1, QColor(150, 100, 30)));
+            p.setBrush(QColor(250, 220, 120));
+            p.drawPolygon(QPolygonF {QPointF(8, 14), QPointF(14.5, 7.5), QPointF(15.5, 8.5), QPointF(9, 15)});
+            break;
+        case 10:                                               // systems database
+            p.setPen(Ink());
+            p.setBrush(QColor(150, 150, 160));
+            p.drawRect(QRectF(2.5, 3.5, 11, 10));
+            p.setBrush(QColor(190, 190, 200));
+            p.drawEllipse(QRectF(2.5, 1.5, 11, 4));
+            p.drawArc(QRectF(2.5, 6.5, 11, 4), 180 * 16, 180 * 16);
+            p.drawEllipse(QRectF(2.5, 11.5, 11, 4));
+            break;
+        case 11:                                               // folder, closed
+            p.setPen(Ink(1, QColor(150, 110, 0)));
+            p.setBrush(QColor(240, 200, 70));
+            p.drawRect(QRectF(1.5, 2.5, 6, 2));
+            p.drawRect(QRectF(1.5, 4.5, 13, 9));
+            break;
+        case 12:                                               // folder, open
+            p.setPen(Ink(1, QColor(150, 110, 0)));
+            p.setBrush(QColor(220, 180, 50));
+            p.drawRect(QRectF(1.5, 2.5, 6, 2));
+            p.drawRect(QRectF(1.5, 4.5, 12, 9));
+            p.setBrush(QColor(250, 220, 110));
+            p.drawPolygon(QPolygonF {QPointF(1.5, 13.5), QPointF(4.5, 7.5), QPointF(15.5, 7.5), QPointF(12.5, 13.5)});
+            break;
+        case 13: sensor(QColor(128, 0, 160), true); break;     // virtual sensor template
+        default: sensor(QColor(200, 60, 200), true); break;    // custom virtual sensor
+        }
+    };
     // The start menu.
     d["start-picture"] = [](QPainter& p, int) {
         QLinearGradient sky(0, 0, 0, 120);

@@ -44,6 +44,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <functional>
@@ -179,6 +181,10 @@ struct Walk {
             if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
                 && label->minimumSizeHint().width() > label->width())
                 problems << QStringLiteral("caption cut: %1 text \"%2\"").arg(where, label->text());
+        for (QTreeWidget* tree : root->findChildren<QTreeWidget*>())
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (!(*it)->icon(0).isNull())
+                    CheckIcon((*it)->icon(0), where + QStringLiteral(" tree item \"%1\"").arg((*it)->text(0)));
         for (QLabel* label : root->findChildren<QLabel*>()) {
             const QPixmap pixmap = label->pixmap();
             if (!pixmap.isNull() && label->isVisible() && !IsRealPicture(pixmap.toImage()))
