@@ -516,11 +516,19 @@ private slots:
                                         static_cast<CSyntaxEdit*>(dialog->ImplementationEdit())}) {
                 window->setFocus();
                 QTest::keyClicks(window, QStringLiteral("q"));
+                // Were the exit flow to start, its confirmation would be
+                // answered with Cancel and counted.
+                bool confirmed = false;
+                QTimer::singleShot(0, qApp, [&confirmed] {
+                    if (CExitConfirmDlg* confirm = VisibleTopLevel<CExitConfirmDlg>()) {
+                        confirmed = true;
+                        confirm->reject();
+                    }
+                });
                 QTest::keyClick(window, Qt::Key_Escape);
                 QCoreApplication::processEvents();
                 // No confirmation came up, the dialog is open, the typing kept.
-                if (dialog->isVisible() && !VisibleTopLevel<CExitConfirmDlg>()
-                    && window->toPlainText().contains(QLatin1Char('q')))
+                if (!confirmed && dialog->isVisible() && window->toPlainText().contains(QLatin1Char('q')))
                     openAfterEscape << window->objectName();
             }
             dialog->accept();
