@@ -41,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -262,6 +263,10 @@ void WalkWizard(Walk& walk, QDialog* wizard, const QString& name, int pages)
         for (QLineEdit* edit : wizard->findChildren<QLineEdit*>())
             if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
                 edit->setText(scratch.path());
+        // The custom choice leads through the most pages.
+        for (QRadioButton* radio : wizard->findChildren<QRadioButton*>())
+            if (radio->isVisible() && radio->text().remove(QLatin1Char('&')) == QStringLiteral("Custom"))
+                radio->click();
         QAbstractButton* next = nullptr;
         for (QAbstractButton* b : wizard->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Next")))
