@@ -112,6 +112,22 @@ void TurnArrow(QPainter& p, const QRectF& circle, int startDegrees, int spanDegr
     p.drawPolygon(head);
 }
 
+// A mooring in the 16-unit grid: the sea surface, a buoy, its line and an
+// instrument on it.
+void Mooring(QPainter& p)
+{
+    p.setPen(Ink(1, QColor(40, 90, 160)));
+    p.drawLine(QPointF(0.5, 6.5), QPointF(15.5, 6.5));
+    p.setPen(Ink());
+    p.setBrush(QColor(240, 120, 30));
+    p.drawEllipse(QPointF(8, 5), 3.5, 2.8);
+    p.setPen(Ink(1, QColor(90, 90, 90)));
+    p.drawLine(QPointF(8, 8), QPointF(8, 15));
+    p.setPen(Ink());
+    p.setBrush(QColor(240, 210, 60));
+    p.drawRoundedRect(QRectF(6.5, 9.5, 3, 4), 1, 1);
+}
+
 void Printer(QPainter& p)
 {
     p.setPen(Ink());
@@ -395,22 +411,20 @@ std::map<std::string, Draw> Drawers()
                 p.drawRect(QRectF(4.5 + c * 2.5, 8 + r * 2, 1, 1));
     };
     d["tool-recalculate-values"] = d["tool-recalculate"];
-    d["tool-cells-wider"] = [](QPainter& p, int) {
-        Axes(p);
-        p.setPen(Ink());
-        p.setBrush(QColor(120, 160, 220));
-        p.drawRect(QRectF(5.5, 7.5, 6, 6));
-        Arrow(p, QPointF(8, 4), QPointF(15, 4), kGreen, 1.2);
-        Arrow(p, QPointF(8, 4), QPointF(3.5, 4), kGreen, 1.2);
+    // A distribution cell: arrows outward make cells wider, inward narrower.
+    const auto cells = [](bool wider) {
+        return [wider](QPainter& p, int) {
+            Axes(p);
+            p.setPen(Ink());
+            p.setBrush(QColor(120, 160, 220));
+            p.drawRect(wider ? QRectF(5.5, 7.5, 6, 6) : QRectF(7.5, 7.5, 2, 6));
+            const QColor colour = wider ? kGreen : kRed;
+            Arrow(p, wider ? QPointF(8, 4) : QPointF(3.5, 4), wider ? QPointF(15, 4) : QPointF(7.5, 4), colour, 1.2);
+            Arrow(p, wider ? QPointF(8, 4) : QPointF(14.5, 4), wider ? QPointF(3.5, 4) : QPointF(10, 4), colour, 1.2);
+        };
     };
-    d["tool-cells-narrower"] = [](QPainter& p, int) {
-        Axes(p);
-        p.setPen(Ink());
-        p.setBrush(QColor(120, 160, 220));
-        p.drawRect(QRectF(7.5, 7.5, 2, 6));
-        Arrow(p, QPointF(3.5, 4), QPointF(7.5, 4), kRed, 1.2);
-        Arrow(p, QPointF(14.5, 4), QPointF(10, 4), kRed, 1.2);
-    };
+    d["tool-cells-wider"] = cells(true);
+    d["tool-cells-narrower"] = cells(false);
     d["tool-date-back"] = [](QPainter& p, int) {
         Axes(p);
         Curve(p, kBlue);
@@ -735,17 +749,8 @@ std::map<std::string, Draw> Drawers()
         p.drawRect(QRectF(3.5, 3.5, 9, 9));
     };
     d["view-deployment"] = [](QPainter& p, int) {
-        // A buoy and its mooring: where and when the instrument was put out.
-        p.setPen(Ink(1, QColor(40, 90, 160)));
-        p.drawLine(QPointF(0.5, 6.5), QPointF(15.5, 6.5));
-        p.setPen(Ink());
-        p.setBrush(QColor(240, 120, 30));
-        p.drawEllipse(QPointF(8, 5), 3.5, 2.8);
-        p.setPen(Ink(1, QColor(90, 90, 90)));
-        p.drawLine(QPointF(8, 8), QPointF(8, 15));
-        p.setPen(Ink());
-        p.setBrush(QColor(240, 210, 60));
-        p.drawRoundedRect(QRectF(6.5, 9.5, 3, 4), 1, 1);
+        // Where and when the instrument was put out.
+        Mooring(p);
     };
     // Devices.
     for (int id : {100, 101, 106, 107, 113, 114, 226, 228}) {
@@ -838,25 +843,12 @@ std::map<std::string, Draw> Drawers()
     };
     // Station configuration.
     d["station-group"] = [](QPainter& p, int) {
-        // A mooring: buoy, line and an instrument.
-        p.setPen(Ink(1, QColor(40, 90, 160)));
-        for (int i = 0; i < 3; ++i) {
-            QPainterPath wave(QPointF(0, 7 + i * 0.5));
-            wave.cubicTo(QPointF(5, 5), QPointF(10, 9), QPointF(16, 7));
-            wave.cubicTo(QPointF(21, 5), QPointF(26, 9), QPointF(32, 7));
-            if (i == 0)
-                p.drawPath(wave);
-        }
-        p.setPen(Ink());
-        p.setBrush(QColor(240, 120, 30));
-        p.drawEllipse(QPointF(16, 6), 5, 4);
-        p.setPen(Ink(1, QColor(90, 90, 90)));
-        p.drawLine(QPointF(16, 10), QPointF(16, 31));
-        p.setPen(Ink());
-        p.setBrush(QColor(240, 210, 60));
-        p.drawRoundedRect(QRectF(12.5, 15.5, 7, 11), 2, 2);
+        // A station: the mooring and its anchor.
+        p.scale(2, 2);
+        Mooring(p);
+        p.setPen(Ink(0.5));
         p.setBrush(QColor(60, 60, 60));
-        p.drawRect(QRectF(11.5, 29.5, 9, 2));
+        p.drawRect(QRectF(6, 14.75, 4, 1));
     };
     d["station-animation"] = [](QPainter& p, int frame) {
         // A rotor current meter turning: the vanes go round once over the
