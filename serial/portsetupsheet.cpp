@@ -7,6 +7,7 @@
 #include "listkit/widgets/controlid.h"
 #include "platform/serialcomm.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
 #include "platform/wait.h"
 
 #include <QComboBox>
@@ -40,13 +41,7 @@ void Fill(QComboBox* box, const QStringList& values, const QString& current)
 
 QPixmap DevicePicture(int bitmapId)
 {
-    QPixmap picture(96, 120);
-    picture.fill(bitmapId == CPPComSetup::kNotUsedBitmap ? QColor(200, 200, 200) : QColor(40, 90, 140));
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    p.drawRect(picture.rect().adjusted(4, 4, -5, -5));
-    p.drawText(picture.rect(), Qt::AlignCenter, QString::number(bitmapId));
-    return picture;
+    return marlog::ui::Picture(marlog::ui::kSerialScope, bitmapId);
 }
 
 // --- page ------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "rawdataview/rawlistcells.h"
 #include "rawdataview/viewcommands.h"
 
+#include "platform/ui/pictures.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -34,28 +36,27 @@ QHash<int, CMarlogView::CommandRule>& Rules()
 struct ToolButton {
     int command;
     const char* text;
-    QStyle::StandardPixmap icon;
 };
 
-// Toolbar 104; command 0 is a separator.
+// Toolbar 104 (its pictures are the commands' own); command 0 is a separator.
 const ToolButton kToolButtons[] = {
-    { RawViewCmd::Undo, "Undo", QStyle::SP_ArrowBack },
-    { RawViewCmd::CopyToClipboard, "Copy to clipboard", QStyle::SP_FileDialogContentsView },
-    { RawViewCmd::RebuildList, "Rebuild list", QStyle::SP_BrowserReload },
-    { RawViewCmd::ListAppearance, "List appearance", QStyle::SP_FileDialogDetailedView },
-    { 0, nullptr, QStyle::SP_CustomBase },
-    { RawViewCmd::PrintSetup, "Print Setup", QStyle::SP_FileDialogInfoView },
-    { RawViewCmd::PrintPreview, "Print Preview", QStyle::SP_FileDialogListView },
-    { RawViewCmd::Print, "Print", QStyle::SP_DriveFDIcon },
-    { 0, nullptr, QStyle::SP_CustomBase },
-    { RawViewCmd::ShowIncomingRecords, "Show incoming records", QStyle::SP_MessageBoxInformation },
-    { RawViewCmd::DownloadFromStart, "Download from start", QStyle::SP_ArrowDown },
-    { 0, nullptr, QStyle::SP_CustomBase },
-    { RawViewCmd::Resume, "Resume", QStyle::SP_MediaPlay },
-    { RawViewCmd::Pause, "Pause", QStyle::SP_MediaPause },
-    { RawViewCmd::Reset, "Reset", QStyle::SP_MediaStop },
-    { 0, nullptr, QStyle::SP_CustomBase },
-    { RawViewCmd::DeploymentInformation, "Deployment information", QStyle::SP_FileIcon },
+    { RawViewCmd::Undo, "Undo" },
+    { RawViewCmd::CopyToClipboard, "Copy to clipboard" },
+    { RawViewCmd::RebuildList, "Rebuild list" },
+    { RawViewCmd::ListAppearance, "List appearance" },
+    { 0, nullptr },
+    { RawViewCmd::PrintSetup, "Print Setup" },
+    { RawViewCmd::PrintPreview, "Print Preview" },
+    { RawViewCmd::Print, "Print" },
+    { 0, nullptr },
+    { RawViewCmd::ShowIncomingRecords, "Show incoming records" },
+    { RawViewCmd::DownloadFromStart, "Download from start" },
+    { 0, nullptr },
+    { RawViewCmd::Resume, "Resume" },
+    { RawViewCmd::Pause, "Pause" },
+    { RawViewCmd::Reset, "Reset" },
+    { 0, nullptr },
+    { RawViewCmd::DeploymentInformation, "Deployment information" },
 };
 
 void StatusText(const QString& text)
@@ -112,7 +113,7 @@ void CMarlogView::CreateToolBar(QMainWindow* frame)
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.text));
+        QAction* action = m_toolBar->addAction(marlog::ui::PictureIcon(marlog::ui::kAppScope, b.command), QString::fromLatin1(b.text));
         action->setToolTip(QString::fromLatin1(b.text));
         action->setStatusTip(QString::fromLatin1(b.text));
         action->setData(b.command);

@@ -8,6 +8,7 @@
 #include "mainframe/mainframe.h"
 #include "marlogapp.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
 #include "startmenu/startupschemedlg.h"
 
 #include <QAction>
@@ -22,39 +23,24 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb kMask = qRgb(0, 128, 128);
 
-// The start menu's picture: a sea horizon with a buoy.
+// The start menu's picture (148): a sea horizon with a buoy.
 QPixmap StartPicture()
 {
-    QPixmap pixmap(250, 200);
-    pixmap.fill(QColor(255, 255, 255));
-    QPainter painter(&pixmap);
-    painter.fillRect(0, 120, 250, 80, QColor(0, 64, 128));
-    painter.setBrush(QColor(255, 128, 0));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPoint(125, 118), 18, 14);
-    painter.fillRect(123, 70, 4, 40, QColor(64, 64, 64));
-    return pixmap;
+    return marlog::ui::Picture(marlog::ui::kAppScope, 148);
 }
 
-// The entries' 16-pixel images, the mask colour showing as transparent.
+// The entries' 16-pixel images (strip 153).
 QIcon EntryImage(int index)
 {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(kMask);
-    QPainter painter(&image);
-    const QColor colours[] = { QColor(0, 128, 0), QColor(0, 0, 160), QColor(160, 0, 0) };
-    painter.setBrush(colours[index % 3]);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(2, 2, 12, 12);
-    painter.end();
-    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < masked.height(); ++y)
-        for (int x = 0; x < masked.width(); ++x)
-            if ((masked.pixel(x, y) & 0xFFFFFF) == (kMask & 0xFFFFFF))
-                masked.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return QIcon(QPixmap::fromImage(masked));
+    QIcon icon;
+    const QList<QPixmap> normal = marlog::ui::PictureFrames(marlog::ui::kAppScope, 153, 1);
+    const QList<QPixmap> sharp = marlog::ui::PictureFrames(marlog::ui::kAppScope, 153, 2);
+    if (index >= 0 && index < normal.size()) {
+        icon.addPixmap(normal[index]);
+        icon.addPixmap(sharp[index]);
+    }
+    return icon;
 }
 
 // Opens the guide at a context (tests listen through the hook).

@@ -46,7 +46,9 @@ QString CBitmapPushButton::Caption() const
 QSize CBitmapPushButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(Caption()) + 5 + m_normal.width() + 14, qMax(metrics.height(), 16) + 6);
+    // The picture's size on screen, whatever the screen's scale.
+    const QSize picture = m_normal.deviceIndependentSize().toSize();
+    return QSize(metrics.horizontalAdvance(Caption()) + 5 + picture.width() + 14, qMax(metrics.height(), 16) + 6);
 }
 
 void CBitmapPushButton::enterEvent(QEnterEvent* event)
@@ -145,10 +147,15 @@ void CBitmapPushButton::paintEvent(QPaintEvent*)
     const QPixmap picture = CurrentPicture();
     if (!picture.isNull()) {
         const QRect area(r.left() + textWidth + 5, r.top(), qMax(0, r.width() - textWidth - 5), r.height());
-        const int cropY = qMax(0, (picture.height() - area.height()) / 2);
-        const int y = area.top() + qMax(0, (area.height() - picture.height()) / 2);
-        painter.drawPixmap(QPoint(area.left(), y), picture,
-                           QRect(0, cropY, qMin(picture.width(), area.width()), qMin(picture.height(), area.height())));
+        // Placed in screen units; the source rectangle is in the picture's
+        // own pixels (twice as many on a 200% screen).
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const qreal ratio = picture.devicePixelRatio();
+        const int cropY = qMax(0, (size.height() - area.height()) / 2);
+        const int y = area.top() + qMax(0, (area.height() - size.height()) / 2);
+        const QSize shown(qMin(size.width(), area.width()), qMin(size.height(), area.height()));
+        painter.drawPixmap(QRect(QPoint(area.left(), y), shown), picture,
+                           QRectF(0, cropY * ratio, shown.width() * ratio, shown.height() * ratio));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace marlog::formula::editor {
 
@@ -106,6 +107,7 @@ CFunctionEditorDlg::CFunctionEditorDlg()
     m_variables = new CVariablesBox(this);
     m_variables->setObjectName(QStringLiteral("variablesBox"));
     m_variables->setGeometry(dlu(360, 7, 93, 14));
+    placeButtonRow();
     QFont boxFont(QStringLiteral("Courier New"));
     boxFont.setStyleHint(QFont::TypeWriter);
     boxFont.setPointSize(12);
@@ -205,6 +207,24 @@ void CFunctionEditorDlg::destroyPanes()
         delete tab;
 }
 
+void CFunctionEditorDlg::placeButtonRow()
+{
+    // The template's places, moved right only where a caption with its
+    // picture needs more room than the template gave (fonts here are wider
+    // than the ones it was drawn for), so that no caption is cut.
+    int right = 0;
+    for (CBitmapPushButton* button : m_buttons) {
+        QRect r = button->geometry();
+        r.moveLeft(qMax(r.left(), right + 4));
+        r.setWidth(qMax(r.width(), button->sizeHint().width()));
+        button->setGeometry(r);
+        right = r.right() + 1;
+    }
+    QRect box = m_variables->geometry();
+    box.moveLeft(qMax(box.left(), right + 8));
+    m_variables->setGeometry(box);
+}
+
 void CFunctionEditorDlg::startDialog()
 {
     if (m_fullScreen == 1) {
@@ -217,6 +237,7 @@ void CFunctionEditorDlg::startDialog()
     ResetVariables();
     for (int i = 0; i < 7; ++i)
         m_buttons[std::size_t(i)]->SetBitmaps(kButtons[i].normal, kButtons[i].hot);
+    placeButtonRow();
     setHelp(kHelpStartText);
 }
 
@@ -309,9 +330,33 @@ void CFunctionEditorDlg::resizeEvent(QResizeEvent* event)
     layoutPanes();
 }
 
+void CFunctionEditorDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layoutPanes();
+}
+
+void CFunctionEditorDlg::moveEvent(QMoveEvent* event)
+{
+    // The window manager gives the frame once the window is placed.
+    QDialog::moveEvent(event);
+    if (OuterSize() != m_laidOutFor)
+        layoutPanes();
+}
+
+QSize CFunctionEditorDlg::OuterSize() const
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return size().grownBy(frame);
+}
+
 void CFunctionEditorDlg::layoutPanes()
 {
-    const EditorLayout layout = ComputeEditorLayout(width(), height());
+    // The pane rules count the window's outer size, frame and title bar
+    // included; taken from the inner size they would leave a strip as high
+    // as the title bar above the status bar.
+    const QSize outer = OuterSize();
+    const EditorLayout layout = ComputeEditorLayout(outer.width(), outer.height());
     if (m_libraryTab)
         m_libraryTab->setGeometry(layout.library);
     if (m_implementationTab)
@@ -321,6 +366,7 @@ void CFunctionEditorDlg::layoutPanes()
     m_helpPicture->setGeometry(layout.helpPicture);
     m_help->setGeometry(layout.helpText);
     m_statusBar->setGeometry(0, height() - 20, width(), 20);
+    m_laidOutFor = outer;
 }
 
 void CFunctionEditorDlg::FillVariables()

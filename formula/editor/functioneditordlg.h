@@ -63,6 +63,9 @@ public:
     CVariablesBox* VariablesBox() const { return m_variables; }
     QTextEdit* HelpBox() const { return m_help; }
     CBitmapPushButton* Button(int id) const;
+    // The window's size with its frame and title bar, which the panes are
+    // laid out from.
+    QSize OuterSize() const;
 
     // The variables box's steps: fill the list from both windows; insert a
     // chosen name; reset to "Variables".
@@ -77,6 +80,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void done(int result) override;
 
@@ -85,10 +90,12 @@ private:
     void destroyPanes();
     void startDialog();
     void layoutPanes();
+    void placeButtonRow();
     void setHelp(const QString& text);
     void editCommand(int id);
 
     QString m_title;
+    QSize m_laidOutFor;
     int m_fullScreen = 1;
     bool m_listCancelled = false;
     std::array<CBitmapPushButton*, 7> m_buttons {};

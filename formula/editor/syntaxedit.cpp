@@ -119,6 +119,12 @@ void CSyntaxEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The window asks for every key, Escape included: typing Escape here
+    // must not reach the dialog and start its exit flow.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
 }
 

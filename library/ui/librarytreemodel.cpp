@@ -1,4 +1,5 @@
 #include "library/ui/librarytreemodel.h"
+#include "platform/ui/pictures.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,24 +11,15 @@ namespace marlog::library {
 
 QIcon LibraryIcon(int image)
 {
-    static const QColor colours[kLibraryImageCount] = {
-        QColor(0, 0, 128), QColor(0, 128, 128), Qt::gray, QColor(128, 0, 128), Qt::gray,
-        QColor(0, 128, 0), QColor(0, 160, 0), QColor(128, 0, 0), QColor(200, 100, 0), QColor(0, 0, 200),
-        QColor(60, 60, 60), QColor(220, 180, 40), QColor(240, 210, 80), QColor(160, 0, 160), QColor(200, 60, 200)};
-    if (image < 0 || image >= kLibraryImageCount)
-        return QIcon();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.setBrush(colours[image]);
-    if (image == ImageFolderClosed || image == ImageFolderOpen) {
-        painter.drawRect(1, 4, 13, 10);
-        painter.drawRect(1, 2, 6, 2);
-    } else {
-        painter.drawRoundedRect(2, 2, 12, 12, 3, 3);
+    // The item images of strip 210, by index.
+    QIcon icon;
+    const QList<QPixmap> normal = marlog::ui::PictureFrames(marlog::ui::kLibraryScope, 210, 1);
+    const QList<QPixmap> sharp = marlog::ui::PictureFrames(marlog::ui::kLibraryScope, 210, 2);
+    if (image >= 0 && image < kLibraryImageCount && image < normal.size()) {
+        icon.addPixmap(normal[image]);
+        icon.addPixmap(sharp[image]);
     }
-    return QIcon(pixmap);
+    return icon;
 }
 
 LibraryTreeModel::LibraryTreeModel(LibraryTree& tree, QObject* parent) : QAbstractItemModel(parent), m_tree(tree)

@@ -1,5 +1,6 @@
 #include "library/ui/stationlibrarytree.h"
 #include "library/librarymessages.h"
+#include "platform/ui/pictures.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,6 +2,8 @@
 
 #include "linkopener.h"
 
+#include "platform/ui/contrast.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -22,7 +24,9 @@ void CStyledStatic::rebuild()
 {
     setFont(m_font);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, m_textColour);
+    // The chosen colour, moved only as far as it must to read on the
+    // static's background.
+    pal.setColor(QPalette::WindowText, marlog::ui::ReadableOn(m_textColour, pal.color(QPalette::Window)));
     setPalette(pal);
     update();
 }

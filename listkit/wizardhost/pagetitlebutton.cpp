@@ -1,5 +1,7 @@
 #include "pagetitlebutton.h"
 
+#include "platform/ui/contrast.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -69,9 +71,12 @@ void CPageTitleButton::paintEvent(QPaintEvent*)
 
     p.setFont(font());
     const QRect textArea(5, 0, qMax(0, R - 10), qMax(0, B - 6));
-    p.setPen(m_titleColour);
+    // The owner's colours, unless they would not read on this background
+    // (the wizard's white page name on a light grey dialog).
+    const QColor background = palette().color(backgroundRole());
+    p.setPen(marlog::ui::ReadableOn(m_titleColour, background));
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_title);
-    p.setPen(m_subtitleColour);
+    p.setPen(marlog::ui::ReadableOn(m_subtitleColour, background));
     p.drawText(textArea, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, m_subtitle);
 }
 

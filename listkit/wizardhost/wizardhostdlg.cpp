@@ -1,7 +1,7 @@
 #include "wizardhostdlg.h"
 
 #include "listkit/widgets/controlid.h"
-#include "listkit/wizardhost/wizardpictures.h"
+#include "platform/ui/pictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -44,7 +44,7 @@ void CWizardHostDlg::buildControls()
     m_picture = new QLabel(this);
     m_picture->setGeometry(kPictureRect);
     m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture->setPixmap(m_layout.picture.isNull() ? DrawWizardPicture(kPictureRect.size()) : m_layout.picture);
+    m_picture->setPixmap(m_layout.picture.isNull() ? marlog::ui::Picture(marlog::ui::kWizardsScope, 205) : m_layout.picture);
     SetControlId(m_picture, m_layout.pictureId);
 
     m_caption = new CWizardCaptionButton(this);
@@ -121,7 +121,7 @@ void CWizardHostDlg::setVisible(bool visible)
 
 bool CWizardHostDlg::OnInitDialog()
 {
-    setWindowIcon(m_layout.smallIcon.isNull() ? QIcon(DrawWizardIcon(16)) : m_layout.smallIcon);
+    setWindowIcon(m_layout.smallIcon.isNull() ? marlog::ui::PictureIcon(marlog::ui::kWizardsScope, 203) : m_layout.smallIcon);
     if (!m_pages.isEmpty()) {
         const QRect frame = PageFrameRect();
         for (CWizardPage* page : std::as_const(m_pages)) {

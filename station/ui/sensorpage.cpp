@@ -8,11 +8,13 @@
 #include "interfaces/itlvsensor.h"
 #include "listkit/widgets/controlid.h"
 #include "platform/cnumbers.h"
+#include "platform/ui/pictures.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -43,13 +45,7 @@ public:
 
 QPixmap RangeBitmap(bool hot)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(hot ? QColor(0, 0, 192) : QColor(64, 64, 64));
-    for (int y = 3; y <= 12; y += 3)
-        p.drawLine(3, y, 12, y);
-    return pm;
+    return marlog::ui::Picture(marlog::ui::kStationScope, hot ? 219 : 218);
 }
 
 QLineEdit* AddEdit(QFormLayout* form, const char* label, int id)
@@ -134,7 +130,7 @@ CPPlSensorReal::CPPlSensorReal(ITLVSensor* sensor, CStationConfigDlg* dialog, QW
     connect(m_rangeButton, &QAbstractButton::clicked, this, [this] {
         std::unique_ptr<QMenu> menu(createSensorMenu());
         if (menu)
-            menu->exec(m_rangeButton->mapToGlobal(QPoint(0, 0)));
+            menu->exec(QCursor::pos());
     });
     connect(m_rangeBox->lineEdit(), &QLineEdit::textEdited, this, &CPPlSensorReal::OnRangeEditChange);
     connect(m_rangeBox, qOverload<int>(&QComboBox::activated), this, &CPPlSensorReal::OnRangeCloseUp);

@@ -4,6 +4,7 @@
 #include "station/sitemodel.h"
 #include "station/stationmessages.h"
 #include "station/stifile.h"
+#include "station/ui/animationlabel.h"
 #include "station/ui/generalpages.h"
 #include "station/ui/sensorpage.h"
 
@@ -11,8 +12,10 @@
 #include "listkit/widgets/controlid.h"
 #include "platform/cnumbers.h"
 #include "platform/ui/mainwindow.h"
+#include "platform/ui/pictures.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
@@ -23,10 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace marlog::station {
@@ -35,26 +41,19 @@ namespace {
 
 QIcon TabIcon(int image)
 {
-    static const QColor colours[5] = { QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 192),
-                                       QColor(192, 128, 0), QColor(160, 160, 160) };
-    QPixmap pm(13, 13);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setBrush(colours[qBound(0, image, 4)]);
-    p.setPen(Qt::black);
-    p.drawRect(1, 1, 10, 10);
-    return QIcon(pm);
+    const QList<QPixmap> images = marlog::ui::PictureFrames(marlog::ui::kStationScope, 208, 1);
+    const QList<QPixmap> sharp = marlog::ui::PictureFrames(marlog::ui::kStationScope, 208, 2);
+    QIcon icon;
+    if (image >= 0 && image < images.size()) {
+        icon.addPixmap(images[image]);
+        icon.addPixmap(sharp[image]);
+    }
+    return icon;
 }
 
 QPixmap SensorButtonBitmap(bool hot)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QPen(hot ? QColor(0, 0, 192) : QColor(0, 96, 0), 2));
-    p.drawLine(8, 2, 8, 14);
-    p.drawLine(2, 8, 14, 8);
-    return pm;
+    return marlog::ui::Picture(marlog::ui::kStationScope, hot ? 221 : 220);
 }
 
 QLineEdit* AddEdit(QFormLayout* form, const char* label, int id)
@@ -78,11 +77,14 @@ ITLVSensor* SensorOf(const ChannelSensorMap* map, std::int32_t channel)
 CStationConfigDlg::CStationConfigDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Station Configuration"));
-    setToolTip(QStringLiteral("Right click to add or remove sensor"));
     auto* layout = new QVBoxLayout(this);
 
     auto* keys = new QGroupBox(QStringLiteral("Key Station Information:"));
     auto* grid = new QHBoxLayout(keys);
+    auto* groupIcon = new QLabel;
+    groupIcon->setObjectName(QStringLiteral("groupIcon"));
+    groupIcon->setPixmap(marlog::ui::Picture(marlog::ui::kStationScope, 127));
+    grid->addWidget(groupIcon, 0, Qt::AlignTop);
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
     m_instrumentType = AddEdit(left, "Instrument type:", 1000);
@@ -108,6 +110,9 @@ CStationConfigDlg::CStationConfigDlg(QWidget* parent) : QDialog(parent)
     m_general = new CPPOtherInfo;
 
     auto* bottom = new QHBoxLayout;
+    m_animation = new CAnimationLabel(marlog::ui::PictureFrames(marlog::ui::kStationScope, 217));
+    SetControlId(m_animation, 217);
+    bottom->addWidget(m_animation);
     bottom->addWidget(new QLabel(QStringLiteral("Right click to add new sensor or sensor range")), 1);
     auto* import = new QPushButton(QStringLiteral("Import STI File"));
     SetControlId(import, 1038);
@@ -126,6 +131,17 @@ CStationConfigDlg::CStationConfigDlg(QWidget* parent) : QDialog(parent)
         menu->exec(QCursor::pos());
     });
     connect(m_sheet, &QTabWidget::currentChanged, this, &CStationConfigDlg::onCurrentChanged);
+
+    // The tip belongs to the dialog's own surface (and the static texts and
+    // frames on it), after the mouse has rested there for two seconds; edits
+    // and pages have none of it.
+    setMouseTracking(true);
+    m_tipTimer = new QTimer(this);
+    m_tipTimer->setSingleShot(true);
+    m_tipTimer->setInterval(kSurfaceTipDelay);
+    connect(m_tipTimer, &QTimer::timeout, this, [this] {
+        QToolTip::showText(QCursor::pos(), kSurfaceTip, this);
+    });
 }
 
 CStationConfigDlg::~CStationConfigDlg()
@@ -217,6 +233,7 @@ StationPage* CStationConfigDlg::page(int index) const
 
 void CStationConfigDlg::showEvent(QShowEvent* event)
 {
+    qApp->installEventFilter(this);
     initialise();
     QDialog::showEvent(event);
 }
@@ -395,10 +412,9 @@ void CStationConfigDlg::importStiFile(const QString& path)
     m_info.serialNumber = sti.serialNumber;
     m_info.referenceReading = 0;
     m_info.owner.clear();
+    // The value handed back empties, while the General page keeps what it
+    // shows: "Close" takes the page's text over again, Esc leaves it empty.
     m_info.generalInfo.clear();
-    // The general text goes with the other values, so that "Close" does not
-    // bring back the old text.
-    m_general->setText(QString());
 
     m_switching = true;
     m_sheet->setCurrentIndex(0);
@@ -409,6 +425,68 @@ void CStationConfigDlg::importStiFile(const QString& path)
     addChannelPages();
     m_sheet->setCurrentIndex(0);
     m_switching = false;
+}
+
+bool CStationConfigDlg::IsSurface(const QPoint& pos) const
+{
+    if (!rect().contains(pos))
+        return false;
+    const QWidget* child = childAt(pos);
+    // Static texts, pictures and group frames pass the mouse on, as the
+    // dialog's surface does; everything else keeps it.
+    return !child || qobject_cast<const QLabel*>(child) || qobject_cast<const QGroupBox*>(child);
+}
+
+void CStationConfigDlg::trackSurfaceTip(const QPoint& pos)
+{
+    if (IsSurface(pos)) {
+        if (!QToolTip::isVisible() || QToolTip::text() != kSurfaceTip)
+            m_tipTimer->start();
+    } else {
+        m_tipTimer->stop();
+        if (QToolTip::isVisible() && QToolTip::text() == kSurfaceTip)
+            QToolTip::hideText();
+    }
+}
+
+bool CStationConfigDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Moves over the dialog and everything in it, including the children
+    // that keep their mouse moves to themselves.
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == this || isAncestorOf(widget))
+            trackSurfaceTip(widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CStationConfigDlg::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    m_tipTimer->stop();
+    QDialog::hideEvent(event);
+}
+
+void CStationConfigDlg::mousePressEvent(QMouseEvent* event)
+{
+    m_tipTimer->stop();
+    QToolTip::hideText();
+    QDialog::mousePressEvent(event);
+}
+
+void CStationConfigDlg::leaveEvent(QEvent* event)
+{
+    m_tipTimer->stop();
+    QDialog::leaveEvent(event);
+}
+
+bool CStationConfigDlg::event(QEvent* event)
+{
+    // Qt's own tip (with its own delay) is not used for the surface tip.
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QDialog::event(event);
 }
 
 void CStationConfigDlg::accept()

@@ -14,9 +14,13 @@
 #include <vector>
 
 class CHoverBitmapButton;
+namespace marlog::station {
+class CAnimationLabel;
+}
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QTimer;
 
 namespace marlog::station {
 
@@ -67,11 +71,22 @@ public:
     // For a sensor page's "20 Bits" box; see ChannelOperations.
     bool ClaimFollowingChannel(StationPage* page);
 
+    // The tip of the dialog's surface and its delay in milliseconds.
+    static inline const QString kSurfaceTip = QStringLiteral("Right click to add or remove sensor");
+    static constexpr int kSurfaceTipDelay = 2000;
+    QTimer* SurfaceTipTimer() const { return m_tipTimer; }
+    CAnimationLabel* Animation() const { return m_animation; }
+
 public slots:
     void ImportStiFile();
     void accept() override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -91,6 +106,8 @@ private:
     void setTab(int index, const QString& text, int image);
     void onCurrentChanged(int index);
     void showValues();
+    bool IsSurface(const QPoint& pos) const;
+    void trackSurfaceTip(const QPoint& pos);
 
     StationInfo m_info;
     ChannelSensorMap* m_map = nullptr;
@@ -99,6 +116,8 @@ private:
     bool m_switching = false;
 
     CHoverBitmapButton* m_sensorButton;
+    CAnimationLabel* m_animation;
+    QTimer* m_tipTimer;
     QLineEdit* m_instrumentType;
     QLineEdit* m_mainFunction;
     QLineEdit* m_owner;

@@ -387,7 +387,14 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Function Editor V2.0 - [ ]"));
             // The panes follow the window's size.
             dialog->resize(820, 595);
-            const EditorLayout layout = ComputeEditorLayout(dialog->width(), dialog->height());
+            // Laid out from the outer size: the frame's height comes off the
+            // strip the panes leave above the status bar.
+            const QSize outer = dialog->OuterSize();
+            QCOMPARE(outer, dialog->frameGeometry().size());
+            const EditorLayout layout = ComputeEditorLayout(outer.width(), outer.height());
+            const QRect declaration = dialog->DeclarationEdit()->parentWidget()->parentWidget()->geometry();
+            const int strip = (dialog->height() - 20) - (declaration.y() + declaration.height());
+            QVERIFY2(qAbs(strip - (30 - (outer.height() - dialog->height()))) <= 1, qPrintable(QString::number(strip)));
             QCOMPARE(dialog->LibraryBar()->parentWidget()->parentWidget()->geometry(), layout.library);
             QCOMPARE(dialog->ImplementationEdit()->parentWidget()->parentWidget()->geometry(), layout.implementation);
             QCOMPARE(dialog->HelpBox()->geometry(), layout.helpText);
@@ -498,6 +505,44 @@ private slots:
         QString back;
         editor->GetFunction(&back);
         QCOMPARE(back, text);
+    }
+
+    void textWindowsKeepEscape()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        editor->SetFunction(QStringLiteral(":a = CHANNEL( 1 , 0 );\r\n\r\ny=a;"));
+        marlog::ui::MessageBoxResponder responder;
+        QStringList openAfterEscape;
+        Later([&] {
+            for (CSyntaxEdit* window : {static_cast<CSyntaxEdit*>(dialog->DeclarationEdit()),
+                                        static_cast<CSyntaxEdit*>(dialog->ImplementationEdit())}) {
+                window->setFocus();
+                QTest::keyClicks(window, QStringLiteral("q"));
+                // Were the exit flow to start, its confirmation would be
+                // answered with Cancel and counted.
+                bool confirmed = false;
+                QTimer::singleShot(0, qApp, [&confirmed] {
+                    if (CExitConfirmDlg* confirm = VisibleTopLevel<CExitConfirmDlg>()) {
+                        confirmed = true;
+                        confirm->reject();
+                    }
+                });
+                QTest::keyClick(window, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                // No confirmation came up, the dialog is open, the typing kept.
+                if (!confirmed && dialog->isVisible() && window->toPlainText().contains(QLatin1Char('q')))
+                    openAfterEscape << window->objectName();
+            }
+            dialog->accept();
+        });
+        editor->RunEditor(0);
+        QCOMPARE(openAfterEscape.size(), 2);
+        QVERIFY(responder.boxes().isEmpty());
+        QString back;
+        editor->GetFunction(&back);
+        QVERIFY(back.contains(QLatin1Char('q')));
     }
 
     void moduleOffersTheEditorClass()

@@ -3,6 +3,7 @@
 #include "station/sitemodel.h"
 #include "station/stationclasses.h"
 #include "station/stationmessageboxes.h"
+#include "station/ui/animationlabel.h"
 #include "station/ui/generalpages.h"
 #include "station/ui/sensorpage.h"
 #include "station/ui/stationconfigdialog.h"
@@ -12,10 +13,13 @@
 #include "listkit/widgets/controlid.h"
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -116,6 +120,16 @@ public:
 private:
     QString m_text;
 };
+
+// A station information file with these bytes in the folder.
+QString WriteSti(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("st.sti");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
 
 QList<bool> MenuEnabled(QMenu* menu)
 {
@@ -432,6 +446,8 @@ private slots:
         f.dialog->importStiFile(path);
         QCOMPARE(f.images(), QList<int>({ 0, 1, 1 }));
         QCOMPARE(f.control<QLineEdit>(f.dialog.get(), 1000)->text(), QStringLiteral("RCM7"));
+        // The General page shows what it showed before the import.
+        QCOMPARE(f.dialog->generalPage()->text(), QStringLiteral("Old text"));
         f.dialog->reject();
         const StationInfo& info = f.dialog->stationInfo();
         QCOMPARE(info.mainFunction, QStringLiteral("Main"));
@@ -452,6 +468,84 @@ private slots:
         QCOMPARE(f.responder.texts().size(), 1);
         f.station->GetNumberOfChannels(&n);
         QCOMPARE(n, 2);
+    }
+
+    void importThenCloseKeepsTheGeneralText()
+    {
+        Fixture f({ Ref, Real });
+        f.model->info().generalInfo = "Kept text";
+        f.open();
+        QTemporaryDir dir;
+        const QString path = WriteSti(dir, "station = M\r\ntype = T\r\nserial_no = 1\r\ninterval = 5\r\nnoofch = 0\r\n");
+        QVERIFY(!path.isEmpty());
+        f.dialog->importStiFile(path);
+        QCOMPARE(f.dialog->generalPage()->text(), QStringLiteral("Kept text"));
+        f.dialog->accept();
+        QCOMPARE(f.dialog->stationInfo().generalInfo, QStringLiteral("Kept text"));
+        QCOMPARE(f.dialog->stationInfo().mainFunction, QStringLiteral("M"));
+    }
+
+    void surfaceTipAnimationAndGroupIcon()
+    {
+        Fixture f({ Ref, Real });
+        f.open();
+        QVERIFY(QTest::qWaitForWindowExposed(f.dialog.get()));
+        // The animation plays, drawn frames, endlessly.
+        CAnimationLabel* animation = f.dialog->Animation();
+        QCOMPARE(FindControl(f.dialog.get(), 217), animation);
+        QVERIFY(animation->FrameCount() > 1);
+        QVERIFY(animation->IsPlaying());
+        const int first = animation->CurrentFrame();
+        QTRY_VERIFY(animation->CurrentFrame() != first);
+        QVERIFY(marlog::ui::IsTablePicture(animation->pixmap().toImage()));
+        auto* groupIcon = f.dialog->findChild<QLabel*>("groupIcon");
+        QVERIFY(groupIcon);
+        QVERIFY(marlog::ui::IsTablePicture(groupIcon->pixmap().toImage()));
+
+        // No tip over edits and pages; the dialog's own surface gets it after
+        // two seconds.
+        QVERIFY(f.dialog->toolTip().isEmpty());
+        QTimer* tip = f.dialog->SurfaceTipTimer();
+        QCOMPARE(tip->interval(), 2000);
+        QLineEdit* edit = f.control<QLineEdit>(f.dialog.get(), 1000);
+        QVERIFY(edit->toolTip().isEmpty());
+        QTest::mouseMove(edit, edit->rect().center());
+        QVERIFY(!tip->isActive());
+        QWidget* sheet = f.dialog->sheet();
+        QTest::mouseMove(sheet, sheet->rect().center());
+        QVERIFY(!tip->isActive());
+        const QPoint bare = QPoint(2, f.dialog->height() - 2);
+        QVERIFY(!f.dialog->childAt(bare));
+        QTest::mouseMove(f.dialog.get(), bare);
+        QVERIFY(tip->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), CStationConfigDlg::kSurfaceTip, 4000);
+        // Moving onto an edit takes it away.
+        QTest::mouseMove(edit, edit->rect().center());
+        QVERIFY(!tip->isActive());
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void rangePopupOpensAtTheCursor()
+    {
+        Fixture f({ Ref, Real });
+        f.open();
+        QVERIFY(QTest::qWaitForWindowExposed(f.dialog.get()));
+        CPPlSensorReal* page = f.sensorPage(2);
+        QVERIFY(page);
+        auto* button = f.control<QAbstractButton>(page, 1033);
+        QVERIFY(button);
+        const QPoint cursor = button->mapToGlobal(QPoint(button->width() / 2 + 3, button->height() / 2 + 2));
+        QCursor::setPos(cursor);
+        QPoint shownAt;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shownAt = popup->pos();
+                popup->close();
+            }
+        });
+        button->click();
+        QCOMPARE(shownAt, cursor);
+        QVERIFY(shownAt != button->mapToGlobal(QPoint(0, 0)));
     }
 
     void showConfigurationDialogThroughTheStation()

@@ -1,5 +1,7 @@
 #include "hoverbitmapbutton.h"
 
+#include "platform/ui/pictures.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,33 +15,7 @@ constexpr int kGap = 5;
 
 QPixmap ToolBitmap(unsigned id)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (id) {
-    case 200: // clear the list: a list with a cross
-    case 201: {
-        const QColor ink = id == 201 ? QColor(200, 0, 0) : QColor(90, 90, 90);
-        p.setPen(QPen(Qt::darkGray, 1));
-        for (int i = 0; i < 4; ++i)
-            p.drawLine(2, 3 + i * 3, 10, 3 + i * 3);
-        p.setPen(QPen(ink, 2));
-        p.drawLine(9, 8, 14, 13);
-        p.drawLine(14, 8, 9, 13);
-        break;
-    }
-    case 212: // a document page
-        p.setPen(QPen(Qt::darkGray, 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(2.5, 1.5, 9, 12));
-        p.drawLine(4, 5, 10, 5);
-        p.drawLine(4, 8, 10, 8);
-        break;
-    default:
-        return QPixmap();
-    }
-    return pm;
+    return marlog::ui::Picture(marlog::ui::kToolsScope, int(id));
 }
 
 CHoverBitmapButton::CHoverBitmapButton(QWidget* parent)

@@ -203,7 +203,7 @@ QToolBar* CToolControl::MakeToolBar(const QList<int>& layout)
             bar->addSeparator();
             continue;
         }
-        QAction* action = bar->addAction(ToolCommandIcon(id), m_tips.value(id));
+        QAction* action = bar->addAction(ToolCommandIcon(id, m_names.pictureScope), m_tips.value(id));
         action->setData(id);
         action->setToolTip(m_tips.value(id));
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });

@@ -23,6 +23,7 @@ struct ToolNames {
     QString caption;   // message-box caption
     QString frameName; // inner frame window
     QString viewName;  // view window
+    const char* pictureScope = nullptr; // toolbar pictures of its own, if any
 };
 
 // The inner frame: a plain window whose only own behaviour is to offer

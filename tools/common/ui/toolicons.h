@@ -1,10 +1,13 @@
 #pragma once
-// Icons of the tools and their toolbar buttons, drawn by the library.
+// Icons of the tools and their toolbar buttons, from the program's picture
+// table.
+#include "platform/ui/picturetable.h"
+
 #include <QIcon>
 
-// The icon of a toolbar command (a plain square for unknown ids).
-QIcon ToolCommandIcon(int id);
+// The picture of a toolbar command; a tool whose toolbar gives an id its own
+// meaning names its scope of the picture table. Null for an unknown id.
+QIcon ToolCommandIcon(int id, const char* toolScope = nullptr);
 
-// A tool's own icon: a small chart in the given colour.
-enum class ToolGlyph { Lines, Bars, Scatter, Sticks, List };
-QIcon ToolIcon(ToolGlyph glyph, const QColor& colour);
+// A tool library's own icon (its scope in the picture table and its icon id).
+QIcon ToolIcon(const char* toolScope, int iconId);

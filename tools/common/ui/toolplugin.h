@@ -121,10 +121,17 @@ public:
 private:
     static void icons(const ToolInfo& info, QIcon* largeIcon, QIcon* smallIcon)
     {
+        // A tool's icon is a 16-pixel picture with its twice-as-large copy:
+        // the copy is the 32-pixel icon, each shown at its own size.
+        const auto image = [&info](qreal scale) {
+            QPixmap pixmap = info.icon.pixmap(QSize(16, 16), scale);
+            pixmap.setDevicePixelRatio(1);
+            return QIcon(pixmap);
+        };
         if (largeIcon)
-            *largeIcon = QIcon(info.icon.pixmap(32, 32));
+            *largeIcon = image(2.0);
         if (smallIcon)
-            *smallIcon = QIcon(info.icon.pixmap(16, 16));
+            *smallIcon = image(1.0);
     }
 
     QPointer<Ctrl> m_ctrl;

@@ -34,7 +34,7 @@ CCountsPlotCtrl::~CCountsPlotCtrl() = default;
 ToolInfo CCountsPlotCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Raw Data Graph"), QStringLiteral("Raw Data Graph"),
-        ToolIcon(ToolGlyph::Lines, QColor(160, 0, 0)), IDR_COUNTSPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kCountsPlotScope, 202), IDR_COUNTSPLOT_TOOLBAR };
 }
 
 QList<int> CCountsPlotCtrl::ToolBarLayout()

@@ -33,7 +33,7 @@ CFeatherPlotCtrl::CFeatherPlotCtrl(QWidget* parent)
 ToolInfo CFeatherPlotCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Stick Diagram"), QStringLiteral("Stick Diagram"),
-        ToolIcon(ToolGlyph::Sticks, QColor(0, 160, 160)), IDR_CURRENT_TOOLBAR };
+        ToolIcon(marlog::ui::kFeatherPlotScope, 203), IDR_CURRENT_TOOLBAR };
 }
 
 SeriesOptions CFeatherPlotCtrl::SeriesOptionsForBuild()

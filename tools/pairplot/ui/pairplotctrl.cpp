@@ -38,7 +38,7 @@ CPairPlotCtrl::~CPairPlotCtrl() = default;
 ToolInfo CPairPlotCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Interdependency Graph"), QStringLiteral("Interdependence Graph"),
-        ToolIcon(ToolGlyph::Scatter, QColor(0, 120, 0)), IDR_PAIRPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kPairPlotScope, 201), IDR_PAIRPLOT_TOOLBAR };
 }
 
 QList<int> CPairPlotCtrl::ToolBarLayout()

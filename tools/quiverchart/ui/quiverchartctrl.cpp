@@ -27,7 +27,7 @@ CQuiverChartCtrl::CQuiverChartCtrl(QWidget* parent)
 ToolInfo CQuiverChartCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Progressive Vector Diagram"), QStringLiteral("Progressive Vector"),
-        ToolIcon(ToolGlyph::Lines, QColor(160, 0, 120)), IDR_CURRENT_TOOLBAR };
+        ToolIcon(marlog::ui::kQuiverChartScope, 203), IDR_CURRENT_TOOLBAR };
 }
 
 SeriesOptions CQuiverChartCtrl::SeriesOptionsForBuild()

@@ -67,7 +67,7 @@ CSpectrumPlotCtrl::~CSpectrumPlotCtrl() = default;
 ToolInfo CSpectrumPlotCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Power Spectrum Graph"), QStringLiteral("Power Spectrum"),
-        ToolIcon(ToolGlyph::Lines, QColor(160, 0, 160)), IDR_SPECTRUMPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kSpectrumPlotScope, 202), IDR_SPECTRUMPLOT_TOOLBAR };
 }
 
 QList<int> CSpectrumPlotCtrl::ToolBarLayout()

@@ -2,6 +2,8 @@
 
 #include "statisticsgraphview.h"
 #include "summaryplotids.h"
+
+#include "platform/ui/picturetable.h"
 #include "summarysetupdialog.h"
 
 #include "interfaces/itlvengdata.h"
@@ -24,7 +26,7 @@ std::function<int(CSummarySetupDialog&)>& setupRunner()
 
 CTLVStatisricsCtrl::CTLVStatisricsCtrl(QWidget* parent)
     : CToolControl(ToolNames { QStringLiteral("Tolvane Statistics Graph COM"), QStringLiteral("Statistics Graph Frame"),
-                               QStringLiteral("Statistics Graph View") },
+                               QStringLiteral("Statistics Graph View"), marlog::ui::kSummaryToolScope },
           parent)
 {
     m_view = new CStatisticsGraphView(this);
@@ -44,7 +46,7 @@ CTLVStatisricsCtrl::~CTLVStatisricsCtrl() = default;
 ToolInfo CTLVStatisricsCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Statistics Graph"), QStringLiteral("Statistics"),
-        ToolIcon(ToolGlyph::Bars, QColor(0, 128, 0)), IDR_SUMMARYPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kSummaryToolScope, 202), IDR_SUMMARYPLOT_TOOLBAR };
 }
 
 QList<int> CTLVStatisricsCtrl::ToolBarLayout()

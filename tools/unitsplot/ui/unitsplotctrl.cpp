@@ -58,7 +58,7 @@ CUnitsPlotCtrl::~CUnitsPlotCtrl() = default;
 ToolInfo CUnitsPlotCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Engineering Graphs"), QStringLiteral("Engineering Graph"),
-        ToolIcon(ToolGlyph::Lines, QColor(0, 0, 200)), IDR_UNITSPLOT_TOOLBAR };
+        ToolIcon(marlog::ui::kUnitsPlotScope, 204), IDR_UNITSPLOT_TOOLBAR };
 }
 
 QList<int> CUnitsPlotCtrl::ToolBarLayout()

@@ -30,7 +30,7 @@ CUnitsTableCtrl::~CUnitsTableCtrl() = default;
 ToolInfo CUnitsTableCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Engineering Data List"), QStringLiteral("Engineering List"),
-        ToolIcon(ToolGlyph::List, QColor(0, 0, 128)), IDR_UNITSTABLE_TOOLBAR };
+        ToolIcon(marlog::ui::kUnitsTableScope, 202), IDR_UNITSTABLE_TOOLBAR };
 }
 
 QList<int> CUnitsTableCtrl::ToolBarLayout()

@@ -31,7 +31,7 @@ CVelocityCloudCtrl::CVelocityCloudCtrl(QWidget* parent)
 ToolInfo CVelocityCloudCtrl::Info()
 {
     return ToolInfo { QStringLiteral("Current Scatter Diagram"), QStringLiteral("Current Scatter"),
-        ToolIcon(ToolGlyph::Scatter, QColor(0, 120, 200)), IDR_CURRENT_TOOLBAR };
+        ToolIcon(marlog::ui::kVelocityCloudScope, 203), IDR_CURRENT_TOOLBAR };
 }
 
 bool CVelocityCloudCtrl::readSpeedUnit()

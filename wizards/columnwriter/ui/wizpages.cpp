@@ -9,7 +9,7 @@
 
 #include "listkit/widgets/controlid.h"
 #include "listkit/wizardhost/pagetitlebutton.h"
-#include "listkit/wizardhost/wizardpictures.h"
+#include "platform/ui/pictures.h"
 #include "platform/timetag.h"
 #include "platform/ui/filedialogfolder.h"
 #include "platform/ui/messagebox.h"
@@ -83,7 +83,7 @@ void CExportPage::OnInitDialog()
     setWindowTitle(QStringLiteral("Tolvane Wizard"));
     auto* outer = new QHBoxLayout(this);
     auto* picture = new QLabel(this);
-    picture->setPixmap(DrawWizardPicture(QSize(110, 250), QColor(0, 70, 140))); // bitmap 206
+    picture->setPixmap(marlog::ui::Picture(marlog::ui::kWizardsScope, 206)); // bitmap 206
     picture->setAlignment(Qt::AlignTop);
     outer->addWidget(picture);
     auto* column = new QVBoxLayout;

@@ -3,7 +3,7 @@
 #include "wizards/common/wizardmessages.h"
 #include "wizards/common/wizardplugin.h"
 
-#include "listkit/wizardhost/wizardpictures.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/messagebox.h"
 
 #include <QPushButton>
@@ -17,7 +17,7 @@ WizardHostTemplate CImportWizardDlg::ImportLayout()
     t.captionId = 1007;
     t.frameId = 1009;
     t.pictureId = 1011;
-    t.picture = DrawWizardPicture(QSize(124, 255), QColor(40, 110, 70)); // bitmap 205
+    t.picture = marlog::ui::Picture(marlog::ui::kWizardsScope, 205); // bitmap 205
     t.smallIcon = QIcon(marlog::wizards::WizardIcon(16));                 // icon 203
     return t;
 }

@@ -1,0 +1,101 @@
+#include "platform/ui/pictures.h"
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSet>
+
+#include <cstring>
+
+namespace marlog::ui {
+
+namespace {
+
+qreal RatioOrScreen(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 0)
+        return devicePixelRatio;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap LoadFrame(const PictureEntry& entry, int frame, qreal devicePixelRatio)
+{
+    const int scale = RatioOrScreen(devicePixelRatio) > 1.0 ? 2 : 1;
+    QPixmap pixmap(PictureFile(entry, frame, scale));
+    if (pixmap.isNull() && scale == 2)
+        pixmap = QPixmap(PictureFile(entry, frame, 1));
+    else
+        pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+QByteArray Fingerprint(const QImage& image)
+{
+    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QSize size = plain.size();
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof(QSize)));
+    for (int y = 0; y < plain.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(plain.constScanLine(y)), plain.width() * 4));
+    return hash.result();
+}
+
+} // namespace
+
+const PictureEntry* FindPicture(const char* scope, int id)
+{
+    for (const PictureEntry& entry : kPictureTable)
+        if (entry.id == id && std::strcmp(entry.scope, scope) == 0)
+            return &entry;
+    return nullptr;
+}
+
+QString PictureFile(const PictureEntry& entry, int frame, int scale)
+{
+    QString name = QStringLiteral(":/pictures/") + QLatin1String(entry.name);
+    if (entry.frames > 0)
+        name += QStringLiteral("-%1").arg(frame, 2, 10, QLatin1Char('0'));
+    if (scale == 2)
+        name += QStringLiteral("@2x");
+    return name + QStringLiteral(".png");
+}
+
+QPixmap Picture(const char* scope, int id, qreal devicePixelRatio)
+{
+    const PictureEntry* entry = FindPicture(scope, id);
+    return entry ? LoadFrame(*entry, 0, devicePixelRatio) : QPixmap();
+}
+
+QIcon PictureIcon(const char* scope, int id)
+{
+    QIcon icon;
+    if (const PictureEntry* entry = FindPicture(scope, id)) {
+        icon.addPixmap(LoadFrame(*entry, 0, 1));
+        icon.addPixmap(LoadFrame(*entry, 0, 2));
+    }
+    return icon;
+}
+
+QList<QPixmap> PictureFrames(const char* scope, int id, qreal devicePixelRatio)
+{
+    QList<QPixmap> frames;
+    if (const PictureEntry* entry = FindPicture(scope, id))
+        for (int i = 0; i < std::max(1, entry->frames); ++i)
+            frames << LoadFrame(*entry, i, devicePixelRatio);
+    return frames;
+}
+
+bool IsTablePicture(const QImage& image)
+{
+    static const QSet<QByteArray> known = [] {
+        QSet<QByteArray> set;
+        for (const PictureEntry& entry : kPictureTable)
+            for (int frame = 0; frame < std::max(1, entry.frames); ++frame)
+                for (int scale : {1, 2})
+                    set.insert(Fingerprint(QImage(PictureFile(entry, frame, scale))));
+        return set;
+    }();
+    return !image.isNull() && known.contains(Fingerprint(image));
+}
+
+} // namespace marlog::ui

@@ -1,0 +1,139 @@
+// How the program looks: the picture table (every entry a real picture at
+// both scales, found by scope and id, the resource list matching the table)
+// and text colours that read on their backgrounds.
+#include "platform/ui/contrast.h"
+#include "platform/ui/pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace marlog::ui;
+
+namespace {
+
+// Colours a picture uses, ignoring fully transparent pixels.
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (qAlpha(plain.pixel(x, y)) > 0)
+                colours.insert(plain.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyEntryIsDrawnAtBothScales()
+    {
+        QSet<QString> keys;
+        for (const PictureEntry& entry : kPictureTable) {
+            const QString key = QStringLiteral("%1/%2").arg(QLatin1String(entry.scope)).arg(entry.id);
+            QVERIFY2(!keys.contains(key), qPrintable(key + QStringLiteral(" twice")));
+            keys.insert(key);
+            QCOMPARE(FindPicture(entry.scope, entry.id), &entry);
+            const QList<QPixmap> one = PictureFrames(entry.scope, entry.id, 1);
+            const QList<QPixmap> two = PictureFrames(entry.scope, entry.id, 2);
+            QCOMPARE(one.size(), std::max(1, entry.frames));
+            QCOMPARE(two.size(), one.size());
+            for (int i = 0; i < one.size(); ++i) {
+                const QString what = key + QStringLiteral(" frame %1").arg(i);
+                QVERIFY2(!one[i].isNull() && !two[i].isNull(), qPrintable(what));
+                QCOMPARE(one[i].size(), QSize(entry.width, entry.height));
+                QCOMPARE(two[i].size(), QSize(entry.width, entry.height) * 2);
+                // Same logical size at both ratios: the 200% copy is sharp,
+                // not a blown-up one.
+                QCOMPARE(two[i].deviceIndependentSize(), one[i].deviceIndependentSize());
+                // A picture, not an empty square or a flat placeholder.
+                QVERIFY2(DistinctColours(one[i].toImage()) >= 3, qPrintable(what));
+                QVERIFY(IsTablePicture(one[i].toImage()));
+                QVERIFY(IsTablePicture(two[i].toImage()));
+            }
+        }
+    }
+
+    void scopesKeepIdsApart()
+    {
+        // 222 is a device picture in the serial server and the Exit button in
+        // the formula editor; 38011 is another command in the statistics graph.
+        const QImage device = Picture(kSerialScope, 222, 1).toImage();
+        const QImage exit = Picture(kFormulaScope, 222, 1).toImage();
+        QCOMPARE(device.size(), QSize(96, 120));
+        QCOMPARE(exit.size(), QSize(16, 16));
+        QVERIFY(Picture(kToolsScope, 38011, 1).toImage() != Picture(kSummaryToolScope, 38011, 1).toImage());
+        // Unknown ids give nothing at all, never a stand-in.
+        QVERIFY(Picture(kToolsScope, 4711).isNull());
+        QVERIFY(PictureIcon("nowhere", 222).isNull());
+        QVERIFY(PictureFrames(kStationScope, 4711).isEmpty());
+        // A picture that is not from the table is told apart.
+        QImage square(16, 16, QImage::Format_ARGB32);
+        square.fill(Qt::gray);
+        QVERIFY(!IsTablePicture(square));
+        QVERIFY(!IsTablePicture(QImage()));
+    }
+
+    void iconsCarryTheSharpCopy()
+    {
+        const QIcon icon = PictureIcon(kToolsScope, 57607);
+        QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+        const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
+        QCOMPARE(sharp.size(), QSize(32, 32));
+        QVERIFY(IsTablePicture(sharp.toImage()));
+    }
+
+    void textColoursReadOnTheirBackground()
+    {
+        const QColor lightGrey(240, 240, 240), darkRed(128, 0, 0), navy(0, 0, 128);
+        QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(ContrastRatio(lightGrey, lightGrey), 1.0);
+        struct Case {
+            QColor wanted, background;
+            bool kept;
+        };
+        const Case cases[] = {
+            {Qt::white, lightGrey, false}, // the wizard's page name on its dialog
+            {darkRed, lightGrey, true},
+            {navy, Qt::white, true},
+            {QColor(255, 255, 0), Qt::white, false},
+            {QColor(0, 0, 160), QColor(20, 20, 20), false},
+            {Qt::white, QColor(0, 0, 128), true},
+        };
+        for (const Case& c : cases) {
+            const QColor shown = ReadableOn(c.wanted, c.background);
+            QVERIFY2(ContrastRatio(shown, c.background) >= kReadableContrast, qPrintable(c.wanted.name()));
+            QCOMPARE(shown == c.wanted, c.kept);
+        }
+        // A colour that must move keeps its hue as far as it can.
+        const QColor yellow = ReadableOn(QColor(255, 255, 0), Qt::white);
+        QVERIFY(yellow.red() == yellow.green() && yellow.blue() == 0 && yellow.red() > 0);
+    }
+
+    void resourceListMatchesTheFilesOfTheTable()
+    {
+        QFile qrc(QStringLiteral(MARLOG_PICTURES_DIR "/pictures.qrc"));
+        QVERIFY(qrc.open(QIODevice::ReadOnly));
+        QSet<QString> listed;
+        const QRegularExpression file(QStringLiteral("<file>([^<]+)</file>"));
+        for (auto it = file.globalMatch(QString::fromUtf8(qrc.readAll())); it.hasNext();)
+            listed.insert(it.next().captured(1));
+        QSet<QString> wanted;
+        for (const PictureEntry& entry : kPictureTable)
+            for (int frame = 0; frame < std::max(1, entry.frames); ++frame)
+                for (int scale : {1, 2})
+                    wanted.insert(PictureFile(entry, frame, scale).mid(QStringLiteral(":/pictures/").size()));
+        QCOMPARE(listed, wanted);
+        const QStringList files = QDir(QStringLiteral(MARLOG_PICTURES_DIR)).entryList({QStringLiteral("*.png")});
+        const QSet<QString> onDisk(files.begin(), files.end());
+        QCOMPARE(onDisk, wanted);
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"
