@@ -5,18 +5,13 @@
 // not one of the program's drawn pictures (a resource id or letter drawn in
 // its place), and on any dialog narrower than its caption or its content.
 // Screenshots go to test-artifacts/look/, named with the scale factor.
-#include "clipboard/clipboardprinting.h"
 #include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
-#include "controlcenter/stationlibrary.h"
-#include "devices/devicecommands.h"
-#include "editing/recordediting.h"
-#include "mainframe/framewiring.h"
 #include "mainframe/mainframe.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "startmenu/emptyview.h"
-#include "station/ui/stationconfigdialog.h"
+#include "startup/composition.h"
 
 #include "interfaces/icontrolwindow.h"
 #include "interfaces/ifunctioneditor.h"
@@ -56,22 +51,12 @@ namespace {
 
 // --- the program's start-up ------------------------------------------------
 
-// As app/main.cpp starts the program. To walk another composition root,
-// point kStartProgram at it.
-bool StartLikeMain(std::unique_ptr<CMarlogApp>& app)
+// The program as main() builds it: through the composition root.
+bool StartProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
 {
-    InstallFrameHooks();
-    InstallRawDataView();
-    InstallDeviceCommands();
-    InstallRecordEditing();
-    InstallStationLibrary();
-    marlog::station::InstallStationConfigurationDialog();
-    InstallClipboardAndPrinting();
-    InstallStartMenu();
-    app = std::make_unique<CMarlogApp>();
-    return app->InitInstance();
+    program = std::make_unique<marlog::app::MarlogProgram>(QStringList());
+    return program->Start();
 }
-constexpr auto kStartProgram = &StartLikeMain;
 
 // --- what counts as a real picture ------------------------------------------
 
@@ -308,8 +293,8 @@ private slots:
         QDir().mkpath(walk.artifacts);
         DialogWatcher watcher(walk);
 
-        std::unique_ptr<CMarlogApp> app;
-        QVERIFY(kStartProgram(app));
+        std::unique_ptr<marlog::app::MarlogProgram> program;
+        QVERIFY(StartProgram(program));
         auto* frame = qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
         QVERIFY(frame);
         frame->resize(1100, 760);
@@ -328,7 +313,7 @@ private slots:
             return nullptr;
         };
         if (!recordWindow())
-            app->OnFileNew();
+            program->App().OnFileNew();
         QCoreApplication::processEvents();
         QMdiSubWindow* document = recordWindow();
         QVERIFY2(document, qPrintable(boxes.texts().join(QLatin1Char('|'))));
@@ -432,7 +417,7 @@ private slots:
             qWarning().noquote() << problem;
         QVERIFY2(walk.problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(walk.problems.size())));
         frame->close();
-        app->ExitInstance();
+        program.reset();
     }
 };
 
