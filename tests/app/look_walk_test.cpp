@@ -44,6 +44,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -56,6 +57,13 @@ bool StartProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
 {
     program = std::make_unique<marlog::app::MarlogProgram>(QStringList());
     return program->Start();
+}
+
+// The build tree's plug-in folder also holds the test tools, which the
+// program registers with the rest; they are not the program's own.
+bool IsTestTool(const QString& label)
+{
+    return label == QStringLiteral("Recording Tool") || label == QStringLiteral("Plain Tool");
 }
 
 // --- what counts as a real picture ------------------------------------------
@@ -142,7 +150,7 @@ struct Walk {
                     CheckIcon(tabs->tabIcon(i), where + QStringLiteral(" tab \"%1\"").arg(tabs->tabText(i)));
         for (QListWidget* list : root->findChildren<QListWidget*>())
             for (int i = 0; i < list->count(); ++i)
-                if (!list->item(i)->icon().isNull())
+                if (!list->item(i)->icon().isNull() && !IsTestTool(list->item(i)->text()))
                     CheckIcon(list->item(i)->icon(), where + QStringLiteral(" item \"%1\"").arg(list->item(i)->text()));
         // Captions of buttons and texts: never narrower than they need.
         for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
@@ -321,7 +329,8 @@ private slots:
         frame->Workbook()->setActiveSubWindow(document);
         QCoreApplication::processEvents();
         CAddInCtrl* addIn = frame->ControlCenter()->TabWindow()->AddInCtrl();
-        const QStringList tools = addIn->ToolLabels();
+        QStringList tools = addIn->ToolLabels();
+        tools.erase(std::remove_if(tools.begin(), tools.end(), IsTestTool), tools.end());
         QCOMPARE(tools.size(), 9);
         for (const QString& label : tools) {
             const QList<QToolBar*> before = frame->findChildren<QToolBar*>();

@@ -374,7 +374,7 @@ TEST_F(LibraryFilesTest, WritesCutShortAtAnySizeKeepTheOldFiles)
             boxes.clear();
             const bool written = c.write(path);
             return savesweep::Outcome { written, boxTexts() };
-        }, { QStringLiteral("Could not write the library file\n%1\n").arg(path) }, &saved);
+        }, { QStringLiteral("Could not write the %1\n%2\n").arg(c.rewrite ? QStringLiteral("library file") : QStringLiteral("station information file"), path) }, &saved);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         EXPECT_GT(saved.size(), 1000);
         if (c.rewrite) {
