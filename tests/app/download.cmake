@@ -19,8 +19,8 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
     target_compile_definitions(test_app_${name} PRIVATE
       MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
   endforeach()
-  set_tests_properties(test_app_download PROPERTIES LABELS "app;serial" TIMEOUT 900)
-  set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial" TIMEOUT 300)
+  set_tests_properties(test_app_download PROPERTIES LABELS "app;serial;widgets" TIMEOUT 900)
+  set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial;widgets" TIMEOUT 300)
 endif()
 
 if(TARGET marlog_app_core AND TARGET marlog_components)
