@@ -8,8 +8,10 @@
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
+#include "help/helpwindow.h"
 #include "marlogapp.h"
 #include "rawdataview/viewcommands.h"
 #include "startmenu/emptyview.h"
@@ -18,9 +20,11 @@
 #include "app/testtool/testtool.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "interfaces/pluginrequest.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "platform/commodule.h"
 #include "platform/comruntime.h"
+#include "platform/processwide.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
 
@@ -31,14 +35,16 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace e2e;
@@ -51,6 +57,12 @@ std::int32_t RecordCount(CMarlogDoc* doc)
     if (doc && doc->m_pRawdata)
         doc->m_pRawdata->GetRecordCount(&count);
     return count;
+}
+
+// What the Control Center posts with WM_RUN_WIZARD for "Download KVB".
+QVariant DownloadWizardRequest()
+{
+    return PlugInRequestPayload(*MakePlugInRequest(QString::fromLatin1(ReadKvbRequestKey)));
 }
 
 QStringList ToolLog()
@@ -77,17 +89,24 @@ QList<QToolBar*> ToolToolBars(CChildFrame* child)
     return bars;
 }
 
-QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
+// The item of the station library tree with this text (searched through
+// every level), or an invalid index.
+QModelIndex FindItem(QTreeView* tree, const QString& text)
 {
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    QAbstractItemModel* model = tree->model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+        Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    return found.isEmpty() ? QModelIndex() : found.first();
 }
 
-// The tree of the station library in the Control Center's "Stations" tab.
-QTreeWidget* LibraryTree(Program& program)
+// The tree of the station library in the Control Center's "Stations" tab
+// (a view over the library's item model, inside the library module).
+QTreeView* LibraryTree(Program& program)
 {
     QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
-    return library ? library->findChild<QTreeWidget*>() : nullptr;
+    return library ? library->findChild<QTreeView*>() : nullptr;
 }
 
 // The action with this text in a menu or one of its submenus.
@@ -122,11 +141,12 @@ bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& comm
 }
 
 // A command of a station library item's context menu.
-bool ChooseForLibraryItem(QTreeWidget* tree, QTreeWidgetItem* item, const QString& command)
+bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)
 {
-    tree->scrollToItem(item);
-    tree->setCurrentItem(item);
-    const QRect rect = tree->visualItemRect(item);
+    tree->scrollTo(item);
+    tree->setCurrentIndex(item);
+    // On the label, right of the icon: the tree opens a menu only there.
+    const QRect rect = tree->visualRect(item);
     return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
         command);
 }
@@ -159,6 +179,12 @@ private slots:
         CMarlogApp::hooks().createStartupFrame = nullptr;
         QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("start menu") });
         CMarlogApp::hooks().createStartupFrame = saved;
+        // The help that wizard hosts in the modules ask for, too.
+        marlog::SetHelpHook(nullptr);
+        QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("help") });
+        QVERIFY(!marlog::RequestHelp(7));
+        marlog::SetHelpHook(&ShowHelp);
+        QCOMPARE(marlog::app::MissingWiring(), QStringList());
     }
 
     // A fresh settings folder: the program registers its own modules and
@@ -221,7 +247,7 @@ private slots:
         Program program;
         QVERIFY(program.Start());
         program.Boxes().clear();
-        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, QVariant(QByteArray("&&READKVB&&")));
+        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, DownloadWizardRequest());
         ComPtr<ISiteModel> station;
         QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), station));
         SendWindowMessage(program.Frame(), WM_STATION_TRANSFER, 0, 0,
@@ -402,17 +428,17 @@ private slots:
         {
             Program program;
             QVERIFY(program.Start());
-            QTreeWidget* tree = LibraryTree(program);
+            QTreeView* tree = LibraryTree(program);
             QVERIFY(tree);
-            QTreeWidgetItem* custom = FindItem(tree, QStringLiteral("Custom Library"));
-            QVERIFY(custom);
+            const QModelIndex custom = FindItem(tree, QStringLiteral("Custom Library"));
+            QVERIFY(custom.isValid());
             WhenShown<QDialog>([](QDialog* dlg) {
                 if (auto* edit = dlg->findChild<QLineEdit*>())
                     edit->setText(QStringLiteral("Buoy North"));
                 dlg->accept();
             });
             QVERIFY(ChooseForLibraryItem(tree, custom, QStringLiteral("Add Folder")));
-            QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
+            QVERIFY(FindItem(tree, QStringLiteral("Buoy North")).isValid());
             for (const char* suffix : { "dbf", "vdb", "cdb" })
                 QFile::remove(UserDataFolder() + QStringLiteral("TreeCtrl.") + QLatin1String(suffix));
         }
@@ -421,13 +447,134 @@ private slots:
 
         Program program;
         QVERIFY(program.Start());
-        QTreeWidget* tree = LibraryTree(program);
+        QTreeView* tree = LibraryTree(program);
         QVERIFY(tree);
-        QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
+        const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
+        QVERIFY(folder.isValid());
+        QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
     }
 
-    // Help Contents, F1 and File > Save As are checked here once they are
-    // built: helpContentsAndF1OpenTheGuide(), saveAsWritesACopyThatReopens().
+    // Help Contents and F1 open the guide at the page of what has the
+    // focus: the contents, the raw data list, the start menu, the Control
+    // Center; "How to start...." opens the start page.
+    void helpContentsAndF1OpenTheGuideAtTheRightPage()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        const auto shownPage = [] {
+            return HelpWindow() ? HelpWindow()->Browser()->source().fileName() : QString();
+        };
+
+        program.Trigger(ID_HELP_INDEX);
+        QTRY_COMPARE(shownPage(), QStringLiteral("index.html"));
+        QVERIFY(HelpWindow()->isVisible());
+
+        // The start menu's entry list, then the Control Center.
+        auto* startMenu = qobject_cast<CEmptyChildFrame*>(program.Frame()->ActiveWindow()->widget());
+        QVERIFY(startMenu);
+        CEmptyView* empty = startMenu->findChild<CEmptyView*>();
+        QVERIFY(empty);
+        QTest::keyClick(empty->EntryList(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("start.html"));
+        QTest::keyClick(program.Frame()->ControlCenter(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("controlcenter.html"));
+
+        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.ActiveView());
+        QTest::keyClick(program.ActiveView(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("rawlist.html"));
+
+        // F1 in the download wizard: the wizard host (which plug-in modules
+        // use too) opens the page of its help context.
+        bool asked = false;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* wizard) {
+            QTest::keyClick(wizard, Qt::Key_F1);
+            asked = true;
+            static_cast<QDialog*>(wizard)->reject();
+        });
+        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, DownloadWizardRequest());
+        QTRY_VERIFY(asked);
+        QTRY_COMPARE(shownPage(), QStringLiteral("exchange.html"));
+
+        program.Trigger(ID_HOW_TO_START);
+        QTRY_COMPARE(shownPage(), QStringLiteral("start.html"));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(HelpWindow()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_help_window.png")));
+        HelpWindow()->close();
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // File > Save As writes a second file; reopened, it has the same
+    // records, and saving it again writes the same bytes.
+    void saveAsWritesACopyThatReopensIdentically()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-saveas");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString first = folder + QStringLiteral("/deployment.kvb");
+        const QString second = folder + QStringLiteral("/deployment copy.kvb");
+
+        struct Record {
+            WordArray words;
+            TimeTag time;
+        };
+        const auto recordsOf = [](CMarlogDoc* doc) {
+            std::vector<Record> records;
+            std::int32_t count = 0;
+            doc->m_pRawdata->GetRecordCount(&count);
+            for (std::int32_t i = 0; i < count; ++i) {
+                Record r;
+                doc->m_pRawdata->GetRecord(i, &r.words, &r.time);
+                records.push_back(r);
+            }
+            return records;
+        };
+
+        std::vector<Record> written;
+        {
+            Program program;
+            QVERIFY(program.StartWithNewDocument());
+            CMarlogDoc* doc = program.ActiveDocument();
+            const TimeTag start = TimeTag::fromDate(45413.25);
+            for (int i = 0; i < 40; ++i) {
+                const WordArray words { 4490, 100 + i * 7, 1023 - i, MissingWord };
+                const TimeTag time = start + DateSpan { i / 1440.0, true };
+                QCOMPARE(doc->m_pRawdata->AddRecord(&words, i % 10 == 0 ? nullptr : &time), S_OK);
+            }
+            written = recordsOf(doc);
+            QVERIFY(doc->DoSave(first));
+            QVERIFY(QFileInfo::exists(first));
+
+            CDocument::SetSaveAsFunction([second](CDocument*) { return second; });
+            program.Trigger(ID_FILE_SAVE_AS);
+            CDocument::SetSaveAsFunction(nullptr);
+            QVERIFY(QFileInfo::exists(second));
+            QCOMPARE(doc->GetPathName(), second);
+            QVERIFY(!doc->IsModified());
+        }
+        QFile firstFile(first), secondFile(second);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly) && secondFile.open(QIODevice::ReadOnly));
+        QCOMPARE(secondFile.readAll(), firstFile.readAll());
+        secondFile.close();
+
+        Program program;
+        QVERIFY(program.Start());
+        QVERIFY(program.App().OpenDocumentFile(second));
+        CMarlogDoc* doc = program.ActiveDocument();
+        QVERIFY(doc);
+        const std::vector<Record> reopened = recordsOf(doc);
+        QCOMPARE(reopened.size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            QCOMPARE(reopened[i].words, written[i].words);
+            QVERIFY2(reopened[i].time == written[i].time, qPrintable(QString::number(i)));
+        }
+        const QString third = folder + QStringLiteral("/again.kvb");
+        QVERIFY(doc->DoSave(third));
+        QFile thirdFile(third);
+        QVERIFY(thirdFile.open(QIODevice::ReadOnly) && secondFile.open(QIODevice::ReadOnly));
+        QCOMPARE(thirdFile.readAll(), secondFile.readAll());
+        QDir(folder).removeRecursively();
+    }
 };
 
 QTEST_MAIN(ProgramTest)
