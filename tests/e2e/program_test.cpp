@@ -40,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTextBrowser>
 #include <QTimer>
@@ -452,6 +453,87 @@ private slots:
         const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
         QVERIFY(folder.isValid());
         QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
+    }
+
+    // A device command whose document is closed while one of its message
+    // boxes is up (a queued close or deletion runs inside the box's event
+    // loop) stops there: no further question, no command on the port, and
+    // the program goes on.
+    void closingTheDocumentDuringADeviceQuestionEndsTheCommand_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("withPort");
+        QTest::addColumn<QString>("closeAt"); // empty: the first box shown
+        QTest::newRow("toggle speed, its question") << int(ID_DEVICE_SPEED) << true
+                                                    << QString::fromLatin1(devicetext::ToggleSpeedQuestion);
+        QTest::newRow("toggle speed, connect a port") << int(ID_DEVICE_SPEED) << false
+                                                      << QString::fromLatin1(devicetext::ConnectPortNow);
+        QTest::newRow("reset, clear the document") << int(RawViewCmd::Reset) << true
+                                                   << QString::fromLatin1(devicetext::ResetClearQuestion);
+        QTest::newRow("reset, connect a port") << int(RawViewCmd::Reset) << false
+                                               << QString::fromLatin1(devicetext::ConnectPortNow);
+        QTest::newRow("erase, its first box") << int(ID_DEVICE_ERASE) << true << QString();
+        QTest::newRow("erase, connect a port") << int(ID_DEVICE_ERASE) << false
+                                               << QString::fromLatin1(devicetext::ConnectPortNow);
+    }
+    void closingTheDocumentDuringADeviceQuestionEndsTheCommand()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, withPort);
+        QFETCH(QString, closeAt);
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QPointer<CMarlogDoc> doc = program.ActiveDocument();
+        // A port nobody answers on, and a record, so that reset asks
+        // whether to clear the document.
+        doc->m_strPort = withPort ? QStringLiteral("COM9") : QString();
+        doc->AddRecord(WordArray { 4490, 1200 }, TimeTag::fromDate(45413.25));
+        QPointer<CMarlogView> view = program.ActiveView();
+
+        program.Boxes().clear();
+        QStringList afterClose;
+        bool closed = false;
+        program.Boxes().setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+            if (closed) {
+                afterClose << box.text;
+                return IDNO;
+            }
+            if (!closeAt.isEmpty() && box.text != closeAt)
+                return IDOK;
+            closed = true;
+            doc->SetModifiedFlag(false);
+            doc->OnCloseDocument();
+            QCoreApplication::processEvents();
+            return IDYES;
+        });
+        CViewDevices* devices = CViewDevices::Of(view);
+        if (!withPort) {
+            // Without a port the commands are grey; the document's own
+            // flows still run them and ask for a port first.
+            if (command == ID_DEVICE_SPEED)
+                devices->OnToggleSpeed();
+            else if (command == ID_DEVICE_ERASE)
+                devices->OnEraseKVB();
+            else
+                devices->OnResetKVB();
+        } else if (program.Frame()->CommandAction(command)) {
+            QVERIFY(program.IsEnabled(command));
+            program.Trigger(command);
+        } else {
+            QVERIFY(view->RunCommand(command));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(closed, qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        QCOMPARE(afterClose, QStringList());
+        QVERIFY(!view);
+        QTRY_VERIFY(!doc);
+        QVERIFY(!program.ActiveDocument());
+
+        // The program goes on.
+        program.Boxes().setHandler({});
+        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.ActiveDocument());
+        program.ActiveDocument()->SetModifiedFlag(false);
     }
 
     // Help Contents and F1 open the guide at the page of what has the
