@@ -1,6 +1,7 @@
 // The program end to end, started as main() starts it. Each test is a short
 // session of a user: start, a few commands, close.
 #include "programfixture.h"
+#include "toolcharts.h"
 
 #include "childframe/childtabwnd.h"
 #include "controlcenter/addinctrl.h"
@@ -108,6 +109,53 @@ QTreeView* LibraryTree(Program& program)
 {
     QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
     return library ? library->findChild<QTreeView*>() : nullptr;
+}
+
+// Opens the engineering graph (UnitsPlot) of the active document window
+// in a new tab; null when no tab opened.
+QWidget* OpenEngineeringGraph(Program& program)
+{
+    CChildFrame* child = program.ActiveChild();
+    const int tabs = child->TabWindow()->count();
+    program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
+    if (!QTest::qWaitFor([&] { return child->TabWindow()->count() == tabs + 1; }, 5000))
+        return nullptr;
+    return FindEngineeringGraph(child);
+}
+
+// Attaches the reader on COM3 to the active document, as the port set-up
+// sheet does when the user picks the reader's device for COM3.
+bool AttachReader(Program& program)
+{
+    CViewDevices* devices = CViewDevices::Of(program.ActiveView());
+    CSerialBridge* bridge = devices->SerialBridge();
+    if (!bridge || !bridge->Control())
+        return false;
+    bool set = false;
+    QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
+    devices->ReloadPorts();
+    return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
+}
+
+// Runs "Download KVB from start" on the active document until the
+// download has ended with `records` records. The progress window and the
+// post-download check are answered as they come (OK), and a deployment
+// sheet the check may open is closed as a user in a hurry would.
+bool Download(Program& program, int records)
+{
+    program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    closer.start(50);
+    CMarlogDoc* doc = program.ActiveDocument();
+    if (!program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart))
+        return false;
+    CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
+    return QTest::qWaitFor([&] { return RecordCount(doc) == records && driver->WatchdogTimer() == 0; }, 30000);
 }
 
 // The action with this text in a menu or one of its submenus.
@@ -309,23 +357,11 @@ private slots:
             QVERIFY2(program.IsEnabled(command), qPrintable(QString::number(command)));
 
         program.Boxes().clear();
-        // The progress window and the post-download check are answered
-        // as they come.
-        program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
-        // A deployment sheet the post-download check may open is closed as
-        // a user in a hurry would.
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dlg->reject();
-        });
-        closer.start(50);
-        QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart));
-        CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
-        QTRY_VERIFY_WITH_TIMEOUT(RecordCount(doc) == 301 && driver->WatchdogTimer() == 0, 30000);
+        QVERIFY(Download(program, 301));
         QCOMPARE(program.ActiveView()->GetItemCount(), 301);
+        CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
         QVERIFY(driver->RecordsRead() > 0);
-        closer.stop();
+        program.Boxes().setHandler({});
 
         program.Boxes().answer(IDYES);
         QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::ClearAllRecords));
@@ -419,6 +455,25 @@ private slots:
         program.ActiveView()->RunCommand(RawViewCmd::PrintPreview);
         for (QToolBar* bar : ToolToolBars(child))
             QVERIFY2(!bar->isVisible(), qPrintable(bar->objectName()));
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // An engineering graph open while a download runs says that it is out
+    // of date once the download has ended (the records were replaced).
+    void anOpenEngineeringGraphIsMarkedOutOfDateByADownload()
+    {
+        Reader reader;
+        QVERIFY(reader.Start(3, SampleRecords(120), 50000));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(AttachReader(program));
+        QPointer<QWidget> graph = OpenEngineeringGraph(program);
+        QVERIFY2(graph, qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        QVERIFY(ChartOverlayText(graph) != QLatin1String("Please refresh graph!"));
+
+        QVERIFY(Download(program, 121));
+        QVERIFY(graph);
+        QCOMPARE(ChartOverlayText(graph), QStringLiteral("Please refresh graph!"));
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 
