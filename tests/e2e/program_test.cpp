@@ -403,15 +403,27 @@ private slots:
         doc->SetModifiedFlag(false);
     }
 
-    // An open tool is refreshed after a station drop and after a change in
-    // the station configuration, and print preview hides tool toolbars.
+    // An open engineering graph is refreshed after a station drop and after
+    // a change in the station configuration (it then asks to be redrawn),
+    // and print preview hides tool toolbars. The recording tool beside it
+    // tells a refresh from a mere "out of date" mark.
     void toolsFollowStationChangesAndPrintPreview()
     {
         Program program;
         QVERIFY(program.StartWithNewDocument());
         CChildFrame* child = program.ActiveChild();
+        QPointer<QWidget> graph = OpenEngineeringGraph(program);
+        QVERIFY(graph);
+        QAction* redraw = nullptr;
+        for (QToolBar* bar : ToolToolBars(child))
+            for (QAction* action : bar->actions())
+                if (action->toolTip() == QLatin1String("Refresh graph with updated data"))
+                    redraw = action;
+        QVERIFY(redraw);
+        const QString stale = QStringLiteral("Please refresh graph!");
+        QVERIFY(ChartOverlayText(graph) != stale);
         program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Recording Tool"));
-        QTRY_COMPARE(child->TabWindow()->count(), 2);
+        QTRY_COMPARE(child->TabWindow()->count(), 3);
         const int refreshes = CountOf(QStringLiteral("Refresh"));
 
         // A station dropped on the raw list.
@@ -434,8 +446,12 @@ private slots:
         QCOMPARE(channels, 1);
         QVERIFY(program.ActiveDocument()->m_pEngdata);
         QTRY_VERIFY2(CountOf(QStringLiteral("Refresh")) > refreshes, qPrintable(ToolLog().join(QLatin1Char('|'))));
+        QTRY_COMPARE(ChartOverlayText(graph), stale);
 
-        // A change made in the station configuration dialog.
+        // The user redraws the graph; then changes the station in its
+        // configuration dialog.
+        redraw->trigger();
+        QVERIFY(ChartOverlayText(graph) != stale);
         const int afterDrop = CountOf(QStringLiteral("Refresh"));
         WhenShown<QDialog>([](QDialog* dlg) {
             ChooseStationCommand(dlg, QStringLiteral("Add empty channel"));
@@ -443,6 +459,7 @@ private slots:
         });
         program.Trigger(ID_STATION_INFO);
         QTRY_VERIFY(CountOf(QStringLiteral("Refresh")) > afterDrop);
+        QTRY_COMPARE(ChartOverlayText(graph), stale);
 
         // Print preview from the document window hides the tool toolbars.
         child->TabWindow()->setCurrentIndex(1);
