@@ -9,6 +9,8 @@
 // modules are never unloaded, so the code it refers to stays).
 #include "platform_export.h"
 
+#include <functional>
+
 namespace marlog {
 
 // The slot of one name: null until someone stores a value there.
@@ -23,5 +25,16 @@ T& ProcessWide(const char* name)
         slot = new T();
     return *static_cast<T*>(slot);
 }
+
+// The program's help: opens the user's guide at a help context. The
+// program sets it once at start-up; windows that live in static libraries
+// or plug-in modules (the wizard host) ask for help through it.
+using HelpHook = std::function<void(int context)>;
+MARLOG_PLATFORM_EXPORT void SetHelpHook(HelpHook hook);
+MARLOG_PLATFORM_EXPORT bool HasHelpHook();
+// Opens the guide at the context through the hook. Without a hook nothing
+// can be shown: false, after a critical log line naming the context (the
+// program itself refuses to start without one).
+MARLOG_PLATFORM_EXPORT bool RequestHelp(int context);
 
 } // namespace marlog

@@ -106,13 +106,17 @@ void CViewDevices::ReloadPorts()
 
 void CViewDevices::SelectPort(const QStringList& ports)
 {
-    CMarlogDoc* doc = Document();
-    if (!doc)
+    if (!Document())
         return;
+    const QPointer<CViewDevices> alive(this);
     CSelectPortDlg dlg(m_view ? m_view->window() : nullptr);
     dlg.m_astrPorts = ports;
     dlg.m_pSerialBridge = m_serialBridge;
     const bool ok = dlg.exec() == QDialog::Accepted;
+    // The document may have been closed while the dialog was up.
+    CMarlogDoc* doc = alive ? Document() : nullptr;
+    if (!doc)
+        return;
     doc->m_strPort = ok ? dlg.m_strPort : QString();
     UpdateDeviceCommandUI();
 }
@@ -129,22 +133,28 @@ void CViewDevices::AttachDefaultPort()
 
 void CViewDevices::OnPortSetup()
 {
+    const QPointer<CViewDevices> alive(this);
     if (m_serialBridge)
         m_serialBridge->ShowPortSetupDialog();
-    ReloadPorts();
+    if (alive)
+        ReloadPorts();
 }
 
 bool CViewDevices::AskForPort()
 {
-    CMarlogDoc* doc = Document();
-    if (!doc)
-        return false;
-    while (doc->m_strPort.isEmpty()) {
-        if (Ask(devicetext::ConnectPortNow) != IDYES)
+    // Each question and the port set-up are modal: the view (and with it
+    // this object) may be gone when they return.
+    const QPointer<CViewDevices> alive(this);
+    for (;;) {
+        CMarlogDoc* doc = alive ? Document() : nullptr;
+        if (!doc)
+            return false;
+        if (!doc->m_strPort.isEmpty())
+            return true;
+        if (Ask(devicetext::ConnectPortNow) != IDYES || !alive)
             return false;
         OnPortSetup();
     }
-    return true;
 }
 
 bool CViewDevices::DeviceCommandsEnabled() const
@@ -155,16 +165,28 @@ bool CViewDevices::DeviceCommandsEnabled() const
 
 // ---------------------------------------------------------------- device commands
 
+// The device commands below are checked against `alive` after every modal
+// step (the questions, the server's own windows, the failure message): a
+// document closed meanwhile has taken its view and this object with it.
+
 void CViewDevices::OnResetKVB()
 {
     if (!AskForPort())
         return;
-    CMarlogDoc* doc = Document();
+    const QPointer<CViewDevices> alive(this);
+    const QString port = Document()->m_strPort;
     // A reset during a download ends that download first.
     m_download->Abandon();
-    if (m_serialBridge)
-        Check(m_serialBridge->KVBReset(doc->m_strPort), QStringLiteral("Reset"));
-    if (!doc->IsEmpty() && Ask(devicetext::ResetClearQuestion) == IDYES && m_view)
+    if (m_serialBridge) {
+        const bool reset = m_serialBridge->KVBReset(port);
+        if (!alive)
+            return;
+        Check(reset, QStringLiteral("Reset"));
+    }
+    CMarlogDoc* doc = alive ? Document() : nullptr;
+    if (!doc || doc->IsEmpty())
+        return;
+    if (Ask(devicetext::ResetClearQuestion) == IDYES && alive && m_view)
         m_view->RunCommand(RawViewCmd::ClearAllRecords);
 }
 
@@ -172,8 +194,11 @@ void CViewDevices::OnEraseKVB()
 {
     if (!AskForPort() || !m_serialBridge)
         return;
+    const QPointer<CViewDevices> alive(this);
     // The server runs the erase with its own windows; it returns at once.
-    Check(m_serialBridge->KVBErase(Document()->m_strPort), QStringLiteral("Erase"));
+    const bool started = m_serialBridge->KVBErase(Document()->m_strPort);
+    if (alive)
+        Check(started, QStringLiteral("Erase"));
 }
 
 void CViewDevices::OnSelfCheck()
@@ -201,8 +226,12 @@ void CViewDevices::OnToggleSpeed()
 {
     if (!AskForPort())
         return;
-    if (Ask(devicetext::ToggleSpeedQuestion) == IDYES && m_serialBridge)
-        m_serialBridge->KVBToggleSpeed(Document()->m_strPort);
+    const QPointer<CViewDevices> alive(this);
+    if (Ask(devicetext::ToggleSpeedQuestion) != IDYES || !alive)
+        return;
+    CMarlogDoc* doc = Document();
+    if (m_serialBridge && doc)
+        m_serialBridge->KVBToggleSpeed(doc->m_strPort);
 }
 
 void CViewDevices::OnShowIncomingRecords()
@@ -220,7 +249,8 @@ void CViewDevices::OnDataloggerMode()
         doc->m_bDataloggerMode = TRUE;
         return;
     }
-    if (doc->m_bDataLogging && Ask(devicetext::LeaveLoggerQuestion) != IDYES)
+    const QPointer<CViewDevices> alive(this);
+    if (doc->m_bDataLogging && (Ask(devicetext::LeaveLoggerQuestion) != IDYES || !alive))
         return;
     doc->m_bDataloggerMode = FALSE;
     doc->m_bDataLogging = FALSE;

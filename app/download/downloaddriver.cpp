@@ -3,6 +3,7 @@
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
+#include "editing/recordediting.h"
 #include "download/progressdlg.h"
 #include "download/qualitycontrol.h"
 #include "download/recordcounts.h"
@@ -216,6 +217,10 @@ void CDownloadDriver::EndSteps(bool quietWhenEmpty)
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata)
         return;
+    // The records were replaced: open tools say that their graphs are out
+    // of date, as after an edit, until the user refreshes them.
+    if (CMarlogView* view = View())
+        MarkRecordsChanged(view);
     std::int32_t count = 0;
     doc->m_pRawdata->GetRecordCount(&count);
     if (count <= 0) {

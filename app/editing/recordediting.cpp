@@ -45,14 +45,6 @@ void TellTools(CMarlogView* view, int message)
     CChildFrame::SendToEnclosing(view, message);
 }
 
-// After an edit: tools marked dirty, engineering values to be recalculated.
-void MarkEdited(CMarlogView* view)
-{
-    TellTools(view, WM_MARK_TOOLS_DIRTY);
-    if (CMarlogDoc* doc = DocOf(view); doc && doc->m_pEngdata)
-        doc->m_pEngdata->SetDirty(TRUE);
-}
-
 // The row kept visible across a rebuild: the last row of the page.
 int KeptRow(CMarlogView* view)
 {
@@ -80,6 +72,13 @@ bool ReadRecord(IKVBRawdata* store, int index, WordArray& words, TimeTag& time)
 }
 
 } // namespace
+
+void MarkRecordsChanged(CMarlogView* view)
+{
+    TellTools(view, WM_MARK_TOOLS_DIRTY);
+    if (CMarlogDoc* doc = DocOf(view); doc && doc->m_pEngdata)
+        doc->m_pEngdata->SetDirty(TRUE);
+}
 
 // ------------------------------------------------------------------ undo
 
@@ -128,7 +127,7 @@ void OnRemoveSelected(CMarlogView* view)
     const int kept = KeptRow(view);
     const auto read = [store](int index, WordArray& words, TimeTag& time) { return ReadRecord(store, index, words, time); };
     ApplyRecordEdits(store, PlanSelectionRemoval(rows, read));
-    MarkEdited(view);
+    MarkRecordsChanged(view);
     view->RebuildList(false);
     KeepView(view, kept);
     view->setUpdatesEnabled(true);
@@ -151,7 +150,7 @@ void OnSplitRecord(CMarlogView* view)
     view->RebuildList(false);
     SelectOnly(view, dlg.m_nRecord);
     KeepView(view, kept);
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 void OnCollateRecord(CMarlogView* view)
@@ -174,7 +173,7 @@ void OnCollateRecord(CMarlogView* view)
     view->RebuildList(false);
     SelectOnly(view, a);
     KeepView(view, kept);
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
@@ -197,7 +196,7 @@ static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
         SelectOnly(view, row);
         KeepView(view, kept);
     }
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 static void EditSeveralRecords(CMarlogView* view, IKVBRawdata* store, const std::vector<int>& rows)
@@ -230,7 +229,7 @@ static void EditSeveralRecords(CMarlogView* view, IKVBRawdata* store, const std:
     KeepView(view, kept);
     Box(view, QStringLiteral("The time tag synchronization may be altered.\nPlease re-calculate time tags afterwards."),
         MB_OK | MB_ICONINFORMATION);
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 void OnEditRecords(CMarlogView* view)
@@ -375,7 +374,7 @@ void OnInsertTimeStamp(CMarlogView* view)
     view->RebuildList(false);
     SelectOnly(view, s);
     KeepView(view, kept);
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 void OnRemoveAllTimeStamps(CMarlogView* view)
@@ -413,7 +412,7 @@ void OnRecalculateTimeTags(CMarlogView* view)
     doc->m_pWorkSession->GetRecordInterval(&interval);
     doc->m_pRawdata->RecalculateTimeTags(interval);
     view->RebuildList(false);
-    MarkEdited(view);
+    MarkRecordsChanged(view);
 }
 
 // ------------------------------------------------------------ installation

@@ -10,6 +10,11 @@ struct IKVBRawdata;
 // application starts (after the raw data view is installed).
 void InstallRecordEditing();
 
+// After the records changed (an edit, a download): the tools of the
+// document window are marked dirty and the engineering values are to be
+// recalculated.
+void MarkRecordsChanged(CMarlogView* view);
+
 // The undo copy: saving copies all records into it, undoing copies them
 // back once; there is no redo.
 void SaveUndo(CMarlogDoc* doc);

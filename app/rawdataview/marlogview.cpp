@@ -196,7 +196,12 @@ bool CMarlogView::RunCommand(int commandId)
         RebuildList(false);
     } else {
         const CommandHandler handler = Handlers().value(commandId);
+        // A command with a modal step may see its document closed (and this
+        // view destroyed) before it returns.
+        const QPointer<CMarlogView> alive(this);
         handler(this);
+        if (!alive)
+            return true;
     }
     UpdateCommandUI();
     return true;

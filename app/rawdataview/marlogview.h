@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+class CChildFrame;
+class CFrameDocument;
 class CMarlogDoc;
 class QAction;
 class QMainWindow;
@@ -97,5 +99,8 @@ private:
     bool m_bVertGridLines = false;
 };
 
+// The raw data view of a record document's window, with its help context
+// (F1 opens the raw data list's page); null for other documents.
+CMarlogView* MakeRawDataView(CChildFrame* frame, CFrameDocument* document);
 // Makes CMarlogView the raw data view of every record document window.
 void InstallRawDataView();

@@ -6,14 +6,19 @@
 
 #include <QMainWindow>
 
+CMarlogView* MakeRawDataView(CChildFrame* frame, CFrameDocument* document)
+{
+    auto* doc = dynamic_cast<CMarlogDoc*>(document);
+    if (!doc)
+        return nullptr;
+    auto* view = new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
+    SetHelpContext(view, HelpRawDataList);
+    return view;
+}
+
 void InstallRawDataView()
 {
     CChildFrame::SetViewFactory([](CChildFrame* frame, CFrameDocument* document) -> QWidget* {
-        auto* doc = dynamic_cast<CMarlogDoc*>(document);
-        if (!doc)
-            return nullptr;
-        auto* view = new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
-        SetHelpContext(view, HelpRawDataList);
-        return view;
+        return MakeRawDataView(frame, document);
     });
 }

@@ -10,6 +10,7 @@
 #include "editing/recordediting.h"
 #include "mainframe/framewiring.h"
 #include "mainframe/mainframe.h"
+#include "help/helpwindow.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -17,6 +18,7 @@
 
 #include "components/registerdatacomponents.h"
 #include "platform/commodule.h"
+#include "platform/processwide.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "station/sitemodel.h"
@@ -62,10 +64,9 @@ int RegisterMissingModules()
 // control; without the control there is no view.
 QWidget* CreateRawDataView(CChildFrame* frame, CFrameDocument* document)
 {
-    auto* doc = dynamic_cast<CMarlogDoc*>(document);
-    if (!doc)
+    CMarlogView* view = MakeRawDataView(frame, document);
+    if (!view)
         return nullptr;
-    auto* view = new CMarlogView(doc, frame ? frame->InnerFrame() : nullptr);
     if (!CViewDevices::Of(view)->SerialBridge()) {
         marlog::ui::ShowMessageBox(QStringLiteral("Cannot create SerialBridge\nActiveX possibly not registered"),
             QStringLiteral("Data Reading Program 7413"), MB_OK | MB_ICONERROR);
@@ -118,6 +119,9 @@ void ComposeProgram()
     marlog::station::InstallStationConfigurationDialog();
     marlog::station::UseStationMessageBoxes();
     InstallStartMenu();
+    // The guide, for every window that asks for help, in the program and
+    // in its modules.
+    marlog::SetHelpHook(&ShowHelp);
 }
 
 QStringList MissingWiring()
@@ -145,6 +149,7 @@ QStringList MissingWiring()
     need(CCCTabWnd::HasStationsFactory(), "station library");
     need(marlog::station::SiteModel::HasConfigurationDialogRunner(), "station configuration dialog");
     need(marlog::station::HasStationBoxPresenter(), "station message boxes");
+    need(marlog::HasHelpHook(), "help");
     for (const auto& [command, name] : std::initializer_list<std::pair<int, const char*>>{
              { RawViewCmd::DownloadFromStart, "download command" },
              { RawViewCmd::ClearAllRecords, "clear all records command" },

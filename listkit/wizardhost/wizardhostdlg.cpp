@@ -1,6 +1,7 @@
 #include "wizardhostdlg.h"
 
 #include "listkit/widgets/controlid.h"
+#include "platform/processwide.h"
 #include "platform/ui/pictures.h"
 
 #include <QFrame>
@@ -218,7 +219,10 @@ void CWizardHostDlg::DestroyPages()
 void CWizardHostDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && m_layout.helpContext > 0) {
+        // The program's guide opens through the one help of the process,
+        // also when this wizard runs inside a plug-in module.
         emit HelpRequested(m_layout.helpContext);
+        marlog::RequestHelp(m_layout.helpContext);
         event->accept();
         return;
     }

@@ -75,7 +75,8 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // F1 in the wizard: the help context to open (the template's).
+    // F1 in the wizard: the help context to open (the template's). The
+    // guide opens through marlog::RequestHelp as well.
     void HelpRequested(int context);
 
 protected:

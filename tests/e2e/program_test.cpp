@@ -1,6 +1,7 @@
 // The program end to end, started as main() starts it. Each test is a short
 // session of a user: start, a few commands, close.
 #include "programfixture.h"
+#include "toolcharts.h"
 
 #include "childframe/childtabwnd.h"
 #include "controlcenter/addinctrl.h"
@@ -8,8 +9,10 @@
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
+#include "help/helpwindow.h"
 #include "marlogapp.h"
 #include "rawdataview/viewcommands.h"
 #include "startmenu/emptyview.h"
@@ -18,9 +21,11 @@
 #include "app/testtool/testtool.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "interfaces/pluginrequest.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "platform/commodule.h"
 #include "platform/comruntime.h"
+#include "platform/processwide.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
 
@@ -31,14 +36,17 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace e2e;
@@ -51,6 +59,12 @@ std::int32_t RecordCount(CMarlogDoc* doc)
     if (doc && doc->m_pRawdata)
         doc->m_pRawdata->GetRecordCount(&count);
     return count;
+}
+
+// What the Control Center posts with WM_RUN_WIZARD for "Download KVB".
+QVariant DownloadWizardRequest()
+{
+    return PlugInRequestPayload(*MakePlugInRequest(QString::fromLatin1(ReadKvbRequestKey)));
 }
 
 QStringList ToolLog()
@@ -77,17 +91,71 @@ QList<QToolBar*> ToolToolBars(CChildFrame* child)
     return bars;
 }
 
-QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
+// The item of the station library tree with this text (searched through
+// every level), or an invalid index.
+QModelIndex FindItem(QTreeView* tree, const QString& text)
 {
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    QAbstractItemModel* model = tree->model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+        Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    return found.isEmpty() ? QModelIndex() : found.first();
 }
 
-// The tree of the station library in the Control Center's "Stations" tab.
-QTreeWidget* LibraryTree(Program& program)
+// The tree of the station library in the Control Center's "Stations" tab
+// (a view over the library's item model, inside the library module).
+QTreeView* LibraryTree(Program& program)
 {
     QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
-    return library ? library->findChild<QTreeWidget*>() : nullptr;
+    return library ? library->findChild<QTreeView*>() : nullptr;
+}
+
+// Opens the engineering graph (UnitsPlot) of the active document window
+// in a new tab; null when no tab opened.
+QWidget* OpenEngineeringGraph(Program& program)
+{
+    CChildFrame* child = program.ActiveChild();
+    const int tabs = child->TabWindow()->count();
+    program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
+    if (!QTest::qWaitFor([&] { return child->TabWindow()->count() == tabs + 1; }, 5000))
+        return nullptr;
+    return FindEngineeringGraph(child);
+}
+
+// Attaches the reader on COM3 to the active document, as the port set-up
+// sheet does when the user picks the reader's device for COM3.
+bool AttachReader(Program& program)
+{
+    CViewDevices* devices = CViewDevices::Of(program.ActiveView());
+    CSerialBridge* bridge = devices->SerialBridge();
+    if (!bridge || !bridge->Control())
+        return false;
+    bool set = false;
+    QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
+    devices->ReloadPorts();
+    return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
+}
+
+// Runs "Download KVB from start" on the active document until the
+// download has ended with `records` records. The progress window and the
+// post-download check are answered as they come (OK), and a deployment
+// sheet the check may open is closed as a user in a hurry would.
+bool Download(Program& program, int records)
+{
+    program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    closer.start(50);
+    CMarlogDoc* doc = program.ActiveDocument();
+    if (!program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart))
+        return false;
+    CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
+    return QTest::qWaitFor([&] { return RecordCount(doc) == records && driver->WatchdogTimer() == 0; }, 30000);
 }
 
 // The action with this text in a menu or one of its submenus.
@@ -122,11 +190,12 @@ bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& comm
 }
 
 // A command of a station library item's context menu.
-bool ChooseForLibraryItem(QTreeWidget* tree, QTreeWidgetItem* item, const QString& command)
+bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)
 {
-    tree->scrollToItem(item);
-    tree->setCurrentItem(item);
-    const QRect rect = tree->visualItemRect(item);
+    tree->scrollTo(item);
+    tree->setCurrentIndex(item);
+    // On the label, right of the icon: the tree opens a menu only there.
+    const QRect rect = tree->visualRect(item);
     return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
         command);
 }
@@ -159,6 +228,12 @@ private slots:
         CMarlogApp::hooks().createStartupFrame = nullptr;
         QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("start menu") });
         CMarlogApp::hooks().createStartupFrame = saved;
+        // The help that wizard hosts in the modules ask for, too.
+        marlog::SetHelpHook(nullptr);
+        QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("help") });
+        QVERIFY(!marlog::RequestHelp(7));
+        marlog::SetHelpHook(&ShowHelp);
+        QCOMPARE(marlog::app::MissingWiring(), QStringList());
     }
 
     // A fresh settings folder: the program registers its own modules and
@@ -221,7 +296,7 @@ private slots:
         Program program;
         QVERIFY(program.Start());
         program.Boxes().clear();
-        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, QVariant(QByteArray("&&READKVB&&")));
+        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, DownloadWizardRequest());
         ComPtr<ISiteModel> station;
         QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), station));
         SendWindowMessage(program.Frame(), WM_STATION_TRANSFER, 0, 0,
@@ -282,23 +357,11 @@ private slots:
             QVERIFY2(program.IsEnabled(command), qPrintable(QString::number(command)));
 
         program.Boxes().clear();
-        // The progress window and the post-download check are answered
-        // as they come.
-        program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
-        // A deployment sheet the post-download check may open is closed as
-        // a user in a hurry would.
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dlg->reject();
-        });
-        closer.start(50);
-        QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart));
-        CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
-        QTRY_VERIFY_WITH_TIMEOUT(RecordCount(doc) == 301 && driver->WatchdogTimer() == 0, 30000);
+        QVERIFY(Download(program, 301));
         QCOMPARE(program.ActiveView()->GetItemCount(), 301);
+        CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
         QVERIFY(driver->RecordsRead() > 0);
-        closer.stop();
+        program.Boxes().setHandler({});
 
         program.Boxes().answer(IDYES);
         QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::ClearAllRecords));
@@ -340,15 +403,27 @@ private slots:
         doc->SetModifiedFlag(false);
     }
 
-    // An open tool is refreshed after a station drop and after a change in
-    // the station configuration, and print preview hides tool toolbars.
+    // An open engineering graph is refreshed after a station drop and after
+    // a change in the station configuration (it then asks to be redrawn),
+    // and print preview hides tool toolbars. The recording tool beside it
+    // tells a refresh from a mere "out of date" mark.
     void toolsFollowStationChangesAndPrintPreview()
     {
         Program program;
         QVERIFY(program.StartWithNewDocument());
         CChildFrame* child = program.ActiveChild();
+        QPointer<QWidget> graph = OpenEngineeringGraph(program);
+        QVERIFY(graph);
+        QAction* redraw = nullptr;
+        for (QToolBar* bar : ToolToolBars(child))
+            for (QAction* action : bar->actions())
+                if (action->toolTip() == QLatin1String("Refresh graph with updated data"))
+                    redraw = action;
+        QVERIFY(redraw);
+        const QString stale = QStringLiteral("Please refresh graph!");
+        QVERIFY(ChartOverlayText(graph) != stale);
         program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Recording Tool"));
-        QTRY_COMPARE(child->TabWindow()->count(), 2);
+        QTRY_COMPARE(child->TabWindow()->count(), 3);
         const int refreshes = CountOf(QStringLiteral("Refresh"));
 
         // A station dropped on the raw list.
@@ -371,8 +446,12 @@ private slots:
         QCOMPARE(channels, 1);
         QVERIFY(program.ActiveDocument()->m_pEngdata);
         QTRY_VERIFY2(CountOf(QStringLiteral("Refresh")) > refreshes, qPrintable(ToolLog().join(QLatin1Char('|'))));
+        QTRY_COMPARE(ChartOverlayText(graph), stale);
 
-        // A change made in the station configuration dialog.
+        // The user redraws the graph; then changes the station in its
+        // configuration dialog.
+        redraw->trigger();
+        QVERIFY(ChartOverlayText(graph) != stale);
         const int afterDrop = CountOf(QStringLiteral("Refresh"));
         WhenShown<QDialog>([](QDialog* dlg) {
             ChooseStationCommand(dlg, QStringLiteral("Add empty channel"));
@@ -380,6 +459,7 @@ private slots:
         });
         program.Trigger(ID_STATION_INFO);
         QTRY_VERIFY(CountOf(QStringLiteral("Refresh")) > afterDrop);
+        QTRY_COMPARE(ChartOverlayText(graph), stale);
 
         // Print preview from the document window hides the tool toolbars.
         child->TabWindow()->setCurrentIndex(1);
@@ -395,6 +475,25 @@ private slots:
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 
+    // An engineering graph open while a download runs says that it is out
+    // of date once the download has ended (the records were replaced).
+    void anOpenEngineeringGraphIsMarkedOutOfDateByADownload()
+    {
+        Reader reader;
+        QVERIFY(reader.Start(3, SampleRecords(120), 50000));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(AttachReader(program));
+        QPointer<QWidget> graph = OpenEngineeringGraph(program);
+        QVERIFY2(graph, qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        QVERIFY(ChartOverlayText(graph) != QLatin1String("Please refresh graph!"));
+
+        QVERIFY(Download(program, 121));
+        QVERIFY(graph);
+        QCOMPARE(ChartOverlayText(graph), QStringLiteral("Please refresh graph!"));
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
     // A folder added to the station library is written when the program
     // closes and is there again after a restart.
     void libraryFolderSurvivesARestart()
@@ -402,17 +501,17 @@ private slots:
         {
             Program program;
             QVERIFY(program.Start());
-            QTreeWidget* tree = LibraryTree(program);
+            QTreeView* tree = LibraryTree(program);
             QVERIFY(tree);
-            QTreeWidgetItem* custom = FindItem(tree, QStringLiteral("Custom Library"));
-            QVERIFY(custom);
+            const QModelIndex custom = FindItem(tree, QStringLiteral("Custom Library"));
+            QVERIFY(custom.isValid());
             WhenShown<QDialog>([](QDialog* dlg) {
                 if (auto* edit = dlg->findChild<QLineEdit*>())
                     edit->setText(QStringLiteral("Buoy North"));
                 dlg->accept();
             });
             QVERIFY(ChooseForLibraryItem(tree, custom, QStringLiteral("Add Folder")));
-            QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
+            QVERIFY(FindItem(tree, QStringLiteral("Buoy North")).isValid());
             for (const char* suffix : { "dbf", "vdb", "cdb" })
                 QFile::remove(UserDataFolder() + QStringLiteral("TreeCtrl.") + QLatin1String(suffix));
         }
@@ -421,13 +520,215 @@ private slots:
 
         Program program;
         QVERIFY(program.Start());
-        QTreeWidget* tree = LibraryTree(program);
+        QTreeView* tree = LibraryTree(program);
         QVERIFY(tree);
-        QVERIFY(FindItem(tree, QStringLiteral("Buoy North")));
+        const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
+        QVERIFY(folder.isValid());
+        QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
     }
 
-    // Help Contents, F1 and File > Save As are checked here once they are
-    // built: helpContentsAndF1OpenTheGuide(), saveAsWritesACopyThatReopens().
+    // A device command whose document is closed while one of its message
+    // boxes is up (a queued close or deletion runs inside the box's event
+    // loop) stops there: no further question, no command on the port, and
+    // the program goes on.
+    void closingTheDocumentDuringADeviceQuestionEndsTheCommand_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("withPort");
+        QTest::addColumn<QString>("closeAt"); // empty: the first box shown
+        QTest::newRow("toggle speed, its question") << int(ID_DEVICE_SPEED) << true
+                                                    << QString::fromLatin1(devicetext::ToggleSpeedQuestion);
+        QTest::newRow("toggle speed, connect a port") << int(ID_DEVICE_SPEED) << false
+                                                      << QString::fromLatin1(devicetext::ConnectPortNow);
+        QTest::newRow("reset, clear the document") << int(RawViewCmd::Reset) << true
+                                                   << QString::fromLatin1(devicetext::ResetClearQuestion);
+        QTest::newRow("reset, connect a port") << int(RawViewCmd::Reset) << false
+                                               << QString::fromLatin1(devicetext::ConnectPortNow);
+        QTest::newRow("erase, its first box") << int(ID_DEVICE_ERASE) << true << QString();
+        QTest::newRow("erase, connect a port") << int(ID_DEVICE_ERASE) << false
+                                               << QString::fromLatin1(devicetext::ConnectPortNow);
+    }
+    void closingTheDocumentDuringADeviceQuestionEndsTheCommand()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, withPort);
+        QFETCH(QString, closeAt);
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QPointer<CMarlogDoc> doc = program.ActiveDocument();
+        // A port nobody answers on, and a record, so that reset asks
+        // whether to clear the document.
+        doc->m_strPort = withPort ? QStringLiteral("COM9") : QString();
+        doc->AddRecord(WordArray { 4490, 1200 }, TimeTag::fromDate(45413.25));
+        QPointer<CMarlogView> view = program.ActiveView();
+
+        program.Boxes().clear();
+        QStringList afterClose;
+        bool closed = false;
+        program.Boxes().setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+            if (closed) {
+                afterClose << box.text;
+                return IDNO;
+            }
+            if (!closeAt.isEmpty() && box.text != closeAt)
+                return IDOK;
+            closed = true;
+            doc->SetModifiedFlag(false);
+            doc->OnCloseDocument();
+            QCoreApplication::processEvents();
+            return IDYES;
+        });
+        CViewDevices* devices = CViewDevices::Of(view);
+        if (!withPort) {
+            // Without a port the commands are grey; the document's own
+            // flows still run them and ask for a port first.
+            if (command == ID_DEVICE_SPEED)
+                devices->OnToggleSpeed();
+            else if (command == ID_DEVICE_ERASE)
+                devices->OnEraseKVB();
+            else
+                devices->OnResetKVB();
+        } else if (program.Frame()->CommandAction(command)) {
+            QVERIFY(program.IsEnabled(command));
+            program.Trigger(command);
+        } else {
+            QVERIFY(view->RunCommand(command));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(closed, qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        QCOMPARE(afterClose, QStringList());
+        QVERIFY(!view);
+        QTRY_VERIFY(!doc);
+        QVERIFY(!program.ActiveDocument());
+
+        // The program goes on.
+        program.Boxes().setHandler({});
+        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.ActiveDocument());
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // Help Contents and F1 open the guide at the page of what has the
+    // focus: the contents, the raw data list, the start menu, the Control
+    // Center; "How to start...." opens the start page.
+    void helpContentsAndF1OpenTheGuideAtTheRightPage()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        const auto shownPage = [] {
+            return HelpWindow() ? HelpWindow()->Browser()->source().fileName() : QString();
+        };
+
+        program.Trigger(ID_HELP_INDEX);
+        QTRY_COMPARE(shownPage(), QStringLiteral("index.html"));
+        QVERIFY(HelpWindow()->isVisible());
+
+        // The start menu's entry list, then the Control Center.
+        auto* startMenu = qobject_cast<CEmptyChildFrame*>(program.Frame()->ActiveWindow()->widget());
+        QVERIFY(startMenu);
+        CEmptyView* empty = startMenu->findChild<CEmptyView*>();
+        QVERIFY(empty);
+        QTest::keyClick(empty->EntryList(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("start.html"));
+        QTest::keyClick(program.Frame()->ControlCenter(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("controlcenter.html"));
+
+        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.ActiveView());
+        QTest::keyClick(program.ActiveView(), Qt::Key_F1);
+        QTRY_COMPARE(shownPage(), QStringLiteral("rawlist.html"));
+
+        // F1 in the download wizard: the wizard host (which plug-in modules
+        // use too) opens the page of its help context.
+        bool asked = false;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* wizard) {
+            QTest::keyClick(wizard, Qt::Key_F1);
+            asked = true;
+            static_cast<QDialog*>(wizard)->reject();
+        });
+        SendWindowMessage(program.Frame(), WM_RUN_WIZARD, 0, 0, DownloadWizardRequest());
+        QTRY_VERIFY(asked);
+        QTRY_COMPARE(shownPage(), QStringLiteral("exchange.html"));
+
+        program.Trigger(ID_HOW_TO_START);
+        QTRY_COMPARE(shownPage(), QStringLiteral("start.html"));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(HelpWindow()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_help_window.png")));
+        HelpWindow()->close();
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // File > Save As writes a second file; reopened, it has the same
+    // records, and saving it again writes the same bytes.
+    void saveAsWritesACopyThatReopensIdentically()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-saveas");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString first = folder + QStringLiteral("/deployment.kvb");
+        const QString second = folder + QStringLiteral("/deployment copy.kvb");
+
+        struct Record {
+            WordArray words;
+            TimeTag time;
+        };
+        const auto recordsOf = [](CMarlogDoc* doc) {
+            std::vector<Record> records;
+            std::int32_t count = 0;
+            doc->m_pRawdata->GetRecordCount(&count);
+            for (std::int32_t i = 0; i < count; ++i) {
+                Record r;
+                doc->m_pRawdata->GetRecord(i, &r.words, &r.time);
+                records.push_back(r);
+            }
+            return records;
+        };
+
+        std::vector<Record> written;
+        {
+            Program program;
+            QVERIFY(program.StartWithNewDocument());
+            CMarlogDoc* doc = program.ActiveDocument();
+            const TimeTag start = TimeTag::fromDate(45413.25);
+            for (int i = 0; i < 40; ++i) {
+                const WordArray words { 4490, 100 + i * 7, 1023 - i, MissingWord };
+                const TimeTag time = start + DateSpan { i / 1440.0, true };
+                QCOMPARE(doc->m_pRawdata->AddRecord(&words, i % 10 == 0 ? nullptr : &time), S_OK);
+            }
+            written = recordsOf(doc);
+            QVERIFY(doc->DoSave(first));
+            QVERIFY(QFileInfo::exists(first));
+
+            CDocument::SetSaveAsFunction([second](CDocument*) { return second; });
+            program.Trigger(ID_FILE_SAVE_AS);
+            CDocument::SetSaveAsFunction(nullptr);
+            QVERIFY(QFileInfo::exists(second));
+            QCOMPARE(doc->GetPathName(), second);
+            QVERIFY(!doc->IsModified());
+        }
+        QFile firstFile(first), secondFile(second);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly) && secondFile.open(QIODevice::ReadOnly));
+        QCOMPARE(secondFile.readAll(), firstFile.readAll());
+        secondFile.close();
+
+        Program program;
+        QVERIFY(program.Start());
+        QVERIFY(program.App().OpenDocumentFile(second));
+        CMarlogDoc* doc = program.ActiveDocument();
+        QVERIFY(doc);
+        const std::vector<Record> reopened = recordsOf(doc);
+        QCOMPARE(reopened.size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            QCOMPARE(reopened[i].words, written[i].words);
+            QVERIFY2(reopened[i].time == written[i].time, qPrintable(QString::number(i)));
+        }
+        const QString third = folder + QStringLiteral("/again.kvb");
+        QVERIFY(doc->DoSave(third));
+        QFile thirdFile(third);
+        QVERIFY(thirdFile.open(QIODevice::ReadOnly) && secondFile.open(QIODevice::ReadOnly));
+        QCOMPARE(thirdFile.readAll(), secondFile.readAll());
+        QDir(folder).removeRecursively();
+    }
 };
 
 QTEST_MAIN(ProgramTest)

@@ -65,6 +65,7 @@ public:
 
     marlog::ui::MessageBoxResponder& Boxes() { return m_boxes; }
     CMainFrame* Frame() const;
+    CMarlogApp& App() { return m_program->App(); }
     // Gives a command of the main window (menu or toolbar) and lets it run.
     void Trigger(int commandId);
     bool IsEnabled(int commandId) const;
