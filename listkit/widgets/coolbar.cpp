@@ -51,9 +51,8 @@ public:
             button->setToolButtonStyle(m_bar->toolButtonStyle());
             button->setIconSize(m_bar->iconSize());
             button->setFont(m_bar->font());
-            if (action->menu())
-                button->setPopupMode(QToolButton::MenuButtonPopup);
             e.widget = button;
+            ShowArrow(button, action);
         }
         e.widget->setVisible(action->isVisible());
         auto at = m_entries.end();
@@ -76,11 +75,21 @@ public:
         Relayout();
     }
 
+    // A button whose command has a menu gets a drop-down arrow beside it.
+    static void ShowArrow(QToolButton* button, QAction* action)
+    {
+        button->setPopupMode(action->menu() ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+
     void Changed(QAction* action)
     {
-        for (Entry& e : m_entries)
-            if (e.action == action)
-                e.widget->setVisible(action->isVisible());
+        for (Entry& e : m_entries) {
+            if (e.action != action)
+                continue;
+            e.widget->setVisible(action->isVisible());
+            if (!e.separator)
+                ShowArrow(static_cast<QToolButton*>(e.widget), action);
+        }
         Relayout();
     }
 

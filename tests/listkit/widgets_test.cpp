@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -416,6 +417,27 @@ private slots:
         own.OnUpdateCmdUI(target, true);
         QVERIFY(action(own, 4)->isChecked());
         QVERIFY(!action(own, 3)->isEnabled());
+    }
+
+    // A command with a menu gets a drop-down arrow, also when the menu
+    // comes after the button; the arrow goes with the menu.
+    void coolBarShowsDropDownArrowsForMenus()
+    {
+        CCoolBar bar(QStringLiteral("Toolbar"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Entry"));
+        auto* withMenu = new QAction(QStringLiteral("Open"), &bar);
+        withMenu->setMenu(&menu);
+        bar.addAction(withMenu);
+        QAction* plain = bar.addAction(QStringLiteral("Save"));
+        QCOMPARE(bar.ButtonFor(withMenu)->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(bar.ButtonFor(plain)->popupMode() != QToolButton::MenuButtonPopup);
+        plain->setMenu(&menu);
+        QCOMPARE(bar.ButtonFor(plain)->popupMode(), QToolButton::MenuButtonPopup);
+        withMenu->setMenu(nullptr);
+        QVERIFY(bar.ButtonFor(withMenu)->popupMode() != QToolButton::MenuButtonPopup);
+        // The arrow makes the button wider than a plain one.
+        QVERIFY(bar.ButtonFor(plain)->sizeHint().width() > bar.ButtonFor(withMenu)->sizeHint().width());
     }
 
     // Docked at the top the gripper is two raised vertical bars at the
