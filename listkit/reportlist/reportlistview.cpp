@@ -185,6 +185,14 @@ bool CReportListView::SetItemImage(int row, int image)
     return true;
 }
 
+bool CReportListView::SetItemCut(int row, bool cut)
+{
+    if (!m_rows.SetCut(row, cut))
+        return false;
+    InvalidateRow(row);
+    return true;
+}
+
 bool CReportListView::SetItemStateImage(int row, int stateImage)
 {
     if (!m_rows.SetStateImage(row, stateImage))
@@ -624,6 +632,7 @@ void CReportListView::DrawItem(QPainter& painter, int row, const QRect& rowRect,
     state.clipRight = clip.right() + 1;
     state.image = m_rows.Image(row);
     state.stateImage = m_rows.StateImage(row);
+    state.cut = m_rows.Cut(row);
     if (m_paint) {
         m_paint->painter->PaintRow(painter, m_paint->columns, state);
         return;

@@ -103,6 +103,9 @@ public:
     int GetItemImage(int row) const { return m_rows.Image(row); }
     bool SetItemStateImage(int row, int stateImage);
     int GetItemStateImage(int row) const { return m_rows.StateImage(row); }
+    // A row cut to the clipboard shows its image faded into the list.
+    bool SetItemCut(int row, bool cut);
+    bool IsItemCut(int row) const { return m_rows.Cut(row); }
 
     // ---- columns (position = place from the left, id = the column itself) ----
     // Inserts a column at `position`; id -1 gives the next unused id.

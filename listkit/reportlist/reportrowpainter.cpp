@@ -122,6 +122,23 @@ void ReportRowPainter::DrawImage(QPainter& p, const QRect& rect, const QString& 
     }
 }
 
+namespace {
+
+// The image half blended towards a colour, where it is not transparent:
+// a cut row's image fades into the list, a selected row's into the
+// highlight.
+QPixmap Blended(const QPixmap& image, QColor colour)
+{
+    QPixmap out(image);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    colour.setAlpha(128);
+    p.fillRect(out.rect(), colour);
+    return out;
+}
+
+} // namespace
+
 void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayout>& columns, const ReportRowState& row)
 {
     p.save();
@@ -143,8 +160,13 @@ void ReportRowPainter::PaintRow(QPainter& p, const std::vector<ReportColumnLayou
         if (row.image >= 0 && row.image < static_cast<int>(m_rowImages.small->size())) {
             if (!row.selected && m_rowImages.background.isValid())
                 p.fillRect(icon, m_rowImages.background);
-            const QPixmap& pix = (*m_rowImages.small)[static_cast<std::size_t>(row.image)];
-            p.drawPixmap(icon.topLeft(), pix.height() > icon.height() ? pix.scaledToHeight(icon.height()) : pix);
+            const QPixmap& own = (*m_rowImages.small)[static_cast<std::size_t>(row.image)];
+            QPixmap pix = own.height() > icon.height() ? own.scaledToHeight(icon.height()) : own;
+            if (row.cut && m_rowImages.background.isValid())
+                pix = Blended(pix, m_rowImages.background);
+            else if (row.selected)
+                pix = Blended(pix, m_colors.highlight);
+            p.drawPixmap(icon.topLeft(), pix);
         }
     }
     RowFormatState format(m_style, row.selected && !m_askSelectedRows);

@@ -68,6 +68,7 @@ struct ReportRowState {
     int clipRight = 0;
     int image = -1;          // small image index; -1 none
     int stateImage = 0;      // 1-based state image index; 0 none
+    bool cut = false;        // cut to the clipboard: the image is faded
 };
 
 // The row images of a list: the small images (16 pixels wide, drawn at the

@@ -1,10 +1,14 @@
 #include "coolbar.h"
 
 #include "listkit/widgets/core/toolbarwrap.h"
+#include "listkit/widgets/draw3drect.h"
 
 #include <QActionEvent>
 #include <QFont>
 #include <QFrame>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -47,9 +51,8 @@ public:
             button->setToolButtonStyle(m_bar->toolButtonStyle());
             button->setIconSize(m_bar->iconSize());
             button->setFont(m_bar->font());
-            if (action->menu())
-                button->setPopupMode(QToolButton::MenuButtonPopup);
             e.widget = button;
+            ShowArrow(button, action);
         }
         e.widget->setVisible(action->isVisible());
         auto at = m_entries.end();
@@ -72,12 +75,29 @@ public:
         Relayout();
     }
 
+    // A button whose command has a menu gets a drop-down arrow beside it.
+    static void ShowArrow(QToolButton* button, QAction* action)
+    {
+        button->setPopupMode(action->menu() ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+
     void Changed(QAction* action)
     {
-        for (Entry& e : m_entries)
-            if (e.action == action)
-                e.widget->setVisible(action->isVisible());
+        for (Entry& e : m_entries) {
+            if (e.action != action)
+                continue;
+            e.widget->setVisible(action->isVisible());
+            if (!e.separator)
+                ShowArrow(static_cast<QToolButton*>(e.widget), action);
+        }
         Relayout();
+    }
+
+    template <typename Visit> void ForEachButton(Visit visit) const
+    {
+        for (const Entry& e : m_entries)
+            if (!e.separator && e.action)
+                visit(e.action.data(), static_cast<QToolButton*>(e.widget));
     }
 
     QToolButton* ButtonFor(QAction* action) const
@@ -188,6 +208,75 @@ int CCoolBar::RowCount() const
 QToolButton* CCoolBar::ButtonFor(QAction* action) const
 {
     return m_rows->ButtonFor(action);
+}
+
+bool CCoolBar::UpdateButton(int, CoolBarButtonState&)
+{
+    return false;
+}
+
+void CCoolBar::OnUpdateCmdUI(const UpdateTarget& target, bool disableIfNoHandler)
+{
+    m_rows->ForEachButton([&](QAction* action, QToolButton* button) {
+        const int id = action->data().toInt();
+        CoolBarButtonState state;
+        if (!UpdateButton(id, state)) {
+            std::optional<CoolBarButtonState> answer = target ? target(id) : std::nullopt;
+            if (answer)
+                state = *answer;
+            else if (disableIfNoHandler)
+                state.enabled = false;
+            else
+                return; // nobody updates it: it stays as it is
+        }
+        action->setEnabled(state.enabled);
+        if (!state.enabled)
+            button->setDown(false);
+        // A Qt tool button has no third state: an indeterminate button is
+        // shown checked and marked, so a style sheet can tell it apart.
+        const bool checked = state.check != 0;
+        const bool indeterminate = state.check == 2;
+        if (action->isCheckable() != checked || action->isChecked() != checked
+            || button->property("indeterminate").toBool() != indeterminate) {
+            action->setCheckable(checked);
+            action->setChecked(checked);
+            button->setProperty("indeterminate", indeterminate);
+            button->update();
+        }
+    });
+}
+
+std::vector<QRect> CCoolBar::GripperBars() const
+{
+    if (isFloating() || !isMovable())
+        return {};
+    const QRect inner = rect();
+    if (orientation() == Qt::Horizontal) {
+        // Shrunk by 3 on every side, a strip 3 wide at the left, and again
+        // 4 pixels to the right.
+        const QRect bar(inner.left() + 3, inner.top() + 3, 3, inner.height() - 6);
+        return { bar, bar.translated(4, 0) };
+    }
+    const QRect bar(inner.left() + 4, inner.top() + 4, inner.width() - 8, 3);
+    return { bar, bar.translated(0, 4) };
+}
+
+void CCoolBar::paintEvent(QPaintEvent* event)
+{
+    // The panel the style's way, then the two raised bars of the gripper in
+    // place of the style's handle.
+    QToolBar::paintEvent(event);
+    const std::vector<QRect> bars = GripperBars();
+    if (bars.empty())
+        return;
+    QPainter p(this);
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+    if (handle.isValid())
+        p.fillRect(handle, palette().color(QPalette::Button));
+    for (const QRect& bar : bars)
+        Draw3dRect(p, bar, palette().color(QPalette::Light), palette().color(QPalette::Dark));
 }
 
 void CCoolBar::actionEvent(QActionEvent* event)

@@ -7,13 +7,25 @@
 // action with a menu gets a drop-down arrow.
 #include <QToolBar>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QToolButton;
 
+// What a command's update handler says about its button.
+struct CoolBarButtonState {
+    bool enabled = true;
+    int check = 0; // 0 none, 1 checked, 2 indeterminate
+};
+
 class CCoolBar : public QToolBar {
     Q_OBJECT
 public:
+    // A command's update handler, by command id (the action's data); no
+    // value when the target has no handler for that command.
+    using UpdateTarget = std::function<std::optional<CoolBarButtonState>(int commandId)>;
+
     explicit CCoolBar(const QString& title, QWidget* parent = nullptr);
 
     // How many rows the buttons take at the bar's present width.
@@ -21,8 +33,22 @@ public:
     // The button of an action; null for separators and unknown actions.
     QToolButton* ButtonFor(QAction* action) const;
 
+    // Brings every button up to date: the bar itself first (UpdateButton),
+    // else the target's handler; a command without a handler is disabled
+    // when `disableIfNoHandler` asks for it. Disabling also releases a
+    // pressed button.
+    void OnUpdateCmdUI(const UpdateTarget& target, bool disableIfNoHandler);
+
+    // The gripper's bars in the bar's own coordinates: two strips 3 pixels
+    // wide side by side while docked horizontally, two strips 3 pixels high
+    // one above the other while docked on a side; none while floating.
+    std::vector<QRect> GripperBars() const;
+
 protected:
+    // The bar's own chance to update a button; false leaves it to the target.
+    virtual bool UpdateButton(int commandId, CoolBarButtonState& state);
     void actionEvent(QActionEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Rows;

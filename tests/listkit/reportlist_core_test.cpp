@@ -305,16 +305,23 @@ TEST(ReportRowStore, BlockInsertAndRemoveKeepNeighboursAndTexts)
     EXPECT_EQ(s.Image(0), -1);
     EXPECT_TRUE(s.SetImage(3, 5));
     EXPECT_TRUE(s.SetStateImage(3, 2));
+    EXPECT_TRUE(s.SetCut(3, true));
     s.InsertRows(0, { 1 });
     EXPECT_EQ(s.Image(4), 5);
     EXPECT_EQ(s.StateImage(4), 2);
+    EXPECT_TRUE(s.Cut(4));
     EXPECT_EQ(s.Image(0), -1);
+    EXPECT_FALSE(s.Cut(0));
     EXPECT_TRUE(s.RemoveRows(0, 2));
     EXPECT_EQ(s.Image(2), 5);
+    EXPECT_TRUE(s.Cut(2));
     EXPECT_TRUE(s.Permute({ 2, 0, 1 }));
     EXPECT_EQ(s.Image(0), 5);
     EXPECT_EQ(s.StateImage(0), 2);
+    EXPECT_TRUE(s.Cut(0));
+    EXPECT_FALSE(s.Cut(1));
     EXPECT_FALSE(s.SetImage(9, 1));
+    EXPECT_FALSE(s.SetCut(9, true));
     s.RemoveRows(0, 3);
     // A store without item data stays without when the block is all 0.
     ReportRowStore bare;

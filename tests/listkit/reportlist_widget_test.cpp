@@ -514,6 +514,50 @@ private slots:
         QCOMPARE(m_list->GetItemStateImage(0), 0);
     }
 
+    // A cut row's image fades half into the list background, a selected
+    // row's half into the highlight; a cut row that is selected fades into
+    // the list; others are drawn as they are.
+    void rowImagesOfCutAndSelectedRowsAreBlended()
+    {
+        Make(2, 4);
+        const QColor background(0, 200, 0);
+        m_list->SetBkColor(QColorToColorRef(background));
+        QPixmap red(16, 14);
+        red.fill(Qt::red);
+        m_list->SetSmallImages({ red });
+        for (int row = 0; row < 4; ++row)
+            m_list->SetItemImage(row, 0);
+        m_list->SetShowSelectionAlways(true);
+        QVERIFY(m_list->SetItemCut(0, true));
+        m_list->SetRowSelected(1, true);
+        QVERIFY(m_list->SetItemCut(3, true));
+        m_list->SetRowSelected(3, true);
+        QVERIFY(m_list->IsItemCut(0) && !m_list->IsItemCut(1));
+        QApplication::processEvents();
+        auto near = [](QColor got, QColor want) {
+            return std::abs(got.red() - want.red()) <= 2 && std::abs(got.green() - want.green()) <= 2
+                && std::abs(got.blue() - want.blue()) <= 2;
+        };
+        auto half = [](QColor a, QColor b) {
+            return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+        };
+        QImage image = Grab();
+        auto at = [&](int row) { return image.pixelColor(8, m_list->GetRowRect(row).top() + 5); };
+        QVERIFY2(near(at(0), half(Qt::red, background)), qPrintable(at(0).name()));
+        QVERIFY2(near(at(1), half(Qt::red, kHighlight)), qPrintable(at(1).name()));
+        QCOMPARE(at(2).rgb(), QColor(Qt::red).rgb());
+        QVERIFY2(near(at(3), half(Qt::red, background)), qPrintable(at(3).name()));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(m_owner->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/reportlist-row-images-blended.png")));
+
+        // No longer cut: the image is whole again.
+        QVERIFY(m_list->SetItemCut(0, false));
+        QApplication::processEvents();
+        image = Grab();
+        QCOMPARE(at(0).rgb(), QColor(Qt::red).rgb());
+        QVERIFY(!m_list->SetItemCut(9, true));
+    }
+
     // A real drag on the header: the marker, the inverted item and the frame
     // while it runs; the list's rules for the drop; no sort from the release.
     void headerDragMovesColumnsTheListsWay()

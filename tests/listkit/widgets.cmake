@@ -7,3 +7,5 @@ marlog_add_gtest(test_widgets_core LABEL listkit
 marlog_add_qtest(test_widgets LABEL listkit
   SOURCES widgets_test.cpp
   LIBS marlog_listkit)
+target_compile_definitions(test_widgets PRIVATE
+  MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")

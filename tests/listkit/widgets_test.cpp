@@ -2,6 +2,7 @@
 // dialog, the frame group, link statics, the credits scroller, the status
 // animation, the splash window and the tip dialog.
 #include "listkit/widgets/controlid.h"
+#include "listkit/widgets/coolbar.h"
 #include "listkit/widgets/creditsscroller.h"
 #include "listkit/widgets/framegroup.h"
 #include "listkit/widgets/linkopener.h"
@@ -21,8 +22,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -355,6 +358,132 @@ private slots:
         QVERIFY(dialog.ShowAtStartup());
         dialog.accept();
         QVERIFY(!dialog.ShowAtStartup());
+    }
+
+    // The update asks the bar first, then the target; a command nobody
+    // handles is disabled only when asked; disabling releases a pressed
+    // button; check states 0/1/2 become plain, checked and indeterminate.
+    void coolBarUpdatesItsButtons()
+    {
+        CCoolBar bar(QStringLiteral("Toolbar"));
+        struct OwnBar : CCoolBar {
+            using CCoolBar::CCoolBar;
+            bool UpdateButton(int id, CoolBarButtonState& state) override
+            {
+                if (id != 4)
+                    return false;
+                state.check = 1; // the bar's own command: always on
+                return true;
+            }
+        } own(QStringLiteral("Own"));
+        for (CCoolBar* b : { static_cast<CCoolBar*>(&bar), static_cast<CCoolBar*>(&own) }) {
+            for (int id = 1; id <= 4; ++id) {
+                QAction* a = b->addAction(QStringLiteral("c%1").arg(id));
+                a->setData(id);
+                if (id == 2)
+                    b->addSeparator();
+            }
+        }
+        auto target = [](int id) -> std::optional<CoolBarButtonState> {
+            switch (id) {
+            case 1: return CoolBarButtonState { false, 0 };
+            case 2: return CoolBarButtonState { true, 2 };
+            case 4: return CoolBarButtonState { true, 0 };
+            default: return std::nullopt;
+            }
+        };
+        auto action = [](CCoolBar& b, int id) {
+            for (QAction* a : b.actions())
+                if (a->data().toInt() == id)
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        bar.ButtonFor(action(bar, 1))->setDown(true);
+        bar.OnUpdateCmdUI(target, false);
+        QVERIFY(!action(bar, 1)->isEnabled());
+        QVERIFY(!bar.ButtonFor(action(bar, 1))->isDown());
+        QVERIFY(action(bar, 2)->isChecked());
+        QVERIFY(bar.ButtonFor(action(bar, 2))->property("indeterminate").toBool());
+        QVERIFY(action(bar, 3)->isEnabled()); // no handler, not asked to disable
+        QVERIFY(!action(bar, 4)->isChecked());
+        bar.OnUpdateCmdUI(target, true);
+        QVERIFY(!action(bar, 3)->isEnabled());
+
+        // Check state back to 0 clears the look; the bar's own handler wins.
+        bar.OnUpdateCmdUI([](int) { return CoolBarButtonState {}; }, true);
+        QVERIFY(!action(bar, 2)->isChecked());
+        QVERIFY(!bar.ButtonFor(action(bar, 2))->property("indeterminate").toBool());
+        QVERIFY(action(bar, 1)->isEnabled() && action(bar, 3)->isEnabled());
+        own.OnUpdateCmdUI(target, true);
+        QVERIFY(action(own, 4)->isChecked());
+        QVERIFY(!action(own, 3)->isEnabled());
+    }
+
+    // A command with a menu gets a drop-down arrow, also when the menu
+    // comes after the button; the arrow goes with the menu.
+    void coolBarShowsDropDownArrowsForMenus()
+    {
+        CCoolBar bar(QStringLiteral("Toolbar"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Entry"));
+        auto* withMenu = new QAction(QStringLiteral("Open"), &bar);
+        withMenu->setMenu(&menu);
+        bar.addAction(withMenu);
+        QAction* plain = bar.addAction(QStringLiteral("Save"));
+        QCOMPARE(bar.ButtonFor(withMenu)->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(bar.ButtonFor(plain)->popupMode() != QToolButton::MenuButtonPopup);
+        plain->setMenu(&menu);
+        QCOMPARE(bar.ButtonFor(plain)->popupMode(), QToolButton::MenuButtonPopup);
+        withMenu->setMenu(nullptr);
+        QVERIFY(bar.ButtonFor(withMenu)->popupMode() != QToolButton::MenuButtonPopup);
+        // The arrow makes the button wider than a plain one.
+        QVERIFY(bar.ButtonFor(plain)->sizeHint().width() > bar.ButtonFor(withMenu)->sizeHint().width());
+    }
+
+    // Docked at the top the gripper is two raised vertical bars at the
+    // left; docked on a side, two horizontal bars at the top; floating or
+    // fixed, none.
+    void coolBarDrawsItsGripperWhereDocked()
+    {
+        QMainWindow window;
+        window.resize(500, 300);
+        auto* bar = new CCoolBar(QStringLiteral("Toolbar"));
+        for (int i = 0; i < 4; ++i)
+            bar->addAction(QStringLiteral("B%1").arg(i));
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor light = bar->palette().color(QPalette::Light);
+        const QColor dark = bar->palette().color(QPalette::Dark);
+
+        std::vector<QRect> bars = bar->GripperBars();
+        QCOMPARE(bars.size(), std::size_t(2));
+        QCOMPARE(bars[0], QRect(3, 3, 3, bar->height() - 6));
+        QCOMPARE(bars[1], bars[0].translated(4, 0));
+        QImage image = bar->grab().toImage();
+        for (const QRect& r : bars) {
+            const int y = r.center().y();
+            QCOMPARE(image.pixelColor(r.left(), y).rgb(), light.rgb());
+            QCOMPARE(image.pixelColor(r.right(), y).rgb(), dark.rgb());
+        }
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(image.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-gripper-top.png")));
+
+        window.addToolBar(Qt::LeftToolBarArea, bar);
+        QTRY_COMPARE(bar->orientation(), Qt::Vertical);
+        bars = bar->GripperBars();
+        QCOMPARE(bars.size(), std::size_t(2));
+        QCOMPARE(bars[0], QRect(4, 4, bar->width() - 8, 3));
+        QCOMPARE(bars[1], bars[0].translated(0, 4));
+        image = bar->grab().toImage();
+        for (const QRect& r : bars) {
+            const int x = r.center().x();
+            QCOMPARE(image.pixelColor(x, r.top()).rgb(), light.rgb());
+            QCOMPARE(image.pixelColor(x, r.bottom()).rgb(), dark.rgb());
+        }
+
+        bar->setMovable(false);
+        QVERIFY(bar->GripperBars().empty());
     }
 };
 

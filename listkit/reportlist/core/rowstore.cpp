@@ -12,7 +12,9 @@ void ReportRowStore::Reset(int count)
     m_images.clear();
     m_images.shrink_to_fit();
     m_stateImages.clear();
+    m_cut.clear();
     m_stateImages.shrink_to_fit();
+    m_cut.shrink_to_fit();
 }
 
 int ReportRowStore::Insert(int row, std::uint32_t itemData)
@@ -28,6 +30,8 @@ int ReportRowStore::Insert(int row, std::uint32_t itemData)
         m_images.insert(m_images.begin() + row, -1);
     if (!m_stateImages.empty())
         m_stateImages.insert(m_stateImages.begin() + row, 0);
+    if (!m_cut.empty())
+        m_cut.insert(m_cut.begin() + row, 0);
     ++m_count;
     return row;
 }
@@ -44,6 +48,8 @@ bool ReportRowStore::Remove(int row)
         m_images.erase(m_images.begin() + row);
     if (!m_stateImages.empty())
         m_stateImages.erase(m_stateImages.begin() + row);
+    if (!m_cut.empty())
+        m_cut.erase(m_cut.begin() + row);
     --m_count;
     return true;
 }
@@ -65,6 +71,8 @@ int ReportRowStore::InsertRows(int row, const std::vector<std::uint32_t>& itemDa
         m_images.insert(m_images.begin() + row, n, -1);
     if (!m_stateImages.empty())
         m_stateImages.insert(m_stateImages.begin() + row, n, 0);
+    if (!m_cut.empty())
+        m_cut.insert(m_cut.begin() + row, n, 0);
     m_count += static_cast<int>(n);
     return row;
 }
@@ -83,6 +91,8 @@ bool ReportRowStore::RemoveRows(int row, int count)
         m_images.erase(m_images.begin() + row, m_images.begin() + row + count);
     if (!m_stateImages.empty())
         m_stateImages.erase(m_stateImages.begin() + row, m_stateImages.begin() + row + count);
+    if (!m_cut.empty())
+        m_cut.erase(m_cut.begin() + row, m_cut.begin() + row + count);
     m_count -= count;
     return true;
 }
@@ -157,6 +167,7 @@ bool ReportRowStore::Permute(const std::vector<int>& order)
     };
     permuteInts(m_images);
     permuteInts(m_stateImages);
+    permuteInts(m_cut);
     if (!m_texts.empty()) {
         std::vector<QStringList> texts(order.size());
         for (std::size_t i = 0; i < order.size(); ++i)
@@ -206,5 +217,18 @@ bool ReportRowStore::SetStateImage(int row, int stateImage)
     if (!Valid(row))
         return false;
     StoreValue(m_stateImages, m_count, row, std::max(0, stateImage), 0);
+    return true;
+}
+
+bool ReportRowStore::Cut(int row) const
+{
+    return Valid(row) && ValueOf(m_cut, row, 0) != 0;
+}
+
+bool ReportRowStore::SetCut(int row, bool cut)
+{
+    if (!Valid(row))
+        return false;
+    StoreValue(m_cut, m_count, row, cut ? 1 : 0, 0);
     return true;
 }

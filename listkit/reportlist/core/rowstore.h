@@ -43,6 +43,9 @@ public:
     bool SetImage(int row, int image);
     int StateImage(int row) const;
     bool SetStateImage(int row, int stateImage);
+    // A row marked as cut (to the clipboard): its image is drawn faded.
+    bool Cut(int row) const;
+    bool SetCut(int row, bool cut);
 
     // Reorders the rows: new row i is old row order[i]. Order must be a
     // permutation of 0 .. Count() - 1.
@@ -55,4 +58,5 @@ private:
     std::vector<QStringList> m_texts;      // empty while no row has a text
     std::vector<int> m_images;             // empty while no row has an image
     std::vector<int> m_stateImages;        // empty while no row has a state image
+    std::vector<int> m_cut;                // empty while no row is cut
 };
