@@ -1,12 +1,12 @@
 #include "serialdialogs.h"
 
+#include "platform/ui/pictures.h"
 #include "platform/winmessages.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -15,35 +15,16 @@
 
 namespace {
 
-// The pictures are drawn here: a chip for the reader windows, a green tick
-// for a passed self-check.
-QPixmap ReaderIcon(int size, const QColor& colour)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRoundedRect(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7), 2, 2);
-    for (int i = 0; i < 3; ++i) {
-        const qreal y = size * (0.3 + 0.2 * i);
-        p.drawLine(QPointF(0, y), QPointF(size * 0.15, y));
-        p.drawLine(QPointF(size * 0.85, y), QPointF(size, y));
-    }
-    return pm;
-}
+using marlog::ui::kSerialScope;
+using marlog::ui::Picture;
+using marlog::ui::PictureIcon;
 
-QPixmap PassedMark()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 150, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({ QPointF(5, 17), QPointF(13, 25), QPointF(27, 7) }));
-    return pm;
-}
+// The windows' pictures by their ids.
+constexpr int kEraseIcon = 103;
+constexpr int kSelfCheckIcon = 104;
+constexpr int kControlIcon = 4;
+constexpr int kAboutPicture = 109;
+constexpr int kPassedPicture = 111;
 
 QString SecondsText(int seconds)
 {
@@ -61,9 +42,9 @@ CEraseStatusDlg::CEraseStatusDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Erase Status"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowIcon(QIcon(ReaderIcon(16, QColor(200, 60, 60))));
+    setWindowIcon(PictureIcon(kSerialScope, kEraseIcon));
     auto* icon = new QLabel(this);
-    icon->setPixmap(ReaderIcon(32, QColor(200, 60, 60)));
+    icon->setPixmap(Picture(kSerialScope, kEraseIcon));
     m_progress->setTextVisible(false);
     auto* grid = new QGridLayout(this);
     grid->addWidget(icon, 0, 0, 2, 1);
@@ -127,9 +108,9 @@ CSelfCheckDlg::CSelfCheckDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("KVB Self-check"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowIcon(QIcon(ReaderIcon(16, QColor(60, 90, 200))));
+    setWindowIcon(PictureIcon(kSerialScope, kSelfCheckIcon));
     auto* icon = new QLabel(this);
-    icon->setPixmap(ReaderIcon(32, QColor(60, 90, 200)));
+    icon->setPixmap(Picture(kSerialScope, kSelfCheckIcon));
     m_picture->setFixedSize(32, 32);
     m_progress->setTextVisible(false);
     m_readingsLine->setTextFormat(Qt::PlainText);
@@ -221,7 +202,7 @@ bool CSelfCheckDlg::event(QEvent* e)
         // The members are read back from the window first, so the line
         // keeps what it showed last.
         m_readings = m_readingsLine->text();
-        m_picture->setPixmap(PassedMark());
+        m_picture->setPixmap(Picture(kSerialScope, kPassedPicture));
         m_passed = true;
         m_readingsLine->setText(m_readings);
         m_close->setEnabled(true);
@@ -239,9 +220,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("About SerialBridge Control"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* icon = new QLabel(this);
-    icon->setPixmap(ReaderIcon(32, QColor(60, 90, 200)));
+    icon->setPixmap(Picture(kSerialScope, kControlIcon));
     auto* picture = new QLabel(this);
-    picture->setPixmap(ReaderIcon(48, QColor(90, 160, 90)));
+    picture->setPixmap(Picture(kSerialScope, kAboutPicture));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* top = new QHBoxLayout;

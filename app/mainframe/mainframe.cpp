@@ -301,28 +301,25 @@ bool CMainFrame::createToolBar()
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     struct Button {
         int id;
-        const char* picture;
         const char* caption;
     };
-    // A null picture is a separator.
+    // Id 0 is a separator; a button's picture is its command's in the
+    // picture table.
     const Button buttons[] = {
-        { ID_FILE_NEW, "new", "New" }, { ID_FILE_OPEN, "open", "Open" }, { ID_FILE_SAVE, "save", "Save" },
-        { 0, nullptr, nullptr }, { ID_VIEW_CONTROL_CENTER, "toggle", "Toggle" }, { 0, nullptr, nullptr },
-        { ID_PORT_SETUP, "connect", "Connect" }, { 0, nullptr, nullptr },
-        { ID_DATALOGGER_MODE, "logger", "Logger" }, { ID_DATA_LOGGING, "enable", "Enable" },
-        { 0, nullptr, nullptr }, { ID_DEVICE_SPEED, "speed", "Speed" }, { ID_DEVICE_CLOCK, "clock", "Clock" },
-        { ID_DEVICE_ERASE, "erase", "Erase" }, { ID_DEVICE_SELFCHECK, "check", "Check" },
-        { 0, nullptr, nullptr }, { ID_STATION_INFO, "station", "Station" }, { 0, nullptr, nullptr },
-        { ID_HELP_INDEX, "help", "Help" }, { ID_APP_ABOUT, "about", "About" },
+        { ID_FILE_NEW, "New" }, { ID_FILE_OPEN, "Open" }, { ID_FILE_SAVE, "Save" }, { 0, nullptr },
+        { ID_VIEW_CONTROL_CENTER, "Toggle" }, { 0, nullptr }, { ID_PORT_SETUP, "Connect" }, { 0, nullptr },
+        { ID_DATALOGGER_MODE, "Logger" }, { ID_DATA_LOGGING, "Enable" }, { 0, nullptr },
+        { ID_DEVICE_SPEED, "Speed" }, { ID_DEVICE_CLOCK, "Clock" }, { ID_DEVICE_ERASE, "Erase" },
+        { ID_DEVICE_SELFCHECK, "Check" }, { 0, nullptr }, { ID_STATION_INFO, "Station" }, { 0, nullptr },
+        { ID_HELP_INDEX, "Help" }, { ID_APP_ABOUT, "About" },
     };
     for (const Button& b : buttons) {
-        if (!b.picture) {
+        if (b.id == 0) {
             m_toolBar->addSeparator();
             continue;
         }
         // The toolbar button has its own caption; it triggers the command.
-        auto* button = new QAction(QIcon(QStringLiteral(":/marlog/toolbar/%1.png").arg(QLatin1String(b.picture))),
-            QString::fromLatin1(b.caption), m_toolBar);
+        auto* button = new QAction(AppPicture(b.id), QString::fromLatin1(b.caption), m_toolBar);
         button->setData(b.id);
         QAction* command = m_actions.value(b.id);
         if (command) {

@@ -1,5 +1,7 @@
 #include "appresources.h"
 
+#include "platform/ui/pictures.h"
+
 static void initMarlogQrc()
 {
     Q_INIT_RESOURCE(marlog);
@@ -16,19 +18,30 @@ void InitMarlogResources()
 
 QString AppIconPath(int id, int size)
 {
-    return QStringLiteral(":/marlog/icons/%1_%2.png").arg(id).arg(size);
+    InitMarlogResources();
+    const marlog::ui::PictureEntry* entry = marlog::ui::FindPicture(marlog::ui::kAppScope, id);
+    return entry ? marlog::ui::PictureFile(*entry, 0, size > entry->width ? 2 : 1) : QString();
 }
 
 QIcon AppIcon(int id, int size)
 {
-    InitMarlogResources();
-    return QIcon(AppIconPath(id, size));
+    const QString path = AppIconPath(id, size);
+    return path.isEmpty() ? QIcon() : QIcon(path);
 }
 
 QIcon AppIcon(int id)
 {
     InitMarlogResources();
-    QIcon icon(AppIconPath(id, 32));
-    icon.addFile(AppIconPath(id, 16));
+    // Both sizes through the table; the large one also at its own size, for
+    // the places (the window's icon) that show it large on an ordinary screen.
+    QIcon icon = marlog::ui::PictureIcon(marlog::ui::kAppScope, id);
+    if (const QString large = AppIconPath(id, 32); !large.isEmpty() && large != AppIconPath(id, 16))
+        icon.addFile(large);
     return icon;
+}
+
+QIcon AppPicture(int id)
+{
+    InitMarlogResources();
+    return marlog::ui::PictureIcon(marlog::ui::kAppScope, id);
 }

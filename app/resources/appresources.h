@@ -1,6 +1,7 @@
 #pragma once
-// The main program's pictures as ":/marlog/..." resources, with the numeric
-// resource ids the program names them by.
+// The main program's pictures: ":/marlog/..." resources, found through the
+// program's one picture table by the numeric ids the program names them by
+// (the toolbar's buttons by their commands).
 #include <QIcon>
 #include <QString>
 
@@ -18,8 +19,10 @@ inline constexpr int MainToolBarResource = 103;
 // Brings in the resources (the program's code is a static library).
 void InitMarlogResources();
 
-// ":/marlog/icons/<id>_<size>.png"
+// The file of an icon at 16 or 32 pixels (empty for an unknown id).
 QString AppIconPath(int id, int size);
 QIcon AppIcon(int id, int size);
 // Both sizes of an icon.
 QIcon AppIcon(int id);
+// A toolbar button's picture by its command.
+QIcon AppPicture(int id);

@@ -21,7 +21,8 @@ qreal RatioOrScreen(qreal devicePixelRatio)
 QPixmap LoadFrame(const PictureEntry& entry, int frame, qreal devicePixelRatio)
 {
     const int scale = RatioOrScreen(devicePixelRatio) > 1.0 ? 2 : 1;
-    QPixmap pixmap(PictureFile(entry, frame, scale));
+    const QString file = PictureFile(entry, frame, scale);
+    QPixmap pixmap = file.isEmpty() ? QPixmap() : QPixmap(file);
     if (pixmap.isNull() && scale == 2)
         pixmap = QPixmap(PictureFile(entry, frame, 1));
     else
@@ -52,6 +53,10 @@ const PictureEntry* FindPicture(const char* scope, int id)
 
 QString PictureFile(const PictureEntry& entry, int frame, int scale)
 {
+    if (entry.file) {
+        const char* file = scale == 2 ? entry.file2x : entry.file;
+        return file ? QLatin1String(file) : QString();
+    }
     QString name = QStringLiteral(":/pictures/") + QLatin1String(entry.name);
     if (entry.frames > 0)
         name += QStringLiteral("-%1").arg(frame, 2, 10, QLatin1Char('0'));
@@ -92,7 +97,8 @@ bool IsTablePicture(const QImage& image)
         for (const PictureEntry& entry : kPictureTable)
             for (int frame = 0; frame < std::max(1, entry.frames); ++frame)
                 for (int scale : {1, 2})
-                    set.insert(Fingerprint(QImage(PictureFile(entry, frame, scale))));
+                    if (const QString file = PictureFile(entry, frame, scale); !file.isEmpty())
+                        set.insert(Fingerprint(QImage(file)));
         return set;
     }();
     return !image.isNull() && known.contains(Fingerprint(image));

@@ -23,7 +23,8 @@ QIcon PictureIcon(const char* scope, int id);
 // The frames of a strip or animation (empty for an unknown id).
 QList<QPixmap> PictureFrames(const char* scope, int id, qreal devicePixelRatio = 0);
 
-// ":/pictures/<name>[-NN][@2x].png"
+// ":/pictures/<name>[-NN][@2x].png", or a kept picture's own file (empty
+// for the 200% copy of one that has none).
 QString PictureFile(const PictureEntry& entry, int frame, int scale);
 
 // A fingerprint of every picture of the table at 1x, so that a check can

@@ -9,6 +9,8 @@
 // scaled to 200%; an entry with frames is a strip or an animation,
 // "<name>-NN.png" per frame. The files are drawn by scripts/draw-pictures
 // from this same table: change a picture there, run it, commit the PNGs.
+// An entry that names a file of its own is a picture kept as it is in
+// another module's resources; the script leaves it alone.
 
 namespace marlog::ui {
 
@@ -19,13 +21,18 @@ struct PictureEntry {
     int width;
     int height;
     int frames; // 0: one picture
+    // A kept picture: its resource path, and that of its 200% copy if it
+    // has one (without, the picture is shown at its own size).
+    const char* file = nullptr;
+    const char* file2x = nullptr;
 };
 
 // Toolbar buttons, hover buttons and dialog pictures of the tools; the
 // statistics graph's own toolbar repeats 38011 for another command.
 inline constexpr const char* kToolsScope = "tools";
 inline constexpr const char* kSummaryToolScope = "tools/SummaryPlot";
-// Device pictures of the port set-up sheet.
+// Device pictures of the port set-up sheet, the pictures of the serial
+// server's own windows.
 inline constexpr const char* kSerialScope = "serial";
 // The formula editor's buttons, help picture, library icons and
 // confirmation icon.
@@ -94,6 +101,13 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kSerialScope, 222, "device-not-used", 96, 120, 0},
     {kSerialScope, 226, "device-deckunit", 96, 120, 0},
     {kSerialScope, 228, "device-scanning-unit", 96, 120, 0},
+    // The erase-status and self-check windows' icons, the control's icon and
+    // the about box's picture, the passed self-check's mark.
+    {kSerialScope, 103, "serial-erase", 32, 32, 0},
+    {kSerialScope, 104, "serial-selfcheck", 32, 32, 0},
+    {kSerialScope, 4, "serial-control", 32, 32, 0},
+    {kSerialScope, 109, "serial-about", 48, 48, 0},
+    {kSerialScope, 111, "serial-passed", 32, 32, 0},
     // Formula editor buttons, normal and hot.
     {kFormulaScope, 211, "editor-operators", 16, 16, 0},
     {kFormulaScope, 212, "editor-operators-hot", 16, 16, 0},
@@ -136,6 +150,30 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kAppScope, 32786, "view-pause", 16, 16, 0},
     {kAppScope, 32787, "view-reset", 16, 16, 0},
     {kAppScope, 32789, "view-deployment", 16, 16, 0},
+    // Main toolbar 103, by command, and the main program's icons (the frame,
+    // the Control Center's tabs and groups, the document's tab): kept files
+    // of the main program's resources.
+    {kAppScope, 57600, "main-new", 16, 15, 0, ":/marlog/toolbar/new.png"},
+    {kAppScope, 57601, "main-open", 16, 15, 0, ":/marlog/toolbar/open.png"},
+    {kAppScope, 57603, "main-save", 16, 15, 0, ":/marlog/toolbar/save.png"},
+    {kAppScope, 32778, "main-toggle", 16, 15, 0, ":/marlog/toolbar/toggle.png"},
+    {kAppScope, 32772, "main-connect", 16, 15, 0, ":/marlog/toolbar/connect.png"},
+    {kAppScope, 32815, "main-logger", 16, 15, 0, ":/marlog/toolbar/logger.png"},
+    {kAppScope, 32816, "main-enable", 16, 15, 0, ":/marlog/toolbar/enable.png"},
+    {kAppScope, 32791, "main-speed", 16, 15, 0, ":/marlog/toolbar/speed.png"},
+    {kAppScope, 32784, "main-clock", 16, 15, 0, ":/marlog/toolbar/clock.png"},
+    {kAppScope, 32777, "main-erase", 16, 15, 0, ":/marlog/toolbar/erase.png"},
+    {kAppScope, 32776, "main-check", 16, 15, 0, ":/marlog/toolbar/check.png"},
+    {kAppScope, 32790, "main-station", 16, 15, 0, ":/marlog/toolbar/station.png"},
+    {kAppScope, 57667, "main-help", 16, 15, 0, ":/marlog/toolbar/help.png"},
+    {kAppScope, 57664, "main-about", 16, 15, 0, ":/marlog/toolbar/about.png"},
+    {kAppScope, 105, "icon-stations", 16, 16, 0, ":/marlog/icons/105_16.png", ":/marlog/icons/105_32.png"},
+    {kAppScope, 112, "icon-tooling", 16, 16, 0, ":/marlog/icons/112_16.png", ":/marlog/icons/112_32.png"},
+    {kAppScope, 113, "icon-raw-data", 16, 16, 0, ":/marlog/icons/113_16.png", ":/marlog/icons/113_32.png"},
+    {kAppScope, 124, "icon-download-kvb", 16, 16, 0, ":/marlog/icons/124_16.png", ":/marlog/icons/124_32.png"},
+    {kAppScope, 125, "icon-wizards", 16, 16, 0, ":/marlog/icons/125_16.png", ":/marlog/icons/125_32.png"},
+    {kAppScope, 126, "icon-tools", 16, 16, 0, ":/marlog/icons/126_16.png", ":/marlog/icons/126_32.png"},
+    {kAppScope, 128, "icon-mainframe", 16, 16, 0, ":/marlog/icons/128_16.png", ":/marlog/icons/128_32.png"},
     // Wizards: the export's and the import's pictures (the import's also
     // stands in the wizard host when its owner gives none), the icon.
     {kWizardsScope, 206, "wizard-export", 110, 250, 0},

@@ -227,6 +227,23 @@ void Tick(QPainter& p, QColor colour)
     p.drawLine(QPointF(9, 13), QPointF(15, 5));
 }
 
+// The storage unit's reader as a chip with its pins, for the serial
+// server's small windows.
+void Chip(QPainter& p, qreal size, const QColor& colour)
+{
+    p.setBrush(colour);
+    p.setPen(Ink(1, Qt::black));
+    p.drawRoundedRect(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7), 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = size * (0.3 + 0.2 * i);
+        p.drawLine(QPointF(0, y), QPointF(size * 0.15, y));
+        p.drawLine(QPointF(size * 0.85, y), QPointF(size, y));
+    }
+    // The notch that tells pin 1.
+    p.setBrush(colour.darker(150));
+    p.drawEllipse(QPointF(size * 0.3, size * 0.3), size * 0.05, size * 0.05);
+}
+
 void Device(QPainter& p, int id, bool used)
 {
     // A panel with the instrument drawn on it, like a product photo card.
@@ -761,6 +778,15 @@ std::map<std::string, Draw> Drawers()
         d[entry->name] = [id](QPainter& p, int) { Device(p, id, true); };
     }
     d["device-not-used"] = [](QPainter& p, int) { Device(p, 222, false); };
+    // The serial server's erase-status, self-check and about windows.
+    d["serial-erase"] = [](QPainter& p, int) { Chip(p, 32, QColor(200, 60, 60)); };
+    d["serial-selfcheck"] = [](QPainter& p, int) { Chip(p, 32, QColor(60, 90, 200)); };
+    d["serial-control"] = [](QPainter& p, int) { Chip(p, 32, QColor(60, 90, 200)); };
+    d["serial-about"] = [](QPainter& p, int) { Chip(p, 48, QColor(90, 160, 90)); };
+    d["serial-passed"] = [](QPainter& p, int) {
+        p.setPen(QPen(QColor(0, 150, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(13, 25), QPointF(27, 7)}));
+    };
     // Formula editor.
     for (bool hot : {false, true}) {
         const std::string h = hot ? "-hot" : "";
@@ -939,6 +965,8 @@ int main(int argc, char** argv)
     const auto drawers = Drawers();
     QStringList files;
     for (const PictureEntry& entry : kPictureTable) {
+        if (entry.file)
+            continue; // kept as it is in its own module's resources
         const auto it = drawers.find(entry.name);
         if (it == drawers.end()) {
             QTextStream(stderr) << "no drawing for " << entry.name << "\n";

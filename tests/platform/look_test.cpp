@@ -26,6 +26,16 @@ int DistinctColours(const QImage& image)
     return int(colours.size());
 }
 
+bool Flat(const QImage& image)
+{
+    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != plain.pixel(0, 0))
+                return false;
+    return true;
+}
+
 } // namespace
 
 class LookTest : public QObject {
@@ -47,14 +57,23 @@ private slots:
                 const QString what = key + QStringLiteral(" frame %1").arg(i);
                 QVERIFY2(!one[i].isNull() && !two[i].isNull(), qPrintable(what));
                 QCOMPARE(one[i].size(), QSize(entry.width, entry.height));
-                QCOMPARE(two[i].size(), QSize(entry.width, entry.height) * 2);
+                // A kept picture without a 200% copy is shown at its own size.
+                const bool sharpCopy = !entry.file || entry.file2x;
+                QCOMPARE(two[i].size(), QSize(entry.width, entry.height) * (sharpCopy ? 2 : 1));
                 // Same logical size at both ratios: the 200% copy is sharp,
                 // not a blown-up one.
                 QCOMPARE(two[i].deviceIndependentSize(), one[i].deviceIndependentSize());
                 // A picture, not an empty square or a flat placeholder.
-                QVERIFY2(DistinctColours(one[i].toImage()) >= 3, qPrintable(what));
+                // (A kept picture may be a shape in one colour, as the main
+                // toolbar's tick is: still never a flat square.)
+                if (entry.file)
+                    QVERIFY2(!Flat(one[i].toImage()), qPrintable(what));
+                else
+                    QVERIFY2(DistinctColours(one[i].toImage()) >= 3, qPrintable(what));
                 QVERIFY(IsTablePicture(one[i].toImage()));
                 QVERIFY(IsTablePicture(two[i].toImage()));
+                if (entry.file)
+                    QCOMPARE(one[i].toImage(), QImage(QLatin1String(entry.file)).convertToFormat(one[i].toImage().format()));
             }
         }
     }
@@ -77,6 +96,21 @@ private slots:
         square.fill(Qt::gray);
         QVERIFY(!IsTablePicture(square));
         QVERIFY(!IsTablePicture(QImage()));
+    }
+
+    void keptPicturesComeFromTheirOwnFiles()
+    {
+        // A toolbar button has no 200% copy: at 200% it is its own picture at
+        // its own logical size, never a blown-up or an empty one.
+        const QPixmap button = Picture(kAppScope, 57600, 2);
+        QCOMPARE(button.toImage(), QImage(QStringLiteral(":/marlog/toolbar/new.png")).convertToFormat(button.toImage().format()));
+        QCOMPARE(button.deviceIndependentSize(), QSizeF(16, 15));
+        QVERIFY(PictureFile(*FindPicture(kAppScope, 57600), 0, 2).isEmpty());
+        // An icon with a large copy takes it at 200%.
+        const QPixmap icon = Picture(kAppScope, 105, 2);
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.deviceIndependentSize(), QSizeF(16, 16));
+        QCOMPARE(PictureFile(*FindPicture(kAppScope, 105), 0, 2), QStringLiteral(":/marlog/icons/105_32.png"));
     }
 
     void iconsCarryTheSharpCopy()
@@ -125,7 +159,7 @@ private slots:
             listed.insert(it.next().captured(1));
         QSet<QString> wanted;
         for (const PictureEntry& entry : kPictureTable)
-            for (int frame = 0; frame < std::max(1, entry.frames); ++frame)
+            for (int frame = 0; frame < std::max(1, entry.frames) && !entry.file; ++frame)
                 for (int scale : {1, 2})
                     wanted.insert(PictureFile(entry, frame, scale).mid(QStringLiteral(":/pictures/").size()));
         QCOMPARE(listed, wanted);

@@ -14,8 +14,10 @@
 #include "platform/serialcomm.h"
 #include "platform/timetag.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -28,6 +30,21 @@
 using Emu = KvbReaderEmulator;
 
 namespace {
+
+// The pictures a window shows: how many, and whether every one is a drawn
+// picture of the program's table.
+std::pair<int, bool> TablePictures(QWidget* window)
+{
+    int shown = 0;
+    bool all = true;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->pixmap().isNull())
+            continue;
+        ++shown;
+        all = all && marlog::ui::IsTablePicture(label->pixmap().toImage());
+    }
+    return { shown, all };
+}
 
 const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
@@ -538,6 +555,7 @@ void SerialBridgeTest::selfCheckMarkerInChunksPasses()
     QVERIFY(!dlg->CloseEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(dlg->Passed(), 3000);
     QVERIFY(dlg->PictureShown());
+    QCOMPARE(TablePictures(dlg), std::make_pair(2, true)); // its icon and the passed mark
     QVERIFY(dlg->CloseEnabled());
     QVERIFY(!dlg->TimerRunning());
     QCOMPARE(dlg->ShownReadings(), QStringLiteral("65535  32768 ")); // the line shown before the answer completed
@@ -670,6 +688,7 @@ void SerialBridgeTest::eraseStatusDialogCountsDown()
     dlg.SetTotalSeconds(2);
     QSignalSpy finished(&dlg, &QDialog::finished);
     dlg.show();
+    QCOMPARE(TablePictures(&dlg), std::make_pair(1, true));
     QCOMPARE(dlg.TimeText(), QStringLiteral("2 seconds"));
     QCOMPARE(dlg.ProgressValue(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(dlg.ElapsedSeconds(), 1, 1500);
@@ -691,6 +710,7 @@ void SerialBridgeTest::selfCheckDialogTimesOut()
     QVERIFY(!dlg.TimerRunning());
     QVERIFY(!dlg.Passed());
     QVERIFY(!dlg.PictureShown());
+    QCOMPARE(TablePictures(&dlg), std::make_pair(1, true)); // its icon only
     QCOMPARE(dlg.ProgressValue(), 1);
 }
 
@@ -698,16 +718,19 @@ void SerialBridgeTest::aboutBoxAndPropertyPage()
 {
     CSerialBridgeCtrl ctrl;
     QString shown;
+    std::pair<int, bool> pictures;
     QTimer::singleShot(100, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* about = qobject_cast<CAboutDlg*>(w); about && about->isVisible()) {
                 shown = about->BuildText() + "|" + about->windowTitle();
+                pictures = TablePictures(about);
                 about->accept();
             }
         }
     });
     ctrl.AboutBox();
     QCOMPARE(shown, QStringLiteral("Build 18|About SerialBridge Control"));
+    QCOMPARE(pictures, std::make_pair(2, true)); // the control's icon and the picture
     CSerialBridgePropPage page;
     QCOMPARE(page.windowTitle(), QStringLiteral("General"));
 }
