@@ -8,13 +8,26 @@
 
 namespace marlog {
 
-void*& ProcessWideSlot(const char* name)
+namespace {
+// The values by name; a node-based map, so a slot keeps its address while
+// others are added. Destroyed at exit with the values it holds.
+struct ValueTable {
+    std::mutex lock;
+    std::map<std::string, ProcessWideValue> values;
+    ~ValueTable()
+    {
+        for (auto& [name, v] : values)
+            if (v.destroy)
+                v.destroy(v.value);
+    }
+};
+} // namespace
+
+ProcessWideValue& ProcessWideSlot(const char* name)
 {
-    static std::mutex lock;
-    // A node-based map: a slot keeps its address while others are added.
-    static std::map<std::string, void*> table;
-    std::lock_guard guard(lock);
-    return table[std::string(name)];
+    static ValueTable table;
+    std::lock_guard guard(table.lock);
+    return table.values[std::string(name)];
 }
 
 namespace {

@@ -5,25 +5,33 @@
 // other. A value kept here lives once, in this shared library, under its
 // name; every copy of the static library finds the same one.
 //
-// The value is made on first use and lives until the process ends (plug-in
-// modules are never unloaded, so the code it refers to stays).
+// The value is made on first use and lives until the process ends, when
+// the table destroys it (plug-in modules are never unloaded, so the code it
+// refers to is still there then).
 #include "platform_export.h"
 
 #include <functional>
 
 namespace marlog {
 
-// The slot of one name: null until someone stores a value there.
-MARLOG_PLATFORM_EXPORT void*& ProcessWideSlot(const char* name);
+// The slot of one name: empty until someone stores a value there, with
+// the function that destroys it at exit.
+struct ProcessWideValue {
+    void* value = nullptr;
+    void (*destroy)(void*) = nullptr;
+};
+MARLOG_PLATFORM_EXPORT ProcessWideValue& ProcessWideSlot(const char* name);
 
 // The one value of this name; every caller must ask with the same type.
 template <class T>
 T& ProcessWide(const char* name)
 {
-    void*& slot = ProcessWideSlot(name);
-    if (!slot)
-        slot = new T();
-    return *static_cast<T*>(slot);
+    ProcessWideValue& slot = ProcessWideSlot(name);
+    if (!slot.value) {
+        slot.value = new T();
+        slot.destroy = [](void* p) { delete static_cast<T*>(p); };
+    }
+    return *static_cast<T*>(slot.value);
 }
 
 // The program's help: opens the user's guide at a help context. The
