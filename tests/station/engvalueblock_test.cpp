@@ -49,6 +49,12 @@ Records RandomRecords(std::mt19937& rng, int count, int channels)
     return out;
 }
 
+// The same doubles to the bit (NaNs included).
+bool SameBits(const double* a, const double* b, std::size_t n)
+{
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
 class EngValueBlock : public StationTest {
 protected:
     void SetUp() override
@@ -86,7 +92,7 @@ protected:
                                                 values.data()),
                   S_OK);
         EXPECT_EQ(values.back(), 42.0);
-        EXPECT_EQ(std::memcmp(values.data(), expected.data(), expected.size() * sizeof(double)), 0);
+        EXPECT_TRUE(SameBits(values.data(), expected.data(), expected.size()));
 
         // Virtual sensors read their inputs' last values: both stations must
         // be left alike.
@@ -96,7 +102,7 @@ protected:
         walked->CalculateEngValues(&next, &a);
         blocked->CalculateEngValues(&next, &b);
         ASSERT_EQ(a.size(), b.size());
-        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+        EXPECT_TRUE(SameBits(a.data(), b.data(), a.size()));
     }
 };
 
