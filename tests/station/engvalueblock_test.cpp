@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -158,6 +159,64 @@ TEST_F(EngValueBlock, StationsWithVirtualSensorsMatchTheWalk)
         v->SetFunction(&all, QString::fromLatin1(formula));
         ExpectSamePaths(station.get(), RandomRecords(rng, 200, 5));
     }
+}
+
+// A random term of the function language over the variables a..e:
+// numbers, variables, the four operators, groups and built-in functions.
+std::string RandomTerm(std::mt19937& rng, int depth)
+{
+    const int pick = int(rng() % (depth > 3 ? 2 : 7));
+    switch (pick) {
+    case 0:
+        return std::string(1, char('a' + rng() % 5));
+    case 1:
+        return std::to_string(int(rng() % 1000)) + "." + std::to_string(int(rng() % 100));
+    case 2:
+    case 3: {
+        static const char* ops[] = {" + ", " - ", " * ", " / "};
+        return RandomTerm(rng, depth + 1) + ops[rng() % 4] + RandomTerm(rng, depth + 1);
+    }
+    case 4:
+        return "(" + RandomTerm(rng, depth + 1) + ")";
+    case 5: {
+        static const char* functions[] = {"sqrt", "ln", "exp", "sin", "cos", "atan", "abs"};
+        return std::string(functions[rng() % 7]) + "(" + RandomTerm(rng, depth + 1) + ")";
+    }
+    default:
+        return "pow(" + RandomTerm(rng, depth + 1) + ", " + RandomTerm(rng, depth + 1) + ")";
+    }
+}
+
+TEST_F(EngValueBlock, RandomFormulasMatchTheWalk)
+{
+    std::mt19937 rng(4104);
+    int parsed = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string formula = ":a = CHANNEL(1,0); :b = CHANNEL(2,0); :c = CHANNEL(4,0); :d = CHANNEL(5,0); :e = CHANNEL(6,0); ";
+        formula += "y = " + RandomTerm(rng, 0) + ";";
+        SCOPED_TRACE(formula);
+        ComPtr<ISiteModel> station = NewStation();
+        ChannelSensorMap all;
+        for (int ch = 1; ch <= 6; ++ch) {
+            ITLVSensor* s = nullptr;
+            station->AddSensor(ch, &s);
+            s->SetCalibration(0.5 * ch, 0.01 * ch, 1e-6, 0.0, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
+            all.setAt(ch, s);
+        }
+        ITLVSensor* v = nullptr;
+        station->GetSensor(3, &v);
+        v->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Mixed"), QString(), QString(), TRUE);
+        v->SetFunction(&all, QString::fromStdString(formula));
+        ExpectSamePaths(station.get(), RandomRecords(rng, 60, 6));
+
+        ComPtr<IFunctionParser> parser;
+        CreateComObject(QString::fromLatin1(FunctionParserProgId), parser);
+        short error = -1;
+        parser->SetFunction(QString::fromStdString(formula), &error);
+        parsed += error == 0 ? 1 : 0;
+    }
+    // The generator writes the language, so nearly every formula computes.
+    EXPECT_GE(parsed, 30);
 }
 
 TEST_F(EngValueBlock, EmptyBlocksAndStations)
