@@ -326,13 +326,28 @@ bool CMainFrame::createToolBar()
             button->setStatusTip(command->statusTip());
             button->setToolTip(command->toolTip().isEmpty() ? command->text().remove(QLatin1Char('&')) : command->toolTip());
             connect(button, &QAction::triggered, command, &QAction::trigger);
-            connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
-            button->setEnabled(command->isEnabled());
+            // The bar's own enabling update runs whenever a command changes.
+            connect(command, &QAction::changed, m_toolBar, [this] { updateToolBar(); });
         }
         m_toolBar->addAction(button);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    updateToolBar();
     return true;
+}
+
+void CMainFrame::updateToolBar()
+{
+    // Each button takes its command's state; a button without a command is
+    // left alone.
+    m_toolBar->OnUpdateCmdUI(
+        [this](int id) -> std::optional<CoolBarButtonState> {
+            const QAction* command = m_actions.value(id);
+            if (!command)
+                return std::nullopt;
+            return CoolBarButtonState { command->isEnabled(), command->isCheckable() && command->isChecked() ? 1 : 0 };
+        },
+        false);
 }
 
 bool CMainFrame::createStatusBar()

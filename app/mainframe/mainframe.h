@@ -108,6 +108,7 @@ private:
     void createActions();
     void createMenus();
     bool createToolBar();
+    void updateToolBar();
     bool createStatusBar();
     void updateTabLabels();
     void updateRecentFiles();

@@ -260,6 +260,35 @@ private slots:
         QTRY_COMPARE(bar->RowCount(), 1);
     }
 
+    // The main toolbar's buttons follow their commands through the bar's
+    // own enabling update: enabled state and check state.
+    void mainToolbarButtonsFollowTheirCommands()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CMainFrame* frame = program.frame.get();
+        CCoolBar* bar = frame->MainToolBar();
+        const auto buttonOf = [bar](int id) -> QAction* {
+            for (QAction* action : bar->actions())
+                if (action->data().toInt() == id)
+                    return action;
+            return nullptr;
+        };
+        QAction* command = frame->CommandAction(ID_DEVICE_CLOCK);
+        QAction* button = buttonOf(ID_DEVICE_CLOCK);
+        QVERIFY(command && button);
+        for (const bool enabled : {true, false, true}) {
+            command->setEnabled(enabled);
+            QCOMPARE(button->isEnabled(), enabled);
+        }
+        command->setCheckable(true);
+        command->setChecked(true);
+        QVERIFY(button->isChecked());
+        command->setChecked(false);
+        QVERIFY(!button->isChecked());
+        command->setCheckable(false);
+    }
+
     void busyAnimationCountsNesting()
     {
         Program program;
