@@ -12,17 +12,10 @@ namespace {
 // The four pickers in `group`, one labelled row each.
 void AddPickers(TimeWindowEdits& e)
 {
+    QGroupBox* group = e.group;
+    e = MakeTimeWindowPickers(group);
+    e.group = group;
     auto* layout = new QFormLayout(e.group);
-    e.startDate = new QDateEdit(e.group);
-    e.startTime = new QTimeEdit(e.group);
-    e.endDate = new QDateEdit(e.group);
-    e.endTime = new QTimeEdit(e.group);
-    for (QDateEdit* d : { e.startDate, e.endDate }) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    for (QTimeEdit* t : { e.startTime, e.endTime })
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     layout->addRow(QStringLiteral("Start date:"), e.startDate);
     layout->addRow(QStringLiteral("Start time:"), e.startTime);
     layout->addRow(QStringLiteral("End date:"), e.endDate);
@@ -30,6 +23,22 @@ void AddPickers(TimeWindowEdits& e)
 }
 
 } // namespace
+
+TimeWindowEdits MakeTimeWindowPickers(QWidget* parent)
+{
+    TimeWindowEdits e;
+    e.startDate = new QDateEdit(parent);
+    e.startTime = new QTimeEdit(parent);
+    e.endDate = new QDateEdit(parent);
+    e.endTime = new QTimeEdit(parent);
+    for (QDateEdit* d : { e.startDate, e.endDate }) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    for (QTimeEdit* t : { e.startTime, e.endTime })
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return e;
+}
 
 TimeWindowEdits MakeTimeWindowGroup(QWidget* parent)
 {

@@ -19,6 +19,10 @@ struct TimeWindowEdits {
     QTimeEdit* endTime = nullptr;
 };
 
+// The four pickers, made and formatted, without a layout: the parent lays
+// them out (`group` stays null).
+TimeWindowEdits MakeTimeWindowPickers(QWidget* parent);
+
 // The checkable "Fixed start and end time" group.
 TimeWindowEdits MakeTimeWindowGroup(QWidget* parent);
 

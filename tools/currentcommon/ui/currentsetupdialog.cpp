@@ -8,6 +8,7 @@
 #include "platform/cnumbers.h"
 #include "platform/ui/messagebox.h"
 #include "speedpairdialog.h"
+#include "tools/common/ui/timewindowgroup.h"
 #include "tools/common/ui/toolruntime.h"
 
 #include <QCheckBox>
@@ -127,16 +128,12 @@ CCurrentSetupDialog::CCurrentSetupDialog(ToolKind kind, QWidget* parent)
     auto* timeFrame = Numbered(new QGroupBox(this), IDC_TIME_FRAME);
     auto* timeGrid = new QGridLayout(timeFrame);
     m_fixedTime = Numbered(new QCheckBox(QStringLiteral("Fixed start and end time"), timeFrame), IDC_FIXED_TIME);
-    m_startDate = Numbered(new QDateEdit(timeFrame), IDC_START_DATE);
-    m_startTime = Numbered(new QTimeEdit(timeFrame), IDC_START_TIME);
-    m_endDate = Numbered(new QDateEdit(timeFrame), IDC_END_DATE);
-    m_endTime = Numbered(new QTimeEdit(timeFrame), IDC_END_TIME);
-    for (QDateEdit* d : { m_startDate, m_endDate }) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    for (QTimeEdit* t : { m_startTime, m_endTime })
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    // The same pickers as every graph set-up, laid out two to a row.
+    const TimeWindowEdits pickers = MakeTimeWindowPickers(timeFrame);
+    m_startDate = Numbered(pickers.startDate, IDC_START_DATE);
+    m_startTime = Numbered(pickers.startTime, IDC_START_TIME);
+    m_endDate = Numbered(pickers.endDate, IDC_END_DATE);
+    m_endTime = Numbered(pickers.endTime, IDC_END_TIME);
     timeGrid->addWidget(m_fixedTime, 0, 0, 1, 4);
     timeGrid->addWidget(new QLabel(QStringLiteral("Start date:"), timeFrame), 1, 0);
     timeGrid->addWidget(m_startDate, 1, 1);
