@@ -1,5 +1,7 @@
 #include "bitmappushbutton.h"
 
+#include "listkit/widgets/draw3drect.h"
+
 #include "editorpictures.h"
 
 #include <QMouseEvent>
@@ -121,12 +123,7 @@ void CBitmapPushButton::paintEvent(QPaintEvent*)
         topLeft = pal.color(QPalette::Light);
         bottomRight = pal.color(QPalette::Dark);
     }
-    painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    Draw3dRect(painter, r, topLeft, bottomRight);
 
     r.adjust(5, 2, -5, -2);
     if (m_pressed && isEnabled())

@@ -1,5 +1,7 @@
 #include "hoverbitmapbutton.h"
 
+#include "listkit/widgets/draw3drect.h"
+
 #include "platform/ui/pictures.h"
 
 #include <QFocusEvent>
@@ -124,12 +126,7 @@ void CHoverBitmapButton::paintEvent(QPaintEvent*)
         topLeft = pal.color(QPalette::Light);
         bottomRight = pal.color(QPalette::Dark);
     }
-    p.setPen(topLeft);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    Draw3dRect(p, r, topLeft, bottomRight);
 
     QRect content = ContentRect();
     const int flags = CaptionFlags();
