@@ -86,14 +86,20 @@ void BM_MarlogComponent(benchmark::State& state, const SensorFormula& f)
         state.SkipWithError("formula does not parse");
         return;
     }
+    // As a caller holds them across the calls: the interface pointer and
+    // the channel numbers.
+    IFunctionParser* const p = parser.get();
+    const std::vector<std::int32_t> channels(f.channels.begin(), f.channels.end());
+    const std::int32_t* const channel = channels.data();
+    const std::size_t channelCount = channels.size();
     const std::vector<double>& values = RecordValues();
     std::size_t record = 0;
     double result = 0;
     for (auto _ : state) {
         const double* words = &values[record * 4];
-        for (std::size_t i = 0; i < f.channels.size(); ++i)
-            parser->SetChannelValue(words[i], std::int32_t(f.channels[i]), &error);
-        parser->CalculateFunctionValue(&result);
+        for (std::size_t i = 0; i < channelCount; ++i)
+            p->SetChannelValue(words[i], channel[i], &error);
+        p->CalculateFunctionValue(&result);
         benchmark::DoNotOptimize(result);
         record = (record + 1) % kRecords;
     }
@@ -114,12 +120,14 @@ void BM_MuParser(benchmark::State& state, const SensorFormula& f)
         state.SkipWithError(e.GetMsg().c_str());
         return;
     }
+    double* const var = vars.data();
+    const std::size_t varCount = f.variables.size();
     const std::vector<double>& values = RecordValues();
     std::size_t record = 0;
     for (auto _ : state) {
         const double* words = &values[record * 4];
-        for (std::size_t i = 0; i < f.variables.size(); ++i)
-            vars[i] = words[i];
+        for (std::size_t i = 0; i < varCount; ++i)
+            var[i] = words[i];
         benchmark::DoNotOptimize(parser.Eval());
         record = (record + 1) % kRecords;
     }
@@ -173,6 +181,8 @@ public:
             const double mu = Time("BM_MuParser/" + n);
             const double ours = Time("BM_Marlog/" + n);
             const double component = Time("BM_MarlogComponent/" + n);
+            if (mu <= 0 && ours <= 0 && component <= 0)
+                continue; // not run
             std::printf("%-14s %16.2f %20.2f\n", f.name, ours > 0 ? mu / ours : 0.0,
                         component > 0 ? mu / component : 0.0);
         }
@@ -200,7 +210,18 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_MarlogComponent/") + f.name).c_str(), BM_MarlogComponent, f);
         benchmark::RegisterBenchmark((std::string("BM_MuParser/") + f.name).c_str(), BM_MuParser, f);
     }
-    benchmark::Initialize(&argc, argv);
+    // The contestants take a few nanoseconds a record, so one run of each
+    // says little on a shared machine: by default every benchmark runs
+    // repeatedly, interleaved with the others, and the ratios are taken
+    // from the medians. Flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=8";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -42,18 +42,38 @@ HRESULT CFunctionParser::GetLastError(std::int32_t* line, std::int32_t* errorCod
     return S_OK;
 }
 
+// These two run once per record and channel: the common case stores and
+// returns without a call of its own.
 HRESULT CFunctionParser::SetChannelValue(double value, std::int32_t channel, short* error)
 {
-    if (!error)
+    if (!error) [[unlikely]]
         return E_POINTER;
+    const std::int32_t slot = m_evaluator.KnownChannelSlot(static_cast<std::uint32_t>(channel));
+    if (slot >= 0) [[likely]] {
+        m_evaluator.StoreChannelValue(slot, value);
+        *error = 0;
+        return S_OK;
+    }
+    return SetChannelValueSlow(value, channel, error);
+}
+
+HRESULT CFunctionParser::SetChannelValueSlow(double value, std::int32_t channel, short* error)
+{
     *error = short(m_evaluator.SetChannelValue(value, static_cast<std::uint32_t>(channel)));
     return S_OK;
 }
 
 HRESULT CFunctionParser::CalculateFunctionValue(double* functionValue)
 {
-    if (!functionValue)
+    if (!functionValue) [[unlikely]]
         return E_POINTER;
+    if (m_evaluator.CalculateShortcut(functionValue)) [[likely]]
+        return S_OK;
+    return CalculateInEvaluator(functionValue);
+}
+
+HRESULT CFunctionParser::CalculateInEvaluator(double* functionValue)
+{
     *functionValue = m_evaluator.Calculate();
     return S_OK;
 }

@@ -20,6 +20,9 @@ public:
     HRESULT GetOperator(std::int32_t operatorNo, QString* op, QString* help) override;
 
 private:
+    HRESULT SetChannelValueSlow(double value, std::int32_t channel, short* error);
+    HRESULT CalculateInEvaluator(double* functionValue);
+
     FunctionEvaluator m_evaluator;
     CMathFuncCatalog m_functions;
     COperatorCatalog m_operators;

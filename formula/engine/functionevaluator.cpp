@@ -28,6 +28,8 @@ ParseResult FunctionEvaluator::Load(std::string_view text)
 
     m_last = m_declarations.ParseDeclarations(text);
     if (!m_last.ok()) {
+        // The terms stay, computed from the cleared pool.
+        m_terms.TakeInputFrom(m_pool);
         IndexChannels();
         return m_last;
     }
@@ -56,6 +58,7 @@ std::string FunctionEvaluator::CanonicalText() const
 
 void FunctionEvaluator::IndexChannels()
 {
+    m_quickSlots.fill(kUndeclared);
     m_denseSlots.clear();
     m_sparseSlots.clear();
     std::uint32_t denseSize = 0;
@@ -73,6 +76,7 @@ void FunctionEvaluator::IndexChannels()
             m_denseSlots[b.channel] = entry;
         else
             m_sparseSlots[b.channel] = entry;
+        SetQuickSlot(b.channel, entry);
     }
 }
 
@@ -95,8 +99,10 @@ int FunctionEvaluator::SetChannelValueSlow(double value, std::uint32_t channel)
         // First value of this name since the pool was cleared: from now on
         // the name is known and its slot is written directly.
         *entry = m_pool.InternSlot(m_declarations.NameOf(channel));
+        SetQuickSlot(channel, *entry);
     }
     m_pool.SetSlot(*entry, value);
+    m_terms.NoteValue(m_pool.Values(), *entry, value);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "functiontermlist.h"
 #include "variablepool.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace marlog::formula {
 
 class FunctionEvaluator {
 public:
+    FunctionEvaluator() { m_quickSlots.fill(kUndeclared); }
+
     // Loads a function text (8-bit). Declarations are read first; a fault
     // there keeps the previously compiled function terms (computed with an
     // empty pool) and the new declaration table. Otherwise the function
@@ -36,13 +39,32 @@ public:
     // declaration (or an empty name) and nothing was stored.
     int SetChannelValue(double value, std::uint32_t channel)
     {
-        if (channel < m_denseSlots.size() && m_denseSlots[channel] >= 0) {
-            m_pool.Values()[m_denseSlots[channel]] = value;
+        const std::int32_t slot = KnownChannelSlot(channel);
+        if (slot >= 0) [[likely]] {
+            StoreChannelValue(slot, value);
             return 0;
         }
         return SetChannelValueSlow(value, channel);
     }
+    // The pool slot of a channel whose name is already known there; -1
+    // otherwise (SetChannelValue then takes the slow way).
+    std::int32_t KnownChannelSlot(std::uint32_t channel) const
+    {
+        if (channel >= kQuickChannels) [[unlikely]]
+            return -1;
+        return m_quickSlots[channel];
+    }
+    // SetChannelValue for a slot from KnownChannelSlot.
+    void StoreChannelValue(std::int32_t slot, double value)
+    {
+        double* values = m_pool.Values();
+        values[slot] = value;
+        m_terms.NoteValue(values, slot, value);
+    }
     double Calculate() { return m_terms.EvaluateTerms(m_pool); }
+    // Calculate when the function has a shortcut: the value in *result and
+    // true; false (nothing computed) when it needs the evaluator.
+    bool CalculateShortcut(double* result) const { return m_terms.EvaluateShortcut(result); }
     // Calculate without the shortcut for the linear calibration: the
     // general evaluator's answer, which the shortcut must give to the bit.
     double CalculateInEvaluator() { return m_terms.EvaluateInEvaluator(m_pool); }
@@ -63,11 +85,20 @@ private:
     static constexpr std::int32_t kUndeclared = -2;
     static constexpr std::int32_t kNotInterned = -1;
     static constexpr std::uint32_t kDenseChannels = 4096;
+    // The same for the lowest channels, held in the object itself so that
+    // the per-record path reads one entry and no table size or address.
+    static constexpr std::uint32_t kQuickChannels = 256;
+    void SetQuickSlot(std::uint32_t channel, std::int32_t entry)
+    {
+        if (channel < kQuickChannels)
+            m_quickSlots[channel] = entry;
+    }
 
     CChannelDeclarations m_declarations;
     CVariablePool m_pool;
     CFunctionTermList m_terms;
     ParseResult m_last;
+    std::array<std::int32_t, kQuickChannels> m_quickSlots;
     std::vector<std::int32_t> m_denseSlots;
     std::unordered_map<std::uint32_t, std::int32_t> m_sparseSlots;
 };

@@ -36,10 +36,18 @@ CFunctionTermList::AffineTerm CFunctionTermList::FindAffineTerm(const Program& p
         return t;
     }
     t.k = s - t.m;
-    t.x = first.slot;
+    t.input = first.slot;
     t.store = last.op == OpCode::StoreEnd ? last.slot : -1;
+    if (t.store == t.input)
+        return AffineTerm();
     t.on = true;
     return t;
+}
+
+void CFunctionTermList::TakeInputFrom(CVariablePool& pool)
+{
+    if (m_affine.on)
+        NoteValue(pool.Values(), m_affine.input, pool.Value(m_affine.input));
 }
 
 ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVariablePool& pool)
@@ -66,6 +74,9 @@ ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVaria
     CombineInstructions(m_program.code);
     m_frames.assign(m_program.maxFrames, Frame {0.0, 0.0});
     m_affine = FindAffineTerm(m_program);
+    if (m_affine.on && m_affine.store < 0)
+        m_affine.store = pool.AddUnnamedSlot();
+    TakeInputFrom(pool);
     return result;
 }
 

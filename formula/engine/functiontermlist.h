@@ -29,15 +29,34 @@ public:
     // its name; 0.0 when there are no terms.
     double EvaluateTerms(CVariablePool& pool)
     {
-        if (m_affine.on) {
-            double* values = pool.Values();
-            const double s = m_affine.k + m_affine.m * values[m_affine.x];
-            if (m_affine.store >= 0)
-                values[m_affine.store] = s;
+        double s;
+        if (EvaluateShortcut(&s))
             return s;
-        }
         return EvaluateInEvaluator(pool);
     }
+    // EvaluateTerms for a function with a shortcut: the value in *result
+    // and true; false (nothing computed) otherwise.
+    bool EvaluateShortcut(double* result) const
+    {
+        if (!m_affine.on)
+            return false;
+        *result = m_affine.value;
+        return true;
+    }
+    // To be told of every value stored in a slot after the terms are
+    // compiled: the linear calibration computes its value, and stores it
+    // under the term's name, as soon as its input arrives.
+    void NoteValue(double* values, std::int32_t slot, double value)
+    {
+        if (slot == m_affine.input) [[likely]] {
+            const double s = m_affine.k + m_affine.m * value;
+            m_affine.value = s;
+            values[m_affine.store] = s;
+        }
+    }
+    // Takes the shortcut's input again from the pool, after the pool was
+    // changed other than slot by slot (cleared, or loaded anew).
+    void TakeInputFrom(CVariablePool& pool);
     // The same through the evaluator even where a shortcut applies.
     double EvaluateInEvaluator(CVariablePool& pool) { return Evaluate(m_program, pool.Values(), m_frames.data()); }
     void Clear();
@@ -49,14 +68,16 @@ private:
     // A function of one term "a + b * x" (or "b * x"), the linear
     // calibration, computed without the evaluator. k is what the chain's
     // running sum minus its last product comes to before x is read, folded
-    // with the same operations the evaluator would do, so the value is the
-    // same to the bit.
+    // with the same operations the evaluator would do, so the value
+    // k + m * x is the same to the bit. A term stored under its own input's
+    // name ("x = a + b * x") feeds on itself and keeps the evaluator.
     struct AffineTerm {
         bool on = false;
         double k = 0.0;
         double m = 0.0;
-        std::int32_t x = 0;
-        std::int32_t store = -1; // the term's slot; -1 for a term without a name
+        double value = 0.0;       // k + m * x for the input's current value, also in the term's slot
+        std::int32_t input = -1;  // x's slot; -1 when off
+        std::int32_t store = -1;  // the term's slot; an unnamed slot for a term without a name
     };
     static AffineTerm FindAffineTerm(const Program& program);
 

@@ -55,4 +55,11 @@ std::int32_t CVariablePool::InternSlot(std::string_view name)
     return it->second;
 }
 
+std::int32_t CVariablePool::AddUnnamedSlot()
+{
+    m_values.push_back(0.0);
+    m_known.push_back(0);
+    return std::int32_t(m_values.size() - 1);
+}
+
 } // namespace marlog::formula

@@ -35,6 +35,8 @@ public:
     std::int32_t FindKnownSlot(std::string_view name) const;
     // The slot of a name, created when missing; the name is not made known.
     std::int32_t InternSlot(std::string_view name);
+    // A slot that no name maps to, for a value nobody looks up by name.
+    std::int32_t AddUnnamedSlot();
     // Stores by slot and makes the slot's name known.
     void SetSlot(std::int32_t slot, double value)
     {
@@ -42,6 +44,7 @@ public:
         m_known[std::size_t(slot)] = 1;
     }
     double* Values() { return m_values.data(); }
+    double Value(std::int32_t slot) const { return m_values[std::size_t(slot)]; }
     std::size_t SlotCount() const { return m_values.size(); }
 
 private:

@@ -83,6 +83,42 @@ TEST(FunctionParser, RecordByRecord)
     EXPECT_EQ(v, std::numeric_limits<double>::infinity());
 }
 
+// Channels past the dense table go the slow way and must end the same as
+// the others, as must the linear calibration's shortcut for a term with
+// and without a name.
+TEST(FunctionParser, EveryKindOfChannelReachesItsVariable)
+{
+    const struct {
+        const char* text;
+        std::int32_t channel;
+        double offset; // the value is offset + slope * channel value
+        double slope;
+    } cases[] = {
+        {":x = CHANNEL(1,0); y = x * 2 + 1;", 1, 1, 2},
+        {":w = CHANNEL(70000,0); y = w * 2 + 1;", 70000, 1, 2},
+        {":x = CHANNEL(1,0); y = 0.5 + 0.25 * x;", 1, 0.5, 0.25},
+        {":x = CHANNEL(1,0); = 0.5 + 0.25 * x;", 1, 0.5, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto p = NewParser();
+        short error = -1;
+        ASSERT_EQ(p->SetFunction(QString::fromLatin1(c.text), &error), S_OK);
+        ASSERT_EQ(error, 0);
+        for (const double x : {3.0, 4.0}) {
+            short set = -1;
+            EXPECT_EQ(p->SetChannelValue(x, c.channel, &set), S_OK);
+            EXPECT_EQ(set, 0);
+            short undeclared = -1;
+            EXPECT_EQ(p->SetChannelValue(99, c.channel + 1, &undeclared), S_OK);
+            EXPECT_EQ(undeclared, 1);
+            double v = -1;
+            EXPECT_EQ(p->CalculateFunctionValue(&v), S_OK);
+            EXPECT_EQ(v, c.offset + c.slope * x);
+        }
+    }
+}
+
 TEST(FunctionParser, FaultsWithLineCodeAndMessage)
 {
     const struct {

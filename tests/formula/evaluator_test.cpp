@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace marlog::formula;
 using formulatest::SameDouble;
@@ -271,6 +272,54 @@ TEST(LinearShortcut, SameBitsAsTheEvaluator)
             f.SetChannelValue(x, 1);
             EXPECT_TRUE(SameDouble(f.CalculateInEvaluator(), fast));
             EXPECT_TRUE(SameDouble(f.Pool().GetVariable("y"), storedFast));
+        }
+    }
+}
+
+// The linear calibration's value is computed when its input arrives, so it
+// must follow that input however it changes: through either channel bound
+// to the same name, through a channel past the dense table, after a reload
+// whose declarations fail (the terms stay, the pool is cleared), and not at
+// all for a term that feeds on itself.
+TEST(LinearShortcut, FollowsItsInputHoweverItChanges)
+{
+    struct Step {
+        const char* load;     // a text to load, or null
+        std::uint32_t channel; // else a channel to set
+        double value;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one channel", {{":x = CHANNEL(1,0); y = 0.5 + 0.01 * x;", 0, 0}, {nullptr, 1, 7}, {nullptr, 2, 9}}},
+        {"two channels, one name",
+         {{":x = CHANNEL(1,0); :x = CHANNEL(2,0); y = 0.5 + 0.01 * x;", 0, 0}, {nullptr, 1, 7}, {nullptr, 2, 9}}},
+        {"sparse channel", {{":x = CHANNEL(90000,0); y = 3 * x;", 0, 0}, {nullptr, 90000, 7}}},
+        {"declarations fail on reload",
+         {{":x = CHANNEL(1,0); y = 0.5 + 0.01 * x;", 0, 0},
+          {nullptr, 1, 7},
+          {":x = CHANNEL(1; y = 2;", 0, 0},
+          {nullptr, 1, 4}}},
+        {"term feeds on itself", {{":x = CHANNEL(1,0); x = 1 + 2 * x;", 0, 0}, {nullptr, 1, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionEvaluator fast;
+        FunctionEvaluator slow;
+        for (const Step& step : c.steps) {
+            if (step.load) {
+                EXPECT_EQ(fast.SetFunction(step.load), slow.SetFunction(step.load));
+            } else {
+                EXPECT_EQ(fast.SetChannelValue(step.value, step.channel), slow.SetChannelValue(step.value, step.channel));
+            }
+            // Twice, so that a term feeding on itself shows it.
+            for (int round = 0; round < 2; ++round) {
+                const double expected = slow.CalculateInEvaluator();
+                EXPECT_TRUE(SameDouble(fast.Calculate(), expected)) << expected;
+                EXPECT_TRUE(SameDouble(fast.Pool().GetVariable("y"), slow.Pool().GetVariable("y")));
+                EXPECT_TRUE(SameDouble(fast.Pool().GetVariable("x"), slow.Pool().GetVariable("x")));
+            }
         }
     }
 }
