@@ -48,7 +48,7 @@ HRESULT CFunctionParser::SetChannelValue(double value, std::int32_t channel, sho
 {
     if (!error) [[unlikely]]
         return E_POINTER;
-    const std::int32_t slot = m_evaluator.KnownChannelSlot(static_cast<std::uint32_t>(channel));
+    const std::ptrdiff_t slot = m_evaluator.KnownChannelSlot(static_cast<std::uint32_t>(channel));
     if (slot >= 0) [[likely]] {
         m_evaluator.StoreChannelValue(slot, value);
         *error = 0;

@@ -39,7 +39,7 @@ public:
     // declaration (or an empty name) and nothing was stored.
     int SetChannelValue(double value, std::uint32_t channel)
     {
-        const std::int32_t slot = KnownChannelSlot(channel);
+        const std::ptrdiff_t slot = KnownChannelSlot(channel);
         if (slot >= 0) [[likely]] {
             StoreChannelValue(slot, value);
             return 0;
@@ -48,14 +48,14 @@ public:
     }
     // The pool slot of a channel whose name is already known there; -1
     // otherwise (SetChannelValue then takes the slow way).
-    std::int32_t KnownChannelSlot(std::uint32_t channel) const
+    std::ptrdiff_t KnownChannelSlot(std::uint32_t channel) const
     {
         if (channel >= kQuickChannels) [[unlikely]]
             return -1;
         return m_quickSlots[channel];
     }
     // SetChannelValue for a slot from KnownChannelSlot.
-    void StoreChannelValue(std::int32_t slot, double value)
+    void StoreChannelValue(std::ptrdiff_t slot, double value)
     {
         double* values = m_pool.Values();
         values[slot] = value;
@@ -98,7 +98,7 @@ private:
     CVariablePool m_pool;
     CFunctionTermList m_terms;
     ParseResult m_last;
-    std::array<std::int32_t, kQuickChannels> m_quickSlots;
+    std::array<std::ptrdiff_t, kQuickChannels> m_quickSlots;
     std::vector<std::int32_t> m_denseSlots;
     std::unordered_map<std::uint32_t, std::int32_t> m_sparseSlots;
 };

@@ -47,7 +47,7 @@ CFunctionTermList::AffineTerm CFunctionTermList::FindAffineTerm(const Program& p
 void CFunctionTermList::TakeInputFrom(CVariablePool& pool)
 {
     if (m_affine.on)
-        NoteValue(pool.Values(), m_affine.input, pool.Value(m_affine.input));
+        NoteValue(pool.Values(), m_affine.input, pool.Value(std::int32_t(m_affine.input)));
 }
 
 ParseResult CFunctionTermList::ParseImplementation(std::string_view text, CVariablePool& pool)

@@ -46,7 +46,7 @@ public:
     // To be told of every value stored in a slot after the terms are
     // compiled: the linear calibration computes its value, and stores it
     // under the term's name, as soon as its input arrives.
-    void NoteValue(double* values, std::int32_t slot, double value)
+    void NoteValue(double* values, std::ptrdiff_t slot, double value)
     {
         if (slot == m_affine.input) [[likely]] {
             const double s = m_affine.k + m_affine.m * value;
@@ -76,8 +76,8 @@ private:
         double k = 0.0;
         double m = 0.0;
         double value = 0.0;       // k + m * x for the input's current value, also in the term's slot
-        std::int32_t input = -1;  // x's slot; -1 when off
-        std::int32_t store = -1;  // the term's slot; an unnamed slot for a term without a name
+        std::ptrdiff_t input = -1; // x's slot; -1 when off
+        std::ptrdiff_t store = -1; // the term's slot; an unnamed slot for a term without a name
     };
     static AffineTerm FindAffineTerm(const Program& program);
 
