@@ -48,9 +48,7 @@ HRESULT CFunctionParser::SetChannelValue(double value, std::int32_t channel, sho
 {
     if (!error) [[unlikely]]
         return E_POINTER;
-    const std::ptrdiff_t slot = m_evaluator.KnownChannelSlot(static_cast<std::uint32_t>(channel));
-    if (slot >= 0) [[likely]] {
-        m_evaluator.StoreChannelValue(slot, value);
+    if (m_evaluator.SetKnownChannelValue(value, static_cast<std::uint32_t>(channel))) [[likely]] {
         *error = 0;
         return S_OK;
     }

@@ -39,27 +39,24 @@ public:
     // declaration (or an empty name) and nothing was stored.
     int SetChannelValue(double value, std::uint32_t channel)
     {
-        const std::ptrdiff_t slot = KnownChannelSlot(channel);
-        if (slot >= 0) [[likely]] {
-            StoreChannelValue(slot, value);
+        if (SetKnownChannelValue(value, channel)) [[likely]]
             return 0;
-        }
         return SetChannelValueSlow(value, channel);
     }
-    // The pool slot of a channel whose name is already known there; -1
-    // otherwise (SetChannelValue then takes the slow way).
-    std::ptrdiff_t KnownChannelSlot(std::uint32_t channel) const
+    // The per-record part of SetChannelValue: stores and gives true when
+    // the channel's name is already known in the pool; false (nothing
+    // stored) otherwise, and SetChannelValue takes the slow way.
+    bool SetKnownChannelValue(double value, std::uint32_t channel)
     {
         if (channel >= kQuickChannels) [[unlikely]]
-            return -1;
-        return m_quickSlots[channel];
-    }
-    // SetChannelValue for a slot from KnownChannelSlot.
-    void StoreChannelValue(std::ptrdiff_t slot, double value)
-    {
+            return false;
+        const std::ptrdiff_t slot = m_quickSlots[channel];
+        if (slot < 0) [[unlikely]]
+            return false;
         double* values = m_pool.Values();
         values[slot] = value;
         m_terms.NoteValue(values, slot, value);
+        return true;
     }
     double Calculate() { return m_terms.EvaluateTerms(m_pool); }
     // Calculate when the function has a shortcut: the value in *result and

@@ -38,6 +38,14 @@ QPen Ink(qreal width = 1, QColor colour = kInk)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A line drawing: the path in the colour, nothing filled.
+void Stroke(QPainter& p, const QPainterPath& path, qreal width, QColor colour)
+{
+    p.setPen(Ink(width, colour));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
 void Page(QPainter& p, QRectF r = QRectF(3.5, 1.5, 9, 13))
 {
     p.setPen(Ink());
@@ -83,9 +91,7 @@ void Curve(QPainter& p, QColor colour)
 {
     QPainterPath path(QPointF(4, 11));
     path.cubicTo(QPointF(6, 3), QPointF(9, 13), QPointF(14, 4));
-    p.setPen(Ink(1.5, colour));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    Stroke(p, path, 1.5, colour);
 }
 
 void Arrow(QPainter& p, QPointF from, QPointF to, QColor colour, qreal width = 1.5)
@@ -183,9 +189,7 @@ void Undo(QPainter& p, QColor colour)
 {
     QPainterPath path(QPointF(13, 13));
     path.cubicTo(QPointF(15, 6), QPointF(9, 3), QPointF(4, 6));
-    p.setPen(Ink(1.8, colour));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    Stroke(p, path, 1.8, colour);
     p.setBrush(colour);
     p.setPen(Ink(1, colour));
     p.drawPolygon(QPolygonF { QPointF(1.5, 7.5), QPointF(6.5, 2.5), QPointF(7, 9) });
@@ -705,7 +709,6 @@ std::map<std::string, Draw> Drawers()
             p.drawLine(QPointF(5.5, 5), QPointF(9.5, 5));
             break;
         default: // support: a life ring
-            p.setPen(Ink(1, QColor(120, 0, 0)));
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(QColor(200, 0, 0), 3.5));
             p.drawEllipse(QPointF(8, 8), 5, 5);
@@ -831,9 +834,7 @@ std::map<std::string, Draw> Drawers()
         Axes(p);
         QPainterPath path(QPointF(4, 13));
         path.cubicTo(QPointF(5, 5), QPointF(8, 4), QPointF(14, 3));
-        p.setPen(Ink(1.5, purple));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        Stroke(p, path, 1.5, purple);
     };
     d["library-trigonometry"] = [purple](QPainter& p, int) {
         QPainterPath path(QPointF(1, 8));
@@ -841,17 +842,13 @@ std::map<std::string, Draw> Drawers()
         path.cubicTo(QPointF(11, 16), QPointF(12, 16), QPointF(15, 8));
         p.setPen(Ink(1, QColor(150, 150, 150)));
         p.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
-        p.setPen(Ink(1.5, purple));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        Stroke(p, path, 1.5, purple);
     };
     d["library-hyperbolic"] = [purple](QPainter& p, int) {
         Axes(p);
         QPainterPath path(QPointF(3, 3));
         path.cubicTo(QPointF(6, 12), QPointF(10, 12), QPointF(14, 3));
-        p.setPen(Ink(1.5, purple));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        Stroke(p, path, 1.5, purple);
     };
     d["editor-question"] = [](QPainter& p, int) {
         p.scale(2, 2);

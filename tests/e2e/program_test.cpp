@@ -22,6 +22,7 @@
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
 #include "interfaces/pluginrequest.h"
+#include "library/libraryfiles.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "platform/commodule.h"
 #include "platform/comruntime.h"
@@ -498,6 +499,8 @@ private slots:
     // closes and is there again after a restart.
     void libraryFolderSurvivesARestart()
     {
+        namespace lib = marlog::library;
+        const char* const kLibraryFiles[] = {lib::kTemplateFileName, lib::kVirtualFileName, lib::kCustomFileName};
         {
             Program program;
             QVERIFY(program.Start());
@@ -512,11 +515,11 @@ private slots:
             });
             QVERIFY(ChooseForLibraryItem(tree, custom, QStringLiteral("Add Folder")));
             QVERIFY(FindItem(tree, QStringLiteral("Buoy North")).isValid());
-            for (const char* suffix : { "dbf", "vdb", "cdb" })
-                QFile::remove(UserDataFolder() + QStringLiteral("TreeCtrl.") + QLatin1String(suffix));
+            for (const char* name : kLibraryFiles)
+                QFile::remove(UserDataFolder() + QLatin1String(name));
         }
-        for (const char* suffix : { "dbf", "vdb", "cdb" })
-            QVERIFY2(QFileInfo::exists(UserDataFolder() + QStringLiteral("TreeCtrl.") + QLatin1String(suffix)), suffix);
+        for (const char* name : kLibraryFiles)
+            QVERIFY2(QFileInfo::exists(UserDataFolder() + QLatin1String(name)), name);
 
         Program program;
         QVERIFY(program.Start());
