@@ -21,6 +21,7 @@
 #include "app/testtool/testtool.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "interfaces/itlvsensor.h"
 #include "interfaces/pluginrequest.h"
 #include "library/libraryfiles.h"
 #include "listkit/widgets/panestatusbar.h"
@@ -528,6 +529,44 @@ private slots:
         const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
         QVERIFY(folder.isValid());
         QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
+    }
+
+    // A virtual sensor's formula is computed by the formula engine that the
+    // program loads as a module: the linear calibration (computed as its
+    // input arrives) and a formula through the general evaluator, record
+    // after record.
+    void virtualSensorsComputeThroughTheLoadedFormulaEngine()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        ComPtr<ISiteModel> station;
+        QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), station));
+        ChannelSensorMap all;
+        for (int channel = 1; channel <= 3; ++channel) {
+            ITLVSensor* sensor = nullptr;
+            QCOMPARE(station->AddSensor(channel, &sensor), S_OK);
+            sensor->SetCalibration(0.0, 1.0, 0.0, 0.0, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
+            all.setAt(channel, sensor);
+        }
+        const struct {
+            int channel;
+            const char* formula;
+        } virtuals[] = {
+            {2, ":t = CHANNEL(1,0); y = 0.5 + 0.25 * t;"},
+            {3, ":a = CHANNEL(1,0); y = sqrt(a * a) + 1;"},
+        };
+        for (const auto& v : virtuals) {
+            ITLVSensor* sensor = nullptr;
+            QCOMPARE(station->GetSensor(v.channel, &sensor), S_OK);
+            sensor->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Test"), QString(), QString(), TRUE);
+            QCOMPARE(sensor->SetFunction(&all, QString::fromLatin1(v.formula)), S_OK);
+        }
+        for (const double x : {8.0, 4.0, 1000.0}) {
+            const WordArray raw {std::int32_t(x), 0, 0};
+            std::vector<double> values;
+            QCOMPARE(station->CalculateEngValues(&raw, &values), S_OK);
+            QCOMPARE(values, (std::vector<double> {x, 0.5 + 0.25 * x, x + 1}));
+        }
     }
 
     // A device command whose document is closed while one of its message
