@@ -44,18 +44,31 @@ const std::vector<SensorFormula>& Formulas()
 }
 
 // Raw channel words of a set of records, the same for every contestant.
+// Every iteration of a benchmark walks all of them, as a caller computing a
+// column does; the loop's own counters then stay in registers, whatever
+// the calls inside it leave free, and out of the measure.
 constexpr std::size_t kRecords = 4096;
+constexpr std::size_t kWords = 4; // words a record, of which a formula reads 1 or 2
 const std::vector<double>& RecordValues()
 {
     static const std::vector<double> values = [] {
         std::mt19937 rng(20261214);
         std::uniform_int_distribution<int> word(1, 4095);
-        std::vector<double> v(kRecords * 4);
+        std::vector<double> v(kRecords * kWords);
         for (double& x : v)
             x = word(rng);
         return v;
     }();
     return values;
+}
+const double* FirstRecord() { return RecordValues().data(); }
+const double* EndOfRecords() { return RecordValues().data() + kRecords * kWords; }
+
+// Shows the time a record next to the time an iteration.
+void CountRecords(benchmark::State& state)
+{
+    using benchmark::Counter;
+    state.counters["record"] = Counter(double(kRecords), Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
 void BM_Marlog(benchmark::State& state, const SensorFormula& f)
@@ -65,15 +78,18 @@ void BM_Marlog(benchmark::State& state, const SensorFormula& f)
         state.SkipWithError("formula does not parse");
         return;
     }
-    const std::vector<double>& values = RecordValues();
-    std::size_t record = 0;
+    const std::uint32_t* const channel = f.channels.data();
+    const std::size_t channelCount = f.channels.size();
+    const double* const first = FirstRecord();
+    const double* const end = EndOfRecords();
     for (auto _ : state) {
-        const double* words = &values[record * 4];
-        for (std::size_t i = 0; i < f.channels.size(); ++i)
-            evaluator.SetChannelValue(words[i], f.channels[i]);
-        benchmark::DoNotOptimize(evaluator.Calculate());
-        record = (record + 1) % kRecords;
+        for (const double* words = first; words != end; words += kWords) {
+            for (std::size_t i = 0; i < channelCount; ++i)
+                evaluator.SetChannelValue(words[i], channel[i]);
+            benchmark::DoNotOptimize(evaluator.Calculate());
+        }
     }
+    CountRecords(state);
 }
 
 void BM_MarlogComponent(benchmark::State& state, const SensorFormula& f)
@@ -92,17 +108,18 @@ void BM_MarlogComponent(benchmark::State& state, const SensorFormula& f)
     const std::vector<std::int32_t> channels(f.channels.begin(), f.channels.end());
     const std::int32_t* const channel = channels.data();
     const std::size_t channelCount = channels.size();
-    const std::vector<double>& values = RecordValues();
-    std::size_t record = 0;
     double result = 0;
+    const double* const first = FirstRecord();
+    const double* const end = EndOfRecords();
     for (auto _ : state) {
-        const double* words = &values[record * 4];
-        for (std::size_t i = 0; i < channelCount; ++i)
-            p->SetChannelValue(words[i], channel[i], &error);
-        p->CalculateFunctionValue(&result);
-        benchmark::DoNotOptimize(result);
-        record = (record + 1) % kRecords;
+        for (const double* words = first; words != end; words += kWords) {
+            for (std::size_t i = 0; i < channelCount; ++i)
+                p->SetChannelValue(words[i], channel[i], &error);
+            p->CalculateFunctionValue(&result);
+            benchmark::DoNotOptimize(result);
+        }
     }
+    CountRecords(state);
 }
 
 void BM_MuParser(benchmark::State& state, const SensorFormula& f)
@@ -122,15 +139,16 @@ void BM_MuParser(benchmark::State& state, const SensorFormula& f)
     }
     double* const var = vars.data();
     const std::size_t varCount = f.variables.size();
-    const std::vector<double>& values = RecordValues();
-    std::size_t record = 0;
+    const double* const first = FirstRecord();
+    const double* const end = EndOfRecords();
     for (auto _ : state) {
-        const double* words = &values[record * 4];
-        for (std::size_t i = 0; i < varCount; ++i)
-            var[i] = words[i];
-        benchmark::DoNotOptimize(parser.Eval());
-        record = (record + 1) % kRecords;
+        for (const double* words = first; words != end; words += kWords) {
+            for (std::size_t i = 0; i < varCount; ++i)
+                var[i] = words[i];
+            benchmark::DoNotOptimize(parser.Eval());
+        }
     }
+    CountRecords(state);
 }
 
 // Parsing a text whose groups nest `depth` levels around long contents:
