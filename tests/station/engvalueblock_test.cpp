@@ -105,6 +105,27 @@ protected:
         ASSERT_EQ(a.size(), b.size());
         EXPECT_TRUE(SameBits(a.data(), b.data(), a.size()));
     }
+    // A station with a quadratic sensor on every channel from 1 to
+    // `channels` (offset and slope growing with the channel), whose sensor 3
+    // is then made virtual, computing `formula` over all of them.
+    static ComPtr<ISiteModel> StationWithVirtualSensor(int channels, double offset, double slope, double square,
+                                                       const QString& sensorName, const QString& formula)
+    {
+        ComPtr<ISiteModel> station = NewStation();
+        ChannelSensorMap all;
+        for (int ch = 1; ch <= channels; ++ch) {
+            ITLVSensor* s = nullptr;
+            station->AddSensor(ch, &s);
+            s->SetCalibration(offset * ch, slope * ch, square, 0.0, QStringLiteral("u"), QStringLiteral("unit"),
+                              TimeTag());
+            all.setAt(ch, s);
+        }
+        ITLVSensor* v = nullptr;
+        station->GetSensor(3, &v);
+        v->SetSensorInfo(QStringLiteral("Virtual"), sensorName, QString(), QString(), TRUE);
+        v->SetFunction(&all, formula);
+        return station;
+    }
 };
 
 TEST_F(EngValueBlock, PolynomialStationsMatchTheWalkToTheBit)
@@ -145,18 +166,8 @@ TEST_F(EngValueBlock, StationsWithVirtualSensorsMatchTheWalk)
     std::mt19937 rng(7);
     for (const char* formula : formulas) {
         SCOPED_TRACE(formula);
-        ComPtr<ISiteModel> station = NewStation();
-        ChannelSensorMap all;
-        for (int ch = 1; ch <= 5; ++ch) {
-            ITLVSensor* s = nullptr;
-            station->AddSensor(ch, &s);
-            s->SetCalibration(ch, 0.25 * ch, 1e-5, 0.0, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
-            all.setAt(ch, s);
-        }
-        ITLVSensor* v = nullptr;
-        station->GetSensor(3, &v);
-        v->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Speed"), QString(), QString(), TRUE);
-        v->SetFunction(&all, QString::fromLatin1(formula));
+        const ComPtr<ISiteModel> station =
+            StationWithVirtualSensor(5, 1.0, 0.25, 1e-5, QStringLiteral("Speed"), QString::fromLatin1(formula));
         ExpectSamePaths(station.get(), RandomRecords(rng, 200, 5));
     }
 }
@@ -195,18 +206,8 @@ TEST_F(EngValueBlock, RandomFormulasMatchTheWalk)
         std::string formula = ":a = CHANNEL(1,0); :b = CHANNEL(2,0); :c = CHANNEL(4,0); :d = CHANNEL(5,0); :e = CHANNEL(6,0); ";
         formula += "y = " + RandomTerm(rng, 0) + ";";
         SCOPED_TRACE(formula);
-        ComPtr<ISiteModel> station = NewStation();
-        ChannelSensorMap all;
-        for (int ch = 1; ch <= 6; ++ch) {
-            ITLVSensor* s = nullptr;
-            station->AddSensor(ch, &s);
-            s->SetCalibration(0.5 * ch, 0.01 * ch, 1e-6, 0.0, QStringLiteral("u"), QStringLiteral("unit"), TimeTag());
-            all.setAt(ch, s);
-        }
-        ITLVSensor* v = nullptr;
-        station->GetSensor(3, &v);
-        v->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Mixed"), QString(), QString(), TRUE);
-        v->SetFunction(&all, QString::fromStdString(formula));
+        const ComPtr<ISiteModel> station =
+            StationWithVirtualSensor(6, 0.5, 0.01, 1e-6, QStringLiteral("Mixed"), QString::fromStdString(formula));
         ExpectSamePaths(station.get(), RandomRecords(rng, 60, 6));
 
         ComPtr<IFunctionParser> parser;
