@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -82,16 +83,42 @@ private:
     int m_failedCode = 0;
 };
 
-// The file a save replaces: a symbolic link is followed, so the link stays.
-QString SaveTarget(const QString& path)
+// The file a save replaces: every symbolic link on the way is followed, so
+// the links stay links. Empty (with *code) for a loop of links.
+QString SaveTarget(const QString& path, int* code)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
+    // As many levels as the system itself follows.
+    constexpr int kMaxLinkLevels = 40;
+    QString current = path;
+    for (int level = 0; level <= kMaxLinkLevels; ++level) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
         const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
+        if (target.isEmpty())
+            return current;
+        current = target;
     }
-    return path;
+    *code = ELOOP;
+    return QString();
+}
+
+// A file that exists and that this user may not write is refused, as an
+// editor refuses it: replacing it by rename would only need the folder.
+// Opening it for writing (nothing is truncated or written) asks the system
+// with the process's own rights.
+bool MayReplace(const QByteArray& target, int* code)
+{
+    struct stat st {};
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    *code = errno;
+    return false;
 }
 
 // Opens a new file beside the target, named after it.
@@ -126,6 +153,11 @@ void SyncFolderOf(const QByteArray& file)
 
 } // namespace
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
 {
     auto report = [error](const QString& why) {
@@ -133,10 +165,15 @@ bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& 
             *error = why;
         return false;
     };
-    const QString target = SaveTarget(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    QByteArray tempName;
+    IgnoreFileSizeSignal();
     int code = 0;
+    const QString target = SaveTarget(path, &code);
+    if (target.isEmpty())
+        return report(SystemError("Cannot write the file", code));
+    const QByteArray targetName = QFile::encodeName(target);
+    if (!MayReplace(targetName, &code))
+        return report(SystemError("Cannot write the file", code));
+    QByteArray tempName;
     const int fd = CreateTemporary(target, &tempName, &code);
     if (fd < 0)
         return report(SystemError("Cannot create the file", code));

@@ -17,9 +17,15 @@
 
 #include "platform_export.h"
 
-// Writes the file at path (through a symbolic link, the file it names).
-// A new file gets the usual permissions; a replaced file keeps its own.
+// Writes the file at path (through symbolic links, however many, the file
+// they name at the end). A file the user may not write is refused. A new
+// file gets the usual permissions; a replaced file keeps its own.
 // On failure *error (when given) says why; a writer that returns false
 // gives "Nothing was written".
 MARLOG_PLATFORM_EXPORT bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& writer,
                                            QString* error);
+
+// A write past the process's file-size limit fails (EFBIG) like a full
+// disk instead of ending the process with SIGXFSZ. The program sets this
+// at start; WriteFileWhole sets it again before every save.
+MARLOG_PLATFORM_EXPORT void IgnoreFileSizeSignal();

@@ -18,6 +18,7 @@
 
 #include "components/registerdatacomponents.h"
 #include "platform/commodule.h"
+#include "platform/filesave.h"
 #include "platform/processwide.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
@@ -164,6 +165,9 @@ QStringList MissingWiring()
 
 MarlogProgram::MarlogProgram(const QStringList& arguments)
 {
+    // A save that meets the file-size limit fails with a message; it must
+    // not end the program with every other unsaved document.
+    IgnoreFileSizeSignal();
     ComposeProgram();
     m_app = std::make_unique<CMarlogApp>();
     m_app->SetCommandLine(arguments);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
@@ -68,6 +71,12 @@ TEST(FileSave, FailuresSayWhyAndLeaveNothingBehind)
     // A folder that does not exist.
     EXPECT_FALSE(WriteFileWhole(dir.filePath("none/x.css"), [](QIODevice& d) { return d.write("x") == 1; }, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create the file"))) << error.toStdString();
+    // Links that lead round in a circle name no file to write.
+    ASSERT_TRUE(QFile::link(QStringLiteral("round2"), dir.filePath("round1")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("round1"), dir.filePath("round2")));
+    EXPECT_FALSE(WriteFileWhole(dir.filePath("round1"), [](QIODevice& d) { return d.write("x") == 1; }, &error));
+    EXPECT_EQ(error, QStringLiteral("Cannot write the file: ") + QString::fromLocal8Bit(std::strerror(ELOOP)));
+    EXPECT_EQ(savesweep::FilesIn(dir.path()), (QStringList { "a.css", "round1", "round2" }));
 }
 
 TEST(FileSave, KeepsPermissionsAndSymbolicLinks)

@@ -79,9 +79,10 @@ std::optional<Outcome> RunInChild(const Save& save, std::optional<qint64> limit,
     }
     if (pid == 0) {
         ::close(pipeFds[0]);
-        // A write beyond the limit fails with EFBIG instead of ending the
-        // process, as a full disk fails with ENOSPC.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // The signal a write beyond the limit raises ends the process
+        // unless the save itself keeps it away (the write then fails with
+        // EFBIG, as a full disk fails with ENOSPC).
+        std::signal(SIGXFSZ, SIG_DFL);
         if (limit) {
             const rlimit l { rlim_t(*limit), rlim_t(*limit) };
             if (::setrlimit(RLIMIT_FSIZE, &l) != 0)
@@ -220,6 +221,43 @@ QStringList Sweep(const QString& path, const QByteArray& old, const Save& save, 
     } else {
         problems << QStringLiteral("cannot make the folder read-only");
     }
+
+    // A file the user may not write, in a folder they may: refused, not
+    // replaced by rename.
+    WriteFile(path, old);
+    const QByteArray pathName = QFile::encodeName(path);
+    struct stat mode {};
+    ::stat(pathName.constData(), &mode);
+    if (::chmod(pathName.constData(), 0444) == 0) {
+        checkFailed(QStringLiteral("read-only file"), RunInChild(save, std::nullopt, true),
+                    readOnlyMessages.value_or(failureMessages));
+        ::chmod(pathName.constData(), mode.st_mode & 07777);
+    } else {
+        problems << QStringLiteral("cannot make the file read-only");
+    }
+
+    // The file as a link to a link to the real file: the new bytes reach the
+    // real file and both links stay links.
+    const QString links = folder + QStringLiteral("/links");
+    const QString middle = links + QStringLiteral("/middle");
+    const QString real = links + QStringLiteral("/real");
+    QDir().mkpath(links);
+    if (WriteFile(real, old) && QFile::link(QStringLiteral("real"), middle) && QFile::remove(path)
+        && QFile::link(QStringLiteral("links/middle"), path)) {
+        const std::optional<Outcome> linked = RunInChild(save, std::nullopt);
+        if (!linked || !linked->saved)
+            problems << QStringLiteral("link chain: not saved");
+        if (!QFileInfo(path).isSymLink() || !QFileInfo(middle).isSymLink())
+            problems << QStringLiteral("link chain: a link was replaced by a file");
+        if (ReadFile(real) != saved)
+            problems << QStringLiteral("link chain: the real file did not get the new bytes");
+        if (FilesIn(links) != QStringList { QStringLiteral("middle"), QStringLiteral("real") })
+            problems << QStringLiteral("link chain: left %1").arg(FilesIn(links).join(u' '));
+    } else {
+        problems << QStringLiteral("cannot make the link chain");
+    }
+    QFile::remove(path);
+    QDir(links).removeRecursively();
     WriteFile(path, saved);
     return problems;
 }

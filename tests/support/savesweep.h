@@ -47,9 +47,11 @@ QStringList FilesIn(const QString& folder);
 // begin with failureMessages (one each; a message may go on with the
 // system's reason), leave the old file byte-identical and leave no other
 // file behind; a limit of exactly the new size succeeds with the same
-// bytes. Last the save runs on a folder it may not write to, with the same
-// checks (and readOnlyMessages when those differ). Returns the problems
-// found, empty when none.
+// bytes. Then the save runs on a folder it may not write to, and on a file
+// it may not write to, with the same checks (and readOnlyMessages when
+// those differ). Last the file is made a link to a link to the real file:
+// the save must write the real file and keep both links. Returns the
+// problems found, empty when none.
 QStringList Sweep(const QString& path, const QByteArray& old, const Save& save, const QStringList& failureMessages,
                   QByteArray* newBytes = nullptr, const std::optional<QStringList>& readOnlyMessages = std::nullopt);
 
