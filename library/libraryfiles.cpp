@@ -98,8 +98,11 @@ bool LoadFolder(LibraryTree& tree, const CStationItemBuilder& builder, LibraryIt
     return ar.ok();
 }
 
-bool WriteWhole(const QString& path, const std::function<bool(Archive&)>& store)
+bool WriteWhole(const LibraryTree& tree, const QString& path, const std::function<bool(Archive&)>& store)
 {
+    // The user was told at start that this file stays as it is.
+    if (tree.isKeptUnwritten(path))
+        return false;
     bool complete = true;
     QString error;
     const bool written = WriteFileAtomically(path, [&](Archive& ar) {
@@ -111,29 +114,97 @@ bool WriteWhole(const QString& path, const std::function<bool(Archive&)>& store)
     return written;
 }
 
-bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load)
+// Reads a file through load. False when the load did not complete; *why
+// then says why, for the user. A missing file is created empty and an
+// empty file is not read.
+bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load, QString* why)
 {
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly)) {
-            LibraryMessageBox(LibraryFileErrorText("create", path, file.errorString()));
+            *why = file.errorString();
             return false;
         }
         file.close();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        LibraryMessageBox(LibraryFileErrorText("read", path, file.errorString()));
+        *why = file.errorString();
         return false;
     }
     if (file.size() == 0)
         return true;
     Archive ar(&file, Archive::Load);
-    const bool complete = load(ar);
-    if (!ar.ok()) {
-        LibraryMessageBox(LibraryFileErrorText("read", path, ar.error()));
+    if (load(ar) && ar.ok()) {
+        // Every byte of a library file belongs to its contents; bytes left
+        // over mean that a damaged count or kind let part of it go unread.
+        if (ar.remaining() == 0)
+            return true;
+        *why = QStringLiteral("%1 bytes at its end were not read: the file is damaged.").arg(ar.remaining());
         return false;
     }
-    return complete;
+    *why = ar.ok() ? QStringLiteral("The file could not be read to its end.") : ar.error();
+    return false;
+}
+
+// A read asked for by the user (an import): a load that stops early is
+// reported; what it added before stays.
+bool ReadReported(const QString& path, const std::function<bool(Archive&)>& load)
+{
+    QString why;
+    if (ReadWhole(path, load, &why))
+        return true;
+    if (why == QLatin1String(kNotCustomFile))
+        LibraryMessageBox("Error, this is not a\ncustom database file !");
+    else
+        LibraryMessageBox(LibraryFileErrorText("read", path, why));
+    return false;
+}
+
+// The first free name beside path for a copy of it: path.unreadable, then
+// path.unreadable.2, .3, ...
+QString AsideName(const QString& path)
+{
+    const QString first = path + QStringLiteral(".unreadable");
+    QString candidate = first;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = first + QLatin1Char('.') + QString::number(n);
+    return candidate;
+}
+
+// One of the library's own files at start. A file whose load did not
+// complete is never written over: what it added is taken out again, the
+// file is moved aside (or, when that fails, kept from every later write)
+// and the user is told once; the library then goes on without it.
+bool LoadLibraryFile(LibraryTree& tree, const QString& path, const std::vector<LibraryItem*>& roots,
+                     const std::function<bool(Archive&)>& load)
+{
+    std::vector<int> before;
+    for (LibraryItem* root : roots)
+        before.push_back(root->childCount());
+    QString why;
+    if (ReadWhole(path, load, &why))
+        return true;
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        while (roots[i]->childCount() > before[i])
+            tree.deleteItem(roots[i]->lastChild());
+    QString what = QStringLiteral("Could not read the library file\n%1\n%2\n\n").arg(path, why);
+    const QString aside = AsideName(path);
+    if (QFile::rename(path, aside)) {
+        what += QStringLiteral("The file was moved to\n%1\nThe library starts without what it held.").arg(aside);
+    } else {
+        tree.keepUnwritten(path);
+        what += QStringLiteral("The file could not be moved aside, so it is left as it is and not written "
+                               "until the program starts again. The library starts without what it held.");
+    }
+    LibraryMessageBox(what);
+    return false;
+}
+
+// A loader's answer to a version it does not know: the file is refused.
+bool UnknownVersion(Archive& ar, std::uint32_t version)
+{
+    ar.fail(QStringLiteral("The file has the unknown version %1.").arg(version));
+    return false;
 }
 
 } // namespace
@@ -177,8 +248,8 @@ bool StoreTemplates(LibraryTree& tree, Archive& ar)
 
 bool LoadTemplates(LibraryTree& tree, Archive& ar)
 {
-    if (ar.readUInt32() != kVersion)
-        return ar.ok();
+    if (const std::uint32_t version = ar.readUInt32(); ar.ok() && version != kVersion)
+        return UnknownVersion(ar, version);
     const std::uint32_t stations = ar.readUInt32();
     for (std::uint32_t i = 0; i < stations && ar.ok(); ++i) {
         ComPtr<ISiteModel> station;
@@ -230,8 +301,8 @@ bool StoreVirtualTemplates(LibraryTree& tree, Archive& ar)
 
 bool LoadVirtualTemplates(LibraryTree& tree, Archive& ar)
 {
-    if (ar.readUInt32() != kVersion)
-        return ar.ok();
+    if (const std::uint32_t version = ar.readUInt32(); ar.ok() && version != kVersion)
+        return UnknownVersion(ar, version);
     const std::uint32_t count = ar.readUInt32();
     for (std::uint32_t i = 0; i < count && ar.ok(); ++i) {
         ComPtr<ITLVSensor> sensor;
@@ -282,42 +353,42 @@ bool LoadCustom(LibraryTree& tree, const CStationItemBuilder& builder, LibraryIt
     if (!ar.ok())
         return false;
     if (signature != QLatin1String(kCustomSignature)) {
-        LibraryMessageBox("Error, this is not a\ncustom database file !");
+        ar.fail(QString::fromLatin1(kNotCustomFile));
         return false;
     }
-    if (ar.readUInt32() != kVersion)
-        return ar.ok();
+    if (const std::uint32_t version = ar.readUInt32(); ar.ok() && version != kVersion)
+        return UnknownVersion(ar, version);
     return LoadFolder(tree, builder, root, true, ar, 0);
 }
 
 bool WriteTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(path, [&](Archive& ar) { return StoreTemplates(tree, ar); });
+    return WriteWhole(tree, path, [&](Archive& ar) { return StoreTemplates(tree, ar); });
 }
 
 bool WriteVirtualTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(path, [&](Archive& ar) { return StoreVirtualTemplates(tree, ar); });
+    return WriteWhole(tree, path, [&](Archive& ar) { return StoreVirtualTemplates(tree, ar); });
 }
 
 bool WriteCustomFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(path, [&](Archive& ar) { return StoreCustomFolder(tree, tree.customLibrary(), ar); });
+    return WriteWhole(tree, path, [&](Archive& ar) { return StoreCustomFolder(tree, tree.customLibrary(), ar); });
 }
 
 bool ReadTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return ReadWhole(path, [&](Archive& ar) { return LoadTemplates(tree, ar); });
+    return ReadReported(path, [&](Archive& ar) { return LoadTemplates(tree, ar); });
 }
 
 bool ReadVirtualTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return ReadWhole(path, [&](Archive& ar) { return LoadVirtualTemplates(tree, ar); });
+    return ReadReported(path, [&](Archive& ar) { return LoadVirtualTemplates(tree, ar); });
 }
 
 bool ReadCustomFile(LibraryTree& tree, const CStationItemBuilder& builder, const QString& path)
 {
-    return ReadWhole(path, [&](Archive& ar) { return LoadCustom(tree, builder, tree.customLibrary(), ar); });
+    return ReadReported(path, [&](Archive& ar) { return LoadCustom(tree, builder, tree.customLibrary(), ar); });
 }
 
 void StoreTemplateLibrary(LibraryTree& tree, const QString& folder)
@@ -332,8 +403,15 @@ void StoreTemplateLibrary(LibraryTree& tree, const QString& folder)
 void LoadTemplateLibrary(LibraryTree& tree, const QString& folder)
 {
     SetLibraryFolder(folder);
-    if (!folder.isEmpty() && ReadTemplateFile(tree, folder + QLatin1String(kTemplateFileName)))
-        ReadVirtualTemplateFile(tree, folder + QLatin1String(kVirtualFileName));
+    if (!folder.isEmpty()) {
+        // The custom virtual templates load even when the maker's file
+        // could not be read: otherwise they would be written over empty.
+        LoadLibraryFile(tree, folder + QLatin1String(kTemplateFileName),
+                        {tree.stationTemplates(), tree.sensorTemplates()},
+                        [&](Archive& ar) { return LoadTemplates(tree, ar); });
+        LoadLibraryFile(tree, folder + QLatin1String(kVirtualFileName), {tree.sensorTemplates()},
+                        [&](Archive& ar) { return LoadVirtualTemplates(tree, ar); });
+    }
     tree.collapse(tree.stationTemplates());
     tree.collapse(tree.sensorTemplates());
 }
@@ -349,7 +427,8 @@ void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, co
 {
     SetLibraryFolder(folder);
     if (!folder.isEmpty())
-        ReadCustomFile(tree, builder, folder + QLatin1String(kCustomFileName));
+        LoadLibraryFile(tree, folder + QLatin1String(kCustomFileName), {tree.customLibrary()},
+                        [&](Archive& ar) { return LoadCustom(tree, builder, tree.customLibrary(), ar); });
 }
 
 QString LibraryFileErrorText(const char* doing, const QString& path, const QString& why)

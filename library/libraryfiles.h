@@ -21,10 +21,13 @@ inline constexpr const char* kTemplateFileName = "TreeCtrl.dbf";
 inline constexpr const char* kVirtualFileName = "TreeCtrl.vdb";
 inline constexpr const char* kCustomFileName = "TreeCtrl.cdb";
 inline constexpr const char* kCustomSignature = "TLVDBFile";
+// Why a ".cdb" with another signature is refused.
+inline constexpr const char* kNotCustomFile = "The file is not a custom database file.";
 
 // Archive-level writers and readers. A writer returns false (after its
 // message) when the tree cannot be stored completely; a reader returns
-// false when it stopped early.
+// false when it stopped early, with the archive failed and saying why (a
+// version other than 1 and a ".cdb" without the signature are refused).
 bool StoreTemplates(LibraryTree& tree, Archive& ar);
 bool LoadTemplates(LibraryTree& tree, Archive& ar);
 bool StoreVirtualTemplates(LibraryTree& tree, Archive& ar);
@@ -32,9 +35,10 @@ bool LoadVirtualTemplates(LibraryTree& tree, Archive& ar);
 bool StoreCustomFolder(LibraryTree& tree, LibraryItem* folder, Archive& ar);
 bool LoadCustom(LibraryTree& tree, const CStationItemBuilder& builder, LibraryItem* root, Archive& ar);
 
-// File-level: writing replaces the file only after a complete write;
-// reading creates a missing file empty and skips an empty one. False with
-// a message when the file cannot be written or read.
+// File-level: writing replaces the file only after a complete write (a
+// file the tree keeps unwritten is not written); reading creates a missing
+// file empty and skips an empty one. False with a message when the file
+// cannot be written or read; a read that stopped early keeps what it added.
 bool WriteTemplateFile(LibraryTree& tree, const QString& path);
 bool WriteVirtualTemplateFile(LibraryTree& tree, const QString& path);
 bool WriteCustomFile(LibraryTree& tree, const QString& path);
@@ -43,7 +47,12 @@ bool ReadVirtualTemplateFile(LibraryTree& tree, const QString& path);
 bool ReadCustomFile(LibraryTree& tree, const CStationItemBuilder& builder, const QString& path);
 
 // The tree's load and store calls: each sets the library folder; an empty
-// folder touches no file. The folder is a plain prefix.
+// folder touches no file. The folder is a plain prefix. A library file
+// whose load does not complete is never written over: what it added is
+// taken out, the file is moved aside as "<name>.unreadable" (".2", ".3"...
+// when that name is taken; kept unwritten when it cannot be moved), the
+// user is told once, and the library goes on without it. The custom
+// virtual templates load even when "TreeCtrl.dbf" could not be read.
 void StoreTemplateLibrary(LibraryTree& tree, const QString& folder);
 void LoadTemplateLibrary(LibraryTree& tree, const QString& folder);
 void StoreCustomLibrary(LibraryTree& tree, const QString& folder);

@@ -9,6 +9,7 @@
 #include "platform/comptr.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -145,6 +146,11 @@ public:
     bool editLockOpen() const { return m_editLockOpen; }
     bool tryOpenEditLock(const QString& password);
 
+    // Library files this tree must never write: files whose load did not
+    // complete and that could not be moved aside.
+    void keepUnwritten(const QString& path) { m_keptUnwritten.append(path); }
+    bool isKeptUnwritten(const QString& path) const { return m_keptUnwritten.contains(path); }
+
 private:
     std::vector<std::unique_ptr<LibraryItem>> m_top;
     LibraryItem* m_systemsDatabase = nullptr;
@@ -154,6 +160,7 @@ private:
     LibraryItem* m_stationTemplates = nullptr;
     LibraryTreeListener* m_listener = nullptr;
     bool m_editLockOpen = false;
+    QStringList m_keptUnwritten;
 };
 
 // The library folder: one text for the whole process, empty at start. Every

@@ -51,6 +51,9 @@ CCCTabWnd::~CCCTabWnd()
 
 void CCCTabWnd::StoreLibrary()
 {
+    if (m_libraryStored)
+        return;
+    m_libraryStored = true;
     if (m_library && m_library->metaObject()->indexOfMethod("StoreLibrary(QString)") >= 0)
         QMetaObject::invokeMethod(m_library, "StoreLibrary", Q_ARG(QString, UserDataFolder()));
 }

@@ -35,8 +35,9 @@ public:
     CAddInCtrl* AddInCtrl() const { return m_addIn; }
     QWidget* StationsPage() const { return m_stations; }
     QWidget* StationLibrary() const { return m_library; }
-    // Writes the station library files into the user data folder (the
-    // main frame does as it closes; the tab does again as it goes).
+    // Writes the station library files into the user data folder, once:
+    // the main frame asks as it closes, the tab as it goes, and whichever
+    // comes first stores (so a failed write is reported once).
     void StoreLibrary();
 
 public slots:
@@ -48,6 +49,7 @@ private:
     CAddInCtrl* m_addIn = nullptr;
     QWidget* m_stations = nullptr;
     QWidget* m_library = nullptr;
+    bool m_libraryStored = false;
 };
 
 class CCCBar : public QDockWidget {

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 
+#include <sys/stat.h>
+
 using namespace librarytest;
 
 namespace {
@@ -169,7 +171,7 @@ TEST_F(LibraryFilesTest, EmptyRootLevelLoadsAndLeavesTheRootAsItWas)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LibraryFilesTest, ForeignOrNewerFilesReadNothing)
+TEST_F(LibraryFilesTest, ForeignOrNewerFilesAreRefusedWithAMessage)
 {
     struct Case {
         const char* name;
@@ -188,11 +190,15 @@ TEST_F(LibraryFilesTest, ForeignOrNewerFilesReadNothing)
         ar.writeUInt32(KindFolder);
     });
     const QByteArray newerTemplates = QByteArray::fromHex("020000000100000000");
+    auto newer = [this](const char* name) {
+        return QStringList { LibraryFileErrorText("read", folder + QLatin1String(name),
+                                                  QStringLiteral("The file has the unknown version 2.")) };
+    };
     const std::vector<Case> cases = {
         {kCustomFileName, wrongSignature, {QStringLiteral("Error, this is not a\ncustom database file !")}},
-        {kCustomFileName, newerCustom, {}},
-        {kTemplateFileName, newerTemplates, {}},
-        {kVirtualFileName, newerTemplates, {}},
+        {kCustomFileName, newerCustom, newer(kCustomFileName)},
+        {kTemplateFileName, newerTemplates, newer(kTemplateFileName)},
+        {kVirtualFileName, newerTemplates, newer(kVirtualFileName)},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -228,6 +234,134 @@ TEST_F(LibraryFilesTest, TruncatedCustomFileStopsWithAMessageAndKeepsWhatCameBef
         EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not read the library file"))) << cut;
         EXPECT_LE(loaded.customLibrary()->childCount(), 1) << cut;
     }
+}
+
+// At start a library file whose load does not complete is moved aside
+// (never over an earlier copy), what it added is taken out again, the user
+// is told once, and the other files load as usual. Storing the library
+// then writes fresh files and leaves the copy alone.
+TEST_F(LibraryFilesTest, StartUpLoadMovesADamagedFileAsideAndGoesOnWithoutIt)
+{
+    AddTemplateStation(tree, QStringLiteral("RCM7"));
+    AddTemplateSensor(tree, QStringLiteral("Real"), KindSensorTemplate);
+    AddTemplateSensor(tree, QStringLiteral("Custom"), KindCustomVirtualTemplate);
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("1")));
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(2, QStringLiteral("2")));
+    StoreCustomLibrary(tree, folder);
+    StoreTemplateLibrary(tree, folder);
+    const QByteArray custom = fileBytes(kCustomFileName);
+    const QByteArray templates = fileBytes(kTemplateFileName);
+    const QByteArray virtuals = fileBytes(kVirtualFileName);
+
+    struct Case {
+        const char* what;
+        const char* file;
+        QByteArray bytes;
+        QString why; // empty: any
+        bool earlierCopy;
+        // What the loaded tree shows: stations, sensors, custom entries.
+        QStringList stations, sensors;
+        int customEntries;
+    };
+    const QStringList both { QStringLiteral("Real"), QStringLiteral("Custom") };
+    const std::vector<Case> cases = {
+        {"custom cut after its first station", kCustomFileName, custom.left(custom.size() - 20), {}, false,
+         {QStringLiteral("RCM7")}, both, 0},
+        {"custom with bytes left over", kCustomFileName, custom + QByteArray(3, 'x'),
+         QStringLiteral("3 bytes at its end were not read: the file is damaged."), true, {QStringLiteral("RCM7")}, both, 0},
+        {"custom without signature", kCustomFileName, QByteArray("\x03" "abc" "\x01\x00\x00\x00", 8),
+         QString::fromLatin1(kNotCustomFile), false, {QStringLiteral("RCM7")}, both, 0},
+        {"templates of version 2", kTemplateFileName, QByteArray(templates).replace(0, 1, "\x02"),
+         QStringLiteral("The file has the unknown version 2."), false, {}, {QStringLiteral("Custom")}, 2},
+        {"templates cut in the sensors", kTemplateFileName, templates.left(templates.size() - 6), {}, false,
+         {}, {QStringLiteral("Custom")}, 2},
+        {"virtual templates cut", kVirtualFileName, virtuals.left(virtuals.size() - 3), {}, false,
+         {QStringLiteral("RCM7")}, {QStringLiteral("Real")}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder + QLatin1String(c.file);
+        writeFile(kCustomFileName, custom);
+        writeFile(kTemplateFileName, templates);
+        writeFile(kVirtualFileName, virtuals);
+        writeFile(c.file, c.bytes);
+        for (const QString& old : QDir(folder).entryList({QStringLiteral("*.unreadable*")}))
+            QFile::remove(folder + old);
+        QString aside = path + QStringLiteral(".unreadable");
+        if (c.earlierCopy) {
+            QFile earlier(aside);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+            earlier.close();
+            aside += QStringLiteral(".2");
+        }
+        boxes.clear();
+        LibraryTree loaded;
+        LoadCustomLibrary(loaded, builder, folder);
+        LoadTemplateLibrary(loaded, folder);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        const QString head = QStringLiteral("Could not read the library file\n%1\n").arg(path);
+        const QString tail =
+            QStringLiteral("\n\nThe file was moved to\n%1\nThe library starts without what it held.").arg(aside);
+        EXPECT_TRUE(boxes[0].text.startsWith(head) && boxes[0].text.endsWith(tail)) << boxes[0].text.toStdString();
+        if (!c.why.isEmpty())
+            EXPECT_EQ(boxes[0].text, head + c.why + tail);
+        EXPECT_EQ(QFile(aside).size(), c.bytes.size());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(Captions(loaded.stationTemplates()), c.stations);
+        EXPECT_EQ(Captions(loaded.sensorTemplates()), c.sensors);
+        EXPECT_EQ(loaded.customLibrary()->childCount(), c.customEntries);
+
+        StoreCustomLibrary(loaded, folder);
+        StoreTemplateLibrary(loaded, folder);
+        EXPECT_EQ(boxes.size(), 1u);
+        QFile copy(aside);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+        if (c.earlierCopy)
+            EXPECT_EQ(QFile(path + QStringLiteral(".unreadable")).size(), 7);
+    }
+}
+
+// A damaged file that cannot be moved aside (its folder is read-only at
+// start) is kept from every later write of the library; the other files
+// are written as usual once the folder may be written again.
+TEST_F(LibraryFilesTest, ADamagedFileThatCannotBeMovedIsNeverWritten)
+{
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("1")));
+    AddTemplateSensor(tree, QStringLiteral("Custom"), KindCustomVirtualTemplate);
+    StoreCustomLibrary(tree, folder);
+    StoreTemplateLibrary(tree, folder);
+    const QByteArray damaged = fileBytes(kCustomFileName).left(20);
+    writeFile(kCustomFileName, damaged);
+    const QByteArray folderName = QFile::encodeName(dir.path());
+    const std::optional<savesweep::Outcome> outcome = savesweep::RunInChild([&] {
+        boxes.clear();
+        LibraryTree loaded;
+        ::chmod(folderName.constData(), 0555);
+        LoadCustomLibrary(loaded, builder, folder);
+        LoadTemplateLibrary(loaded, folder);
+        ::chmod(folderName.constData(), 0755);
+        builder.AddStation(loaded, loaded.customLibrary(), StationWithChannels(1, QStringLiteral("new")));
+        StoreCustomLibrary(loaded, folder);
+        StoreTemplateLibrary(loaded, folder);
+        return savesweep::Outcome {Captions(loaded.sensorTemplates()) == QStringList {QStringLiteral("Custom")},
+                                   boxTexts()};
+    }, std::nullopt, true);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->saved) << "the virtual templates did not load";
+    const QString path = folder + QLatin1String(kCustomFileName);
+    EXPECT_EQ(outcome->messages,
+              QStringList {QStringLiteral("Could not read the library file\n%1\nUnexpected end of file while reading a "
+                                          "32-bit value\n\nThe file could not be moved aside, so it is left as it is and not "
+                                          "written until the program starts again. The library starts without what it "
+                                          "held.").arg(path)});
+    EXPECT_EQ(fileBytes(kCustomFileName), damaged);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".unreadable")));
+    EXPECT_EQ(savesweep::FilesIn(dir.path()),
+              (QStringList {QLatin1String(kCustomFileName), QLatin1String(kTemplateFileName),
+                            QLatin1String(kVirtualFileName)}));
 }
 
 TEST_F(LibraryFilesTest, DeeplyNestedFoldersAreRefusedWithoutCrashing)
