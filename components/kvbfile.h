@@ -31,7 +31,9 @@ bool WriteKvbContent(Archive& ar, const KvbContent& content);
 
 // Reads a whole file into newly created objects; *content is replaced only
 // when every record was read. Any version number is read the same way.
-// False with the archive failed otherwise.
-bool ReadKvbContent(Archive& ar, KvbContent* content, std::int32_t* version = nullptr);
+// False with the archive failed otherwise; *why (when given) then says to
+// the user why: the file is empty, is not a record document, is cut short,
+// has an unknown version, or is damaged.
+bool ReadKvbContent(Archive& ar, KvbContent* content, std::int32_t* version = nullptr, QString* why = nullptr);
 
 } // namespace marlog::components

@@ -160,8 +160,11 @@ void CMarlogDoc::Serialize(Archive& ar)
     // Everything is read into new objects; the document takes them only
     // when every record was read. Any version number loads the same way.
     KvbContent c;
-    if (!ReadKvbContent(ar, &c))
+    QString why;
+    if (!ReadKvbContent(ar, &c, nullptr, &why)) {
+        SetLoadFailure(why);
         return;
+    }
     m_pWorkSession = c.session;
     m_pRawdata = c.rawdata;
     m_pStation = c.station;

@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "filedialogfolder.h"
+#include "mainwindow.h"
 #include "messagebox.h"
 
 #include <QCoreApplication>
@@ -143,21 +144,29 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
+QString OpenFailureText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Failed to open document.\n%1\n%2").arg(QFileInfo(path).absoluteFilePath(), why);
+}
+
 bool CDocument::OnOpenDocument(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageBox(QStringLiteral("Failed to open document."), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(OpenFailureText(path, file.errorString()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     DeleteContents();
     m_errorReported = false;
+    m_loadFailure.clear();
     Archive ar(&file, Archive::Load);
     Serialize(ar);
     if (!ar.ok()) {
         if (!m_errorReported)
-            MessageBox(QStringLiteral("Failed to open document."), MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(OpenFailureText(path, m_loadFailure.isEmpty() ? ar.error() : m_loadFailure),
+                       MB_OK | MB_ICONEXCLAMATION);
         m_errorReported = false;
+        m_loadFailure.clear();
         DeleteContents();
         return false;
     }
@@ -217,6 +226,13 @@ bool CDocument::SaveModified()
     }
 }
 
+QString WithDefaultExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension);
+}
+
 bool CDocument::DoFileSave()
 {
     return DoSave(m_path);
@@ -236,13 +252,21 @@ bool CDocument::DoSave(const QString& givenPath)
                 ext = m_template->GetDocString(CDocTemplate::FilterExt);
             }
             // A saved document suggests its own path; a new one its title in
-            // the folder last used.
+            // the folder last used. A name typed without an extension gets
+            // the document type's.
             const QString start = m_path.isEmpty() ? marlog::ui::FileDialogStart(m_title + ext) : m_path;
-            path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save As"), start, filter);
+            QFileDialog dialog(marlog::ui::MainWindow(), QStringLiteral("Save As"), QFileInfo(start).path(), filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext);
+            dialog.selectFile(QFileInfo(start).fileName());
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                path = dialog.selectedFiles().constFirst();
             marlog::ui::RememberFileDialogFolder(path);
         }
         if (path.isEmpty())
             return false;
+        if (m_template)
+            path = WithDefaultExtension(path, m_template->GetDocString(CDocTemplate::FilterExt));
     }
     if (!OnSaveDocument(path))
         return false;

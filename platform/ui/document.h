@@ -5,7 +5,9 @@
 //
 // Opening reads the whole file through Serialize on a loading archive; a
 // document whose Serialize leaves the archive failed is not opened and the
-// framework reports "Failed to open document." Saving writes through
+// framework reports "Failed to open document." with the file's path and
+// why (what the document set with SetLoadFailure, else the archive's
+// error). Saving writes through
 // WriteFileAtomically, so a failed save ("Failed to save document.")
 // leaves the old file as it was.
 #include "platform/archive.h"
@@ -20,6 +22,15 @@
 
 class CDocTemplate;
 class CDocument;
+
+// The framework's message for a file that could not be opened: "Failed to
+// open document.", the file's full path and why.
+QString OpenFailureText(const QString& path, const QString& why);
+
+// The path with the extension (".kvb") added when its file name has none,
+// as a save dialog with a default suffix does; a name with an extension of
+// its own keeps it.
+QString WithDefaultExtension(const QString& path, const QString& extension);
 
 // A view of a document: a window (or part of one) that shows it. Views
 // register with their document and are told of changes through OnUpdate.
@@ -107,6 +118,9 @@ protected:
     // Tells the framework that the failure of the running load or save was
     // reported already, so that it shows no second message.
     void MarkErrorReported() { m_errorReported = true; }
+    // Why the running load failed, in the user's words, for the
+    // framework's message.
+    void SetLoadFailure(const QString& why) { m_loadFailure = why; }
     // Destroys the frame windows now (their views and everything in them).
     void DestroyFrames();
 
@@ -116,6 +130,7 @@ private:
     QString m_title;
     bool m_modified = false;
     bool m_errorReported = false;
+    QString m_loadFailure;
     bool m_closing = false;
     QList<CView*> m_views;
     QList<QPointer<QWidget>> m_frames;

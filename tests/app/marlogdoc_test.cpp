@@ -13,6 +13,7 @@
 #include "tests/support/savesweep.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -325,7 +326,9 @@ private slots:
         QCOMPARE(Count(again->m_pRawdata.get()), 3);
     }
 
-    void damagedFilesOpenNothing()
+    // A file that cannot be opened opens nothing and registers nothing; the
+    // message names the file and says why.
+    void damagedFilesOpenNothingAndSayWhy()
     {
         CMarlogDoc* doc = Filled();
         const QString path = PathOf("d.kvb");
@@ -335,18 +338,52 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray good = f.readAll();
         f.close();
+        auto withWordAt = [&good](int offset, const char* word) {
+            return QByteArray(good).replace(offset, 4, QByteArray(word, 4));
+        };
+        const QString notADocument = QStringLiteral("The file is not a record document.");
+        const QString cutShort = QStringLiteral("The file is cut short: it ends inside its records.");
+        const struct {
+            const char* what;
+            QByteArray bytes;
+            QString why;
+        } cases[] = {
+            { "empty", QByteArray(), QStringLiteral("The file is empty.") },
+            { "three bytes", good.left(3), notADocument },
+            { "version only", good.left(4), cutShort },
+            { "cut in the session", good.left(20), cutShort },
+            { "cut in half", good.left(good.size() / 2), cutShort },
+            { "last byte missing", good.left(good.size() - 1), cutShort },
+            { "random bytes", QByteArray("\x93\x5A\xC1\x07\xE2\x11\x6F\xB0\x0D\x44\x9C\x27").repeated(40),
+              notADocument },
+            { "newer document version, cut", withWordAt(0, "\x02\x00\x00\x00").left(good.size() - 1),
+              QStringLiteral("The file has the unknown version 2.") },
+            { "newer work session", withWordAt(4, "\x09\x00\x00\x00"),
+              QStringLiteral("The file has an unknown version (Unknown work session version 9).") },
+            { "text of a list", QByteArray("Record\tDate & Time\t1. Ch. 1\r\n0\t01.02.2024\t0007\r\n"),
+              notADocument },
+        };
         const QString bad = PathOf("bad.kvb");
-        for (qsizetype cut : { qsizetype(0), qsizetype(3), qsizetype(4), qsizetype(20), good.size() / 2, good.size() - 1 }) {
+        for (const auto& c : cases) {
             QFile out(bad);
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(good.left(cut));
+            out.write(c.bytes);
             out.close();
             m_boxes->clear();
-            QVERIFY2(Open(bad) == nullptr, qPrintable(QString::number(cut)));
-            QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("Failed to open document.") });
+            QVERIFY2(Open(bad) == nullptr, c.what);
+            QCOMPARE(m_boxes->texts(),
+                QStringList { QStringLiteral("Failed to open document.\n%1\n%2").arg(QFileInfo(bad).absoluteFilePath(), c.why) });
             QCOMPARE(Registered(), 0);
             QVERIFY(m_template->GetDocuments().isEmpty());
         }
+        // A file that cannot be opened at all says so.
+        m_boxes->clear();
+        QVERIFY(Open(PathOf("missing.kvb")) == nullptr);
+        QCOMPARE(m_boxes->texts().size(), 1);
+        QVERIFY2(m_boxes->texts().first().startsWith(
+                     QStringLiteral("Failed to open document.\n%1\n").arg(QFileInfo(PathOf("missing.kvb")).absoluteFilePath())),
+            qPrintable(m_boxes->texts().first()));
+
         // A load into an open document that fails leaves its content alone.
         CMarlogDoc* open = Filled();
         IKVBRawdata* before = open->m_pRawdata.get();
