@@ -491,6 +491,11 @@ void CMarlogApp::OnShowTipOfDay()
 
 void CMarlogApp::ShowStartupTip()
 {
+    // A start that only prints a file ("/p", "/pt") shows no tip: it would
+    // cover what the print has to say, and the program ends after it.
+    if (m_cmdInfo.shellCommand == MarlogCommandLine::FilePrint
+        || m_cmdInfo.shellCommand == MarlogCommandLine::FilePrintTo)
+        return;
     if (hooks().runTipDialog)
         WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), hooks().runTipDialog() ? 1 : 0);
 }

@@ -16,6 +16,7 @@
 #include "rawdataview/viewcommands.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -120,7 +121,7 @@ bool PrintDocumentDirect(CDocument* document, const QString& printerName)
         ApplicationPrinter().setOutputFormat(QPrinter::NativeFormat);
         ApplicationPrinter().setPrinterName(printerName);
     }
-    if (!CheckApplicationPrinter(view))
+    if (!CheckApplicationPrinter(view, QDir::toNativeSeparators(document->GetPathName())))
         return false;
     PrintRecordListDirect(view);
     return true;

@@ -42,7 +42,7 @@ bool RunPrintSetup(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool CheckApplicationPrinter(QWidget* parent)
+bool CheckApplicationPrinter(QWidget* parent, const QString& unprintedFile)
 {
     const QPrinter& printer = ApplicationPrinter();
     // A file to print into counts as a printer; a native printer must
@@ -50,8 +50,10 @@ bool CheckApplicationPrinter(QWidget* parent)
     if (printer.outputFormat() == QPrinter::PdfFormat ? !printer.outputFileName().isEmpty()
                                                       : printer.isValid() && !printer.printerName().isEmpty())
         return true;
-    marlog::ui::ShowMessageBox(QStringLiteral("No printer is available.\nChoose a printer or a file to print to in "
-                                              "Print Setup."),
+    const QString what = unprintedFile.isEmpty()
+        ? QStringLiteral("No printer is available.")
+        : QStringLiteral("No printer is available, so %1 was not printed.").arg(unprintedFile);
+    marlog::ui::ShowMessageBox(what + QStringLiteral("\nChoose a printer or a file to print to in Print Setup."),
         QString::fromLatin1(MarlogCaption), MB_OK | MB_ICONEXCLAMATION, parent, marlog::ui::WithoutOwner::ShownAlone);
     return false;
 }

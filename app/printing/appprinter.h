@@ -22,5 +22,7 @@ AppPrinterHooks& appPrinterHooks();
 bool RunPrintSetup(QWidget* parent);
 
 // Whether the application printer can be printed on; shows a message and
-// returns false when no printer (nor an output file) is available.
-bool CheckApplicationPrinter(QWidget* parent);
+// returns false when no printer (nor an output file) is available. A print
+// of a named file without a user to choose (the shell's "/p file") names
+// the file that was not printed.
+bool CheckApplicationPrinter(QWidget* parent, const QString& unprintedFile = QString());

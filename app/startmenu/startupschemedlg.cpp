@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,7 +128,9 @@ void CStartupSchemeDlg::OnInitDialog()
         UpdateFields();
         return;
     }
-    if (m_bridge->LoadSetup(SetupFile()))
+    // Until the dialog is first confirmed there is no default set-up: the
+    // fields keep "None" rather than greet the user with a load failure.
+    if (QFileInfo::exists(SetupFile() + QStringLiteral(".css")) && m_bridge->LoadSetup(SetupFile()))
         ShowDefaultPort();
     UpdateFields();
 }

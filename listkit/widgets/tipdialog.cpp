@@ -43,8 +43,13 @@ CTipDialog::CTipDialog(TipChooser chooser, const QString& dataFolder, QWidget* p
     loadTips();
     const TipChoice choice = m_chooser ? m_chooser(int(m_tips.size())) : TipChoice {};
     m_current = choice.index;
-    if (!choice.show)
+    // Tips turned off: the dialog closes at once and its flag says so, so
+    // that writing the flag back keeps them off.
+    if (!choice.show) {
         m_closedEarly = true;
+        m_show = false;
+        m_check->setChecked(false);
+    }
 }
 
 int CTipDialog::exec()

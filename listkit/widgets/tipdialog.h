@@ -21,7 +21,8 @@ public:
     CTipDialog(TipChooser chooser, const QString& dataFolder, QWidget* parent = nullptr);
 
     // The show-at-start-up flag: the check box when closed with "Close",
-    // unchanged by Cancel / Escape / the early close.
+    // unchanged by Cancel / Escape; false after the early close (tips are
+    // off in the profile).
     bool ShowAtStartup() const { return m_show; }
     const QStringList& Tips() const { return m_tips; }
     int CurrentTip() const { return m_current; }

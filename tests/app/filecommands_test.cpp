@@ -361,7 +361,8 @@ private slots:
             // (The plug-in lists are not registered here; the Control
             // Center says so too.)
             QCOMPARE(boxes.texts().filter(QStringLiteral("printer")),
-                QStringList { QStringLiteral("No printer is available.\nChoose a printer or a file to print to in Print Setup.") });
+                QStringList { QStringLiteral("No printer is available, so %1 was not printed.\nChoose a printer or a file to "
+                                             "print to in Print Setup.").arg(QFileInfo(path).absoluteFilePath()) });
             app.ExitInstance();
             delete app.MainFrame();
         }
