@@ -53,7 +53,8 @@ bool Program::Start(const QStringList& arguments)
 {
     // A user who has turned the tip of the day off (the tip dialog then
     // closes itself at once).
-    CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 0);
+    if (!keepTipSetting)
+        CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 0);
     m_program = std::make_unique<marlog::app::MarlogProgram>(arguments);
     if (!m_program->Start())
         return false;

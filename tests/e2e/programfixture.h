@@ -55,13 +55,16 @@ public:
     ~Program();
 
     // Starts the program with these arguments ("/nologo" keeps the splash
-    // and the tip of the day away).
+    // away). Tips at start-up are turned off first, unless
+    // keepTipSetting is set (the profile then decides, as for a user).
     bool Start(const QStringList& arguments = { QStringLiteral("/nologo") });
     // Starts the program and gives File > New: true when the new document
     // is the active one.
     bool StartWithNewDocument();
     // Closes the main window as the user does, then ends the program.
     void Close();
+
+    bool keepTipSetting = false;
 
     marlog::ui::MessageBoxResponder& Boxes() { return m_boxes; }
     CMainFrame* Frame() const;
