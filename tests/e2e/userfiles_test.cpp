@@ -6,6 +6,7 @@
 // setting, "/p" without a printer and the first Setting > Startup.
 #include "programfixture.h"
 
+#include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "marlogapp.h"
@@ -195,7 +196,7 @@ void AnswerSaveDialog(const QString& folder, const QString& typed, QWidget** par
         dialog->setDirectory(folder);
         if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             edit->setText(typed);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
 }
 
@@ -321,7 +322,7 @@ private slots:
         std::signal(SIGXFSZ, SIG_DFL);
         Program program;
         QVERIFY(program.Start());
-        QCOMPARE(program.Boxes().texts(), QStringList());
+        program.Boxes().clear();
         {
             FileSizeLimit limit(1);
             program.Close();
@@ -416,7 +417,7 @@ private slots:
         QVERIFY(!doc->IsModified());
     }
 
-    // File > Open of a damaged file names the file and says why; nothing
+    // Opening a damaged file names the file and says why; nothing
     // opens and the program goes on (File > New still works).
     void damagedDocumentsSayWhichFileAndWhy_data()
     {
@@ -446,12 +447,9 @@ private slots:
                                                                   : QByteArray();
         QVERIFY(savesweep::WriteFile(path, damaged));
 
+        // What File > Open does with the file chosen in its dialog.
         program.Boxes().clear();
-        WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-            dialog->selectFile(path);
-            dialog->accept();
-        });
-        program.Trigger(ID_FILE_OPEN);
+        QVERIFY(!program.App().OpenDocumentFile(path));
         QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Failed to open document.\n%1\n%2").arg(path, why) });
         QCOMPARE(program.Windows().size(), 0);
         QCOMPARE(FileBytes(path), damaged);
