@@ -78,7 +78,9 @@ void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
     comm->SetOutBufferSize(512);
     comm->SetOutBufferCount(0);
     comm->SetEOFEnable(true);
-    m_receiveBuffer.clear();
+    // A port opened afresh starts a new stream: nothing half-received
+    // before can be continued.
+    dropAssembly();
     m_sendBuffer.clear();
     m_enabled = true;
     comm->SetPortOpen(true);
@@ -89,8 +91,8 @@ void CKVBReaderDevice::OnReceive(CMSComm* comm)
     switch (m_mode) {
     case ModeIdle: {
         // Parse from a buffer of our own: the host may issue commands from
-        // its record handler, and a command that restarts or ends the
-        // reading drops what is left of this input.
+        // its record handler, and a reset among them drops what is left of
+        // this input.
         QByteArray work = std::move(m_receiveBuffer);
         m_receiveBuffer.clear();
         work += comm->GetInput();
@@ -134,17 +136,27 @@ void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
     record.Clear();
 }
 
+void CKVBReaderDevice::dropAssembly()
+{
+    m_receiveBuffer.clear();
+    m_record.Clear();
+    ++m_generation;
+}
+
 void CKVBReaderDevice::EndReading(CMSComm* comm, bool notify)
 {
     if (m_reading)
         OnReceive(comm); // the last bytes, fewer than the threshold
     comm->SetRThreshold(1);
     comm->SetInputLen(0);
-    m_receiveBuffer.clear();
     m_sendBuffer.clear();
-    m_record.Clear();
+    // A quiet line is not the end of the stream: a reader pausing inside a
+    // record sends the rest later, and it joins the record under assembly
+    // with the bytes of the value group begun. Only a port that is gone
+    // ends the stream for good.
+    if (!comm->GetPortOpen())
+        dropAssembly();
     m_reading = false;
-    ++m_generation;
     if (m_highSpeed)
         SetHighSpeed(comm, false);
     if (m_host && notify)
@@ -177,14 +189,14 @@ bool CKVBReaderDevice::StartReading(CMSComm* comm)
     if (IsBusy() || !comm->GetPortOpen())
         return false;
     SetHighSpeed(comm, true);
-    comm->SetInBufferCount(0);
     comm->SetInputLen(0);
     comm->SetRThreshold(kReadingThreshold);
     m_reading = true;
     m_mode = ModeIdle;
-    m_receiveBuffer.clear();
-    m_record.Clear(); // no tail of an earlier reading
-    ++m_generation;
+    // The reader stops on XOFF at a byte, not at a record's end: a reading
+    // that resumes goes on with the record under assembly and every byte
+    // not parsed yet, those still waiting in the port included. A download
+    // from the start resets the reader first, which drops them.
     if (m_host) {
         m_host->SetReadingTimer(comm->GetCommPort(), kReadingTimerMs);
         m_host->PostReadingState(true, comm->GetCommPort());
@@ -203,9 +215,13 @@ bool CKVBReaderDevice::StopReading(CMSComm* comm)
     comm->SetRThreshold(1);
     comm->SetInputLen(0);
     m_reading = false;
-    ++m_generation;
     WaitMilliseconds(kCommandPauseMs);
     SetHighSpeed(comm, false);
+    // What came before the reader stopped may hold whole records (fewer
+    // bytes than the threshold never gave a notice): they go to the host
+    // now, not at a resume that may never come.
+    if (m_mode == ModeIdle && comm->GetInBufferCount() > 0)
+        OnReceive(comm);
     if (m_host) {
         m_host->PostReadingState(false, comm->GetCommPort());
         m_host->KillReadingTimer(comm->GetCommPort());
@@ -221,11 +237,11 @@ bool CKVBReaderDevice::Reset(CMSComm* comm)
     if (m_reading)
         StopReading(comm);
     SendByte(comm, kvb::kReset);
-    m_receiveBuffer.clear();
-    m_record.Clear(); // no tail of a stopped reading
-    ++m_generation;
+    dropAssembly(); // the reader starts again at its first record
     m_mode = ModeIdle;
     WaitMilliseconds(kCommandPauseMs);
+    // Nor is what it sent before the reset any part of the next reading.
+    comm->SetInBufferCount(0);
     return true;
 }
 
@@ -390,7 +406,7 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
     m_mode = ModeErasing;
     m_sendBuffer = QByteArray(1, kvb::kErase);
     SendBytes(comm, m_sendBuffer);
-    m_receiveBuffer.clear();
+    dropAssembly(); // the records it belonged to are being erased
     m_eraseStartSecs = WholeSeconds();
     m_eraseElapsed.start();
     after(0, [this, comm] { erasePoll(comm); });

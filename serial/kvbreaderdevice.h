@@ -77,6 +77,8 @@ protected:
 
 private:
     void recordEnd(CMSComm* comm, CRawRecord& record);
+    // Forgets the record under assembly and the bytes not parsed yet.
+    void dropAssembly();
     bool parseReply(CMSComm* comm, double* date);
     void beginFlow();
     void dropFlow();
@@ -87,7 +89,7 @@ private:
 
     int m_mode = ModeIdle;
     int m_commPort = 0;        // port of the running erase or self-check
-    quint64 m_generation = 0;  // changes whenever a reading starts or ends
+    quint64 m_generation = 0;  // changes whenever the record under assembly is dropped
     bool m_reading = false;
     bool m_highSpeed = false;
     QString m_selfCheckText;

@@ -422,6 +422,8 @@ private slots:
         QCOMPARE(d->Download()->WatchdogTimer(), 0);
 
         d->OnDataLogging();
+        // The reader sent every record: after a reset it sends them again.
+        QVERIFY(d->SerialBridge()->KVBReset(QStringLiteral("COM3")));
         QVERIFY(d->SerialBridge()->KVBStartReading(QStringLiteral("COM3")));
         QTRY_COMPARE(View()->GetItemCount(), 2);
         WordArray words;

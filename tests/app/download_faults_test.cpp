@@ -5,12 +5,20 @@
 // order sent, and the user is told when the download ended early.
 #include "download_fixture.h"
 
+#include "download/progressdlg.h"
 #include "platform/commodule.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+
+#include <optional>
 
 using namespace download_test;
 using Emu = KvbReaderEmulator;
+using Inside = Emu::StreamFaults::Inside;
+
+Q_DECLARE_METATYPE(std::vector<Inside>)
 
 namespace {
 
@@ -22,6 +30,26 @@ std::vector<Emu::Record> Records()
         records.push_back({ 4490, 100 + i, i % 7 == 3 ? Emu::kMissing : 500 + i, 900 });
     return records;
 }
+
+// A time stamp, 20 records, a second time stamp 200 minutes on, 20 more
+// records: 42 in all, each measurement told apart by its second word.
+std::vector<Emu::Record> StampedRecords()
+{
+    std::vector<Emu::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20)
+            records.push_back({ TimeStampMarker, 24, 5, 1, 12, 20 });
+        records.push_back({ 4490, 100 + i, i % 7 == 3 ? Emu::kMissing : 500 + i, 900 });
+    }
+    return records;
+}
+
+// What a download left: the document's records and the messages shown.
+struct Outcome {
+    std::vector<WordArray> words;
+    std::vector<TimeTag> tags;
+    QStringList messages;
+};
 
 struct Fault {
     const char* name;
@@ -37,6 +65,87 @@ class DownloadFaultsTest : public QObject {
 
     std::unique_ptr<DeviceProgram> m_program;
     EmulatedReader m_reader;
+    std::optional<Outcome> m_undisturbed;
+
+    std::int32_t RecordsInDocument() const
+    {
+        std::int32_t count = 0;
+        m_program->doc->m_pRawdata->GetRecordCount(&count);
+        return count;
+    }
+
+    // Clicks a button of the raw data view's toolbar.
+    void ClickTool(int command)
+    {
+        CMarlogView* view = m_program->View();
+        QWidget* button = view->ViewToolBar()->widgetForAction(view->ToolBarAction(command));
+        QVERIFY(button);
+        // The vertical toolbar shows all its buttons in a window of a
+        // desktop's usual height.
+        if (!button->isVisible())
+            m_program->frame->resize(1024, 768);
+        QTRY_VERIFY(button->isVisible());
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Downloads the stamped records from the start under these faults;
+    // `during` acts while the download runs. Gives what the document holds
+    // once the download has ended.
+    Outcome Download(const Emu::StreamFaults& faults, const std::function<void(Emu&)>& during = {})
+    {
+        cleanup();
+        m_program = std::make_unique<DeviceProgram>();
+        Outcome outcome;
+        if (!m_program->StartWithDocument()) {
+            QTest::qFail("the program did not start", __FILE__, __LINE__);
+            return outcome;
+        }
+        m_program->boxes.clear();
+        m_reader.Attach(*m_program, [&](Emu& e) {
+            e.setRecords(StampedRecords());
+            e.setStreamRate(4000);
+            e.setStreamFaults(faults);
+        });
+        ClickTool(RawViewCmd::DownloadFromStart);
+        if (during)
+            during(*m_reader.emu);
+        CDownloadDriver* driver = m_program->Devices()->Download();
+        if (!QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000))
+            QTest::qFail("the download did not end", __FILE__, __LINE__);
+        const std::int32_t count = RecordsInDocument();
+        for (std::int32_t i = 0; i < count; ++i) {
+            WordArray words;
+            TimeTag tag;
+            m_program->doc->m_pRawdata->GetRecord(i, &words, &tag);
+            outcome.words.push_back(words);
+            outcome.tags.push_back(tag);
+        }
+        outcome.messages = m_program->boxes.texts();
+        return outcome;
+    }
+
+    // The same records, time tags and messages as a download without a
+    // fault (of its first `records` records).
+    void VerifyAsUndisturbed(const Outcome& got, int records)
+    {
+        if (!m_undisturbed)
+            m_undisturbed = Download({});
+        const std::vector<Emu::Record> sent = StampedRecords();
+        QCOMPARE(int(m_undisturbed->words.size()), int(sent.size()));
+        QCOMPARE(int(got.words.size()), records);
+        for (int i = 0; i < records; ++i) {
+            const Emu::Record& record = sent[size_t(i)];
+            WordArray expected;
+            for (int v : record)
+                expected.push_back(v == Emu::kMissing ? MissingWord : v);
+            QVERIFY2(got.words[size_t(i)] == expected, qPrintable(QStringLiteral("record %1").arg(i + 1)));
+            if (records == int(sent.size()))
+                QVERIFY2(got.tags[size_t(i)] == m_undisturbed->tags[size_t(i)], qPrintable(QStringLiteral("time of record %1").arg(i + 1)));
+        }
+        if (records == int(sent.size()))
+            QCOMPARE(got.messages, m_undisturbed->messages);
+    }
 
 private slots:
     void initTestCase()
@@ -51,6 +160,83 @@ private slots:
             m_program->Close();
         m_program.reset();
         m_reader.Reset();
+    }
+
+    // The reader stops on XOFF at a byte: "Stop" (the progress window's,
+    // then the toolbar's "Pause") while it halted inside a record, and
+    // "Resume". Every whole record that came before the stop is in the
+    // document at once; the resumed stream completes the cut record.
+    void stopAndResumeInsideARecord_data()
+    {
+        QTest::addColumn<std::vector<Inside>>("stops");
+        QTest::addColumn<bool>("resume");
+        // Records 1 and 22 are time stamps (six value groups, 42 bytes);
+        // the others carry four groups (28 bytes).
+        QTest::newRow("inside a value group") << std::vector<Inside> { { 12, 10 } } << true;
+        QTest::newRow("between two value groups") << std::vector<Inside> { { 12, 14 } } << true;
+        QTest::newRow("inside a time stamp") << std::vector<Inside> { { 22, 24 } } << true;
+        QTest::newRow("several times in one download")
+            << std::vector<Inside> { { 1, 4 }, { 9, 21 }, { 22, 38 }, { 30, 3 }, { 42, 26 } } << true;
+        QTest::newRow("stopped for good") << std::vector<Inside> { { 12, 10 } } << false;
+    }
+
+    void stopAndResumeInsideARecord()
+    {
+        QFETCH(std::vector<Inside>, stops);
+        QFETCH(bool, resume);
+        Emu::StreamFaults faults;
+        faults.stopsInside = stops;
+        const Outcome got = Download(faults, [&](Emu& emu) {
+            for (size_t n = 0; n < stops.size(); ++n) {
+                QTRY_VERIFY_WITH_TIMEOUT(emu.streamHalted(int(n)), 5000);
+                if (n == 0) {
+                    CDownloadProgressDlg* progress = m_program->Devices()->Download()->ProgressDlg();
+                    QVERIFY(progress);
+                    QTest::mouseClick(progress->StopButton(), Qt::LeftButton);
+                } else {
+                    ClickTool(RawViewCmd::Pause);
+                }
+                QCOMPARE(RecordsInDocument(), stops[n].record - 1);
+                if (!resume)
+                    return;
+                ClickTool(RawViewCmd::Resume);
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        if (resume) {
+            VerifyAsUndisturbed(got, int(StampedRecords().size()));
+        } else {
+            VerifyAsUndisturbed(got, stops.front().record - 1);
+            // Eleven records after one time stamp: too few to tell the
+            // interval, and nothing said of a cut record.
+            QCOMPARE(got.messages,
+                QStringList { QStringLiteral("The program was not able to detect the recording interval.\nYou will have "
+                                             "to enter the record interval yourselves.") });
+        }
+    }
+
+    // A pause of 2.5 s inside a record outlasts the reading timer: the
+    // rest of the record joins what came before it.
+    void pauseInsideARecord_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("time stamp") << 22 << 17;
+        QTest::newRow("data record") << 12 << 10;
+    }
+
+    void pauseInsideARecord()
+    {
+        QFETCH(int, record);
+        QFETCH(int, byte);
+        Emu::StreamFaults faults;
+        faults.pauseInside = { record, byte };
+        faults.pauseInsideMs = 2500;
+        const Outcome got = Download(faults);
+        if (QTest::currentTestFailed())
+            return;
+        VerifyAsUndisturbed(got, int(StampedRecords().size()));
     }
 
     void everyWholeRecordIsKept()

@@ -282,19 +282,20 @@ private slots:
         QVERIFY(m_program->boxes.texts().front().startsWith(QStringLiteral("Your document contains data.\n")));
     }
 
-    // Resume after a finished download appends the further records and
-    // finishes again over all of them.
-    void resumeAppendsAndFinishesAgain()
+    // Resume after a finished download: the reader has sent every record,
+    // so nothing new is appended; the end runs again over all of them.
+    void resumeAfterTheEndAppendsNothingNew()
     {
         Attach({ Stamp(2024, 1, 1, 0, 0), { 4490, 1 }, Stamp(2024, 1, 1, 0, 1), { 4490, 2 } }, 20000);
         QVERIFY(DownloadAndWait(20000));
         QCOMPARE(RecordCount(), 4);
+        const QStringList firstEnd = m_program->boxes.texts();
         m_program->boxes.clear();
         QVERIFY(View()->RunCommand(RawViewCmd::Resume));
         QVERIFY(!Driver()->ProgressDlg());
         QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 20000));
-        QCOMPARE(RecordCount(), 8);
-        QCOMPARE(m_program->boxes.texts().size(), 1);
+        QCOMPARE(RecordCount(), 4);
+        QCOMPARE(m_program->boxes.texts(), firstEnd);
     }
 
     // 100,000 records at the reader's high speed: nothing lost, and the

@@ -4,6 +4,7 @@
 //                [--rate 2000] [--no-setup]
 //                [--silence K:MS] [--garbage] [--vanish-after K]
 //                [--chatter] [--syntax-error]
+//                [--stop-inside K[,K...]] [--pause-inside K:MS]
 //
 // It opens a pseudo-terminal, plays a KVB holding the given number of
 // measurement records (a time stamp before the first and then one a day;
@@ -46,6 +47,19 @@ bool WriteDefaultSetup(int port, QString* path)
     return ctrl.SetPortDevice(port, kReaderType) && ctrl.StoreSetup(*path);
 }
 
+// "K:MS" with a record K >= 1 and MS >= 0.
+bool RecordAndMs(const QString& text, int* record, int* ms)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool okRecord = false;
+    bool okMs = false;
+    if (parts.size() == 2) {
+        *record = parts[0].toInt(&okRecord);
+        *ms = parts[1].toInt(&okMs);
+    }
+    return okRecord && okMs && *record >= 1 && *ms >= 0;
+}
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int)
 {
@@ -77,6 +91,13 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("vanish-after"), QStringLiteral("Fault: the device goes away after record K."),
         QStringLiteral("K") });
     parser.addOption({ QStringLiteral("chatter"), QStringLiteral("Fault: after the records the reader sends noise without end.") });
+    parser.addOption({ QStringLiteral("stop-inside"),
+        QStringLiteral("Fault: the stream stops in the middle of a value group of record K (of each K listed), as when "
+                       "XOFF arrives there; Resume goes on from that byte."),
+        QStringLiteral("K[,K...]") });
+    parser.addOption({ QStringLiteral("pause-inside"),
+        QStringLiteral("Fault: the stream pauses MS milliseconds in the middle of a value group of record K."),
+        QStringLiteral("K:MS") });
     parser.addOption({ QStringLiteral("syntax-error"),
         QStringLiteral("Fault: the reader answers its commands (reset, speed, clock) with \"SYNTAX ERROR\".") });
     parser.process(app);
@@ -92,14 +113,7 @@ int main(int argc, char** argv)
     }
     KvbReaderEmulator::StreamFaults faults;
     if (parser.isSet(QStringLiteral("silence"))) {
-        const QStringList parts = parser.value(QStringLiteral("silence")).split(QLatin1Char(':'));
-        bool okRecord = false;
-        bool okMs = false;
-        if (parts.size() == 2) {
-            faults.silenceAfter = parts[0].toInt(&okRecord);
-            faults.silenceMs = parts[1].toInt(&okMs);
-        }
-        if (!okRecord || !okMs || faults.silenceAfter < 1 || faults.silenceMs < 0) {
+        if (!RecordAndMs(parser.value(QStringLiteral("silence")), &faults.silenceAfter, &faults.silenceMs)) {
             std::fprintf(stderr, "kvb-emulator: --silence K:MS with a record K >= 1 and MS >= 0\n");
             return 2;
         }
@@ -109,6 +123,23 @@ int main(int argc, char** argv)
         faults.vanishAfter = parser.value(QStringLiteral("vanish-after")).toInt(&ok);
         if (!ok || faults.vanishAfter < 1) {
             std::fprintf(stderr, "kvb-emulator: --vanish-after K with a record K >= 1\n");
+            return 2;
+        }
+    }
+    if (parser.isSet(QStringLiteral("stop-inside"))) {
+        for (const QString& item : parser.value(QStringLiteral("stop-inside")).split(QLatin1Char(','))) {
+            bool ok = false;
+            const int record = item.toInt(&ok);
+            if (!ok || record < 1) {
+                std::fprintf(stderr, "kvb-emulator: --stop-inside K[,K...] with records K >= 1\n");
+                return 2;
+            }
+            faults.stopsInside.push_back({ record });
+        }
+    }
+    if (parser.isSet(QStringLiteral("pause-inside"))) {
+        if (!RecordAndMs(parser.value(QStringLiteral("pause-inside")), &faults.pauseInside.record, &faults.pauseInsideMs)) {
+            std::fprintf(stderr, "kvb-emulator: --pause-inside K:MS with a record K >= 1 and MS >= 0\n");
             return 2;
         }
     }

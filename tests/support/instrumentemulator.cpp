@@ -88,13 +88,30 @@ void InstrumentEmulator::send(const QByteArray& bytes, int delayMs, int bytesPer
     m_out.push_back({ bytes, Clock::now() + std::chrono::milliseconds(delayMs), bytesPerSecond, 0 });
 }
 
-void InstrumentEmulator::sendAfterPrevious(const QByteArray& bytes, int gapMs, int bytesPerSecond, Then then)
+void InstrumentEmulator::sendAfterPrevious(const QByteArray& bytes, int gapMs, int bytesPerSecond, Then then, int tag)
 {
     std::lock_guard lock(m_mutex);
     Pending p { bytes, Clock::now() + std::chrono::milliseconds(gapMs), bytesPerSecond, 0 };
     p.gapMs = std::max(0, gapMs);
     p.then = then;
+    p.tag = tag;
     m_out.push_back(std::move(p));
+}
+
+int InstrumentEmulator::pending(int tag, qint64* unsent) const
+{
+    std::lock_guard lock(m_mutex);
+    int chunks = 0;
+    qint64 bytes = 0;
+    for (const Pending& p : m_out) {
+        if (p.tag != tag)
+            continue;
+        ++chunks;
+        bytes += p.bytes.size() - p.done;
+    }
+    if (unsent)
+        *unsent = bytes;
+    return chunks;
 }
 
 bool InstrumentEmulator::outputDone() const

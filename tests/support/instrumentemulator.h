@@ -50,7 +50,13 @@ public:
     // Queues bytes that start gapMs after everything queued before them
     // was written; Vanish closes the master side once they are written,
     // Repeat sends them again, without end, until the output is cancelled.
-    void sendAfterPrevious(const QByteArray& bytes, int gapMs, int bytesPerSecond = 0, Then then = Then::Nothing);
+    // A tag marks chunks that belong together (a stream), for pending().
+    void sendAfterPrevious(
+        const QByteArray& bytes, int gapMs, int bytesPerSecond = 0, Then then = Then::Nothing, int tag = 0);
+    // Chunks of this tag queued and not yet written; their bytes not yet
+    // written go to unsent. Called on the emulator thread (onReceived), it
+    // sees the output as it stands between two writes.
+    int pending(int tag, qint64* unsent = nullptr) const;
     // True once everything queued has been written.
     bool outputDone() const;
     bool waitOutputDone(int timeoutMs) const;
@@ -75,6 +81,7 @@ private:
         qint64 done = 0;
         int gapMs = -1; // >= 0: due gapMs after the chunk before it
         Then then = Then::Nothing;
+        int tag = 0;
     };
     void run();
     bool writeSome(Pending& p, Clock::time_point now);

@@ -68,40 +68,100 @@ QByteArray KvbReaderEmulator::Noise()
     return QByteArray("~!#%&()+-=@[]^_{|}~ NOISE ");
 }
 
-void KvbReaderEmulator::sendRecords()
+namespace {
+// Output tags: the record stream, and the noise after it.
+constexpr int kStreamTag = 1;
+constexpr int kChatterTag = 2;
+} // namespace
+
+void KvbReaderEmulator::buildStream()
 {
     const StreamFaults& f = m_faults;
-    const bool plain = f.silenceAfter < 0 && f.garbage.isEmpty() && f.vanishAfter < 0 && !f.chatter;
-    if (plain) {
-        send(Encode(m_records), 5, m_streamRate);
-        return;
-    }
-    // The stream in pieces, each following the one before it.
-    QByteArray piece;
-    int gap = 5;
-    auto flush = [&](int nextGap) {
-        if (!piece.isEmpty())
-            sendAfterPrevious(piece, gap, m_streamRate);
-        piece.clear();
-        gap = nextGap;
-    };
+    m_stream.clear();
+    m_breaks.clear();
     const int count = int(m_records.size());
+    auto inside = [&](const StreamFaults::Inside& place, int sent, qint64 start, qint64 end) -> qint64 {
+        return place.record == sent ? std::clamp<qint64>(start + place.byte, start, end - 1) : -1;
+    };
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !f.garbage.isEmpty())
-            piece += f.garbage;
-        piece += Encode({ m_records[size_t(i)] });
+            m_stream += f.garbage;
+        const qint64 start = m_stream.size();
+        m_stream += Encode({ m_records[size_t(i)] });
+        const qint64 end = m_stream.size();
         const int sent = i + 1;
+        for (const StreamFaults::Inside& stop : f.stopsInside)
+            if (const qint64 at = inside(stop, sent, start, end); at >= 0)
+                m_breaks.push_back({ at, Break::Stop, 0 });
+        if (const qint64 at = inside(f.pauseInside, sent, start, end); at >= 0)
+            m_breaks.push_back({ at, Break::Pause, f.pauseInsideMs });
         if (sent == f.vanishAfter) {
-            flush(0);
-            sendAfterPrevious({}, f.vanishDelayMs, 0, Then::Vanish);
-            return;
+            m_breaks.push_back({ end, Break::Vanish, f.vanishDelayMs });
+            break;
         }
         if (sent == f.silenceAfter)
-            flush(f.silenceMs);
+            m_breaks.push_back({ end, Break::Pause, f.silenceMs });
     }
-    flush(0);
-    if (f.chatter)
-        sendAfterPrevious(Noise(), gap, m_streamRate > 0 ? m_streamRate : 2000, Then::Repeat);
+    std::stable_sort(m_breaks.begin(), m_breaks.end(), [](const Break& a, const Break& b) { return a.at < b.at; });
+    m_streamBuilt = true;
+}
+
+void KvbReaderEmulator::stopStream()
+{
+    // What was queued and not yet written was never sent: the reader stands
+    // at the first of those bytes.
+    qint64 unsent = 0;
+    pending(kStreamTag, &unsent);
+    m_streamPos = m_queuedEnd - unsent;
+    cancelOutput();
+    m_queuedEnd = m_streamPos;
+}
+
+void KvbReaderEmulator::sendRecords()
+{
+    // Already streaming (or pausing): XON changes nothing.
+    if (pending(kStreamTag) > 0)
+        return;
+    if (!m_streamBuilt)
+        buildStream();
+    m_streamPos = m_queuedEnd;
+    // The stream from where it stands, in pieces, each following the one
+    // before it.
+    qint64 from = m_streamPos;
+    int gap = 5;
+    auto queue = [&](qint64 to) {
+        if (to > from) {
+            sendAfterPrevious(m_stream.mid(from, to - from), gap, m_streamRate, Then::Nothing, kStreamTag);
+            gap = 0;
+        }
+        from = to;
+        m_queuedEnd = to;
+    };
+    for (const Break& b : m_breaks) {
+        // A halt where the stream now stands has happened already.
+        if (b.at < from || (b.at == from && b.kind != Break::Vanish))
+            continue;
+        queue(b.at);
+        switch (b.kind) {
+        case Break::Pause:
+            gap += b.ms;
+            break;
+        case Break::Stop:
+            return;
+        case Break::Vanish:
+            sendAfterPrevious({}, b.ms, 0, Then::Vanish, kStreamTag);
+            return;
+        }
+    }
+    queue(m_stream.size());
+    if (m_faults.chatter && pending(kChatterTag) == 0)
+        sendAfterPrevious(Noise(), gap, m_streamRate > 0 ? m_streamRate : 2000, Then::Repeat, kChatterTag);
+}
+
+bool KvbReaderEmulator::streamHalted(int xon) const
+{
+    Clock::time_point at;
+    return waitForByte(0x11, 0, &at, xon) && outputDone() && lastWriteAt() > at;
 }
 
 QByteArray KvbReaderEmulator::clockReply(const QByteArray& firstLine) const
@@ -143,10 +203,11 @@ void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
         sendRecords();
         break;
     case 0x13:
-        cancelOutput();
+        stopStream();
         break;
     case 'R':
         cancelOutput();
+        m_streamPos = m_queuedEnd = 0; // the next XON starts at the first record
         ++m_resets;
         if (m_behaviour == Behaviour::SyntaxError)
             send("R\r\nSYNTAX ERROR\r\n\r\n", 10);
@@ -165,6 +226,8 @@ void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
     case 'Y':
         m_erased = true;
         m_records.clear();
+        m_streamBuilt = false;
+        m_streamPos = m_queuedEnd = 0;
         break;
     case 'C': {
         int delay = m_selfCheckDelayMs;

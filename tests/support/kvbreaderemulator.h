@@ -2,8 +2,10 @@
 // An emulated KVB reader on the master side of a pseudo-terminal.
 //
 // It answers the reader's single-byte commands: XON streams the stored
-// records as 7-byte value groups at the chosen rate, XOFF stops the stream,
-// 'R' resets, 'H' toggles the speed, 'E' prompts with a text ending in '?'
+// records as 7-byte value groups at the chosen rate, XOFF stops the stream
+// at the byte it has come to and the next XON goes on from there (once
+// every record has been sent, XON sends nothing more), 'R' resets (the
+// next XON starts again at the first record), 'H' toggles the speed, 'E' prompts with a text ending in '?'
 // and 'Y' erases, 'C' sends the self-check answer in chunks, 'D' replies
 // with the clock, 'S' sets it from the 19 bytes that follow and replies
 // with the echo and the new clock. It can misbehave on demand.
@@ -37,17 +39,38 @@ public:
         int vanishAfter = -1;   // the device goes away after this record
         int vanishDelayMs = 300; // once what was sent had time to arrive
         bool chatter = false;   // after the records, noise without end
+        // Places inside a record: byte `byte` of record `record` (bytes
+        // counted from 0 in its value groups; 10 is in the middle of its
+        // second group).
+        struct Inside {
+            int record = -1;
+            int byte = kMidSecondGroup;
+        };
+        // The stream stops at each of these bytes, as when XOFF arrives
+        // there, and goes on with the next XON.
+        std::vector<Inside> stopsInside;
+        Inside pauseInside;     // the stream pauses at this byte...
+        int pauseInsideMs = 0;  // ...for this long
     };
+    static constexpr int kMidSecondGroup = 10;
     // Noise that holds no value group, so no record can come of it.
     static QByteArray Noise();
 
     explicit KvbReaderEmulator(int masterFd);
 
     // Set before start().
-    void setRecords(std::vector<Record> records) { m_records = std::move(records); }
+    void setRecords(std::vector<Record> records)
+    {
+        m_records = std::move(records);
+        m_streamBuilt = false;
+    }
     void setStreamRate(int bytesPerSecond) { m_streamRate = bytesPerSecond; }
     void setBehaviour(Behaviour b) { m_behaviour = b; }
-    void setStreamFaults(StreamFaults faults) { m_faults = std::move(faults); }
+    void setStreamFaults(StreamFaults faults)
+    {
+        m_faults = std::move(faults);
+        m_streamBuilt = false;
+    }
     void setErasePrompt(const QByteArray& text) { m_erasePrompt = text; }
     // The self-check answer as chunks, delayMs apart.
     void setSelfCheckReply(std::vector<QByteArray> chunks, int delayMs)
@@ -58,6 +81,10 @@ public:
     void setClock(const QDateTime& clock) { m_clock = clock; }
     // Replaces the 'D' reply with these bytes.
     void setClockReply(const QByteArray& reply) { m_clockReply = reply; }
+
+    // True once the stream that the n-th XON (from 0) started has been
+    // written up to where it halts: a stop inside a record, or its end.
+    bool streamHalted(int xon) const;
 
     bool erased() const { return m_erased; }
     bool highSpeed() const { return m_highSpeed; }
@@ -77,10 +104,26 @@ protected:
     void onReceived(unsigned char byte, Clock::time_point at) override;
 
 private:
+    // Where the stream halts on its own, at a byte offset of the stream.
+    struct Break {
+        qint64 at;
+        enum Kind { Pause, Stop, Vanish } kind;
+        int ms;
+    };
     QByteArray clockReply(const QByteArray& firstLine) const;
+    void buildStream();
     void sendRecords();
+    void stopStream();
 
     std::vector<Record> m_records;
+    // The whole stream of the records with its faults, built at the first
+    // XON; m_streamPos is where the reader stands in it, m_queuedEnd where
+    // the bytes queued for the line end.
+    QByteArray m_stream;
+    std::vector<Break> m_breaks;
+    bool m_streamBuilt = false;
+    qint64 m_streamPos = 0;
+    qint64 m_queuedEnd = 0;
     int m_streamRate = 0;
     Behaviour m_behaviour = Behaviour::Normal;
     StreamFaults m_faults;

@@ -1,0 +1,218 @@
+// A KVB reader stopped and resumed in the middle of a record, and a reader
+// that pauses inside a record: the serial-port server joins the rest to the
+// record under assembly, so every record is queued once, whole and in
+// order. The emulated reader goes on where XOFF stopped it, sends nothing
+// more once every record was sent, and starts again after a reset.
+#include "serial/kvbreaderdevice.h"
+#include "serial/serialbridgectrl.h"
+#include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pseudoterminal.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "platform/timetag.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Emu = KvbReaderEmulator;
+using Inside = Emu::StreamFaults::Inside;
+
+Q_DECLARE_METATYPE(std::vector<Inside>)
+
+namespace {
+
+const QString kReader = QStringLiteral("KVB 4490 -> KVB Reader 4495");
+
+// A time stamp, 9 records, a second time stamp, 9 records: 20 records,
+// each told apart by its second word.
+std::vector<Emu::Record> Records()
+{
+    std::vector<Emu::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
+    for (int i = 0; i < 18; ++i) {
+        if (i == 9)
+            records.push_back({ TimeStampMarker, 24, 5, 1, 10, 30 });
+        records.push_back({ 4490, 100 + i, i % 5 == 2 ? Emu::kMissing : 500 + i, 900 });
+    }
+    return records;
+}
+
+WordArray Words(const Emu::Record& record)
+{
+    WordArray words;
+    for (int v : record)
+        words.push_back(v == Emu::kMissing ? MissingWordFromServer : v);
+    return words;
+}
+
+// One reader on COM3 whose queued records are collected as they come.
+struct Bench {
+    PseudoTerminal pty;
+    std::unique_ptr<Emu> emu;
+    std::unique_ptr<CSerialBridgeCtrl> ctrl;
+    std::vector<WordArray> words;
+    std::vector<double> dates;
+
+    explicit Bench(const Emu::StreamFaults& faults, int rate = 4000)
+    {
+        PseudoTerminal::clearMap();
+        pty.mapTo(3);
+        emu = std::make_unique<Emu>(pty.takeMaster());
+        emu->setRecords(Records());
+        emu->setStreamRate(rate);
+        emu->setStreamFaults(faults);
+        emu->start();
+        ctrl = std::make_unique<CSerialBridgeCtrl>();
+        ctrl->SetPortDevice(3, kReader);
+        QObject::connect(ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, ctrl.get(), [this] {
+            double date = 0;
+            WordArray w;
+            if (ctrl->GetNextRecord(&date, &w)) {
+                words.push_back(w);
+                dates.push_back(date);
+            }
+        });
+    }
+    ~Bench()
+    {
+        ctrl.reset();
+        emu.reset();
+        PseudoTerminal::clearMap();
+    }
+    CKVBReaderDevice* reader() const { return dynamic_cast<CKVBReaderDevice*>(ctrl->Device(3)); }
+};
+
+// Every record queued once, whole, in order; the records after a time
+// stamp carry its date.
+void VerifyAllRecords(const Bench& b)
+{
+    const std::vector<Emu::Record> sent = Records();
+    QCOMPARE(b.words.size(), sent.size());
+    double stamp = 0;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        QVERIFY2(b.words[i] == Words(sent[i]), qPrintable(QStringLiteral("record %1").arg(i + 1)));
+        if (sent[i][0] == TimeStampMarker)
+            stamp = TimeTag::fromParts(2000 + sent[i][1], sent[i][2], sent[i][3], sent[i][4], sent[i][5]).date;
+        QCOMPARE(b.dates[i], stamp);
+    }
+}
+
+} // namespace
+
+class ReaderResumeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void resumeContinuesTheRecordUnderAssembly_data()
+    {
+        QTest::addColumn<std::vector<Inside>>("stops");
+        // Record 1 and 11 are time stamps (six groups, 42 bytes); the
+        // others carry four groups (28 bytes).
+        QTest::newRow("inside a value group") << std::vector<Inside> { { 5, 10 } };
+        QTest::newRow("between two value groups") << std::vector<Inside> { { 5, 14 } };
+        QTest::newRow("inside a time stamp") << std::vector<Inside> { { 11, 24 } };
+        QTest::newRow("before the last byte of the stream") << std::vector<Inside> { { 20, 27 } };
+        QTest::newRow("several times in one reading")
+            << std::vector<Inside> { { 1, 3 }, { 4, 14 }, { 11, 38 }, { 12, 1 }, { 20, 26 } };
+    }
+
+    // The reading stops where the reader halted; every whole record that
+    // came before is queued at once; the resumed reading completes the
+    // record that was cut.
+    void resumeContinuesTheRecordUnderAssembly()
+    {
+        QFETCH(std::vector<Inside>, stops);
+        Emu::StreamFaults faults;
+        faults.stopsInside = stops;
+        Bench b(faults);
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        for (size_t n = 0; n < stops.size(); ++n) {
+            QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(int(n)), 5000);
+            QVERIFY(b.ctrl->KVBStopReading("COM3"));
+            // What was left below the receive threshold was parsed by the stop.
+            QCOMPARE(int(b.words.size()), stops[n].record - 1);
+            QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 8000);
+        VerifyAllRecords(b);
+    }
+
+    // A pause past the reading timer inside a record ends the reading; the
+    // rest of the record, when it comes, joins what was received before.
+    void pauseInsideARecordJoinsTheRest_data()
+    {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("time stamp, inside a group") << 11 << 17;
+        QTest::newRow("time stamp, between groups") << 11 << 21;
+        QTest::newRow("data record, inside a group") << 6 << 10;
+        QTest::newRow("data record, before its last byte") << 6 << 27;
+    }
+
+    void pauseInsideARecordJoinsTheRest()
+    {
+        QFETCH(int, record);
+        QFETCH(int, byte);
+        Emu::StreamFaults faults;
+        faults.pauseInside = { record, byte };
+        faults.pauseInsideMs = 2500;
+        Bench b(faults);
+        QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 5000);
+        QCOMPARE(int(b.words.size()), record - 1); // the reading ended inside the record
+        QTRY_COMPARE_WITH_TIMEOUT(int(b.words.size()), int(Records().size()), 5000);
+        VerifyAllRecords(b);
+    }
+
+    // The reader goes on where XOFF stopped it and, once every record was
+    // sent, sends nothing more until a reset; after the reset it starts
+    // again at the first record.
+    void readerSendsEachRecordOnceUntilReset()
+    {
+        Bench b({});
+        // A reading ends 2000 ms after the line went quiet: any record sent
+        // has arrived by then.
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 5000);
+        VerifyAllRecords(b);
+
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 5000);
+        QCOMPARE(b.words.size(), Records().size());
+
+        b.words.clear();
+        b.dates.clear();
+        QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 5000);
+        VerifyAllRecords(b);
+    }
+
+    // A reset between a stop inside a record and the next reading drops
+    // the half record: the reading starts again with the first record.
+    void resetDropsTheCutRecord()
+    {
+        Emu::StreamFaults faults;
+        faults.stopsInside = { { 7, 10 } };
+        Bench b(faults);
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        QCOMPARE(b.words.size(), size_t(6));
+        b.words.clear();
+        b.dates.clear();
+        QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(1), 5000);
+        QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        QCOMPARE(b.words.size(), size_t(6));
+        const std::vector<Emu::Record> sent = Records();
+        for (size_t i = 0; i < 6; ++i)
+            QCOMPARE(b.words[i], Words(sent[i]));
+    }
+};
+
+QTEST_MAIN(ReaderResumeTest)
+#include "reader_resume_test.moc"
