@@ -1,5 +1,6 @@
 // The stick graph tool against an in-memory current-meter document.
 #include "tools/featherplot/ui/featherplotctrl.h"
+#include "tools/currentcommon/ui/currentids.h"
 #include "tools/featherplot/ui/featherplotids.h"
 
 #include "chartgestures.h"
