@@ -162,23 +162,6 @@ TEST_F(RawGraphTest, ShortRecordsAndFailedReadsLeaveGaps)
     EXPECT_EQ(fourth.y[3], 304.0);
 }
 
-TEST_F(RawGraphTest, DateCaptionOnlyForWindowsUpToADay)
-{
-    fill(30, 2);
-    model.settings.fixedTime = true;
-    model.settings.timeStart = TimeTag::fromDate(kStart);
-    struct Case {
-        double hours;
-        bool caption;
-    };
-    for (const Case c : { Case { 24, true }, Case { 25, false }, Case { 1, true }, Case { 24.5, true } }) {
-        model.settings.timeEnd = TimeTag::fromDate(kStart + c.hours / 24.0);
-        EXPECT_EQ(build().dateCaption, c.caption) << c.hours;
-    }
-    model.settings.fixedTime = false;
-    EXPECT_FALSE(build().dateCaption);
-}
-
 TEST_F(RawGraphTest, ProposedWindowSkipsInvalidTimes)
 {
     raw->add({ 1, 2 }, 0, false);

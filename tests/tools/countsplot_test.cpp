@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "chartgestures.h"
 #include "countsplot_hostframe.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 
 using namespace fakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -347,6 +349,45 @@ private slots:
         QCOMPARE(view->yAxis->range(), y);
         QVERIFY(view->ZoomOut());
         QCOMPARE(view->yAxis->range(), QCPRange(0, 1023));
+    }
+
+    // A set-up that plots other channels shows them whole; one that only
+    // adds a title keeps the zoom.
+    void setupAfterAZoom_data()
+    {
+        QTest::addColumn<bool>("otherChannels");
+        QTest::newRow("other channels") << true;
+        QTest::newRow("title only") << false;
+    }
+    void setupAfterAZoom()
+    {
+        QFETCH(bool, otherChannels);
+        Attached t;
+        t.fill(120, 3);
+        t.attach();
+        CRawGraphView* view = t.ctrl->GraphView();
+        DragZoom(view, QCPRange(kStart + 10 * kMinute, kStart + 20 * kMinute), QCPRange(50, 600));
+        QCOMPARE(view->ZoomDepth(), 1);
+        const QCPRange zoomed = view->xAxis->range();
+        SetToolDialogRunner([&](QDialog& d) {
+            auto& dialog = static_cast<CRawGraphSetupDialog&>(d);
+            dialog.InitDialog();
+            if (otherChannels)
+                dialog.ChannelList()->item(2)->setCheckState(Qt::Unchecked);
+            else
+                dialog.TitleGroup()->setChecked(true);
+            dialog.accept();
+            return dialog.result();
+        });
+        QVERIFY(ClickToolButton(t.toolBar, ID_RAW_QUICK_SETUP));
+        SetToolDialogRunner({});
+        if (!otherChannels) {
+            QCOMPARE(view->xAxis->range(), zoomed);
+            return;
+        }
+        QCOMPARE(view->ZoomDepth(), 0);
+        QCOMPARE(view->yAxis->range(), QCPRange(0, 1023));
+        QCOMPARE(PointsInView(view), PointCount(view));
     }
 };
 

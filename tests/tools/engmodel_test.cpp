@@ -416,3 +416,36 @@ TEST(EngGraphView, DataTipTakesTimeAndValueOfOnePoint)
 }
 
 } // namespace
+
+// A window whose edges are given as calendar parts (as the date and time
+// pickers give them) keeps the records standing on both edges, also where
+// the parts make a time a few ULPs off the record's own.
+TEST(EngGraphBuild, FixedWindowEdgesKeepTheirRecords)
+{
+    Graph g;
+    FakeDocument doc;
+    // Records counted on from a time stamp at 09:13:27, 600 s apart.
+    const double day = TimeTag::fromParts(2024, 5, 1, 9, 13, 27).date;
+    doc.fill(144, 2, day, DateSpan::fromSeconds(600).days, recordValue);
+    g.open(doc);
+    g.attachTo(doc);
+    g.model.settings.fixedTime = true;
+    int offEdges = 0;
+    for (int r = 1; r < 144; ++r) {
+        const TimeTag record = doc.eng->records[size_t(r)].time;
+        const TimeTag edge = TimeTag::fromParts(record.year(), record.month(), record.day(), record.hour(),
+            record.minute(), record.second());
+        offEdges += edge.date != record.date;
+        g.model.settings.timeStart = TimeTag::fromParts(2024, 5, 1, 9, 13, 27);
+        g.model.settings.timeEnd = edge;
+        const EngBuildResult first = g.build();
+        ASSERT_EQ(first.series.size(), 1);
+        EXPECT_EQ(first.series[0].x.size(), r + 1) << record.format(QStringLiteral("%H:%M:%S")).toStdString();
+        g.model.settings.timeStart = edge;
+        g.model.settings.timeEnd = TimeTag::fromDate(day + 1);
+        const EngBuildResult second = g.build();
+        ASSERT_EQ(second.series.size(), 1);
+        EXPECT_EQ(second.series[0].x.size(), 144 - r) << record.format(QStringLiteral("%H:%M:%S")).toStdString();
+    }
+    EXPECT_GT(offEdges, 0); // the fixture holds times the parts miss
+}

@@ -1,11 +1,14 @@
 // The stick graph tool against an in-memory current-meter document.
 #include "tools/featherplot/ui/featherplotctrl.h"
+#include "tools/currentcommon/ui/currentids.h"
 #include "tools/featherplot/ui/featherplotids.h"
 
+#include "chartgestures.h"
 #include "current_toolhost.h"
 
 #include "platform/registry.h"
 #include "tools/common/ui/timeaxis.h"
+#include "tools/common/ui/timewindowgroup.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 
 using namespace fakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -282,6 +286,47 @@ private slots:
         QVERIFY(t.view()->xAxis->range().lower < kStart + 0.01);
         QVERIFY(t.ctrl->RunCommand(38008)); // not zoomed: the whole series
         QVERIFY(t.view()->xAxis->range().lower < kStart);
+    }
+
+    // A set-up with another fixed period shows that period whole, with no
+    // zoom of the old one to go back to; one that only redraws the same
+    // sticks keeps the zoom.
+    void setupAfterAZoom_data()
+    {
+        QTest::addColumn<bool>("newPeriod");
+        QTest::newRow("fixed period") << true;
+        QTest::newRow("line width") << false;
+    }
+    void setupAfterAZoom()
+    {
+        QFETCH(bool, newPeriod);
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(288, kStart, 600, [](int i) { return std::pair { 10.0 + i % 5, 7.0 * i }; }); // two days
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        DragZoom(t.view(), QCPRange(kStart + 0.1, kStart + 0.2), QCPRange(-90, 90));
+        QCOMPARE(t.view()->ZoomDepth(), 1);
+        const QCPRange zoomed = t.view()->xAxis->range();
+        answers.onSetup = [&](CCurrentSetupDialog& d) {
+            if (newPeriod) {
+                d.FixedTimeCheck()->setChecked(true);
+                SetPickedTime(d.StartDate(), d.StartTime(), TimeTag::fromDate(kStart + 1.0));
+                SetPickedTime(d.EndDate(), d.EndTime(), TimeTag::fromDate(kStart + 1.5));
+            } else {
+                d.LineWidthBox()->setCurrentIndex(2);
+            }
+            d.accept();
+            return d.result();
+        };
+        QVERIFY(ClickToolButton(t.toolBar, ID_SHOW_SETUP));
+        if (!newPeriod) {
+            QCOMPARE(t.view()->xAxis->range(), zoomed);
+            return;
+        }
+        QCOMPARE(t.view()->ZoomDepth(), 0);
+        QCOMPARE(PointsInView(t.view()), 73);
+        QVERIFY(t.view()->xAxis->range().lower > kStart + 0.9);
     }
 
     void staleChartsAndShowing()

@@ -6,6 +6,7 @@
 #include "tools/spectrumplot/ui/spectrumsetupdialog.h"
 
 #include "components/dsp/dsptransform.h"
+#include "chartgestures.h"
 #include "spectrum_toolhost.h"
 
 #include "platform/comruntime.h"
@@ -24,6 +25,7 @@
 #include <numbers>
 
 using namespace spectrumfakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -270,6 +272,68 @@ private slots:
         QVERIFY(view->DataTip(view->graph(0), 0).startsWith(QStringLiteral("Period: ")));
         QVERIFY(ChartLabels(view).contains(QStringLiteral("Seconds")));
         QCOMPARE(view->Title(), QStringLiteral("Power Spectrum - Channel 3"));
+    }
+
+    // A zoom stays while the same spectrum is recomputed (another time
+    // window function); a set-up that changes what an axis shows or how it
+    // is scaled shows the whole new spectrum, with no old zoom to go back
+    // to.
+    void setupAfterAZoom_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("zoomKept");
+        QTest::newRow("period axis") << "periods" << false;
+        QTest::newRow("logarithmic X") << "log" << false;
+        QTest::newRow("decibel") << "decibel" << false;
+        QTest::newRow("another channel") << "channel" << false;
+        QTest::newRow("window function") << "window" << true;
+    }
+    void setupAfterAZoom()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, zoomKept);
+        Document doc;
+        FillSine(doc, 4096, 4096);
+        Attached t;
+        t.attach(doc);
+        CFFTGraphView* view = t.ctrl->GraphView();
+        const int points = PointCount(view);
+        QVERIFY(points > 2000);
+        const QCPRange x = view->xAxis->range(), y = view->yAxis->range();
+        DragZoom(view, QCPRange(x.lower + 0.2 * x.size(), x.lower + 0.4 * x.size()), y);
+        QCOMPARE(view->ZoomDepth(), 1);
+        const QCPRange zoomed = view->xAxis->range();
+        QVERIFY(PointsInView(view) < points / 2);
+
+        CSpectrumPlotCtrl::SetSetupDialogRunner([&](CSpectrumSetupDialog& d) {
+            d.show();
+            if (change == "periods")
+                d.PeriodsCheck()->setChecked(true);
+            else if (change == "log")
+                d.LogFrequencyCheck()->setChecked(true);
+            else if (change == "decibel")
+                d.DecibelCheck()->setChecked(true);
+            else if (change == "channel")
+                d.ChannelList()->item(2)->setCheckState(Qt::Checked);
+            else
+                d.WindowGroup()->button(WindowHamming)->click();
+            d.accept();
+            return d.result();
+        });
+        QVERIFY(ClickToolButton(t.toolBar, ID_SPECTRUM_SETUP));
+        if (zoomKept) {
+            QCOMPARE(view->xAxis->range(), zoomed);
+            QCOMPARE(view->ZoomDepth(), 1);
+            return;
+        }
+        QCOMPARE(view->ZoomDepth(), 0);
+        QCOMPARE(PointsInView(view), PointCount(view));
+        QVERIFY(PointCount(view) > 2000);
+        if (change == "periods")
+            QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("spectrum-period-axis-after-zoom")).isEmpty());
+        const QCPRange shown = view->xAxis->range();
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QCOMPARE(view->xAxis->range(), shown);
     }
 
     void zeroPadSwitchesTheAveragingGroup()

@@ -8,6 +8,8 @@ if(TARGET marlog_spectrumplot)
   marlog_add_qtest(test_spectrumplot LABEL tools
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/spectrum_plot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/spectrum_toolhost.h
     LIBS marlog_spectrumplot)
+  target_compile_definitions(test_spectrumplot PRIVATE
+    MARLOG_TEST_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts/tools")
 endif()
 
 # The deliverable modules, registered by regsvr from the build tree's

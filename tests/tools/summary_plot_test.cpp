@@ -5,6 +5,7 @@
 #include "tools/summaryplot/ui/summaryplotids.h"
 #include "tools/summaryplot/ui/summarysetupdialog.h"
 
+#include "chartgestures.h"
 #include "spectrum_toolhost.h"
 
 #include "platform/comruntime.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 
 using namespace spectrumfakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -261,6 +263,44 @@ private slots:
         QVERIFY(!s.showKeyFigures);
         QCOMPARE(t.cellCount(), 8);
         QVERIFY(LabelText(t.ctrl->GraphView(), QStringLiteral("keyFigures")).isEmpty());
+    }
+
+    // Another channel shows its own distribution whole, with no zoom of
+    // the old one to go back to; narrower cells of the same channel keep
+    // the zoom.
+    void changesAfterAZoom_data()
+    {
+        QTest::addColumn<bool>("otherChannel");
+        QTest::newRow("another channel") << true;
+        QTest::newRow("narrower cells") << false;
+    }
+    void changesAfterAZoom()
+    {
+        QFETCH(bool, otherChannel);
+        Document doc;
+        Fill(doc, 300, 300);
+        Attached t;
+        t.attach(doc);
+        CStatisticsGraphView* view = t.ctrl->GraphView();
+        const QCPRange x = view->xAxis->range(), y = view->yAxis->range();
+        DragZoom(view, QCPRange(x.lower + 0.3 * x.size(), x.lower + 0.6 * x.size()), y);
+        QCOMPARE(view->ZoomDepth(), 1);
+        const QCPRange zoomed = view->xAxis->range();
+        if (otherChannel) {
+            CTLVStatisricsCtrl::SetSetupDialogRunner([](CSummarySetupDialog& d) {
+                d.show();
+                d.ChannelList()->item(0)->setCheckState(Qt::Checked);
+                d.accept();
+                return d.result();
+            });
+            QVERIFY(ClickToolButton(t.toolBar, ID_SUMMARY_SETUP));
+            QCOMPARE(view->ZoomDepth(), 0);
+            QCOMPARE(PointsInView(view), PointCount(view));
+        } else {
+            QVERIFY(ClickToolButton(t.toolBar, ID_DECREASE_CELL_WIDTH));
+            QCOMPARE(view->xAxis->range(), zoomed);
+            QCOMPARE(view->ZoomDepth(), 1);
+        }
     }
 
     void dialogWithoutMapsOpensBare()

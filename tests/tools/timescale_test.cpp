@@ -35,58 +35,79 @@ QStringList Stamps(const QVector<double>& times)
 
 struct FormatCase {
     double span;
+    double step;
     bool us;
     const char* want;
 };
 
-TEST(TimeScale, FormatFollowsTheSpan)
+// Every automatic form names the hour; spans of a few days, and longer
+// ones stepped by hours, name the day as well.
+TEST(TimeScale, FormatFollowsTheSpanAndStep)
 {
+    const double hour = 3600 * kSecond;
     const FormatCase cases[] = {
-        { 45 * kSecond, false, " %S " },
-        { 30 * 60 * kSecond, false, " %M:%S " },
-        { 20 * 3600 * kSecond, false, " %H:%M:%S " },
-        { 1.0, false, " %H:%M:%S " },
-        { 3.0, false, " %d/%m/%y " },
-        { 3.0, true, " %m/%d/%y " },
-        { 45 * kSecond, true, " %S " },
+        { 45 * kSecond, 2 * kSecond, false, " %H:%M:%S " },
+        { 30 * 60 * kSecond, 5 * 60 * kSecond, false, " %H:%M:%S " },
+        { 20 * hour, 4 * hour, false, " %H:%M:%S " },
+        { 1.0, 2 * hour, false, " %H:%M:%S " },
+        { 1.0 + kSecond, 2 * hour, false, " %d/%m %H:%M:%S " },
+        { 3.0, 2 * hour, false, " %d/%m %H:%M:%S " },
+        { 3.0, 2 * hour, true, " %m/%d %H:%M:%S " },
+        { 3.0, 1.0, false, " %d/%m %H:%M:%S " },
+        { 7.0, 1.0, false, " %d/%m %H:%M:%S " },
+        { 10.0, 6 * hour, false, " %d/%m %H:%M:%S " },
+        { 10.0, 1.0, false, " %d/%m/%y " },
+        { 10.0, 7.0, true, " %m/%d/%y " },
+        { 400.0, 180.0, false, " %d/%m/%y " },
     };
     for (const FormatCase& c : cases)
-        EXPECT_EQ(ChooseFormat(c.span, QString(), c.us), QString::fromLatin1(c.want)) << c.span;
-    EXPECT_EQ(ChooseFormat(3.0, QStringLiteral("%H h"), false), QStringLiteral("%H h"));
+        EXPECT_EQ(ChooseFormat(c.span, c.step, QString(), c.us), QString::fromLatin1(c.want)) << c.span << " " << c.step;
+    EXPECT_EQ(ChooseFormat(3.0, 1.0, QStringLiteral("%H h"), false), QStringLiteral("%H h"));
 }
 
-TEST(TimeScale, LabelsInTheFourForms)
+TEST(TimeScale, LabelsInTheAutomaticForms)
 {
     struct Case {
         double min, max;
         double axisLength;
         bool us;
         QStringList want;
+        QString userFormat;
     };
     const double noon = At(2024, 3, 10, 12, 0, 0);
     const Case cases[] = {
-        // 45 s on room for 50 labels: 2 s steps, end label at 45
-        { noon, noon + 45 * kSecond, 600, false,
-          { " 00 ", " 02 ", " 04 ", " 06 ", " 08 ", " 10 ", " 12 ", " 14 ", " 16 ", " 18 ", " 20 ", " 22 ",
-            " 24 ", " 26 ", " 28 ", " 30 ", " 32 ", " 34 ", " 36 ", " 38 ", " 40 ", " 42 ", " 44 ", " 45 " } },
+        // 12 s on room for 50 labels: 2 s steps, end label at 12
+        { noon, noon + 12 * kSecond, 600, false,
+          { " 12:00:00 ", " 12:00:02 ", " 12:00:04 ", " 12:00:06 ", " 12:00:08 ", " 12:00:10 ", " 12:00:12 " } },
         // 30 min on room for 7 labels: 5 min steps
         { noon + 7 * kSecond, noon + 7 * kSecond + 1800 * kSecond, 84, false,
-          { " 00:07 ", " 05:07 ", " 10:07 ", " 15:07 ", " 20:07 ", " 25:07 ", " 30:07 " } },
+          { " 12:00:07 ", " 12:05:07 ", " 12:10:07 ", " 12:15:07 ", " 12:20:07 ", " 12:25:07 ", " 12:30:07 " } },
         // 20 h on room for 6 labels: 4 h steps
         { At(2024, 3, 10, 2), At(2024, 3, 10, 22), 72, false,
           { " 02:00:00 ", " 06:00:00 ", " 10:00:00 ", " 14:00:00 ", " 18:00:00 ", " 22:00:00 " } },
-        // 3 days on room for 4 labels: daily
-        { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 48, false,
-          { " 10/03/24 ", " 11/03/24 ", " 12/03/24 ", " 13/03/24 " } },
+        // 3 days from 01:17 on room for 4 labels: daily, each at 01:17 and
+        // saying so
+        { At(2024, 3, 10, 1, 17), At(2024, 3, 13, 1, 17), 48, false,
+          { " 10/03 01:17:00 ", " 11/03 01:17:00 ", " 12/03 01:17:00 ", " 13/03 01:17:00 " } },
         { At(2024, 3, 10, 6), At(2024, 3, 13, 6), 48, true,
-          { " 03/10/24 ", " 03/11/24 ", " 03/12/24 ", " 03/13/24 " } },
-        // 2 days on room for 40 labels: 2 h steps in the date form, one
-        // label per day instead of twelve alike
-        { At(2024, 5, 1, 9), At(2024, 5, 3, 8, 50), 480, false, { " 01/05/24 ", " 02/05/24 ", " 03/05/24 " } },
+          { " 03/10 06:00:00 ", " 03/11 06:00:00 ", " 03/12 06:00:00 ", " 03/13 06:00:00 " } },
+        // 2 days on room for 20 labels: 3 h steps, each with its day
+        { At(2024, 5, 1, 9), At(2024, 5, 3, 9), 240, false,
+          { " 01/05 09:00:00 ", " 01/05 12:00:00 ", " 01/05 15:00:00 ", " 01/05 18:00:00 ", " 01/05 21:00:00 ",
+            " 02/05 00:00:00 ", " 02/05 03:00:00 ", " 02/05 06:00:00 ", " 02/05 09:00:00 ", " 02/05 12:00:00 ",
+            " 02/05 15:00:00 ", " 02/05 18:00:00 ", " 02/05 21:00:00 ", " 03/05 00:00:00 ", " 03/05 03:00:00 ",
+            " 03/05 06:00:00 ", " 03/05 09:00:00 " } },
+        // 10 days on room for 5 labels: weekly, in the date form
+        { At(2024, 3, 10, 6), At(2024, 3, 20, 6), 60, false, { " 10/03/24 ", " 17/03/24 ", " 20/03/24 " } },
+        // a user's date form over 2 h steps: one label per day instead of
+        // twelve alike
+        { At(2024, 5, 1, 9), At(2024, 5, 3, 8, 50), 480, false, { " 01/05/24 ", " 02/05/24 ", " 03/05/24 " },
+          QStringLiteral(" %d/%m/%y ") },
     };
     for (const Case& c : cases) {
         Settings s;
         s.usDate = c.us;
+        s.userFormat = c.userFormat;
         EXPECT_EQ(Texts(MakeLabels(c.min, c.max, c.axisLength, 10, s)), c.want);
     }
 }

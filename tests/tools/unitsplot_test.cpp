@@ -7,6 +7,9 @@
 #include "tools/unitsplot/ui/unitsplotctrl.h"
 #include "tools/unitsplot/ui/unitsplotids.h"
 
+#include "tools/common/ui/timewindowgroup.h"
+
+#include "chartgestures.h"
 #include "countsplot_hostframe.h"
 #include "fakestores.h"
 
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -32,6 +36,7 @@
 #include <QToolBar>
 
 using namespace fakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -88,6 +93,60 @@ struct Attached {
     }
     QMap<CDocument*, QString> titles;
 };
+
+// Runs the Graph Setup from its toolbar button as the user does: the dialog
+// shows, `choose` sets its controls, then OK.
+void RunSetup(Attached& t, const std::function<void(CEngGraphSetupDialog&)>& choose)
+{
+    bool ran = false;
+    CUnitsPlotCtrl::SetSetupDialogRunner([&](CEngGraphSetupDialog& d) {
+        ran = true;
+        d.show();
+        choose(d);
+        d.accept();
+        return d.result();
+    });
+    QVERIFY(ClickToolButton(t.toolBar, ID_QUICK_SETUP));
+    CUnitsPlotCtrl::SetSetupDialogRunner({});
+    QVERIFY(ran);
+}
+
+// The fixed window on the dialog's date and time pickers.
+void ChooseWindow(CEngGraphSetupDialog& d, double start, double end)
+{
+    d.FixedTimeGroup()->setChecked(true);
+    SetPickedTime(d.StartDate(), d.StartTime(), TimeTag::fromDate(start));
+    SetPickedTime(d.EndDate(), d.EndTime(), TimeTag::fromDate(end));
+}
+
+bool SameRange(const QCPRange& a, const QCPRange& b)
+{
+    const double slack = 1e-9 * std::max(1.0, std::abs(a.lower));
+    return std::abs(a.lower - b.lower) < slack && std::abs(a.upper - b.upper) < slack;
+}
+
+QString RangeText(const QCPRange& r)
+{
+    return QStringLiteral("%1 .. %2").arg(r.lower, 0, 'f', 8).arg(r.upper, 0, 'f', 8);
+}
+
+QCPItemText* DateCaption(QCustomPlot* view)
+{
+    for (int i = 0; i < view->itemCount(); ++i)
+        if (view->item(i)->objectName() == QStringLiteral("dateCaption"))
+            return qobject_cast<QCPItemText*>(view->item(i));
+    return nullptr;
+}
+
+constexpr double kHour = 1.0 / 24.0;
+
+// Dates day first (0) or month first (1), as the settings say.
+void SetUsDate(std::uint32_t value)
+{
+    RegistryKey key;
+    QVERIFY(key.create(Hive::CurrentUser, QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings")));
+    key.setDword(QStringLiteral("USDateFormat"), value);
+}
 
 QString artifactDir()
 {
@@ -420,11 +479,11 @@ private slots:
         auto scale = view->xAxis->ticker().dynamicCast<TimeDateScale>();
         QVERIFY(scale);
         QVERIFY(!scale->labels().isEmpty());
-        QCOMPARE(scale->labels().first().text, QStringLiteral(" 05/01/24 "));
+        QCOMPARE(scale->labels().first().text, QStringLiteral(" 05/01 09:00:00 "));
         key.setDword(QStringLiteral("USDateFormat"), 0);
         t.ctrl->BuildGraph();
         view->replot();
-        QCOMPARE(scale->labels().first().text, QStringLiteral(" 01/05/24 "));
+        QCOMPARE(scale->labels().first().text, QStringLiteral(" 01/05 09:00:00 "));
     }
 
     void dataTipOfAPoint()
@@ -505,6 +564,254 @@ private slots:
         QCOMPARE(view->xAxis->range(), x0);
         t.ctrl->RunCommand(ID_REFRESH_GRAPH);
         QCOMPARE(view->xAxis->range(), x0);
+    }
+
+    // A shift moves the window on purpose: the zoom into the old window is
+    // forgotten, the whole new window shows and "Zoom out" has nothing of
+    // the old window to go back to. A zoom into the new window survives a
+    // refresh.
+    void shiftWhileZoomedShowsTheNewWindow()
+    {
+        Attached t;
+        FakeDocument doc;
+        const double day = TimeTag::fromParts(2024, 5, 1).date;
+        doc.fill(3 * 144 + 1, 2, day, 10 * kMinute, ramp); // three days of 10-minute records
+        t.open(doc);
+        t.attach(doc);
+        RunSetup(t, [&](CEngGraphSetupDialog& d) { ChooseWindow(d, day, day + 12 * kHour); });
+        CEngGraphView* view = t.ctrl->GraphView();
+        QCOMPARE(PointsInView(view), 73);
+
+        DragZoom(view, QCPRange(day + 3 * kHour, day + 5 * kHour), view->yAxis->range());
+        QCOMPARE(view->ZoomDepth(), 1);
+        QVERIFY(PointsInView(view) < 20);
+
+        QVERIFY(ClickToolButton(t.toolBar, ID_SHIFT_DATE_FORWARD));
+        const QCPRange second(day + 12 * kHour, day + 24 * kHour);
+        QVERIFY2(SameRange(view->xAxis->range(), second), qPrintable(RangeText(view->xAxis->range())));
+        QCOMPARE(PointsInView(view), 73);
+        QCOMPARE(PointCount(view), 73);
+        QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("engineering-graph-shifted-while-zoomed")).isEmpty());
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QVERIFY(SameRange(view->xAxis->range(), second));
+        QVERIFY(ClickToolButton(t.toolBar, ID_REFRESH_GRAPH));
+        QVERIFY(SameRange(view->xAxis->range(), second));
+        QCOMPARE(PointsInView(view), 73);
+
+        DragZoom(view, QCPRange(day + 14 * kHour, day + 16 * kHour), view->yAxis->range());
+        const QCPRange zoomed = view->xAxis->range();
+        QVERIFY(ClickToolButton(t.toolBar, ID_REFRESH_GRAPH));
+        QVERIFY(SameRange(view->xAxis->range(), zoomed));
+        QVERIFY(ClickToolButton(t.toolBar, ID_SHIFT_DATE_BACKWARD));
+        QVERIFY(SameRange(view->xAxis->range(), QCPRange(day, day + 12 * kHour)));
+        QCOMPARE(PointsInView(view), 73);
+    }
+
+    // Manual Y limits chosen while zoomed are the Y axis; a refresh with the
+    // same limits keeps a zoom.
+    void manualLimitsReplaceTheZoom_data()
+    {
+        QTest::addColumn<bool>("manualBefore");
+        QTest::addColumn<double>("yMin");
+        QTest::addColumn<double>("yMax");
+        QTest::newRow("switched on") << false << 0.0 << 60.0;
+        QTest::newRow("changed") << true << -10.0 << 80.0;
+    }
+    void manualLimitsReplaceTheZoom()
+    {
+        QFETCH(bool, manualBefore);
+        QFETCH(double, yMin);
+        QFETCH(double, yMax);
+        Attached t;
+        FakeDocument doc;
+        doc.fill(200, 2, kStart, 10 * kMinute, [](int r, int c) { return c == 0 ? 0.0 : 30.0 + 25.0 * std::sin(r / 10.0); });
+        t.open(doc);
+        t.attach(doc);
+        auto manual = [](double min, double max) {
+            return [=](CEngGraphSetupDialog& d) {
+                d.ManualScaleGroup()->setChecked(true);
+                d.YMinEdit()->setText(QString::number(min));
+                d.YMaxEdit()->setText(QString::number(max));
+            };
+        };
+        if (manualBefore)
+            RunSetup(t, manual(0, 50));
+        CEngGraphView* view = t.ctrl->GraphView();
+        const QCPRange whole = view->xAxis->range();
+        DragZoom(view, QCPRange(kStart + 5 * kHour, kStart + 15 * kHour), QCPRange(5, 20));
+        QCOMPARE(view->ZoomDepth(), 1);
+
+        RunSetup(t, manual(yMin, yMax));
+        QCOMPARE(view->yAxis->range(), QCPRange(yMin, yMax));
+        QVERIFY(SameRange(view->xAxis->range(), whole));
+        QCOMPARE(PointsInView(view), PointCount(view));
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QCOMPARE(view->yAxis->range(), QCPRange(yMin, yMax));
+
+        DragZoom(view, QCPRange(kStart + 5 * kHour, kStart + 15 * kHour), QCPRange(5, 20));
+        const QCPRange zoomedY = view->yAxis->range();
+        QVERIFY(ClickToolButton(t.toolBar, ID_REFRESH_GRAPH));
+        QCOMPARE(view->yAxis->range(), zoomedY);
+    }
+
+    // A set-up that changes the window or the channels forgets the zoom and
+    // its history; one that changes how the same channels are drawn keeps
+    // it.
+    void setupChangesWhatIsPlotted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("zoomKept");
+        QTest::newRow("fixed window") << "window" << false;
+        QTest::newRow("another channel") << "channel" << false;
+        QTest::newRow("averaging") << "averaging" << true;
+        QTest::newRow("line width") << "width" << true;
+    }
+    void setupChangesWhatIsPlotted()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, zoomKept);
+        Attached t;
+        FakeDocument doc;
+        doc.fill(300, 3, kStart, 10 * kMinute, ramp);
+        t.open(doc);
+        t.attach(doc);
+        CEngGraphView* view = t.ctrl->GraphView();
+        DragZoom(view, QCPRange(kStart + 10 * kHour, kStart + 20 * kHour), view->yAxis->range());
+        DragZoom(view, QCPRange(kStart + 12 * kHour, kStart + 14 * kHour), view->yAxis->range());
+        QCOMPARE(view->ZoomDepth(), 2);
+        const QCPRange zoomed = view->xAxis->range();
+        const double windowStart = kStart + 24 * kHour, windowEnd = kStart + 36 * kHour;
+
+        RunSetup(t, [&](CEngGraphSetupDialog& d) {
+            if (change == "window")
+                ChooseWindow(d, windowStart, windowEnd);
+            else if (change == "channel")
+                d.Pages()[0]->ChannelList()->item(2)->setCheckState(Qt::Unchecked);
+            else if (change == "averaging")
+                d.AveragingBox()->setCurrentText("3");
+            else
+                d.LineWidthBox()->setCurrentText("4");
+        });
+        if (zoomKept) {
+            QVERIFY(SameRange(view->xAxis->range(), zoomed));
+            QVERIFY(PointsInView(view) < PointCount(view));
+            QCOMPARE(view->ZoomDepth(), 2);
+            return;
+        }
+        QCOMPARE(view->ZoomDepth(), 0);
+        QCOMPARE(PointsInView(view), PointCount(view));
+        if (change == "window")
+            QVERIFY(SameRange(view->xAxis->range(), QCPRange(windowStart, windowEnd)));
+        const QCPRange shown = view->xAxis->range();
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QVERIFY(SameRange(view->xAxis->range(), shown));
+    }
+
+    // The pickers give some record times back a few ULPs early; a window
+    // confirmed on such a record still ends with it.
+    void confirmedWindowKeepsItsLastRecord()
+    {
+        Attached t;
+        FakeDocument doc;
+        // Records counted on from a time stamp at 09:13:27, 600 s apart.
+        const double day = TimeTag::fromParts(2024, 5, 1, 9, 13, 27).date;
+        doc.fill(144, 2, day, DateSpan::fromSeconds(600).days, ramp);
+        t.open(doc);
+        t.attach(doc);
+        QDateEdit date;
+        QTimeEdit time;
+        int last = -1;
+        for (int r = 20; r < 144 && last < 0; ++r) {
+            SetPickedTime(&date, &time, doc.eng->records[size_t(r)].time);
+            if (PickedTime(&date, &time).date < doc.eng->records[size_t(r)].time.date)
+                last = r;
+        }
+        QVERIFY2(last > 0, "no record time the pickers give back early");
+        const TimeTag end = doc.eng->records[size_t(last)].time;
+        RunSetup(t, [&](CEngGraphSetupDialog& d) { ChooseWindow(d, day, end.date); });
+        CEngGraphView* view = t.ctrl->GraphView();
+        QCOMPARE(PointCount(view), last + 1);
+        QCOMPARE(view->graph(0)->data()->at(last)->key, end.date);
+    }
+
+    // The time axis of a zoom says which day and which hour it shows: a
+    // few days in the day-and-hour form, a day or less with the date
+    // caption under its times of day.
+    void zoomedTimeAxisNamesDayAndHour()
+    {
+        MessageBoxResponder responder; // the decimation notice of a month
+        SetUsDate(0);
+        Attached t;
+        FakeDocument doc;
+        const double may = TimeTag::fromParts(2024, 5, 1).date;
+        doc.fill(30 * 144, 2, may, 10 * kMinute, [](int r, int c) {
+            return c == 0 ? 0.0 : 12.0 + 3.0 * std::sin(r / 72.0 * 3.14159) + (r % 7) * 0.1;
+        });
+        t.open(doc);
+        t.attach(doc);
+        t.tabs.resize(900, 560);
+        t.ctrl->resize(900, 560);
+        CEngGraphView* view = t.ctrl->GraphView();
+        QVERIFY(!DateCaption(view)->visible());
+        auto labels = [&] {
+            view->replot();
+            QStringList texts;
+            for (const timescale::Label& l : TimeGraphDisplay::DateScale(view->xAxis)->labels())
+                texts << l.text;
+            return texts;
+        };
+
+        const double from = may + 9 + (1 * 60 + 17) / 1440.0; // 10 May 01:17
+        DragZoom(view, QCPRange(from, from + 3), view->yAxis->range());
+        const QStringList days = labels();
+        QVERIFY(days.size() > 8);
+        static const QRegularExpression dayAndHour(QStringLiteral("^ (1[0-3])/05 \\d\\d:\\d\\d:\\d\\d $"));
+        for (const QString& text : days)
+            QVERIFY2(dayAndHour.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(days.filter(QStringLiteral(" 01:")).size() < days.size());
+        QVERIFY(!DateCaption(view)->visible());
+        QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("engineering-graph-3-day-zoom")).isEmpty());
+
+        const double eleventh = may + 10;
+        DragZoom(view, QCPRange(eleventh + 6 * kHour, eleventh + 18 * kHour), view->yAxis->range());
+        static const QRegularExpression timeOfDay(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d $"));
+        for (const QString& text : labels())
+            QVERIFY2(timeOfDay.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(DateCaption(view)->visible());
+        QCOMPARE(DateCaption(view)->text(), QStringLiteral("11 May, 2024"));
+        QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("engineering-graph-1-day-zoom")).isEmpty());
+
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QVERIFY(!DateCaption(view)->visible());
+    }
+
+    // The date caption stands under any view of at most 24 whole hours,
+    // with the date of the view's first time.
+    void dateCaptionOfShortWindows_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<bool>("caption");
+        QTest::newRow("1 h") << 1.0 << true;
+        QTest::newRow("24 h") << 24.0 << true;
+        QTest::newRow("24.5 h") << 24.5 << true;
+        QTest::newRow("25 h") << 25.0 << false;
+    }
+    void dateCaptionOfShortWindows()
+    {
+        QFETCH(double, hours);
+        QFETCH(bool, caption);
+        SetUsDate(0);
+        Attached t;
+        FakeDocument doc;
+        const double start = TimeTag::fromParts(2024, 5, 1, 20).date;
+        doc.fill(300, 2, start, 10 * kMinute, ramp);
+        t.open(doc);
+        t.attach(doc);
+        RunSetup(t, [&](CEngGraphSetupDialog& d) { ChooseWindow(d, start, start + hours * kHour); });
+        QCPItemText* text = DateCaption(t.ctrl->GraphView());
+        QVERIFY(text);
+        QCOMPARE(text->visible(), caption);
+        QCOMPARE(text->text(), caption ? QStringLiteral("01 May, 2024") : QString());
     }
 
     void printAndExport()

@@ -52,3 +52,18 @@ bool IsShortTimeWindow(double startDate, double endDate)
     const long long hours = (long long)std::trunc(days * 24 + 5.787037037037037e-6);
     return hours <= 24;
 }
+
+bool IsLaterTime(double time, double edge)
+{
+    return time > edge + kSameTimeTolerance;
+}
+
+bool IsEarlierTime(double time, double edge)
+{
+    return time < edge - kSameTimeTolerance;
+}
+
+bool IsInTimeWindow(double time, double start, double end)
+{
+    return !IsEarlierTime(time, start) && !IsLaterTime(time, end);
+}

@@ -23,3 +23,16 @@ long long IntervalSeconds(double intervalDays);
 // A fixed time window short enough for a date caption: its length in whole
 // hours (rounded up across a last fraction of a second) is at most 24.
 bool IsShortTimeWindow(double startDate, double endDate);
+
+// Two times closer than about a millisecond (1e-8 days) are one time. The
+// date and time pickers give some record times back a few ULPs off, and a
+// shifted window edge is a sum: fixed window edges are compared with this
+// slack, so that a window confirmed on a record's time keeps that record.
+inline constexpr double kSameTimeTolerance = 1e-8;
+// `time` lies after `edge` by more than the tolerance.
+bool IsLaterTime(double time, double edge);
+// `time` lies before `edge` by more than the tolerance.
+bool IsEarlierTime(double time, double edge);
+// `time` lies in the fixed window [start, end], both edges included within
+// the tolerance.
+bool IsInTimeWindow(double time, double start, double end);

@@ -3,6 +3,7 @@
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/itlvengdata.h"
 #include "interfaces/itlvsensor.h"
+#include "recordtimes.h"
 
 void ForEachRecord(IKVBRawdata* rawdata, ITLVEngdata* engdata, const RecordSelection& selection,
     const std::function<void(const std::vector<double>&)>& take)
@@ -22,7 +23,7 @@ void ForEachRecord(IKVBRawdata* rawdata, ITLVEngdata* engdata, const RecordSelec
                 continue;
             values.assign(words.begin(), words.end());
         }
-        if (selection.fixedTime && (time.date < selection.start.date || time.date > selection.end.date))
+        if (selection.fixedTime && !IsInTimeWindow(time.date, selection.start.date, selection.end.date))
             continue;
         take(values);
     }

@@ -50,16 +50,18 @@ double ChooseStep(double span, int capacity, double userStep)
     return kTenYears;
 }
 
-QString ChooseFormat(double span, const QString& userFormat, bool usDate)
+QString ChooseFormat(double span, double step, const QString& userFormat, bool usDate)
 {
     if (!userFormat.isEmpty())
         return userFormat;
-    if (span <= kOneMinute)
-        return QStringLiteral(" %S ");
-    if (span <= kOneHour)
-        return QStringLiteral(" %M:%S ");
+    // Seconds or minutes alone would read as a time of day; the hour is
+    // always shown.
     if (span <= 1.0)
         return QStringLiteral(" %H:%M:%S ");
+    // Labels of a few days start at the view's first time, not at midnight:
+    // a date alone would stand at some hour of the day without saying so.
+    if (span <= kFewDays || step < 1.0)
+        return usDate ? QStringLiteral(" %m/%d %H:%M:%S ") : QStringLiteral(" %d/%m %H:%M:%S ");
     return usDate ? QStringLiteral(" %m/%d/%y ") : QStringLiteral(" %d/%m/%y ");
 }
 
@@ -138,7 +140,7 @@ QVector<Label> MakeLabels(double min, double max, double axisLength, int textHei
     const double span = max - min;
     const int capacity = LabelCapacity(axisLength, textHeight);
     const double step = ChooseStep(span, capacity, settings.userStep);
-    const QString format = ChooseFormat(span, settings.userFormat, settings.usDate);
+    const QString format = ChooseFormat(span, step, settings.userFormat, settings.usDate);
     QVector<Label> labels;
     for (double t : LabelTimes(min, max, step, settings.upwards)) {
         // A date form over steps shorter than a day gives runs of the same

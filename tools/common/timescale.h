@@ -29,9 +29,18 @@ int LabelCapacity(double axisLength, int textHeight);
 // one second.
 double ChooseStep(double span, int capacity, double userStep);
 
+// Spans up to this many days show the day and the time of day in every
+// label.
+inline constexpr double kFewDays = 7.0;
+
 // The strftime-style format: the user's unless empty; otherwise chosen by
-// the span (" %S ", " %M:%S ", " %H:%M:%S ", or a date form).
-QString ChooseFormat(double span, const QString& userFormat, bool usDate);
+// the span and the step. Every automatic form names the hour: a span of a
+// day or less the time of day (" %H:%M:%S "; the chart's date caption
+// names the day); a span of a few days, or a longer one stepped by hours,
+// the day and the time of day (" %d/%m %H:%M:%S ", month first with
+// `usDate`); longer spans stepped by days or more the date
+// (" %d/%m/%y " or " %m/%d/%y ").
+QString ChooseFormat(double span, double step, const QString& userFormat, bool usDate);
 
 // Label times from `start` (the minimum when upwards, else the maximum)
 // towards the other end. Steps above kCalendarThreshold run by calendar

@@ -249,6 +249,13 @@ QColor CChartView::SeriesColour(int series)
     return colours[((series % n) + n) % n];
 }
 
+void CChartView::SetPlotSubject(const QString& subject)
+{
+    if (subject != m_plotSubject)
+        ClearZoom();
+    m_plotSubject = subject;
+}
+
 CChartView::ZoomState CChartView::TakeZoom() const
 {
     return ZoomState { !m_zoomStack.isEmpty(), xAxis->range(), yAxis->range(), m_zoomStack };

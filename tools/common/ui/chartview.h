@@ -52,6 +52,14 @@ public:
     // Forgets the zoom history (a new build).
     void ClearZoom() { m_zoomStack.clear(); }
 
+    // What a build plots, as a text that compares: the quantity on each
+    // axis, the time window, the channels and the scale types. A build of
+    // the subject shown before (a refresh, an edit, a tab switch) keeps the
+    // user's zoom; a build of another subject forgets the zoom and its
+    // history, whose ranges would show other data or none. Builds give it
+    // before they take the zoom.
+    void SetPlotSubject(const QString& subject);
+
     // What the user zoomed to, carried across a rebuild: taken before the
     // chart is cleared and put back once the new build has set its own
     // ranges. Not zoomed: putting it back changes nothing.
@@ -127,6 +135,7 @@ private:
     void pushRanges();
 
     QList<QPair<QCPRange, QCPRange>> m_zoomStack;
+    QString m_plotSubject;
     QCPTextElement* m_titleElement = nullptr;
     QTimer m_restTimer;
     QPoint m_lastMouse;

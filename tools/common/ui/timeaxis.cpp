@@ -1,5 +1,7 @@
 #include "timeaxis.h"
 
+#include "tools/common/recordtimes.h"
+
 #include <QFontMetrics>
 
 #include <cmath>
@@ -48,6 +50,25 @@ void TimeDateScale::generate(const QCPRange& range, const QLocale&, QChar, int, 
         if (tickLabels)
             tickLabels->append(label.text);
     }
+}
+
+QCPItemText* AddDateCaption(QCustomPlot* plot, bool usDate)
+{
+    auto* caption = new QCPItemText(plot);
+    caption->setObjectName(QStringLiteral("dateCaption"));
+    caption->position->setType(QCPItemPosition::ptAxisRectRatio);
+    caption->position->setCoords(0.5, 0.975);
+    caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    caption->setFont(QFont(QStringLiteral("Arial"), 8));
+    const QString format = usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y");
+    auto follow = [caption, format](const QCPRange& range) {
+        const bool shortView = IsShortTimeWindow(range.lower, range.upper);
+        caption->setVisible(shortView);
+        caption->setText(shortView ? TimeTag::fromDate(range.lower).format(format) : QString());
+    };
+    follow(plot->xAxis->range());
+    QObject::connect(plot->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), caption, follow);
+    return caption;
 }
 
 QSharedPointer<TimeDateScale> TimeGraphDisplay::DateScale(QCPAxis* axis)

@@ -102,7 +102,7 @@ RawBuildResult RawGraphModel::Build(const std::function<void(int)>& onDecimate)
                 addGap(series);
             continue;
         }
-        if (window && (time.date < s.timeStart.date || time.date > s.timeEnd.date))
+        if (window && !IsInTimeWindow(time.date, s.timeStart.date, s.timeEnd.date))
             continue;
         if (words[0] == TimeStampMarker) {
             result.series.clear();
@@ -131,8 +131,6 @@ RawBuildResult RawGraphModel::Build(const std::function<void(int)>& onDecimate)
     }
     result.series = plotted;
 
-    if (window && s.timeStart.valid && s.timeEnd.valid)
-        result.dateCaption = IsShortTimeWindow(s.timeStart.date, s.timeEnd.date);
     result.status = RawBuildStatus::Built;
     // Announced once the records are known to make a graph: a document
     // that still holds time stamps gets the one message that matters.

@@ -45,7 +45,6 @@ struct RawBuildResult {
     RawBuildStatus status = RawBuildStatus::NoStore;
     QVector<RawSeries> series; // in channel order
     int decimation = 1;
-    bool dateCaption = false; // a fixed window of at most 24 hours
 };
 
 // "%d. name" for a channel the station names (number from 1), else

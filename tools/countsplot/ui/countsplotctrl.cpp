@@ -7,6 +7,7 @@
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/plotsubject.h"
 #include "tools/common/recordtimes.h"
 #include "tools/common/ui/toolabout.h"
 #include "tools/common/ui/toolicons.h"
@@ -97,6 +98,11 @@ void CCountsPlotCtrl::BuildRawGraph()
         return;
     }
     ReadUsDateFormat(&g_usDate);
+    // The zoom stays while the same channels are plotted over the same
+    // period.
+    const RawGraphSettings& s = m_model.settings;
+    m_view->SetPlotSubject(
+        TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd) + QStringLiteral("; ") + SelectedChannelsKey(m_model.selected));
     m_view->ShowBuild(build, m_model.settings, g_usDate, m_hasDisplay);
     m_hasDisplay = true;
     SendBusyEnd();

@@ -66,16 +66,8 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
             xAxis->setRange(std::floor(TimeTag::now().date), std::floor(TimeTag::now().date) + 1.0);
     }
 
-    const QFont small(QStringLiteral("Arial"), 8);
-    if (build.dateCaption) {
-        auto* caption = new QCPItemText(this);
-        caption->setObjectName(QStringLiteral("dateCaption"));
-        caption->position->setType(QCPItemPosition::ptAxisRectRatio);
-        caption->position->setCoords(0.5, 0.975);
-        caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        caption->setFont(small);
-        caption->setText(s.timeStart.format(usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y")));
-    }
+    // The date of a short fixed window, or of a zoom to a day or less.
+    AddDateCaption(this, usDate);
 
     if (s.showLegend)
         ShowLegendBelow(4);

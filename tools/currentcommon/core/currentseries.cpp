@@ -61,7 +61,7 @@ bool InWindow(const SeriesParams& p, const TimeTag& time)
 {
     if (!p.fixedTime)
         return true;
-    return !(time.date < p.timeStart.date) && !(time.date > p.timeEnd.date);
+    return IsInTimeWindow(time.date, p.timeStart.date, p.timeEnd.date);
 }
 
 TimeTag RecordTime(ITLVEngdata* engdata, int index)

@@ -3,6 +3,7 @@
 #include "featherplotids.h"
 
 #include "platform/comruntime.h"
+#include "tools/common/plotsubject.h"
 #include "tools/common/ui/timeaxis.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
@@ -53,8 +54,12 @@ void CFeatherPlotCtrl::DrawChart(const Series& series)
     const CurrentSettings& s = Settings();
     CCurrentChartView* view = ChartView();
     m_stickPlot = nullptr;
-    // A rebuild keeps a zoomed user's time range; the value axis is the
-    // graph's own.
+    // A rebuild keeps a zoomed user's time range while the same channels
+    // are plotted over the same period; the value axis is the graph's own.
+    view->SetPlotSubject(QStringLiteral("speed %1 direction %2; %3")
+                             .arg(s.series.speedChannel)
+                             .arg(s.series.directionChannel)
+                             .arg(TimeWindowKey(s.series.fixedTime, s.series.timeStart, s.series.timeEnd)));
     const CChartView::ZoomState zoom = view->TakeZoom();
     view->BeginChart(s.noShadows, s.showTitle, s.title);
     TimeGraphDisplay::DateScale(view->xAxis)->setUsDate(CurrentUsDateFormat());
@@ -89,6 +94,9 @@ void CFeatherPlotCtrl::DrawChart(const Series& series)
     }
     view->RestoreZoom(zoom, false);
     view->yAxis->setRange(-100.0, 100.0);
+    // The date of a zoom to a day or less, whose time labels give the time
+    // of day alone.
+    AddDateCaption(view, CurrentUsDateFormat());
 
     view->SetAxisTitles(QStringLiteral("Date"), QStringLiteral("Relative magnitude"));
     view->AddCaptions(s.series.averaging, s.series.fixedTime);

@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
+#include "tools/common/plotsubject.h"
 #include "tools/common/recordtimes.h"
 #include "tools/common/recordvalues.h"
 
@@ -122,6 +123,15 @@ void CSpectrumPlotCtrl::BuildSpectrumChart()
     m_headings.clear();
     for (int c = 1; c <= channels; ++c)
         m_headings.append(ChannelHeading(c, names));
+    // Windowing, padding and averaging keep the axes' quantities; the
+    // channel, the data, the period, the X quantity and the scales do not.
+    m_view->SetPlotSubject(QStringLiteral("channel %1 %2; %3; X %4 %5; Y %6")
+                               .arg(s.channel)
+                               .arg(s.engineering ? "engineering" : "raw")
+                               .arg(TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd))
+                               .arg(s.periods ? "period" : "frequency")
+                               .arg(s.logFrequency ? "log" : "linear")
+                               .arg(s.decibel ? "dB" : "amplitude"));
     m_view->ClearChart();
 
     const int channel = s.channel + 1;

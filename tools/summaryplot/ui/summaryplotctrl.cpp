@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/common/ui/toolruntime.h"
+#include "tools/common/plotsubject.h"
 #include "tools/common/recordtimes.h"
 #include "tools/common/recordvalues.h"
 
@@ -104,6 +105,12 @@ void CTLVStatisricsCtrl::BuildDistributionChart()
     ComputeNoiseStd(series, s.noiseAverage, &m_result);
 
     const int channel = m_selection.SelectedChannel();
+    // The cell layout keeps the axes' quantities; the channel, the data
+    // and the period do not.
+    m_view->SetPlotSubject(QStringLiteral("channel %1 %2; %3")
+                               .arg(channel)
+                               .arg(s.engineering ? "engineering" : "raw")
+                               .arg(TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd)));
     m_view->ShowDistribution(m_result, s, DistributionTitle(channel, SensorCaption(m_eng, channel, s.engineering),
                                               s.engineering));
     SendBusyEnd();

@@ -8,6 +8,7 @@
 #include "tools/common/axislimits.h"
 #include "tools/common/graphtext.h"
 #include "tools/common/movingaverage.h"
+#include "tools/common/plotsubject.h"
 #include "tools/common/recordtimes.h"
 
 #include <vector>
@@ -199,7 +200,7 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
             if (entry.engdata->GetRecordValues(std::int32_t(N), &values, &recordTime) != S_OK)
                 continue;
             if (s.fixedTime
-                && (!recordTime.valid || recordTime.date < s.timeStart.date || recordTime.date > s.timeEnd.date))
+                && (!recordTime.valid || !IsInTimeWindow(recordTime.date, s.timeStart.date, s.timeEnd.date)))
                 continue;
             for (int i = 0; i < int(values.size()); ++i) {
                 avg.Push(i, values[size_t(i)]);
@@ -273,22 +274,31 @@ bool EngGraphModel::ShiftDate(bool forward)
     TimeTag first, last;
     if (engdata->GetRecordTime(0, &first) != S_OK || engdata->GetRecordTime(count - 1, &last) != S_OK)
         return false;
-    // Times closer than about a millisecond count as equal, so that a
-    // window may end exactly on the first or last record.
-    constexpr double kTolerance = 1e-8;
+    // A window may end exactly on the first or last record.
     const double length = s.timeEnd.date - s.timeStart.date;
     if (forward) {
-        if (s.timeEnd.date + length > last.date + kTolerance)
+        if (IsLaterTime(s.timeEnd.date + length, last.date))
             return false;
         s.timeStart.date += length;
         s.timeEnd.date += length;
     } else {
-        if (s.timeStart.date - length < first.date - kTolerance)
+        if (IsEarlierTime(s.timeStart.date - length, first.date))
             return false;
         s.timeStart.date -= length;
         s.timeEnd.date -= length;
     }
     return true;
+}
+
+QString EngGraphModel::PlotSubject() const
+{
+    const EngGraphSettings& s = settings;
+    QStringList parts { TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd) };
+    parts << (s.manualScale ? QStringLiteral("Y %1..%2").arg(s.yMin, 0, 'g', 17).arg(s.yMax, 0, 'g', 17)
+                            : QStringLiteral("Y automatic"));
+    for (auto doc = maps.selections.constBegin(); doc != maps.selections.constEnd(); ++doc)
+        parts << QStringLiteral("%1: %2").arg(doc.key()).arg(SelectedChannelsKey(doc.value()));
+    return parts.join(QLatin1Char(';'));
 }
 
 int EngGraphModel::SmallestRecordCount() const

@@ -6,6 +6,7 @@
 #include "engsettings.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -87,6 +88,12 @@ public:
     TimeTag LastRecordTime() const;
     // Moves the fixed window by its own length; false when nothing moved.
     bool ShiftDate(bool forward);
+
+    // What a build plots, as a text that compares: the time window, the
+    // plotted channels of every document and the Y scale (automatic, or the
+    // manual limits). Averaging, line width, legend and title leave it as
+    // it is.
+    QString PlotSubject() const;
 
     // Smallest non-zero record count over the open documents; 0 when a
     // call fails or every count is 0.

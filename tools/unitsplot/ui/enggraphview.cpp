@@ -46,7 +46,8 @@ void CEngGraphView::ClearChart()
 
 void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSettings& s, bool usDate)
 {
-    // An edit or a refresh keeps a zoomed user where they were.
+    // An edit or a refresh keeps a zoomed user where they were; the
+    // control forgets the zoom when what is plotted changed.
     const ZoomState zoom = TakeZoom();
     ClearChart();
     const QColor background = s.noShadows ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0);
@@ -100,18 +101,8 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
 
     const QFont small(QStringLiteral("Arial"), 8);
 
-    // Date caption of a short fixed window.
-    if (s.fixedTime && s.timeStart.valid && s.timeEnd.valid) {
-        if (IsShortTimeWindow(s.timeStart.date, s.timeEnd.date)) {
-            auto* caption = new QCPItemText(this);
-            caption->setObjectName(QStringLiteral("dateCaption"));
-            caption->position->setType(QCPItemPosition::ptAxisRectRatio);
-            caption->position->setCoords(0.5, 0.975);
-            caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            caption->setFont(small);
-            caption->setText(s.timeStart.format(usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y")));
-        }
-    }
+    // The date of a short fixed window, or of a zoom to a day or less.
+    AddDateCaption(this, usDate);
 
     if (s.showLegend)
         ShowLegendBelow(3);

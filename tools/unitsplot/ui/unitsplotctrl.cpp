@@ -130,6 +130,7 @@ void CUnitsPlotCtrl::BuildGraph()
     ReadUsDateFormat(&g_usDate);
     const EngBuildResult build = m_model.BuildSeries(
         [this](int k) { ToolMessageBox(graphtext::DecimationMessage(k), MB_OK | MB_ICONWARNING); });
+    m_view->SetPlotSubject(m_model.PlotSubject());
     m_view->ShowBuild(build, m_model.settings, g_usDate);
     SendBusyEnd();
     UpdateToolBar();
