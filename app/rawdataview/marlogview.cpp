@@ -6,6 +6,7 @@
 #include "rawdataview/rawlistcells.h"
 #include "rawdataview/viewcommands.h"
 
+#include "listkit/widgets/coolbar.h"
 #include "platform/ui/pictures.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
-#include <QToolBar>
 
 namespace {
 constexpr int kRowHeight = 14;
@@ -104,7 +104,10 @@ CMarlogDoc* CMarlogView::GetDocument() const
 
 void CMarlogView::CreateToolBar(QMainWindow* frame)
 {
-    m_toolBar = new QToolBar(QStringLiteral("Raw data"));
+    // The kit's cool bar: a window too short for all its buttons gets them
+    // in more than one column instead of a chevron that hides some.
+    m_toolBar = new CCoolBar(QStringLiteral("Raw data"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setObjectName(QStringLiteral("RawDataViewToolBar"));
     m_toolBar->setAllowedAreas(Qt::RightToolBarArea);
     m_toolBar->setOrientation(Qt::Vertical);

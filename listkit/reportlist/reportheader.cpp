@@ -1,5 +1,6 @@
 #include "listkit/reportlist/reportheader.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -182,6 +183,7 @@ void CReportHeader::mousePressEvent(QMouseEvent* event)
         const int position = visualIndexAt(x);
         m_dragPending = m_dragEnabled && position >= 0 && !OverDivider(x);
         m_dragSource = m_dragPending ? position : -1;
+        m_pressPoint = event->position().toPoint();
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -224,7 +226,10 @@ void CReportHeader::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (!(event->buttons() & Qt::LeftButton) && (m_dragPending || m_dragging))
         EndDrag();
-    if (m_dragPending && (event->buttons() & Qt::LeftButton)) {
+    // A hand never holds still during a click: the drag starts only once
+    // the pointer has gone the platform's drag distance from the press.
+    if (m_dragPending && (event->buttons() & Qt::LeftButton)
+        && (pos - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragPending = false;
         m_dragging = true;
         m_dragTarget = -1;

@@ -5,6 +5,8 @@
 // from going below 16 pixels, offers its right click to the list, and moves
 // columns by drag and drop: a red triangle marks where the column would go,
 // the dragged item shows inverted and the list shows a frame at the pointer.
+// A drag starts only once the pointer has gone the platform's drag
+// distance; a press and release with less motion is a click (it sorts).
 #include "listkit/reportlist/core/columnflags.h"
 #include "listkit/reportlist/core/reportstyle.h"
 
@@ -88,6 +90,7 @@ private:
     bool m_dragging = false;
     int m_dragSource = -1;
     int m_dragTarget = -1;
+    QPoint m_pressPoint; // where a pending drag was pressed
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     const ColumnFlagTable* m_flags = nullptr;

@@ -1,6 +1,7 @@
 #include "listkit/reportlist/reportlistctrl.h"
 
 #include "listkit/reportlist/reportbitmapmenu.h"
+#include "listkit/reportlist/reportcelledit.h"
 #include "listkit/reportlist/reportcolumnset.h"
 
 #include <QMouseEvent>
@@ -88,12 +89,34 @@ void CReportListCtrl::resizeEvent(QResizeEvent* event)
 
 void CReportListCtrl::mousePressEvent(QMouseEvent* event)
 {
-    // A click below the last row (on no row at all) takes away the
-    // selection and the focused row.
-    if (event->button() == Qt::LeftButton && SubItemHitTest(event->position().toPoint()) < 0) {
-        ClearSelection();
-        SetFocusedRow(-1);
-        viewport()->update();
+    if (event->button() == Qt::LeftButton) {
+        const int row = SubItemHitTest(event->position().toPoint());
+        if (row < 0) {
+            // A click below the last row (on no row at all) takes away the
+            // selection and the focused row.
+            ClearSelection();
+            SetFocusedRow(-1);
+            viewport()->update();
+        } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && row != GetFocusedRow()
+            && FindCategory(row) < 0) {
+            // The press takes the selection and the focus from the row that
+            // had them and gives them to the clicked row first, so that the
+            // click itself opens the cell's editor: one click, as a dialog
+            // with such a list tells its user.
+            MoveFocus(row, Qt::NoModifier);
+        }
     }
     CReportListView::mousePressEvent(event);
+}
+
+bool CReportListCtrl::StartCellEditor(int row, int position, bool byMouse)
+{
+    const std::uint32_t flags = GetColumnFlags(GetColumnId(position));
+    if (byMouse && (flags & RPTC_DROPLIST) && !(flags & RPTC_EDIT)) {
+        CReportCellCombo* combo = EditCellChoice(row, position, false, true);
+        if (combo)
+            combo->OpenList();
+        return combo != nullptr;
+    }
+    return CReportListView::StartCellEditor(row, position, byMouse);
 }

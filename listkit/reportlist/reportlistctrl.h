@@ -4,7 +4,8 @@
 // sorting, categories and printing, and differs where a dialog's list
 // should: its own message numbers, editor id and header menu commands, the
 // text "No items in the list!" when empty, a light-grey selection, a click
-// below the last row clearing the selection, the vertical scroll bar alone
+// below the last row clearing the selection, one click opening a cell's
+// editor (a drop list with its choices shown), the vertical scroll bar alone
 // governed by RPTS_SCROLLBARS, row lines the owner asks for in the first
 // cell's answer, and print settings that stay as the owner set them.
 #include "listkit/reportlist/reportlistview.h"
@@ -44,6 +45,8 @@ public:
     int AddItem(int index, std::uint32_t itemData);
 
 protected:
+    // A drop list started by a click opens with its choices shown.
+    bool StartCellEditor(int row, int position, bool byMouse) override;
     void ApplyOwnScrollBars() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -250,6 +250,9 @@ protected:
     virtual void DrawCategoryItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // Starts the in-place editor of a cell; true when one started.
     virtual bool StartCellEditor(int row, int position, bool byMouse);
+    // Makes `row` the focused row and (without Ctrl) the selection, as a
+    // click or an arrow key does.
+    void MoveFocus(int row, Qt::KeyboardModifiers modifiers);
     // Whether a column set is attached (the column commands need one).
     virtual bool HasColumnSet() const;
     // Run the "Customize columns" and "Column format" dialogs on the column
@@ -289,7 +292,6 @@ private:
     int RowTopY(int row) const;
     void InvalidateRow(int row);
     void InvalidateCell(int row, int position);
-    void MoveFocus(int row, Qt::KeyboardModifiers modifiers);
     void OnClick(int row, int position, Qt::KeyboardModifiers modifiers);
     void OnColumnClick(int position);
     void OnSortCommand(bool ascending);

@@ -17,6 +17,18 @@
 namespace {
 constexpr int kSeparatorWidth = 6;
 constexpr int kRowGap = 2; // between rows, where a separator ended a row
+constexpr const char* kRowsName = "CoolBarRows";
+}
+
+QList<QAction*> ToolBarCommands(const QToolBar* bar)
+{
+    QList<QAction*> commands;
+    for (QAction* action : bar->actions()) {
+        const QWidget* widget = bar->widgetForAction(action);
+        if (!widget || widget->objectName() != QLatin1String(kRowsName) || !qobject_cast<QWidgetAction*>(action))
+            commands << action;
+    }
+    return commands;
 }
 
 // The bar's one item: the buttons and separators, laid out in rows at the
@@ -25,6 +37,7 @@ class CCoolBar::Rows : public QWidget {
 public:
     explicit Rows(CCoolBar* bar) : QWidget(bar), m_bar(bar)
     {
+        setObjectName(QString::fromLatin1(kRowsName));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -117,9 +130,18 @@ public:
         int widest = 0;
         for (const Entry& e : m_entries)
             widest = std::max(widest, e.widget->sizeHint().width());
+        // On a side, as wide as the rows the length allows.
+        if (m_bar->orientation() == Qt::Vertical)
+            widest = std::max(widest, m_width);
         return { widest, std::max(1, m_height) };
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        // On a side the bar may be shortened: its rows follow the length.
+        if (m_bar->orientation() == Qt::Vertical)
+            return { sizeHint().width(), std::min(sizeHint().height(), m_buttonHeight) };
+        return sizeHint();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -153,7 +175,19 @@ private:
                 buttonHeight = std::max(buttonHeight, item.height);
         for (ToolbarItem& item : items)
             item.height = item.separator ? buttonHeight : item.height;
-        m_rowCount = WrapToolbar(items, width());
+        if (m_bar->orientation() == Qt::Vertical) {
+            // Docked on a side the bar is as long as its dock: the rows are
+            // as narrow as fits that length, one button a row when it can.
+            if (m_length > 0)
+                SizeToolbarToLength(items, m_length, kRowGap);
+            else
+                WrapToolbar(items, 0);
+            m_rowCount = 1;
+            for (const ToolbarItem& item : items)
+                m_rowCount += item.wrap && !item.hidden ? 1 : 0;
+        } else {
+            m_rowCount = WrapToolbar(items, width());
+        }
         int x = 0;
         int y = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -173,17 +207,34 @@ private:
                 y += buttonHeight + (item.separator ? kRowGap : 0);
             }
         }
-        const int height = ToolbarRowsSize(items, kRowGap).height;
-        if (height != m_height) {
-            m_height = height;
+        m_buttonHeight = std::max(1, buttonHeight);
+        const ToolbarSize size = ToolbarRowsSize(items, kRowGap);
+        if (size.height != m_height || size.width != m_width) {
+            m_height = size.height;
+            m_width = size.width;
             updateGeometry();
         }
     }
+
+public:
+    // The length a bar docked on a side has for its rows; 0 unknown.
+    void SetLength(int length)
+    {
+        if (length == m_length)
+            return;
+        m_length = length;
+        Relayout();
+    }
+
+private:
 
     CCoolBar* m_bar;
     std::vector<Entry> m_entries;
     int m_rowCount = 1;
     int m_height = 0;
+    int m_width = 0;
+    int m_length = 0;
+    int m_buttonHeight = 1;
 };
 
 CCoolBar::CCoolBar(const QString& title, QWidget* parent) : QToolBar(title, parent)
@@ -198,6 +249,38 @@ CCoolBar::CCoolBar(const QString& title, QWidget* parent) : QToolBar(title, pare
     // The rows are the bar's only item; every other action becomes one of
     // their buttons.
     QToolBar::addWidget(m_rows);
+    connect(this, &QToolBar::orientationChanged, this, [this] { FollowLength(); });
+}
+
+void CCoolBar::FollowLength()
+{
+    // The length the bar's layout leaves its one item: the bar less its
+    // frame, margins, gripper and spacing (and a pixel or two to spare, so
+    // that the rows never get put away behind the extension button).
+    if (orientation() != Qt::Vertical) {
+        m_rows->SetLength(0);
+        return;
+    }
+    QStyle* s = style();
+    const int margin = s->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this)
+        + s->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
+    const int handle = isMovable() ? s->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, this) : 0;
+    const int spacing = s->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+    const int length = height() - 2 * margin - handle - spacing - 2;
+    // Not laid out yet: one button a row until the bar has its length.
+    m_rows->SetLength(isVisible() && length > 0 ? length : 0);
+}
+
+void CCoolBar::showEvent(QShowEvent* event)
+{
+    QToolBar::showEvent(event);
+    FollowLength();
+}
+
+void CCoolBar::resizeEvent(QResizeEvent* event)
+{
+    QToolBar::resizeEvent(event);
+    FollowLength();
 }
 
 int CCoolBar::RowCount() const

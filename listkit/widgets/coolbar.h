@@ -2,7 +2,9 @@
 // The program's toolbar: flat, with a caption under each button in a small
 // fixed font and a gripper while docked. Its buttons lie in rows: when the
 // bar is narrower than its buttons it wraps at the last separator before
-// the overflow (WrapToolbar), instead of hiding buttons behind a chevron.
+// the overflow (WrapToolbar), instead of hiding buttons behind a chevron;
+// docked on a side it takes one button a row, or as few buttons a row as
+// make all of them fit its length (SizeToolbarToLength).
 // Actions added to it (addAction, addSeparator) become its buttons; an
 // action with a menu gets a drop-down arrow.
 #include <QToolBar>
@@ -49,8 +51,13 @@ protected:
     virtual bool UpdateButton(int commandId, CoolBarButtonState& state);
     void actionEvent(QActionEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Docked on a side: the rows follow the bar's length.
+    void FollowLength();
+
     class Rows;
     Rows* m_rows = nullptr;
 };
@@ -62,3 +69,7 @@ class CToolBarEx : public CCoolBar {
 public:
     explicit CToolBarEx(const QString& title, QWidget* parent = nullptr);
 };
+
+// The buttons and separators of a toolbar in their order: its actions, a
+// cool bar's own item that holds the rows left out.
+QList<QAction*> ToolBarCommands(const QToolBar* bar);

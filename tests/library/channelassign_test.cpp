@@ -5,6 +5,7 @@
 
 #include "library/librarymessages.h"
 
+#include "listkit/reportlist/reportcelledit.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
 #include "station/stationclasses.h"
@@ -13,10 +14,29 @@
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace marlog::library;
+
+namespace {
+
+// A station with one sensor per (channel, parameter) pair.
+ComPtr<ISiteModel> StationWith(const QList<QPair<int, QString>>& sensors)
+{
+    ComPtr<ISiteModel> station;
+    if (!CreateComObject(QString::fromLatin1(SiteModelProgId), station))
+        return {};
+    for (const auto& [channel, parameter] : sensors) {
+        ITLVSensor* sensor = nullptr;
+        station->AddSensor(channel, &sensor);
+        sensor->SetSensorInfo(QStringLiteral("T"), parameter, QString(), QString(), FALSE);
+    }
+    return station;
+}
+
+} // namespace
 
 class ChannelAssignTest : public QObject {
     Q_OBJECT
@@ -32,11 +52,8 @@ private slots:
 
     void assigningEveryVariableRebuildsTheFormula()
     {
-        ComPtr<ISiteModel> station;
-        QVERIFY(CreateComObject(QString::fromLatin1(SiteModelProgId), station));
-        ITLVSensor* sensor = nullptr;
-        station->AddSensor(2, &sensor);
-        sensor->SetSensorInfo(QStringLiteral("T"), QStringLiteral("Speed"), QString(), QString(), FALSE);
+        ComPtr<ISiteModel> station = StationWith({ { 2, QStringLiteral("Speed") } });
+        QVERIFY(station);
 
         CChannelAssignDlg dlg;
         dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
@@ -122,6 +139,64 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 3));
         QCOMPARE(list->GetSelectedCount(), 0);
         QCOMPARE(list->GetFocusedRow(), -1);
+    }
+
+    // "Left click mouse on channel column to activate pull-down selector":
+    // one click on a channel cell selects its row and opens the drop list
+    // with the station's channels; a click on a choice assigns it. A click
+    // on the variable column only moves the selection.
+    void oneClickOpensTheChannelsDropList()
+    {
+        ComPtr<ISiteModel> station = StationWith({ { 2, QStringLiteral("Speed") }, { 3, QStringLiteral("Dir") } });
+        QVERIFY(station);
+
+        CChannelAssignDlg dlg;
+        dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QApplication::setActiveWindow(&dlg);
+        CReportListCtrl* list = dlg.list();
+        auto cellCentre = [list](int row, int position) {
+            QRect cell;
+            list->GetSubItemRect(row, position, cell);
+            return cell.center();
+        };
+        auto openCombo = [list] { return list->viewport()->findChild<CReportCellCombo*>(); };
+
+        // The variable column: the row is selected, nothing opens.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QCOMPARE(list->GetSelectedRows(), std::vector<int>({ 0 }));
+        QVERIFY(!openCombo());
+
+        // One click on the other row's channel cell: selection moves there
+        // and the choices show at once.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+        QCOMPARE(list->GetSelectedRows(), std::vector<int>({ 1 }));
+        QCOMPARE(list->GetFocusedRow(), 1);
+        CReportCellCombo* combo = openCombo();
+        QVERIFY(combo);
+        QVERIFY(combo->IsListOpen());
+        QListWidget* choices = combo->ListPart();
+        QVERIFY(choices->isVisible());
+        QCOMPARE(choices->count(), 3);
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(dlg.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/channel-assignment-drop-list.png")));
+
+        const QList<QListWidgetItem*> dir = choices->findItems(QStringLiteral("03 - Dir"), Qt::MatchExactly);
+        QCOMPARE(dir.size(), 1);
+        QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(dir.first()).center());
+        QTRY_VERIFY(!combo->IsListOpen());
+        // The choice is taken when the editor ends (here by the focus going
+        // to the dialog's buttons).
+        dlg.findChild<QPushButton*>()->setFocus();
+        QTRY_VERIFY(!openCombo());
+        QCOMPARE(list->GetCellText(1, 1), QStringLiteral("03 - Dir"));
+        QCOMPARE(list->GetCellText(0, 1), QStringLiteral("00 - Not assigned"));
+
+        // Ctrl+click adds to the selection and opens nothing.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0, 1));
+        QCOMPARE(list->GetSelectedCount(), 2);
+        QVERIFY(!openCombo());
     }
 };
 

@@ -1,6 +1,7 @@
 // The raw data view: texts and colours straight from the raw-record store,
 // columns and rebuilding, the context menu's rules, the toolbar, and a
 // screenshot of a few hundred records kept as a test artifact.
+#include "listkit/widgets/coolbar.h"
 #include "components/registerdatacomponents.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
@@ -255,8 +256,9 @@ private slots:
         QToolBar* bar = f.view->ViewToolBar();
         QVERIFY(bar);
         QCOMPARE(f.frame->toolBarArea(bar), Qt::RightToolBarArea);
+        QVERIFY(qobject_cast<CCoolBar*>(bar));
         QList<int> commands;
-        for (QAction* a : bar->actions())
+        for (QAction* a : ToolBarCommands(bar))
             if (!a->isSeparator())
                 commands << a->data().toInt();
         QCOMPARE(commands, QList<int>({ 57643, 32794, 32809, 32818, 57606, 57609, 57607, 32774, 32773, 32785,

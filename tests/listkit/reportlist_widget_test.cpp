@@ -432,6 +432,49 @@ private slots:
         QCOMPARE(m_list->GetCellText(0, 0), QStringLiteral("100"));
     }
 
+    // A hand moves a little during a click: a release closer to the press
+    // than the platform's drag distance sorts; from the drag distance on it
+    // is a column drag, and a drag never sorts.
+    void headerClickWithSomeMotionStillSorts_data()
+    {
+        QTest::addColumn<QPoint>("motion");
+        QTest::addColumn<bool>("sorts");
+        const int d = QApplication::startDragDistance();
+        QTest::newRow("still") << QPoint(0, 0) << true;
+        QTest::newRow("one pixel") << QPoint(1, 0) << true;
+        QTest::newRow("down and back") << QPoint(-2, 2) << true;
+        QTest::newRow("just short of the drag distance") << QPoint(d - 1, 0) << true;
+        QTest::newRow("the drag distance") << QPoint(d, 0) << false;
+        QTest::newRow("a drag back onto itself") << QPoint(-d - 2, 0) << false;
+    }
+
+    void headerClickWithSomeMotionStillSorts()
+    {
+        QFETCH(QPoint, motion);
+        QFETCH(bool, sorts);
+        Make(3, 0, new CReportListCtrl);
+        m_list->SetOwnerTextCallback(nullptr);
+        const QStringList values { "b", "c", "a" };
+        for (int i = 0; i < values.size(); ++i) {
+            m_list->InsertItem(i, 1000 + i);
+            m_list->SetItemText(i, 1, values[i]);
+        }
+        CReportHeader* header = m_list->GetHeader();
+        QWidget* hv = header->viewport();
+        const QPoint press(header->sectionViewportPosition(1) + 20, header->height() / 2);
+        QTest::mousePress(hv, Qt::LeftButton, {}, press);
+        if (!motion.isNull()) {
+            QTest::mouseMove(hv, press + motion / 2);
+            QTest::mouseMove(hv, press + motion);
+        }
+        QCOMPARE(header->IsDraggingColumn(), !sorts);
+        QTest::mouseRelease(hv, Qt::LeftButton, {}, press + motion);
+        QVERIFY(!header->IsDraggingColumn());
+        QCOMPARE(m_list->GetColumnId(1), 1); // no column moved
+        QCOMPARE(header->GetSortColumn(), sorts ? 1 : -1);
+        QCOMPARE(m_list->GetCellText(0, 1), QString::fromLatin1(sorts ? "a" : "b"));
+    }
+
     void headerMenuDisabledWithoutSortingAndColumnSet()
     {
         Make(3, 5);

@@ -253,6 +253,32 @@ TEST(ToolbarWrap, BreaksAtTheLastSeparatorBeforeTheOverflow)
     EXPECT_TRUE(Wraps(items).empty());
 }
 
+// A bar on a side: one button a row while the length allows, then as few
+// columns as make it fit, a group staying together where it can.
+TEST(ToolbarWrap, SideBarTakesTheNarrowestWidthThatFitsItsLength)
+{
+    struct Case {
+        const char* layout;
+        int length;
+        int width; // of the rows as wrapped
+        int height;
+    } cases[] = {
+        { "BBSBB", 200, 20, 22 + 22 + 6 + 22 + 22 }, // one column fits
+        { "BBSBB", 94, 20, 94 },                      // exactly the column's height
+        { "BBSBB", 93, 40, 22 + 6 + 22 },             // two columns, broken at the separator
+        { "BBBBBB", 70, 40, 66 },                     // six buttons in three rows of two
+        { "BBBBBB", 44, 60, 44 },                     // two rows of three
+        { "BBSBB", 10, 86, 22 },                      // not even one row fits: one row
+    };
+    for (const Case& c : cases) {
+        std::vector<ToolbarItem> items = Bar(c.layout);
+        SizeToolbarToLength(items, c.length, 6);
+        const ToolbarSize size = ToolbarRowsSize(items, 6);
+        EXPECT_EQ(size.width, c.width) << c.layout << " in " << c.length;
+        EXPECT_EQ(size.height, c.height) << c.layout << " in " << c.length;
+    }
+}
+
 TEST(ToolbarWrap, RowsSizeCountsWrappedSeparatorsAsGaps)
 {
     std::vector<ToolbarItem> items = Bar("BBSBBBSBB");

@@ -23,7 +23,9 @@
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -484,6 +486,63 @@ private slots:
 
         bar->setMovable(false);
         QVERIFY(bar->GripperBars().empty());
+    }
+
+    // Docked on the right of a window, as the document window's toolbars
+    // are: one button a row in a tall window; in a short one the buttons
+    // take more columns, all on the bar and none behind a chevron; tall
+    // again, one column.
+    void coolBarOnTheSideFitsEveryButtonIntoItsLength()
+    {
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        window.resize(600, 700);
+        auto* bar = new CToolBarEx(QStringLiteral("Side"));
+        for (int i = 0; i < 13; ++i) {
+            QPixmap icon(16, 15);
+            icon.fill(QColor::fromHsv(i * 25, 200, 200));
+            bar->addAction(QIcon(icon), QStringLiteral("C%1").arg(i))->setData(i + 1);
+            if (i == 3 || i == 7)
+                bar->addSeparator();
+        }
+        bar->setOrientation(Qt::Vertical);
+        window.addToolBar(Qt::RightToolBarArea, bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The columns the buttons stand in; fails when one is off the bar.
+        const auto columns = [bar] {
+            QSet<int> lefts;
+            for (QAction* action : ToolBarCommands(bar)) {
+                QToolButton* button = bar->ButtonFor(action);
+                if (!button)
+                    continue;
+                const QRect onBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+                if (!button->isVisible() || !bar->rect().contains(onBar))
+                    return -1;
+                lefts.insert(onBar.left());
+            }
+            return int(lefts.size());
+        };
+        const auto chevronShown = [bar] {
+            auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            return extension && extension->isVisible();
+        };
+        QTRY_COMPARE(columns(), 1);
+        QVERIFY(!chevronShown());
+        const int narrow = bar->width();
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(window.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-side-tall.png")));
+
+        window.resize(600, 200);
+        QTRY_VERIFY(columns() > 1);
+        QVERIFY(!chevronShown());
+        QVERIFY(bar->width() > narrow);
+        QVERIFY(window.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-side-short.png")));
+
+        window.resize(600, 700);
+        QTRY_COMPARE(columns(), 1);
+        QTRY_COMPARE(bar->width(), narrow);
     }
 };
 

@@ -1,4 +1,5 @@
 // The raw-data graph tool attached the way the host attaches it.
+#include "listkit/widgets/coolbar.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/countsplot/ui/countsplotctrl.h"
@@ -118,8 +119,10 @@ private slots:
         t.fill(50, 3);
         t.attach();
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_COUNTSPLOT_TOOLBAR));
+        // The tool-container toolbar is the kit's cool bar.
+        QVERIFY(qobject_cast<CToolBarEx*>(t.toolBar));
         QList<int> ids;
-        for (QAction* a : t.toolBar->actions())
+        for (QAction* a : ToolBarCommands(t.toolBar))
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505,
                           53508 }));

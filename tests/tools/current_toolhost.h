@@ -1,6 +1,7 @@
 #pragma once
 // Attaches a current tool to a current-meter document the way the host
 // does, and records the busy messages the host frame receives.
+#include "listkit/widgets/coolbar.h"
 #include "current_fakes.h"
 #include "toolattachment.h"
 
@@ -51,7 +52,7 @@ struct AttachedTool : ToolAttachment<Ctrl> {
 inline QList<int> ToolBarIds(QToolBar* bar)
 {
     QList<int> ids;
-    for (QAction* a : bar->actions())
+    for (QAction* a : ToolBarCommands(bar))
         ids << (a->isSeparator() ? 0 : a->data().toInt());
     return ids;
 }

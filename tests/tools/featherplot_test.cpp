@@ -1,4 +1,5 @@
 // The stick graph tool against an in-memory current-meter document.
+#include "listkit/widgets/coolbar.h"
 #include "tools/featherplot/ui/featherplotctrl.h"
 #include "tools/currentcommon/ui/currentids.h"
 #include "tools/featherplot/ui/featherplotids.h"
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(ToolBarIds(t.toolBar),
             (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38007, 0, 53505, 53508 }));
         QStringList tips;
-        for (QAction* action : t.toolBar->actions())
+        for (QAction* action : ToolBarCommands(t.toolBar))
             if (!action->isSeparator())
                 tips << action->toolTip();
         QCOMPARE(tips, (QStringList { "Save graph as JPEG file", "Save graph as BMP file", "Copy graph to clipboard",

@@ -1,4 +1,5 @@
 // The inter-dependency graph tool attached the way the host attaches it.
+#include "listkit/widgets/coolbar.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/pairplot/ui/dependencygraphview.h"
 #include "tools/pairplot/ui/interdepsetupdialog.h"
@@ -132,7 +133,7 @@ private slots:
         t.open(doc);
         t.attach(doc);
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_PAIRPLOT_TOOLBAR));
-        QCOMPARE(t.toolBar->actions().size(), 14);
+        QCOMPARE(ToolBarCommands(t.toolBar).size(), 14);
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
         CDependencyGraphView* view = t.ctrl->GraphView();
         QCOMPARE(view->objectName(), QStringLiteral("Raw Graph View"));

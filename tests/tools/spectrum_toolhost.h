@@ -1,6 +1,7 @@
 #pragma once
 // A tool of the spectrum family attached to a document the way the host
 // attaches it, with a host frame that records the busy messages.
+#include "listkit/widgets/coolbar.h"
 #include "spectrum_fakes.h"
 #include "toolattachment.h"
 
@@ -25,7 +26,7 @@ struct ToolHost : fakes::ToolAttachment<Ctrl> {
     QList<int> toolBarIds() const
     {
         QList<int> ids;
-        for (QAction* a : this->toolBar->actions())
+        for (QAction* a : ToolBarCommands(this->toolBar))
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         return ids;
     }

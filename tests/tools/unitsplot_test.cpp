@@ -1,4 +1,5 @@
 // The engineering-values graph tool against in-memory documents.
+#include "listkit/widgets/coolbar.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
 #include "tools/common/ui/timeaxis.h"
 #include "tools/common/ui/toolruntime.h"
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_UNITSPLOT_TOOLBAR));
         QVERIFY(t.toolBar);
         QList<int> ids;
-        for (QAction* a : t.toolBar->actions())
+        for (QAction* a : ToolBarCommands(t.toolBar))
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38011, 38007, 0,
                           53505, 53508, 38015, 38012 }));
@@ -424,7 +425,7 @@ private slots:
         t.open(doc);
         t.attach(doc);
         auto action = [&](int id) {
-            for (QAction* a : t.toolBar->actions())
+            for (QAction* a : ToolBarCommands(t.toolBar))
                 if (a->data().toInt() == id)
                     return a;
             return static_cast<QAction*>(nullptr);

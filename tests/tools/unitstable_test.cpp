@@ -1,6 +1,8 @@
 // The engineering-values list tool attached the way the host attaches it.
+#include "listkit/widgets/coolbar.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/unitstable/ui/copyclipboarddialog.h"
+#include "listkit/reportlist/reportheader.h"
 #include "tools/unitstable/ui/engdatalistview.h"
 #include "tools/unitstable/ui/unitstablectrl.h"
 #include "tools/unitstable/ui/unitstableids.h"
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(!t.plugin.as<IToolDataLink>());
         QCOMPARE(t.toolBarId, std::uint32_t(IDR_UNITSTABLE_TOOLBAR));
         QList<int> ids;
-        for (QAction* a : t.toolBar->actions())
+        for (QAction* a : ToolBarCommands(t.toolBar))
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         QCOMPARE(ids, (QList<int> { 32770, 0, 57606, 57609, 57607, 0, 38008, 32771 }));
 
@@ -266,6 +268,39 @@ private slots:
         QVERIFY(!ran);
         QCOMPARE(responder.texts(), QStringList { QStringLiteral("No data to copy!") });
         QCOMPARE(responder.boxes().value(0).style & MB_ICONMASK, MB_ICONSTOP);
+    }
+
+    // The list gives its texts by column position: a header dragged with
+    // the mouse moves no column, so every title stays over its own values.
+    void headerDragMovesNoColumn()
+    {
+        Attached t;
+        t.doc.station->names = { { 2, QStringLiteral("Press") } };
+        t.attach();
+        CEngdataListView* view = t.view();
+        QCOMPARE(view->GetColumnCount(), 4);
+        auto shown = [view] {
+            QStringList columns;
+            for (int p = 0; p < view->GetColumnCount(); ++p)
+                columns << view->GetColumnTitle(p) + QLatin1Char('=') + view->GetCellText(3, p);
+            return columns;
+        };
+        const QStringList before = shown();
+        QCOMPARE(before.value(3), QStringLiteral("2. Press=31"));
+        CReportHeader* header = view->GetHeader();
+        QWidget* hv = header->viewport();
+        const int y = header->height() / 2;
+        // "2. Press" dragged over the date column and dropped there.
+        const QPoint from(header->sectionViewportPosition(3) + 5, y);
+        const QPoint to(header->sectionViewportPosition(1) + 5, y);
+        QTest::mousePress(hv, Qt::LeftButton, {}, from);
+        QTest::mouseMove(hv, from - QPoint(30, 0));
+        QTest::mouseMove(hv, to);
+        QVERIFY(!header->IsDraggingColumn());
+        QTest::mouseRelease(hv, Qt::LeftButton, {}, to);
+        QCOMPARE(shown(), before);
+        for (int p = 0; p < view->GetColumnCount(); ++p)
+            QCOMPARE(header->logicalIndex(p), p);
     }
 
     void contextMenuGreysCopyWithoutSelection()

@@ -70,3 +70,28 @@ ToolbarSize ToolbarRowsSize(const std::vector<ToolbarItem>& items, int wrappedSe
     }
     return size;
 }
+
+int SizeToolbarToLength(std::vector<ToolbarItem>& items, int length, int wrappedSeparatorHeight)
+{
+    constexpr int kWidest = 32767;
+    const auto heightAt = [&](int width) {
+        WrapToolbar(items, width);
+        return ToolbarRowsSize(items, wrappedSeparatorHeight).height;
+    };
+    if (heightAt(0) <= length)
+        return 0;
+    if (heightAt(kWidest) > length)
+        return kWidest;
+    // Bisection between a width that is too narrow and one that fits.
+    int narrow = 0;
+    int wide = kWidest;
+    while (wide - narrow > 1) {
+        const int middle = narrow + (wide - narrow) / 2;
+        if (heightAt(middle) <= length)
+            wide = middle;
+        else
+            narrow = middle;
+    }
+    WrapToolbar(items, wide);
+    return wide;
+}

@@ -24,3 +24,9 @@ struct ToolbarSize {
 // The size of the rows as wrapped: a separator that ends a row counts no
 // width and `wrappedSeparatorHeight` between the rows.
 ToolbarSize ToolbarRowsSize(const std::vector<ToolbarItem>& items, int wrappedSeparatorHeight);
+
+// A bar docked on a side, sized to its length: wraps the items at the
+// narrowest width whose rows are at most `length` high (one button a row
+// when that fits, more buttons a row as the length shrinks) and gives that
+// width. When even a single row is higher than `length`, one row it is.
+int SizeToolbarToLength(std::vector<ToolbarItem>& items, int length, int wrappedSeparatorHeight);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QPrintDialog>
@@ -328,6 +329,20 @@ void CChartView::leaveEvent(QEvent* event)
 {
     m_restTimer.stop();
     QCustomPlot::leaveEvent(event);
+}
+
+void CChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The chart kit stops mouse events, the context menu among them, from
+    // reaching the parents; the tool control's menu is shown from here.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* control = qobject_cast<CToolControl*>(w)) {
+            event->accept();
+            control->ShowContextMenu(event->globalPos());
+            return;
+        }
+    }
+    QCustomPlot::contextMenuEvent(event);
 }
 
 bool CChartView::PointAt(const QPoint& pos, QCPAbstractPlottable** found, int* index) const

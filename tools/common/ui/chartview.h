@@ -126,6 +126,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The chart keeps its mouse events from its parents, the right click
+    // too: it shows the menu of the tool control it sits in.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
 
     bool m_bStale = false;

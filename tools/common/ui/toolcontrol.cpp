@@ -2,6 +2,8 @@
 
 #include "toolicons.h"
 
+#include "listkit/widgets/coolbar.h"
+
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
@@ -21,7 +23,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <QToolBar>
 
 #include <memory>
 
@@ -196,7 +197,9 @@ bool CToolControl::OnUpdateCommand(int id, bool* enabled)
 
 QToolBar* CToolControl::MakeToolBar(const QList<int>& layout)
 {
-    auto* bar = new QToolBar;
+    // The tool-container toolbar lays its buttons out in rows (or columns,
+    // docked on a side) rather than hiding some behind a chevron.
+    auto* bar = new CToolBarEx(m_names.frameName + QStringLiteral(" Toolbar"));
     bar->setObjectName(m_names.frameName + QStringLiteral(" Toolbar"));
     for (int id : layout) {
         if (id == ID_SEPARATOR) {
@@ -217,9 +220,9 @@ void CToolControl::UpdateToolBar()
 {
     if (!m_toolBar)
         return;
-    for (QAction* action : m_toolBar->actions())
-        if (!action->isSeparator())
-            action->setEnabled(IsCommandEnabled(action->data().toInt()));
+    m_toolBar->OnUpdateCmdUI(
+        [this](int id) { return std::optional<CoolBarButtonState>(CoolBarButtonState { IsCommandEnabled(id), 0 }); },
+        false);
 }
 
 void CToolControl::layoutChildren()
@@ -290,10 +293,17 @@ void CToolControl::AddPropertiesItem(QMenu* menu)
     connect(action, &QAction::triggered, this, [this] { ShowPropertyPage(); });
 }
 
+void CToolControl::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("toolContextMenu"));
+    AddPropertiesItem(&menu);
+    menu.exec(globalPos);
+}
+
 void CToolControl::contextMenuEvent(QContextMenuEvent* event)
 {
     // Views without a menu of their own pass the right click up to here.
-    QMenu menu(this);
-    AddPropertiesItem(&menu);
-    menu.exec(event->globalPos());
+    ShowContextMenu(event->globalPos());
+    event->accept();
 }

@@ -17,6 +17,7 @@
 class QPrinter;
 class QMenu;
 class QToolBar;
+class CToolBarEx;
 
 // Texts that differ from tool to tool.
 struct ToolNames {
@@ -69,8 +70,9 @@ public:
     bool RunCommand(int id);
     bool IsCommandEnabled(int id);
 
-    // A toolbar with one button per command id (ID_SEPARATOR for a gap);
-    // its buttons run the commands through RunCommand. The caller owns it.
+    // A toolbar (the kit's cool bar for tool containers) with one button
+    // per command id (ID_SEPARATOR for a gap); its buttons run the commands
+    // through RunCommand. The caller owns it.
     QToolBar* MakeToolBar(const QList<int>& layout);
     // Refreshes the enabled state of the toolbar's buttons.
     void UpdateToolBar();
@@ -87,6 +89,9 @@ public:
     void ShowPropertyPage();
     // Adds "Properties..." to a context menu of the tool.
     void AddPropertiesItem(QMenu* menu);
+    // The control's context menu at a screen position; charts, which keep
+    // their mouse events to themselves, show it from their own right click.
+    void ShowContextMenu(const QPoint& globalPos);
     // The title of the property page: "<tool> Properties".
     QString PropertyPageTitle() const;
 
@@ -112,7 +117,7 @@ private:
     CChildFrame* m_frame = nullptr;
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_host;
-    QPointer<QToolBar> m_toolBar;
+    QPointer<CToolBarEx> m_toolBar;
     QMap<int, QString> m_tips;
 };
 

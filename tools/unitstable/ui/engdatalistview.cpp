@@ -5,6 +5,7 @@
 
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/itlvengdata.h"
+#include "listkit/reportlist/reportheader.h"
 #include "platform/ui/messagebox.h"
 #include "tools/common/recordtimes.h"
 #include "tools/common/ui/toolcontrol.h"
@@ -35,6 +36,9 @@ CEngdataListView::CEngdataListView(QWidget* parent)
     setFont(m_listFont);
     viewport()->setAcceptDrops(true);
     setAcceptDrops(true);
+    // A plain list: its columns stay where the fill put them (the texts
+    // are given by position).
+    GetHeader()->SetDragEnabled(false);
     SetOwnerTextCallback([this](QWidget*, int row, int position, int, std::uint32_t, QString& text) {
         text = EngListCellText(m_engdata, row, position, g_usDate);
     });
