@@ -383,6 +383,17 @@ void CKVBReaderDevice::Abandon()
     m_receiveBuffer.clear();
 }
 
+std::optional<CKVBReaderDevice::Command> CKVBReaderDevice::StartedCommand() const
+{
+    if (!m_flow)
+        return std::nullopt;
+    if (m_mode == ModeErasing)
+        return Command::Erase;
+    if (m_mode == ModeSelfCheck)
+        return Command::SelfCheck;
+    return std::nullopt; // the erase question is still up
+}
+
 bool CKVBReaderDevice::Erase(CMSComm* comm)
 {
     if (m_reading || IsBusy())

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CKVBReaderDevice : public CComDevice {
 public:
@@ -61,6 +62,9 @@ public:
 
     bool IsBusy() const override { return m_flow != nullptr; }
     void Abandon() override;
+    // The erase (past its question) or self-check under way, whose caller
+    // waits for its outcome; empty when none is.
+    std::optional<Command> StartedCommand() const;
     void SetCommandDone(CommandDone done) { m_commandDone = std::move(done); }
 
     int Mode() const { return m_mode; }

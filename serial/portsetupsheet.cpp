@@ -136,6 +136,11 @@ void CPPComSetup::OnSelEndOkDevice()
 {
     const QString picked = m_device->currentText();
     if (picked == m_previousDevice) {
+        // The device shown went away: picking it again opens it again once
+        // it is back, and says why not while it is still gone.
+        if (m_control->IsPortLost(m_port) && !m_control->ReopenLostPort(m_port))
+            marlog::ui::ShowMessageBox(kDeviceStillGone.arg(ComPortName(m_port), m_control->PortProblem(ComPortName(m_port))),
+                kCaption, MB_OK | MB_ICONEXCLAMATION, this, marlog::ui::WithoutOwner::ShownAlone);
         update();
         return;
     }

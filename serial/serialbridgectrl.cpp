@@ -58,8 +58,13 @@ CSerialBridgeCtrl::~CSerialBridgeCtrl()
 void CSerialBridgeCtrl::ScanPorts()
 {
     for (int port = kFirstPort; port <= kLastPort; ++port) {
-        if (m_serialControls.contains(port))
+        if (m_serialControls.contains(port)) {
+            // A port whose device went away keeps its place; its device
+            // path is probed again and opened when it is back.
+            if (m_lostPorts.contains(port))
+                ReopenLostPort(port);
             continue;
+        }
         const CMSComm::PortState state = CMSComm::DescribePort(port);
         m_probed[port] = state;
         m_availability[port] = state.problem == CMSComm::PortProblem::None ? 1 : 0;
@@ -125,12 +130,51 @@ bool CSerialBridgeCtrl::makeSerialControl(int port)
 bool CSerialBridgeCtrl::openPort(int port, CMSComm* comm)
 {
     Device(port)->ConfigurePort(comm);
-    if (comm->GetPortOpen())
+    if (comm->GetPortOpen()) {
+        forgetPortProblem(port);
         return true;
+    }
     // The port could not be opened after all: nothing is installed on it.
     m_lastPortError = comm->LastError();
     RemovePortDevice(port);
+    m_portErrors.insert(port, m_lastPortError);
     return false;
+}
+
+void CSerialBridgeCtrl::forgetPortProblem(int port)
+{
+    m_lostPorts.remove(port);
+    m_portErrors.remove(port);
+}
+
+bool CSerialBridgeCtrl::ReopenLostPort(int port)
+{
+    CComDevice* device = Device(port);
+    CMSComm* comm = SerialControl(port);
+    if (!device || !comm)
+        return false;
+    if (!m_lostPorts.contains(port))
+        return comm->GetPortOpen();
+    const CMSComm::PortState state = CMSComm::DescribePort(port);
+    m_probed[port] = state;
+    if (state.problem == CMSComm::PortProblem::None) {
+        device->ConfigurePort(comm);
+        if (comm->GetPortOpen()) {
+            forgetPortProblem(port);
+            return true;
+        }
+        m_portErrors.insert(port, comm->LastError());
+        return false;
+    }
+    m_portErrors.insert(port, CMSComm::DescribePortProblem(state));
+    return false;
+}
+
+QString CSerialBridgeCtrl::PortProblem(const QString& Port) const
+{
+    if (!Port.startsWith(QLatin1String("COM")) || Port.size() == 3)
+        return {};
+    return m_portErrors.value(marlog::CAtoi(QStringView(Port).mid(3)));
 }
 
 bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
@@ -138,6 +182,7 @@ bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
     m_lastPortError.clear();
     if (Availability(port) != 1 && !m_serialControls.contains(port)) {
         m_lastPortError = CMSComm::DescribePortProblem(ProbedPort(port));
+        m_portErrors.insert(port, m_lastPortError);
         return false;
     }
     auto device = MakeDevice(m_deviceTypes, typeName);
@@ -170,6 +215,7 @@ void CSerialBridgeCtrl::RemovePortDevice(int port)
 {
     dropDevice(port);
     dropSerialControl(port);
+    forgetPortProblem(port);
 }
 
 void CSerialBridgeCtrl::dropDevice(int port)
@@ -268,6 +314,11 @@ void CSerialBridgeCtrl::onPortLost(int port)
     if (!device || !comm)
         return;
     KillReadingTimer(port);
+    // An erase or self-check under way cannot finish: its caller waits for
+    // an outcome, which is a failure (after the rest is tidied up).
+    std::optional<CKVBReaderDevice::Command> unfinished;
+    if (const auto* reader = dynamic_cast<const CKVBReaderDevice*>(device))
+        unfinished = reader->StartedCommand();
     device->Abandon();
     // The control kept what arrived before the loss: the end of reading
     // parses it, so every whole record is queued before the port is told
@@ -275,7 +326,15 @@ void CSerialBridgeCtrl::onPortLost(int port)
     device->EndReading(comm, true);
     KillReadingTimer(port);
     comm->SetInBufferCount(0);
-    emit DeviceLost(ComPortName(port));
+    m_lostPorts.insert(port);
+    m_portErrors.insert(port, comm->LastError());
+    // The hosts' handlers may show boxes (event loops) in which the control
+    // goes away.
+    const QPointer<CSerialBridgeCtrl> self(this);
+    if (unfinished)
+        deviceCommandDone(port, int(*unfinished), false);
+    if (self)
+        emit DeviceLost(ComPortName(port));
 }
 
 void CSerialBridgeCtrl::SetReadingTimer(int port, int periodMs)
@@ -469,11 +528,15 @@ std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
         CPropertySheetEx2::PortRow row { ComPortName(port), state.path, {} };
         if (comm && comm->GetPortOpen())
             row.state = QStringLiteral("open here: ") + Device(port)->TypeName();
+        else if (comm && IsPortLost(port))
+            row.state = QStringLiteral("%1: its device went away; %2").arg(Device(port)->TypeName(),
+                state.problem == CMSComm::PortProblem::None ? QStringLiteral("cannot be opened again")
+                                                            : state.reason);
         else if (state.problem == CMSComm::PortProblem::None)
             row.state = QStringLiteral("can be opened");
         else
             row.state = state.reason;
-        if (!comm && state.problem == CMSComm::PortProblem::Permission)
+        if ((!comm || IsPortLost(port)) && state.problem == CMSComm::PortProblem::Permission)
             row.advice = PermissionAdvice(state.path, state.group);
         rows << row;
     }
@@ -588,6 +651,7 @@ bool CSerialBridgeCtrl::LoadSetup(const QString& szSetupFile)
         const int port = int(entry.port);
         adoptDevice(port, std::move(entry.device));
         if (Availability(port) != 1) {
+            m_portErrors.insert(port, CMSComm::DescribePortProblem(ProbedPort(port)));
             emit ErrorPortUsedByOtherApplication(ComPortName(port));
             dropDevice(port);
             continue;
@@ -624,6 +688,7 @@ void CSerialBridgeCtrl::ClearSetup()
         ports.push_back(port);
     for (const int port : ports)
         RemovePortDevice(port);
+    m_portErrors.clear();
     m_records.clear();
     WaitMilliseconds(kReleasePauseMs);
 }
@@ -641,10 +706,16 @@ QStringList CSerialBridgeCtrl::GetInstalledPorts()
     return names;
 }
 
-CComDevice* CSerialBridgeCtrl::reader(const QString& port, CMSComm** comm) const
+CComDevice* CSerialBridgeCtrl::reader(const QString& port, CMSComm** comm)
 {
     CComDevice* device = nullptr;
-    return FindReaderDevice(port, &device, comm) ? device : nullptr;
+    if (!FindReaderDevice(port, &device, comm))
+        return nullptr;
+    // A reader plugged back in is opened again; one still gone refuses
+    // the command rather than sending into a closed port.
+    if (m_lostPorts.contains((*comm)->GetCommPort()) && !ReopenLostPort((*comm)->GetCommPort()))
+        return nullptr;
+    return device;
 }
 
 bool CSerialBridgeCtrl::KVBStartReading(const QString& Port)

@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -101,13 +102,17 @@ signals:
     void KVBLastRecordReceived(const QString& Port); // declared for hosts; never fired
     // Outcomes of the commands that run over time: KVBErase and
     // KVBSelfCheck return TRUE once the command has started, not when it
-    // succeeded; these say how it went (erased / passed). An abandoned
-    // command reports nothing.
+    // succeeded; these say how it went (erased / passed). A command whose
+    // device went away reports FALSE; one abandoned because its device or
+    // the control was removed reports nothing.
     void KVBEraseDone(const QString& Port, bool erased);
     void KVBSelfCheckDone(const QString& Port, bool passed);
     // The port's device went away (a USB adapter pulled, a cable knocked):
     // the port is closed, its reading has ended and every whole record that
-    // had arrived was queued (and announced) before this event.
+    // had arrived was queued (and announced) before this event; an erase or
+    // self-check under way ended as failed (its outcome came first). The
+    // device stays on the port: the next KVB command, the port set-up or
+    // the probe opens it again once it is back.
     void DeviceLost(const QString& Port);
 
 public:
@@ -122,6 +127,19 @@ public:
     // Why the last SetPortDevice failed (the port, its device path and the
     // system's reason), empty after a success.
     QString LastPortError() const { return m_lastPortError; }
+    // Why a port cannot be used now, for messages: its device went away
+    // (and could not be opened again), or it was named by a set-up but
+    // could not be opened; empty for a port in use or never tried. The
+    // reason is the probe's: no such device, permission with the owning
+    // group, busy. Invokable by name.
+    Q_INVOKABLE QString PortProblem(const QString& Port) const;
+    // True while the port's device is gone: installed, but closed since
+    // its device went away.
+    bool IsPortLost(int port) const { return m_lostPorts.contains(port); }
+    // Opens a port whose device went away again when its device is back
+    // (probed again first); true when the port is open. Every KVB command
+    // does this first, as does the probe.
+    bool ReopenLostPort(int port);
     // One line per port that maps to a device and cannot be opened, with
     // what the map is made of: for messages and the log.
     QString PortProblemsReport() const;
@@ -183,7 +201,10 @@ private:
     void dropSerialControl(int port);
     void retire(std::unique_ptr<CComDevice> device);
     void deviceCommandDone(int port, int command, bool result);
-    CComDevice* reader(const QString& port, CMSComm** comm) const;
+    // The reader on the port, its device opened again when it went away;
+    // null when there is none or it is still gone.
+    CComDevice* reader(const QString& port, CMSComm** comm);
+    void forgetPortProblem(int port);
     void showCommandWindow(int port, QDialog* dlg, std::function<void()> finished);
     bool clockCommand(const QString& port, double* date, bool set);
 
@@ -191,6 +212,8 @@ private:
     QMap<int, int> m_availability;
     QMap<int, CMSComm::PortState> m_probed;
     QString m_lastPortError;
+    QSet<int> m_lostPorts;          // installed, closed since the device went away
+    QMap<int, QString> m_portErrors; // why a port cannot be used (PortProblem)
     PortMap<std::unique_ptr<CComDevice>> m_devices;
     PortMap<CMSComm*> m_serialControls; // children of the control
     std::vector<std::unique_ptr<CComDevice>> m_deviceTypes;

@@ -19,6 +19,10 @@ inline const QString kSetupWrongVersion = QStringLiteral("Wrong file version. Ca
 inline const QString kSetupDamaged
     = QStringLiteral("The COM Server configuration file is damaged or incomplete.\nThe port setup was not changed.");
 inline const QString kSetupCaption = QStringLiteral("COM Ports Setup");
+// A port whose device went away, picked again while it is still gone: the
+// port name and the probe's reason.
+inline const QString kDeviceStillGone = QStringLiteral(
+    "The device on %1 went away and cannot be opened again:\n%2\nPlug it in again, then pick it again.");
 inline const QString kCannotCreateControl = QStringLiteral("Cannot create MSComm ActiveX control!");
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;

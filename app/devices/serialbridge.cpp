@@ -47,6 +47,10 @@ bool CSerialBridge::Create()
     connect(window, SIGNAL(Passive(QString)), this, SIGNAL(Passive(QString)));
     connect(window, SIGNAL(KVBLastRecordReceived(QString)), this, SIGNAL(KVBLastRecordReceived(QString)));
     connect(window, SIGNAL(DeviceLost(QString)), this, SIGNAL(DeviceLost(QString)));
+    connect(window, SIGNAL(KVBEraseDone(QString,bool)), this, SIGNAL(KVBEraseDone(QString,bool)));
+    connect(window, SIGNAL(KVBSelfCheckDone(QString,bool)), this, SIGNAL(KVBSelfCheckDone(QString,bool)));
+    connect(window, SIGNAL(ErrorPortUsedByOtherApplication(QString)), this,
+        SIGNAL(ErrorPortUsedByOtherApplication(QString)));
     return true;
 }
 
@@ -66,13 +70,18 @@ void CSerialBridge::ShowPortSetupDialog()
         QMetaObject::invokeMethod(m_control, "ShowPortSetupDialog", Qt::DirectConnection);
 }
 
+QString CSerialBridge::CallText(const char* method, const QString& port)
+{
+    QString text;
+    if (m_control)
+        QMetaObject::invokeMethod(m_control, method, Qt::DirectConnection, Q_RETURN_ARG(QString, text),
+            Q_ARG(QString, port));
+    return text;
+}
+
 QString CSerialBridge::GetInstalledDevice(const QString& port)
 {
-    QString device;
-    if (m_control)
-        QMetaObject::invokeMethod(m_control, "GetInstalledDevice", Qt::DirectConnection, Q_RETURN_ARG(QString, device),
-            Q_ARG(QString, port));
-    return device;
+    return CallText("GetInstalledDevice", port);
 }
 
 void CSerialBridge::ShowRawDataReadings()
@@ -151,6 +160,11 @@ bool CSerialBridge::KVBGetClock(const QString& port, double* date)
         QMetaObject::invokeMethod(m_control, "KVBGetClock", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
             Q_ARG(QString, port), Q_ARG(double*, date));
     return result;
+}
+
+QString CSerialBridge::PortProblem(const QString& port)
+{
+    return CallText("PortProblem", port);
 }
 
 void CSerialBridge::KVBToggleSpeed(const QString& port)

@@ -44,6 +44,9 @@ public:
     bool KVBSetClock(const QString& port, double* date);
     bool KVBGetClock(const QString& port, double* date);
     void KVBToggleSpeed(const QString& port);
+    // Why the port cannot be used now (its device went away, or a set-up
+    // named it and it could not be opened); empty when it can.
+    QString PortProblem(const QString& port);
 
 signals:
     void NewRecordAvailable(const QString& port);
@@ -52,9 +55,16 @@ signals:
     void KVBLastRecordReceived(const QString& port);
     // The port's device went away; its whole records were announced first.
     void DeviceLost(const QString& port);
+    // Outcomes of an erase and a self-check; FALSE also when the reader
+    // went away during them.
+    void KVBEraseDone(const QString& port, bool erased);
+    void KVBSelfCheckDone(const QString& port, bool passed);
+    // A set-up being loaded names a port that cannot be opened.
+    void ErrorPortUsedByOtherApplication(const QString& port);
 
 private:
     bool CallBool(const char* method, const QString& port);
+    QString CallText(const char* method, const QString& port);
     void ReleaseControl();
 
     ComPtr<IControlWindow> m_object;

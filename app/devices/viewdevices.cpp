@@ -24,6 +24,21 @@ int Ask(const char* text)
     return CDocument::MessageBox(QString::fromLatin1(text), MB_YESNO | MB_ICONQUESTION);
 }
 
+// The ports of the default set-up that could not be opened, in one
+// message with the reasons.
+void ReportDefaultPortProblems(CSerialBridge* bridge, const QStringList& ports)
+{
+    QStringList lines;
+    for (const QString& port : ports) {
+        const QString why = bridge->PortProblem(port);
+        lines << (why.isEmpty() ? port : why);
+    }
+    if (lines.isEmpty())
+        return;
+    CDocument::MessageBox(QString::fromLatin1(devicetext::DefaultPortFailed).arg(lines.join(QLatin1Char('\n'))),
+        MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 CViewDevices::CViewDevices(CMarlogView* view)
@@ -39,6 +54,8 @@ CViewDevices::CViewDevices(CMarlogView* view)
         connect(bridge, &CSerialBridge::Passive, this, &CViewDevices::OnPortPassive);
         connect(bridge, &CSerialBridge::KVBLastRecordReceived, this, &CViewDevices::OnLastRecordReceived);
         connect(bridge, &CSerialBridge::DeviceLost, this, &CViewDevices::OnDeviceLost);
+        connect(bridge, &CSerialBridge::KVBEraseDone, this, &CViewDevices::OnEraseDone);
+        connect(bridge, &CSerialBridge::KVBSelfCheckDone, this, &CViewDevices::OnSelfCheckDone);
     } else {
         delete bridge;
     }
@@ -79,10 +96,20 @@ bool CViewDevices::Check(bool result, const QString& command)
     if (!result) {
         CMarlogDoc* doc = Document();
         const QString port = doc && !doc->m_strPort.isEmpty() ? doc->m_strPort : QStringLiteral("-");
-        CDocument::MessageBox(QString::fromLatin1(devicetext::CommandFailed).arg(command, port),
+        const QString gone = PortProblem();
+        CDocument::MessageBox(gone.isEmpty() ? QString::fromLatin1(devicetext::CommandFailed).arg(command, port)
+                                             : QString::fromLatin1(devicetext::ReaderGone).arg(port, gone, command),
             MB_OK | MB_ICONEXCLAMATION);
     }
     return result;
+}
+
+QString CViewDevices::PortProblem() const
+{
+    const CMarlogDoc* doc = Document();
+    if (!doc || doc->m_strPort.isEmpty() || !m_serialBridge)
+        return {};
+    return m_serialBridge->PortProblem(doc->m_strPort);
 }
 
 // ---------------------------------------------------------------- ports
@@ -126,9 +153,17 @@ void CViewDevices::AttachDefaultPort()
     if (!m_serialBridge)
         return;
     // The default set-up lives in the program's writable folder; it may be
-    // missing, and the port choice runs all the same.
+    // missing, and the port choice runs all the same. A port it names that
+    // cannot be opened is told once, with the reason the probe found.
+    QStringList refused;
+    const QMetaObject::Connection watch = connect(m_serialBridge, &CSerialBridge::ErrorPortUsedByOtherApplication, this,
+        [&refused](const QString& port) { refused << port; });
     m_serialBridge->LoadSetup(UserDataFolder() + QStringLiteral("KVBDef"));
-    ReloadPorts();
+    disconnect(watch);
+    const QPointer<CViewDevices> alive(this);
+    ReportDefaultPortProblems(m_serialBridge, refused);
+    if (alive)
+        ReloadPorts();
 }
 
 void CViewDevices::OnPortSetup()
@@ -338,6 +373,20 @@ void CViewDevices::OnPortPassive(const QString& port)
 void CViewDevices::OnLastRecordReceived(const QString&)
 {
     m_download->FinishDownload();
+}
+
+void CViewDevices::OnEraseDone(const QString& port, bool erased)
+{
+    // The server's own windows tell how an erase went; a reader that went
+    // away took them down, so that is said here.
+    if (!erased && IsOwnPort(port) && !PortProblem().isEmpty())
+        CDocument::MessageBox(QString::fromLatin1(devicetext::EraseLost).arg(port), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CViewDevices::OnSelfCheckDone(const QString& port, bool passed)
+{
+    if (!passed && IsOwnPort(port) && !PortProblem().isEmpty())
+        CDocument::MessageBox(QString::fromLatin1(devicetext::SelfCheckLost).arg(port), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CViewDevices::OnDeviceLost(const QString& port)

@@ -32,6 +32,23 @@ inline constexpr const char* LeaveLoggerQuestion =
 // A command the serial-port server refused: the command and the port.
 inline constexpr const char* CommandFailed = "The COM port server could not carry out \"%1\" on %2.";
 inline constexpr const char* SwapFailed = "The COM port set-ups of the two documents could not be exchanged.";
+// A command for a port whose reader went away and is still gone: the port,
+// the reason the port probe gives, the command.
+inline constexpr const char* ReaderGone = "The KVB reader on %1 is not connected: its serial device went away and "
+                                          "cannot be opened again.\n%2\n"
+                                          "Plug the KVB reader in again, then choose \"%3\" again.";
+// The reader went away while an erase or a self-check ran: the port.
+inline constexpr const char* EraseLost = "The KVB reader on %1 went away during the erase (its serial device was "
+                                         "disconnected).\nThe KVB may not have been erased. "
+                                         "Plug the KVB reader in again, then erase the KVB again.";
+inline constexpr const char* SelfCheckLost = "The KVB reader on %1 went away during the self-check (its serial "
+                                             "device was disconnected).\nThe self-check did not finish. "
+                                             "Plug the KVB reader in again, then run the self-check again.";
+// The default port set-up names ports that cannot be opened: one line per
+// port with the reason the port probe gives.
+inline constexpr const char* DefaultPortFailed = "The default COM port set-up names a port that cannot be opened:\n%1\n"
+                                                 "The document is not attached to it. Once the port can be opened, "
+                                                 "attach it with the COM port setup.";
 } // namespace devicetext
 
 // Status-bar animation of datalogger mode.
@@ -76,9 +93,12 @@ public:
     // datalogger mode.
     bool DeviceCommandsEnabled() const;
 
-    // Shows the failure of a server command on the document's port; the
-    // result is passed through.
+    // Shows the failure of a server command on the document's port (that
+    // its reader is gone, when it is); the result is passed through.
     bool Check(bool result, const QString& command);
+    // Why the document's port cannot be used now (its reader went away and
+    // is still gone); empty when it can.
+    QString PortProblem() const;
 
     // The control's events.
     void OnNewRecordAvailable(const QString& port);
@@ -86,6 +106,8 @@ public:
     void OnPortPassive(const QString& port);
     void OnLastRecordReceived(const QString& port);
     void OnDeviceLost(const QString& port);
+    void OnEraseDone(const QString& port, bool erased);
+    void OnSelfCheckDone(const QString& port, bool passed);
     // The document's port reads (between its Active and Passive).
     bool PortReading() const { return m_portReading; }
 

@@ -85,8 +85,15 @@ void CDownloadDriver::OnDownloadFromStart()
         return;
     }
     // A refused stop is not a fault: the reader may not have been reading.
-    bridge->KVBStopReading(port);
+    // A reader whose device went away is opened again by it when it is
+    // back; one still gone is told before a single record is cleared.
+    const bool stopped = bridge->KVBStopReading(port);
     KillWatchdog();
+    if (!stopped && !m_devices->PortProblem().isEmpty()) {
+        CloseProgress();
+        m_devices->Check(false, QStringLiteral("Download KVB from start"));
+        return;
+    }
     if (!m_devices->Check(bridge->KVBReset(port), QStringLiteral("Reset"))) {
         CloseProgress();
         return;
@@ -96,10 +103,16 @@ void CDownloadDriver::OnDownloadFromStart()
     m_nWordsRead = 0;
     StartWatchdog();
     WaitMilliseconds(DownloadStartPause);
-    if (!m_devices->Check(bridge->KVBStartReading(port), QStringLiteral("Download KVB from start"))) {
+    if (!bridge->KVBStartReading(port)) {
+        // The records are gone already: the list shows the empty document,
+        // and no watchdog ends a download that never started while the
+        // message is up.
         KillWatchdog();
         CloseProgress();
         doc->SetModifiedFlag(true);
+        if (CMarlogView* view = View())
+            view->RebuildList(false);
+        m_devices->Check(false, QStringLiteral("Download KVB from start"));
         return;
     }
     if (!m_pProgressDlg) {
@@ -258,6 +271,8 @@ void CDownloadDriver::OnResumeDownload()
         return;
     StartWatchdog();
     CSerialBridge* bridge = m_devices->SerialBridge();
-    if (!m_devices->Check(bridge && bridge->KVBStartReading(doc->m_strPort), QStringLiteral("Resume KVB download")))
-        KillWatchdog();
+    if (!(bridge && bridge->KVBStartReading(doc->m_strPort))) {
+        KillWatchdog(); // before the message: its event loop would run the watchdog
+        m_devices->Check(false, QStringLiteral("Resume KVB download"));
+    }
 }

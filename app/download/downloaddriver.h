@@ -27,7 +27,9 @@ namespace downloadtext {
 // number of records kept.
 inline constexpr const char* ReaderLost = "The KVB reader on %1 went away during the download "
                                           "(its serial device was disconnected).\n"
-                                          "%2 record(s) that had arrived whole were kept in the document.";
+                                          "%2 record(s) that had arrived whole were kept in the document.\n"
+                                          "Plug the KVB reader in again, then choose \"Download KVB from start\" "
+                                          "to download again.";
 // The watchdog found the reader still sending without a whole record.
 inline constexpr const char* ReaderChatters = "The KVB reader on %1 kept sending for %2 seconds without a whole "
                                               "record; the download was stopped.\n"

@@ -6,9 +6,15 @@
 #include "download_fixture.h"
 
 #include "download/progressdlg.h"
+#include "mainframe/commandids.h"
+#include "tests/support/pluggablereader.h"
+#include "tests/support/recordcheck.h"
+
 #include "platform/commodule.h"
 
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -57,6 +63,21 @@ struct Fault {
     int kept;              // records the document must hold
     QString message;       // a message the user must see (%1 port, %2 records); empty: none of ours
 };
+
+// The document's records against the records sent, every word in order.
+QString CompareWithSent(CMarlogDoc* doc, const std::vector<Emu::Record>& sent, int expected)
+{
+    return recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, expected);
+}
+
+QSet<QWidget*> VisibleWindows()
+{
+    QSet<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.insert(w);
+    return shown;
+}
 
 } // namespace
 
@@ -147,6 +168,47 @@ class DownloadFaultsTest : public QObject {
             QCOMPARE(got.messages, m_undisturbed->messages);
     }
 
+    std::unique_ptr<PluggableReader> m_pluggable;
+
+    // The program with its document on COM3, where a reader that can be
+    // unplugged is plugged in with these records.
+    void StartWithPluggableReader(const std::vector<Emu::Record>& records, const Emu::StreamFaults& faults = {},
+        Emu::Behaviour behaviour = Emu::Behaviour::Normal)
+    {
+        m_program = std::make_unique<DeviceProgram>();
+        QVERIFY(m_program->StartWithDocument());
+        PseudoTerminal::clearMap();
+        m_pluggable = std::make_unique<PluggableReader>(3);
+        QVERIFY(PlugIn(records, faults, behaviour));
+        InstallReaderOnCom3(*m_program);
+        m_program->boxes.clear();
+    }
+    bool PlugIn(const std::vector<Emu::Record>& records, const Emu::StreamFaults& faults = {},
+        Emu::Behaviour behaviour = Emu::Behaviour::Normal)
+    {
+        return m_pluggable->plugIn([&](Emu& e) {
+            e.setBehaviour(behaviour);
+            e.setRecords(records);
+            e.setStreamRate(2000);
+            e.setStreamFaults(faults);
+            e.setSelfCheckReply({}, 100); // a self-check that never ends by itself
+        });
+    }
+    // Download KVB from start, until the download has ended.
+    bool DownloadFromStart()
+    {
+        // The check after a download may open the deployment sheet: closed.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dlg->reject();
+        });
+        closer.start(50);
+        CDownloadDriver* driver = m_program->Devices()->Download();
+        return m_program->View()->RunCommand(RawViewCmd::DownloadFromStart)
+            && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -160,6 +222,111 @@ private slots:
             m_program->Close();
         m_program.reset();
         m_reader.Reset();
+        m_pluggable.reset();
+        PseudoTerminal::clearMap();
+    }
+
+    // The reader is unplugged during a download, downloaded from again
+    // while it is still gone, then plugged back in (a new device node for
+    // the same COM port) and downloaded from once more.
+    void readerPluggedBackInDownloadsAgain()
+    {
+        const std::vector<Emu::Record> records = Records();
+        Emu::StreamFaults vanish;
+        vanish.vanishAfter = 23;
+        StartWithPluggableReader(records, vanish);
+        CMarlogDoc* doc = m_program->doc.get();
+        CMarlogView* view = m_program->View();
+        CDownloadDriver* driver = m_program->Devices()->Download();
+        auto& boxes = m_program->boxes;
+
+        QVERIFY(DownloadFromStart());
+        QCOMPARE(CompareWithSent(doc, records, 23), QString());
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(boxes.texts().front(), QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(23));
+        QVERIFY(boxes.texts().front().contains(QLatin1String("Plug the KVB reader in again")));
+        const QString gonePath = m_pluggable->devicePath();
+
+        // Still gone: one message that says so and what to do; not a record
+        // is cleared, no watchdog runs, the list keeps its rows.
+        boxes.clear();
+        QVERIFY(view->RunCommand(RawViewCmd::DownloadFromStart));
+        QCOMPARE(boxes.texts(),
+            QStringList { QString::fromLatin1(devicetext::ReaderGone)
+                              .arg("COM3", "COM3 = " + gonePath + ": No such file or directory",
+                                  "Download KVB from start") });
+        QCOMPARE(driver->WatchdogTimer(), 0);
+        QVERIFY(!driver->ProgressDlg());
+        QCOMPARE(CompareWithSent(doc, records, 23), QString());
+        QCOMPARE(view->GetItemCount(), 23);
+
+        // Plugged back in (a new device; the system may give it the same
+        // node): the download opens the port again and fills the
+        // document with every record, without a restart.
+        QVERIFY(PlugIn(records));
+        boxes.clear();
+        QVERIFY(DownloadFromStart());
+        QCOMPARE(CompareWithSent(doc, records, int(records.size())), QString());
+        QCOMPARE(view->GetItemCount(), int(records.size()));
+        QCOMPARE(m_pluggable->emulator()->resets(), 1);
+        for (const QString& text : boxes.texts()) {
+            QVERIFY2(!text.contains(QLatin1String("COM3")), qPrintable(text));
+            QVERIFY2(text != QLatin1String("No data read. The KVB is possibly empty."), qPrintable(text));
+        }
+    }
+
+    // The reader goes away while an erase or a self-check runs: the
+    // command's window closes, its outcome is a failure, and the user is
+    // told; plugged back in, the same command reaches the new device.
+    void readerLostDuringEraseOrSelfCheck_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<char>("waitFor");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QStringList>("messages");
+        const QString eraseQuestion
+            = QStringLiteral("Are you sure you want to erase the KVB?\nAll data in the KVB will be lost.");
+        const QString eraseLost = QString::fromLatin1(devicetext::EraseLost).arg("COM3");
+        QTest::newRow("erase, waiting for the prompt")
+            << int(ID_DEVICE_ERASE) << 'E' << true << QStringList { eraseQuestion, eraseLost };
+        QTest::newRow("erase, while the unit erases")
+            << int(ID_DEVICE_ERASE) << 'Y' << false << QStringList { eraseQuestion, eraseLost };
+        QTest::newRow("self-check")
+            << int(ID_DEVICE_SELFCHECK) << 'C' << false
+            << QStringList { QString::fromLatin1(devicetext::SelfCheckLost).arg("COM3") };
+    }
+
+    void readerLostDuringEraseOrSelfCheck()
+    {
+        QFETCH(int, command);
+        QFETCH(char, waitFor);
+        QFETCH(bool, silent);
+        QFETCH(QStringList, messages);
+        StartWithPluggableReader({}, {}, silent ? Emu::Behaviour::Silent : Emu::Behaviour::Normal);
+        CSerialBridge* bridge = m_program->Devices()->SerialBridge();
+        const bool erase = command == ID_DEVICE_ERASE;
+        QSignalSpy done(bridge, erase ? &CSerialBridge::KVBEraseDone : &CSerialBridge::KVBSelfCheckDone);
+        QSignalSpy lost(bridge, &CSerialBridge::DeviceLost);
+        const QSet<QWidget*> before = VisibleWindows();
+
+        QVERIFY(m_program->View()->RunCommand(command));
+        // The erase goes on in steps of the event loop: wait with it running.
+        QTRY_VERIFY_WITH_TIMEOUT(m_pluggable->emulator()->receivedBytes().contains(waitFor), 5000);
+        m_pluggable->unplug();
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("COM3"));
+        QCOMPARE(done.at(0).at(1).toBool(), false);
+        QCOMPARE(m_program->boxes.texts(), messages);
+        QTRY_COMPARE(VisibleWindows(), before);
+
+        // Back in: the command opens the port again and reaches the reader.
+        QVERIFY(PlugIn({}));
+        m_program->boxes.clear();
+        QVERIFY(m_program->View()->RunCommand(command));
+        QVERIFY(m_pluggable->emulator()->waitForByte(erase ? 'E' : 'C', 5000));
+        for (const QString& text : m_program->boxes.texts())
+            QVERIFY2(!text.contains(QLatin1String("COM3")), qPrintable(text));
     }
 
     // The reader stops on XOFF at a byte: "Stop" (the progress window's,

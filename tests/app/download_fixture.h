@@ -115,6 +115,23 @@ struct DeviceProgram : mainframe_test::Program {
     }
 };
 
+// Sets COM3 up with a KVB reader in the program's document through its
+// view's own control (from the plug-in module, so by name) and attaches
+// the document to it.
+inline void InstallReaderOnCom3(DeviceProgram& program)
+{
+    CViewDevices* devices = program.Devices();
+    QVERIFY(devices->SerialBridge());
+    QWidget* ctrl = devices->SerialBridge()->Control();
+    QVERIFY(ctrl);
+    bool set = false;
+    QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+        Q_ARG(int, 3), Q_ARG(QString, QStringLiteral("KVB 4490 -> KVB Reader 4495"))));
+    QVERIFY(set);
+    devices->ReloadPorts();
+    QCOMPARE(program.doc->m_strPort, QStringLiteral("COM3"));
+}
+
 // An emulated KVB reader on COM3 (set up by setUp before it starts) and
 // the program's document attached to it through its view's own control.
 struct EmulatedReader {
@@ -130,17 +147,7 @@ struct EmulatedReader {
         emu = std::make_unique<KvbReaderEmulator>(pty->takeMaster());
         setUp(*emu);
         emu->start();
-        CViewDevices* devices = program.Devices();
-        QVERIFY(devices->SerialBridge());
-        // The control comes from the plug-in module: it is set up by name.
-        QWidget* ctrl = devices->SerialBridge()->Control();
-        QVERIFY(ctrl);
-        bool set = false;
-        QVERIFY(QMetaObject::invokeMethod(ctrl, "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
-            Q_ARG(int, 3), Q_ARG(QString, QStringLiteral("KVB 4490 -> KVB Reader 4495"))));
-        QVERIFY(set);
-        devices->ReloadPorts();
-        QCOMPARE(program.doc->m_strPort, QStringLiteral("COM3"));
+        InstallReaderOnCom3(program);
     }
     void Reset()
     {

@@ -146,13 +146,7 @@ bool AttachReader(Program& program)
 // sheet the check may open is closed as a user in a hurry would.
 bool Download(Program& program, int records)
 {
-    program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dlg->reject();
-    });
-    closer.start(50);
+    const AnswerEverything answers(program.Boxes());
     CMarlogDoc* doc = program.ActiveDocument();
     if (!program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart))
         return false;

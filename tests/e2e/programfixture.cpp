@@ -7,6 +7,7 @@
 #include "platform/ui/mainwindow.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +35,19 @@ void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<vo
     });
     poll->start(20);
 }
+
+AnswerEverything::AnswerEverything(marlog::ui::MessageBoxResponder& boxes)
+    : m_closer(std::make_unique<QTimer>())
+{
+    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
+    QObject::connect(m_closer.get(), &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    m_closer->start(50);
+}
+
+AnswerEverything::~AnswerEverything() = default;
 
 void SetOpenNewDocumentAtStartup(bool open)
 {

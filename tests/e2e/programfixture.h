@@ -21,6 +21,7 @@
 #include <memory>
 
 class QMdiSubWindow;
+class QTimer;
 class QWidget;
 
 namespace e2e {
@@ -46,6 +47,18 @@ void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
     WhenShownImpl([]() -> QWidget* { return FindVisible<T>(); }, [fn](QWidget* w) { fn(static_cast<T*>(w)); },
         timeoutMs);
 }
+// From its making on, every message box of the program is answered with OK
+// (until the responder gets another handler); while it lives, every modal
+// dialog is closed (rejected) as it shows: for the end of a download, whose
+// check may ask and open the deployment sheet.
+class AnswerEverything {
+public:
+    explicit AnswerEverything(marlog::ui::MessageBoxResponder& boxes);
+    ~AnswerEverything();
+
+private:
+    std::unique_ptr<QTimer> m_closer;
+};
 // The start-up scheme "Open new document at startup" in the settings.
 void SetOpenNewDocumentAtStartup(bool open);
 

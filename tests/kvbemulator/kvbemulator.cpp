@@ -5,15 +5,20 @@
 //                [--silence K:MS] [--garbage] [--vanish-after K]
 //                [--chatter] [--syntax-error]
 //                [--stop-inside K[,K...]] [--pause-inside K:MS]
+//                [--come-back MS [--link PATH]]
 //
 // It opens a pseudo-terminal, plays a KVB holding the given number of
 // measurement records (a time stamp before the first and then one a day;
 // three channels of 10-bit words, 0 to 1023, as a current meter records),
 // writes the default port set-up "KVBDef" of Marlog's data folder with a
 // KVB reader on that port (unless --no-setup), prints the line that points
-// Marlog at the terminal and runs until it is interrupted.
+// Marlog at the terminal and runs until it is interrupted. With --come-back
+// the reader, once it went away, is plugged in again after MS milliseconds
+// on a new terminal with the whole KVB; the port is then named by a link
+// that follows the terminal.
 #include "serial/serialbridgectrl.h"
 #include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pluggablereader.h"
 #include "tests/support/pseudoterminal.h"
 
 #include "interfaces/ikvbrawdata.h"
@@ -100,6 +105,12 @@ int main(int argc, char** argv)
         QStringLiteral("K:MS") });
     parser.addOption({ QStringLiteral("syntax-error"),
         QStringLiteral("Fault: the reader answers its commands (reset, speed, clock) with \"SYNTAX ERROR\".") });
+    parser.addOption({ QStringLiteral("come-back"),
+        QStringLiteral("Fault: the device comes back MS milliseconds after it went away (with the whole KVB)."),
+        QStringLiteral("MS") });
+    parser.addOption({ QStringLiteral("link"),
+        QStringLiteral("With --come-back: the link that names the reader wherever it comes back."),
+        QStringLiteral("path") });
     parser.process(app);
 
     const QString portName = parser.value(QStringLiteral("port")).toUpper();
@@ -146,21 +157,33 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("garbage")))
         faults.garbage = KvbReaderEmulator::Noise();
     faults.chatter = parser.isSet(QStringLiteral("chatter"));
+    int comeBackMs = -1;
+    if (parser.isSet(QStringLiteral("come-back"))) {
+        bool ok = false;
+        comeBackMs = parser.value(QStringLiteral("come-back")).toInt(&ok);
+        if (!ok || comeBackMs < 0) {
+            std::fprintf(stderr, "kvb-emulator: --come-back MS with MS >= 0\n");
+            return 2;
+        }
+    }
+    const QString link = comeBackMs < 0 ? QString()
+        : parser.isSet(QStringLiteral("link")) ? parser.value(QStringLiteral("link"))
+                                                : QDir::temp().filePath(QStringLiteral("kvb-emulator-%1").arg(portName));
 
-    PseudoTerminal pty;
-    if (!pty.isOpen()) {
+    const bool syntaxError = parser.isSet(QStringLiteral("syntax-error"));
+    auto setUp = [&](KvbReaderEmulator& reader) {
+        reader.setRecords(KvbReaderEmulator::InstrumentRecords(count, interval));
+        reader.setStreamRate(rate);
+        reader.setStreamFaults(faults);
+        if (syntaxError)
+            reader.setBehaviour(KvbReaderEmulator::Behaviour::SyntaxError);
+    };
+    PluggableReader device(port, link);
+    if (!device.plugIn(setUp)) {
         std::fprintf(stderr, "kvb-emulator: no pseudo-terminal could be opened\n");
         return 1;
     }
-    pty.mapTo(port);
-    const QString slave = pty.slavePath();
-    KvbReaderEmulator reader(pty.takeMaster());
-    reader.setRecords(KvbReaderEmulator::InstrumentRecords(count, interval));
-    reader.setStreamRate(rate);
-    reader.setStreamFaults(faults);
-    if (parser.isSet(QStringLiteral("syntax-error")))
-        reader.setBehaviour(KvbReaderEmulator::Behaviour::SyntaxError);
-    reader.start();
+    const QString slave = device.mappedPath();
 
     if (!parser.isSet(QStringLiteral("no-setup"))) {
         QString setup;
@@ -180,8 +203,25 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!g_stop)
-        ::usleep(100000);
-    reader.stop();
+    // A device that came back does not go away again.
+    for (int goneMs = 0; !g_stop; ::usleep(100000)) {
+        if (comeBackMs < 0 || device.pluggedIn())
+            continue;
+        if (goneMs == 0) {
+            std::printf("The KVB reader went away.\n");
+            std::fflush(stdout);
+        }
+        goneMs += 100;
+        if (goneMs < comeBackMs)
+            continue;
+        faults.vanishAfter = -1;
+        goneMs = 0;
+        if (!device.plugIn(setUp)) {
+            std::fprintf(stderr, "kvb-emulator: no pseudo-terminal could be opened\n");
+            return 1;
+        }
+        std::printf("The KVB reader is back on %s = %s\n", qPrintable(portName), qPrintable(device.devicePath()));
+        std::fflush(stdout);
+    }
     return 0;
 }

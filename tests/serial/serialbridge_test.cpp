@@ -606,9 +606,10 @@ void SerialBridgeTest::vanishedReaderEndsTheReading()
     QVERIFY(!b.reader()->IsReading());
     QTest::qWait(2300); // no reading timer left behind
     QCOMPARE(passive.count(), 1);
+    // The device is still gone: refused at once, the date left alone.
     double date = 1.0;
-    QVERIFY(b.ctrl->KVBGetClock("COM3", &date)); // answers at once: no port
-    QCOMPARE(date, 0.0);
+    QVERIFY(!b.ctrl->KVBGetClock("COM3", &date));
+    QCOMPARE(date, 1.0);
     QVERIFY(!b.ctrl->KVBStartReading("COM3")); // nothing can come: refused
     QVERIFY(!b.reader()->IsReading());
 }

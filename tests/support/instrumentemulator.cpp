@@ -145,6 +145,12 @@ void InstrumentEmulator::vanish()
     m_changed.wait_for(lock, std::chrono::seconds(2), [&] { return m_fd < 0; });
 }
 
+bool InstrumentEmulator::vanished() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fd < 0;
+}
+
 // Writes what is due of the first pending chunk; true when it is complete.
 bool InstrumentEmulator::writeSome(Pending& p, Clock::time_point now)
 {

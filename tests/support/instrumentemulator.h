@@ -66,6 +66,9 @@ public:
     void cancelOutput();
     // Closes the master side; the slave reads EIO from then on.
     void vanish();
+    // True once the master side is closed (by vanish() or a chunk queued
+    // with Then::Vanish): the device is gone.
+    bool vanished() const;
 
 protected:
     // Called on the emulator thread for each byte, in order.

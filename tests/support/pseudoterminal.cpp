@@ -138,6 +138,12 @@ void PseudoTerminal::mapTo(int port)
     WriteMapToEnvironment(map());
 }
 
+void PseudoTerminal::mapPath(int port, const QString& path)
+{
+    map()[port] = path;
+    WriteMapToEnvironment(map());
+}
+
 void PseudoTerminal::clearMap()
 {
     map().clear();

@@ -38,6 +38,8 @@ public:
 
     // Points COM<port> at this terminal (MARLOG_COMPORT_MAP).
     void mapTo(int port);
+    // Points COM<port> at a path of its own (a link that follows a device).
+    static void mapPath(int port, const QString& path);
     // Clears every mapping made by mapTo.
     static void clearMap();
 

@@ -1,0 +1,184 @@
+// A KVB reader unplugged and plugged back in while the program runs, and a
+// default port set-up whose port cannot be opened when the program starts.
+#include "programfixture.h"
+
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
+#include "download/downloaddriver.h"
+#include "mainframe/commandids.h"
+#include "mainframe/datafolder.h"
+#include "rawdataview/viewcommands.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "tests/support/pluggablereader.h"
+#include "tests/support/recordcheck.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace e2e;
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+// Sets COM3 up with the KVB reader in the port set-up sheet, as the user
+// does: the list of devices opens on COM3's page, the reader is clicked,
+// the question answered (Yes, by the responder) and the sheet closed.
+bool PickReaderInPortSetup(Program& program)
+{
+    bool picked = false;
+    WhenShown<QDialog>([&](QDialog* sheet) {
+        for (QComboBox* box : sheet->findChildren<QComboBox*>()) {
+            const int index = box->findText(kReaderDevice);
+            if (index < 0 || !box->isVisible())
+                continue;
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            if (QTest::qWaitFor([&] { return view->isVisible(); }, 2000)) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(index, 0)).center());
+                picked = box->currentText() == kReaderDevice;
+            }
+            break;
+        }
+        sheet->accept();
+    });
+    program.Trigger(ID_PORT_SETUP);
+    return picked && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
+}
+
+// "Download KVB from start" on the active document, until it has ended;
+// what the end shows is answered with OK, a deployment sheet closed.
+bool DownloadFromStart(Program& program)
+{
+    const AnswerEverything answers(program.Boxes());
+    CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
+    const bool ended = program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart)
+        && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);
+    program.Boxes().setHandler({});
+    return ended;
+}
+
+// The document's records against those sent: every word, in order.
+QString CompareWithSent(CMarlogDoc* doc, const std::vector<Emu::Record>& sent, int expected)
+{
+    return recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, expected);
+}
+
+} // namespace
+
+class UnplugTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PseudoTerminal::clearMap();
+        SetOpenNewDocumentAtStartup(false);
+        QFile::remove(UserDataFolder() + QStringLiteral("KVBDef.css"));
+    }
+    void cleanup() { PseudoTerminal::clearMap(); }
+
+    // The reader goes away during a download and comes back as a new device
+    // node behind the same link (the name a /dev/serial/by-id entry gives);
+    // a second download from the start fills the document again.
+    void readerComesBackAndDownloadsAgainWithoutARestart()
+    {
+        QTemporaryDir links;
+        PluggableReader reader(3, links.filePath(QStringLiteral("kvb-reader")));
+        const std::vector<Emu::Record> records = SampleRecords(120);
+        auto setUp = [&](int vanishAfter) {
+            return [&records, vanishAfter](Emu& e) {
+                e.setRecords(records);
+                e.setStreamRate(4000);
+                Emu::StreamFaults faults;
+                faults.vanishAfter = vanishAfter;
+                e.setStreamFaults(faults);
+            };
+        };
+        QVERIFY(reader.plugIn(setUp(50)));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(PickReaderInPortSetup(program));
+        CMarlogDoc* doc = program.ActiveDocument();
+
+        program.Boxes().clear();
+        QVERIFY(DownloadFromStart(program));
+        QCOMPARE(CompareWithSent(doc, records, 50), QString());
+        QVERIFY(!program.Boxes().texts().isEmpty());
+        QCOMPARE(program.Boxes().texts().front(), QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(50));
+        QVERIFY(!reader.pluggedIn());
+
+        QVERIFY(reader.plugIn(setUp(-1)));
+        program.Boxes().clear();
+        QVERIFY(DownloadFromStart(program));
+        QCOMPARE(CompareWithSent(doc, records, int(records.size())), QString());
+        QCOMPARE(program.ActiveView()->GetItemCount(), int(records.size()));
+        for (const QString& text : program.Boxes().texts())
+            QVERIFY2(!text.contains(QLatin1String("COM3")), qPrintable(text));
+        doc->SetModifiedFlag(false);
+        program.Close();
+    }
+
+    // The default port set-up names COM3, which cannot be opened when the
+    // program starts again: the user is told once, with the reason.
+    void defaultPortThatCannotBeOpenedIsTold_data()
+    {
+        QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("device gone") << true << QStringLiteral("No such file or directory");
+        QTest::newRow("held by another program") << false << QStringLiteral("port in use by another program");
+    }
+
+    void defaultPortThatCannotBeOpenedIsTold()
+    {
+        QFETCH(bool, unplugged);
+        QFETCH(QString, reason);
+        PluggableReader reader(3);
+        QVERIFY(reader.plugIn({}));
+        const QString path = reader.devicePath();
+        {
+            Program program;
+            QVERIFY(program.StartWithNewDocument());
+            QVERIFY(PickReaderInPortSetup(program));
+            bool stored = false;
+            QMetaObject::invokeMethod(CViewDevices::Of(program.ActiveView())->SerialBridge()->Control(), "StoreSetup",
+                Qt::DirectConnection, Q_RETURN_ARG(bool, stored), Q_ARG(QString, UserDataFolder() + "KVBDef"));
+            QVERIFY(stored);
+            program.Close();
+        }
+        int holder = -1;
+        if (unplugged) {
+            reader.unplug();
+        } else {
+            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            QVERIFY(holder >= 0);
+            QVERIFY(::ioctl(holder, TIOCEXCL) == 0);
+        }
+
+        // Started as set up to open a document at start-up, which gets the
+        // default port.
+        SetOpenNewDocumentAtStartup(true);
+        Program program;
+        QVERIFY(program.Start());
+        QTRY_VERIFY(program.ActiveDocument());
+        const QString told = QString::fromLatin1(devicetext::DefaultPortFailed).arg("COM3 = " + path + ": " + reason);
+        QVERIFY2(program.Boxes().texts().count(told) == 1, qPrintable(program.Boxes().texts().join(" | ")));
+        QCOMPARE(program.ActiveDocument()->m_strPort, QString());
+        program.Close();
+        if (holder >= 0)
+            ::close(holder);
+    }
+};
+
+QTEST_MAIN(UnplugTest)
+#include "unplug_test.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// The records a download stored against the records the emulated reader
+// sent: every word of every record, in order.
+#include "kvbreaderemulator.h"
+
+#include "interfaces/ikvbrawdata.h"
+
+#include <QString>
+
+namespace recordcheck {
+
+// Empty when the store holds exactly `expected` records and each is the
+// record sent at its place (a missing word sent as kMissing is stored as
+// MissingWord); otherwise the first difference.
+inline QString CompareWithSent(IKVBRawdata* store, const std::vector<KvbReaderEmulator::Record>& sent, int expected)
+{
+    std::int32_t count = 0;
+    store->GetRecordCount(&count);
+    if (count != expected)
+        return QStringLiteral("%1 records, not %2").arg(count).arg(expected);
+    for (std::int32_t i = 0; i < count; ++i) {
+        WordArray words;
+        if (store->GetRecord(i, &words, nullptr) != S_OK)
+            return QStringLiteral("record %1 cannot be read").arg(i);
+        const KvbReaderEmulator::Record& record = sent[size_t(i)];
+        if (words.size() != record.size())
+            return QStringLiteral("record %1 has %2 words, not %3").arg(i).arg(words.size()).arg(record.size());
+        for (size_t w = 0; w < words.size(); ++w) {
+            const int want = record[w] == KvbReaderEmulator::kMissing ? MissingWord : record[w];
+            if (words[w] != want)
+                return QStringLiteral("record %1 word %2 is %3, not %4").arg(i).arg(w).arg(words[w]).arg(want);
+        }
+    }
+    return {};
+}
+
+} // namespace recordcheck
