@@ -4,20 +4,23 @@
 #include "document/marlogdoc.h"
 #include "rawdataview/marlogview.h"
 
+#include "listkit/reportlist/core/screenpagemap.h"
+#include "listkit/reportlist/reportrowpainter.h"
+
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 QString TimeText(const TimeTag& time)
 {
     if (!time.valid)
         return QString();
-    return QLocale().toString(time.toDateTime(), QLocale::ShortFormat);
+    return time.localeText();
 }
 
 QFont PrintFont(bool bold)
@@ -65,52 +68,63 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
+    // A list row plus 4 character widths fills the page across; down, a
+    // screen row keeps its height in inches. The mapping places the layout;
+    // the fonts keep their point sizes, so texts print upright and at size.
     const QRect page = painter.viewport();
-    const double sx = double(page.width()) / double(rowWidth + 4 * w);
-    const double sy = double(printer.resolution()) / double(std::max(1, view->logicalDpiY()));
-    const int scaledRow = std::max(1, int(std::lround(h * sy)));
+    const int screenDpi = std::max(1, view->logicalDpiY());
+    const ScreenPageMap map(double(page.width()) / double(rowWidth + 4 * w),
+        double(printer.logicalDpiY()) / double(screenDpi), printer.logicalDpiY(), screenDpi);
+    const int scaledRow = std::max(1, int(std::lround(h * map.ScaleY())));
     const int perPage = std::max(1, page.height() / scaledRow - 8);
     const int pages = RecordPrintPageCount(rows, perPage);
+    auto fontOf = [&map](bool bold) {
+        QFont font = PrintFont(bold);
+        font.setPointSizeF(map.PointSize(font.pointSizeF()));
+        return font;
+    };
+    const QFont boldFont = fontOf(true);
+    const QFont rowFont = fontOf(false);
+    constexpr int lineFlags = Qt::AlignVCenter | Qt::TextSingleLine;
 
     for (int p = 1; p <= pages; ++p) {
         if (p > 1)
             printer.newPage();
         painter.save();
-        painter.scale(sx, sy);
-        // Header lines and the page number, one row height apart.
-        painter.setFont(PrintFont(true));
+        painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(Qt::black);
+        // Header lines and the page number, one row height apart, 2
+        // character widths in from both edges.
+        painter.setFont(boldFont);
         int y = 0;
-        const int textWidth = rowWidth;
         for (const QString& line : header + QStringList { RecordPrintPageText(p, pages) }) {
-            painter.drawText(QRect(2 * w, y, textWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            painter.drawText(map.Map(QRect(2 * w, y, rowWidth, h)), Qt::AlignLeft | lineFlags, line);
             y += h;
         }
-        // Column titles five rows below the top, then the page's rows.
-        painter.setFont(PrintFont(false));
+        // Column titles five rows below the top, then the page's rows, each
+        // cell's text within its column and aligned as the column.
+        painter.setFont(rowFont);
         y = std::max(y, 5 * h);
-        int x = 2 * w;
-        for (int c = 0; c < columns; ++c) {
-            const int cw = view->GetColumnWidth(c);
-            painter.drawText(QRect(x + w, y, std::max(0, cw - 2 * w), h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                view->GetColumnTitle(c));
-            x += cw;
-        }
-        y += h;
-        const int last = std::min(rows, perPage * p);
-        for (int row = perPage * (p - 1); row < last; ++row) {
-            x = 2 * w;
+        auto drawRow = [&](const std::function<QString(int column)>& textOf) {
+            int x = 2 * w;
             for (int c = 0; c < columns; ++c) {
                 const int cw = view->GetColumnWidth(c);
-                QString text;
-                view->CellTextCallback(row, view->GetColumnId(c), text);
                 const int indent = c == 0 ? w / 2 : w;
-                painter.drawText(QRect(x + indent, y, std::max(0, cw - 2 * indent), h),
-                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                const QRect cell(x + indent, y, std::max(0, cw - 2 * indent), h);
+                painter.drawText(map.Map(cell), ColumnTextAlignment(view->GetColumnAlign(c)) | lineFlags, textOf(c));
                 x += cw;
             }
             y += h;
-        }
+        };
+        drawRow([view](int c) { return view->GetColumnTitle(c); });
+        painter.drawLine(map.X(2 * w), map.Y(y) - 1, map.X(2 * w + rowWidth), map.Y(y) - 1);
+        const int last = std::min(rows, perPage * p);
+        for (int row = perPage * (p - 1); row < last; ++row)
+            drawRow([view, row](int c) {
+                QString text;
+                view->CellTextCallback(row, view->GetColumnId(c), text);
+                return text;
+            });
         painter.restore();
     }
     painter.end();

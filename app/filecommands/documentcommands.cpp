@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -81,17 +82,11 @@ bool SendDocumentAsMail(CFrameDocument* document, QWidget* parent)
     DesktopMail mail;
     mail.subject = QFileInfo(attachment).fileName();
     mail.attachments << attachment;
-    switch (StartDesktopMail(mail)) {
-    case DesktopMailResult::Started:
-        return true;
-    case DesktopMailResult::NoMailProgram:
-        Message(QStringLiteral("Unable to load mail system support.\nNo desktop mail program (xdg-email) was found, so "
-                               "the document cannot be sent from here."),
-            MB_OK | MB_ICONINFORMATION, parent);
-        return false;
-    case DesktopMailResult::StartFailed:
-        Message(QStringLiteral("Send Mail failed to send message."), MB_OK | MB_ICONEXCLAMATION, parent);
-        return false;
-    }
-    return false;
+    const QString name = doc->GetTitle();
+    QPointer<QWidget> owner(parent);
+    SendDesktopMail(mail, [name, owner] {
+        Message(QStringLiteral("Email support not found.\nUse other means to send \"%1\".").arg(name),
+            MB_OK | MB_ICONINFORMATION, owner.data());
+    });
+    return true;
 }

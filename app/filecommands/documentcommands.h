@@ -15,7 +15,8 @@ bool CloseDocument(CFrameDocument* document);
 // Opens the desktop's mail program with the document attached. A document
 // with unsaved changes (or never saved) is attached as a copy written for
 // the mail; the document itself, its name and its modified state stay as
-// they were. False when no mail was handed over.
+// they were. False when nothing could be attached; a mail that fails
+// later (no mail program) is told to the user naming the document.
 bool SendDocumentAsMail(CFrameDocument* document, QWidget* parent);
 // The folder the copies for mail are written to.
 QString MailCopyFolder();

@@ -2,18 +2,24 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
-DesktopMailHooks& desktopMailHooks()
+namespace {
+int g_running = 0;
+} // namespace
+
+int DesktopMailsRunning()
 {
-    static DesktopMailHooks hooks;
-    return hooks;
+    return g_running;
 }
 
-DesktopMailResult StartDesktopMail(const DesktopMail& mail)
+void SendDesktopMail(const DesktopMail& mail, std::function<void()> failed)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty())
-        return DesktopMailResult::NoMailProgram;
+    if (program.isEmpty()) {
+        failed();
+        return;
+    }
     QStringList args { QStringLiteral("--utf8") };
     if (!mail.subject.isEmpty())
         args << QStringLiteral("--subject") << mail.subject;
@@ -22,7 +28,28 @@ DesktopMailResult StartDesktopMail(const DesktopMail& mail)
     for (const QString& file : mail.attachments)
         args << QStringLiteral("--attach") << file;
     args << mail.to;
-    const bool started = desktopMailHooks().startMail ? desktopMailHooks().startMail(program, args)
-                                                      : QProcess::startDetached(program, args);
-    return started ? DesktopMailResult::Started : DesktopMailResult::StartFailed;
+
+    // Not parented: a process still running when the program ends is left
+    // alone rather than killed with its owner.
+    auto* process = new QProcess;
+    ++g_running;
+    QObject::connect(process, &QObject::destroyed, [] { --g_running; });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void()>>(std::move(failed));
+    QObject::connect(process, &QProcess::finished, process,
+        [process, report](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if ((status != QProcess::NormalExit || exitCode != 0) && *report)
+                std::exchange(*report, nullptr)();
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        // Told after the caller has returned, as for a failure status.
+        if (*report)
+            QTimer::singleShot(0, [f = std::exchange(*report, nullptr)] { f(); });
+    });
+    process->start(program, args);
 }

@@ -13,13 +13,13 @@ struct DesktopMail {
     QStringList attachments; // file paths
 };
 
-enum class DesktopMailResult { Started, NoMailProgram, StartFailed };
+// Hands the message to xdg-email and watches how it ends. The mail has
+// failed when xdg-email is not there, cannot be started, or ends with a
+// failure status (what it does where no mail program is set up, the usual
+// state of a laptop at sea); `failed` then runs on the user-interface
+// thread, at once or once xdg-email has ended. A mail client xdg-email
+// leaves running stays open after the program ends.
+void SendDesktopMail(const DesktopMail& mail, std::function<void()> failed);
 
-// Hands the message to xdg-email.
-DesktopMailResult StartDesktopMail(const DesktopMail& mail);
-
-struct DesktopMailHooks {
-    // Starts the mail program; tests replace it.
-    std::function<bool(const QString& program, const QStringList& arguments)> startMail;
-};
-DesktopMailHooks& desktopMailHooks();
+// How many mails handed to xdg-email are still waited for.
+int DesktopMailsRunning();

@@ -37,6 +37,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -581,18 +582,11 @@ void CMainFrame::OnSendBugReport()
     mail.body = QStringLiteral("<Enter report here. Attach additional files as required>");
     if (!attachment.isEmpty())
         mail.attachments << attachment;
-    switch (StartDesktopMail(mail)) {
-    case DesktopMailResult::NoMailProgram:
+    QPointer<CMainFrame> frame(this);
+    SendDesktopMail(mail, [frame] {
         marlog::ui::ShowMessageBox(QStringLiteral("Email support not found.\nUse other means to send report."),
-            QStringLiteral("Data Reading Program 7413"), MB_ICONINFORMATION | MB_OK, this);
-        break;
-    case DesktopMailResult::StartFailed:
-        marlog::ui::ShowMessageBox(QStringLiteral("Failed to send mail message."),
-            QStringLiteral("Data Reading Program 7413"), MB_ICONWARNING | MB_OK, this);
-        break;
-    case DesktopMailResult::Started:
-        break;
-    }
+            QStringLiteral("Data Reading Program 7413"), MB_ICONINFORMATION | MB_OK, frame.data());
+    });
 }
 
 void CMainFrame::OnMakerHomePage()

@@ -2,6 +2,7 @@
 
 #include "document/appglobals.h"
 
+#include "platform/ui/applicationprinter.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDialogButtonBox>
@@ -12,8 +13,7 @@
 
 QPrinter& ApplicationPrinter()
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    return marlog::ui::ApplicationPrinter();
 }
 
 AppPrinterHooks& appPrinterHooks()

@@ -67,6 +67,8 @@ public:
     bool IsCommandEnabled(int commandId);
     // Runs a command when it is enabled.
     bool RunCommand(int commandId);
+    // The raw data view prints its records its own way.
+    bool OnPrintCommand(int commandId) override { return RunCommand(commandId); }
 
     // A command's handler, for every raw data view. Commands without one
     // show disabled.

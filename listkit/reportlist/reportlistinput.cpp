@@ -107,6 +107,11 @@ void CReportListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CReportListView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Print)) {
+        OnPrintCommand(ReportPrintCmd::Print);
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int page = GetCountPerPage();
     auto step = [&](RowStep s) {

@@ -4,12 +4,20 @@
 #include "listkit/reportlist/core/printlayout.h"
 #include "listkit/reportlist/reportlistview.h"
 
+#include "platform/ui/applicationprinter.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
+
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
+
+#include <memory>
 
 namespace {
 int MmToPixels(int mm, int dpi)
@@ -52,24 +60,75 @@ int CReportListView::PrintTo(QPrinter& printer)
 
 void CReportListView::OnFilePrint()
 {
-    QPrinter printer;
+    QPrinter& printer = marlog::ui::ApplicationPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
+        OnFilePrintDirect();
 }
 
 void CReportListView::OnFilePrintDirect()
 {
-    QPrinter printer;
-    PrintTo(printer);
+    if (PrintTo(marlog::ui::ApplicationPrinter()) > 0)
+        return;
+    marlog::ui::ShowMessageBox(QStringLiteral("The list was not printed.\nChoose a printer or a file to print to in "
+                                              "Print Setup."),
+        QStringLiteral("Print"), MB_OK | MB_ICONEXCLAMATION, this);
 }
 
 void CReportListView::OnFilePrintPreview()
 {
-    QPrintPreviewDialog preview(this);
+    QPrintPreviewDialog preview(&marlog::ui::ApplicationPrinter(), this);
     preview.setObjectName(QStringLiteral("ReportPrintPreview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
     preview.exec();
+}
+
+bool CReportListView::OnPrintCommand(int commandId)
+{
+    switch (commandId) {
+    case ReportPrintCmd::Print:
+        OnFilePrint();
+        return true;
+    case ReportPrintCmd::PrintDirect:
+        OnFilePrintDirect();
+        return true;
+    case ReportPrintCmd::PrintPreview:
+        OnFilePrintPreview();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMenu* CReportListView::MakePrintMenu()
+{
+    auto* menu = new QMenu(this);
+    const struct {
+        int id;
+        const char* text;
+    } commands[] = {
+        { ReportPrintCmd::Print, "&Print..." },
+        { ReportPrintCmd::PrintDirect, "&Quick Print" },
+        { ReportPrintCmd::PrintPreview, "Print Pre&view" },
+    };
+    for (const auto& command : commands) {
+        QAction* action = menu->addAction(marlog::ui::PictureIcon(marlog::ui::kToolsScope, command.id),
+            QString::fromLatin1(command.text));
+        const int id = command.id;
+        const QPointer<CReportListView> list(this);
+        connect(action, &QAction::triggered, this, [list, id] {
+            if (list)
+                list->OnPrintCommand(id);
+        });
+    }
+    return menu;
+}
+
+void CReportListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(MakePrintMenu());
+    menu->exec(event->globalPos());
+    event->accept();
 }
 
 void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)

@@ -27,6 +27,7 @@ class CReportCellEdit;
 class CReportColumnSet;
 class CReportHeader;
 class CReportTipWnd;
+class QMenu;
 class QStandardItemModel;
 class QPrinter;
 
@@ -43,6 +44,13 @@ inline constexpr int ID_REPORT_CUSTOMIZE_HEADER = 32797;
 inline constexpr int ID_REPORT_SORT_ASCENDING = 32799;
 inline constexpr int ID_REPORT_SORT_DESCENDING = 32801;
 inline constexpr int ID_REPORT_HEADER_FORMAT = 32817;
+
+// The framework's print commands.
+namespace ReportPrintCmd {
+inline constexpr int Print = 57607;
+inline constexpr int PrintDirect = 57608;
+inline constexpr int PrintPreview = 57609;
+} // namespace ReportPrintCmd
 
 // What differs between the list's two forms: the view form (a document's
 // record list) and the control form (a list inside a dialog,
@@ -208,11 +216,19 @@ public:
     // Prints every page of the list on the printer; the number of pages
     // printed, 0 when the printer cannot be painted on.
     int PrintTo(QPrinter& printer);
-    // The print commands of a plain list: print with the print dialog,
-    // print straight to the default printer, and the print preview.
+    // The print commands of a plain list, all on the program's printer
+    // (the one Print Setup sets up): print with the print dialog, print at
+    // once without it, and the print preview.
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();
+    // The framework's print commands (ReportPrintCmd) as they reach the
+    // list: from its context menu and the print key (Ctrl+P). A plain list
+    // prints itself; a list that prints its own way overrides this. True
+    // when the command was taken.
+    virtual bool OnPrintCommand(int commandId);
+    // The context menu of a plain list's rows (the caller owns it).
+    QMenu* MakePrintMenu();
     int GetPrintFlags() const { return m_printFlags; }
     void SetPrintFlags(int flags) { m_printFlags = flags; }
     QString GetPrintTitle() const { return m_printTitle; }
@@ -278,6 +294,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -196,7 +196,7 @@ private slots:
         const QStringList lines = RecordPrintHeaderOf(f.view);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[1],
-            QStringLiteral("Deployment time: ") + QLocale().toString(deployed.toDateTime(), QLocale::ShortFormat));
+            QStringLiteral("Deployment time: ") + deployed.localeText());
         QCOMPARE(lines[2], QStringLiteral("Retrieval time: Not available"));
         QCOMPARE(lines[3], QStringLiteral("north mooring"));
     }

@@ -7,7 +7,7 @@
 
 #include "clipboard/clipboardprinting.h"
 #include "filecommands/documentcommands.h"
-#include "mail/desktopmail.h"
+#include "fakemailprogram.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "mainframe/framewiring.h"
@@ -54,38 +54,6 @@ void AddRecords(CMarlogDoc* doc, int count)
         doc->AddRecord(WordArray { 7 + i, 100 * i, MissingWord }, TimeTag::fromParts(2026, 3, 1, 12, i % 60, 0));
 }
 
-// A stand-in xdg-email on the PATH; its starts are recorded, not run.
-struct FakeMailProgram {
-    QTemporaryDir folder;
-    QByteArray oldPath = qgetenv("PATH");
-    QStringList started;
-
-    explicit FakeMailProgram(bool present)
-    {
-        qputenv("PATH", folder.path().toLocal8Bit());
-        if (present) {
-            QFile fake(folder.filePath(QStringLiteral("xdg-email")));
-            fake.open(QIODevice::WriteOnly);
-            fake.write("#!/bin/sh\nexit 0\n");
-            fake.close();
-            fake.setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-        }
-        desktopMailHooks().startMail = [this](const QString& program, const QStringList& args) {
-            started = QStringList(program) + args;
-            return true;
-        };
-    }
-    ~FakeMailProgram()
-    {
-        qputenv("PATH", oldPath);
-        desktopMailHooks().startMail = nullptr;
-    }
-    QString Attachment() const
-    {
-        const int at = started.indexOf(QStringLiteral("--attach"));
-        return at >= 0 && at + 1 < started.size() ? started[at + 1] : QString();
-    }
-};
 } // namespace
 
 class FileCommandsTest : public QObject {
@@ -221,14 +189,16 @@ private slots:
         doc->SetModifiedFlag(true);
         QAction* send = program.frame->CommandAction(ID_FILE_SEND_MAIL);
 
-        {
-            // No mail program: a clear message, nothing written for mail.
-            FakeMailProgram mail(false);
+        // No mail program: the user is told, naming the document, whether
+        // xdg-email is missing or ends with a failure.
+        for (const bool present : { false, true }) {
+            FakeMailProgram mail(present, 3);
             program.boxes.clear();
             send->trigger();
-            QCOMPARE(program.boxes.texts().size(), 1);
-            QVERIFY(program.boxes.texts().front().startsWith(QStringLiteral("Unable to load mail system support.")));
-            QVERIFY(mail.started.isEmpty());
+            QCOMPARE(mail.Started().isEmpty(), !present);
+            QTRY_COMPARE(program.boxes.texts(),
+                QStringList({ "Email support not found.\nUse other means to send \"Buoy 7\"." }));
+            QCOMPARE(program.boxes.boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
         }
         {
             // Never saved: a copy under the document's title is attached;
@@ -236,8 +206,8 @@ private slots:
             FakeMailProgram mail(true);
             program.boxes.clear();
             send->trigger();
+            QCOMPARE(mail.Started().value(0), mail.Program());
             QVERIFY(program.boxes.texts().isEmpty());
-            QCOMPARE(mail.started.front(), mail.folder.filePath(QStringLiteral("xdg-email")));
             const QString copy = mail.Attachment();
             QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(MailCopyFolder()).absoluteFilePath());
             QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("Buoy 7.kvb"));
@@ -260,6 +230,7 @@ private slots:
             const QByteArray saved = FileBytes(path);
             doc->AddRecord(WordArray { 9 }, TimeTag {});
             doc->SetModifiedFlag(true);
+            mail.Forget();
             send->trigger();
             QVERIFY(mail.Attachment() != doc->GetPathName());
             QCOMPARE(FileBytes(path), saved);

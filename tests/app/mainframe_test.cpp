@@ -14,7 +14,7 @@
 #include "listkit/widgets/tipdialog.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
-#include "mail/desktopmail.h"
+#include "fakemailprogram.h"
 #include "rawdataview/marlogview.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
@@ -345,33 +345,25 @@ private slots:
     {
         Program program;
         QVERIFY(program.Start());
-        program.boxes.clear();
-        const QByteArray path = qgetenv("PATH");
-        // No mail hand-off program at all.
-        QTemporaryDir empty;
-        qputenv("PATH", empty.path().toLocal8Bit());
-        program.frame->OnSendBugReport();
-        QCOMPARE(program.boxes.texts(), QStringList({ "Email support not found.\nUse other means to send report." }));
-        QCOMPARE(program.boxes.boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
+        // Without a mail program (no xdg-email, or one that ends with a
+        // failure) the user is told; nothing goes silently.
+        for (const bool present : { false, true }) {
+            FakeMailProgram mail(present, 3);
+            program.boxes.clear();
+            program.frame->OnSendBugReport();
+            QCOMPARE(mail.Started().isEmpty(), !present);
+            QTRY_COMPARE(program.boxes.texts(),
+                QStringList({ "Email support not found.\nUse other means to send report." }));
+            QCOMPARE(program.boxes.boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
+        }
 
-        // A stand-in xdg-email; the start is recorded instead of run.
-        QFile fake(empty.filePath(QStringLiteral("xdg-email")));
-        QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write("#!/bin/sh\nexit 0\n");
-        fake.close();
-        fake.setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-        QStringList started;
-        desktopMailHooks().startMail = [&](const QString& program, const QStringList& args) {
-            started = QStringList(program) + args;
-            return true;
-        };
+        // A mail program that takes the message: no message.
+        FakeMailProgram mail(true, 0);
         program.boxes.clear();
         program.frame->OnSendBugReport();
-        qputenv("PATH", path);
-        desktopMailHooks().startMail = nullptr;
+        const QStringList started = mail.Started();
         QVERIFY(program.boxes.boxes().isEmpty());
-        QVERIFY(!started.isEmpty());
-        QCOMPARE(started.front(), fake.fileName());
+        QCOMPARE(started.value(0), mail.Program());
         QVERIFY(started.contains(QStringLiteral("Bug report 7413 Ver. 1.00 - B87")));
         QVERIFY(started.contains(QStringLiteral("<Enter report here. Attach additional files as required>")));
         QVERIFY(!started.contains(QStringLiteral("--attach")));

@@ -1,5 +1,6 @@
 // Page layout of a printed report list.
 #include "listkit/reportlist/core/printlayout.h"
+#include "listkit/reportlist/core/screenpagemap.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +60,38 @@ TEST(ReportPrintLayout, FooterCarriesTitlePageAndDate)
     EXPECT_EQ(all.right, "07/03/2026");
     const PrintFooter none = MakePrintFooter(RPTP_OWNCOLORS, "t", 4, date);
     EXPECT_TRUE(none.left.isEmpty() && none.centre.isEmpty() && none.right.isEmpty());
+}
+
+// A screen layout on a page: positions scale across and down by their own
+// factors; texts keep their true size unless the layout is squeezed, and
+// then shrink evenly.
+TEST(ScreenPageMap, PlacesTheLayoutAndKeepsTextsAtTrueSize)
+{
+    struct Case {
+        const char* what;
+        double sx, sy;
+        int printerDpi, screenDpi;
+        double textScale;
+    } cases[] = {
+        { "true size both ways", 12.5, 12.5, 1200, 96, 1.0 },
+        { "row stretched across the page", 20.0, 12.5, 1200, 96, 1.0 },
+        { "wide list squeezed across", 6.25, 12.5, 1200, 96, 0.5 },
+        { "the same at screen resolution", 0.5, 1.0, 96, 96, 0.5 },
+        { "a 300 dpi printer", 3.125, 3.125, 300, 96, 1.0 },
+    };
+    for (const Case& c : cases) {
+        const ScreenPageMap map(c.sx, c.sy, c.printerDpi, c.screenDpi);
+        EXPECT_DOUBLE_EQ(map.TextScale(), c.textScale) << c.what;
+        EXPECT_DOUBLE_EQ(map.PointSize(8), 8 * c.textScale) << c.what;
+    }
+
+    const ScreenPageMap map(2.5, 4.0, 384, 96, QPoint(10, 20));
+    EXPECT_EQ(map.Map(QRect(4, 5, 10, 3)), QRect(20, 40, 25, 12));
+    // Cells side by side stay side by side: no gap, no overlap from rounding.
+    const ScreenPageMap odd(1.3, 1.7, 163, 96);
+    for (int x = 0; x < 50; ++x) {
+        const QRect left = odd.Map(QRect(x, 0, 7, 5));
+        const QRect right = odd.Map(QRect(x + 7, 0, 7, 5));
+        EXPECT_EQ(left.left() + left.width(), right.left()) << x;
+    }
 }

@@ -1,16 +1,100 @@
-// A report list printed to a PDF file: pages and what the owner is asked.
+// A report list printed to a PDF file: pages and what the owner is asked,
+// the print commands as a user reaches them, on the program's printer, and
+// the page read back.
 #include "listkit/reportlist/reportlistctrl.h"
 #include "listkit/reportlist/reportlistview.h"
+#include "platform/ui/applicationprinter.h"
+#include "platform/ui/messagebox.h"
 #include "reportlist_testowner.h"
+#include "tests/support/pdftext.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <set>
+
+namespace {
+
+// Runs `fn` on the first modal window or pop-up menu that opens after this
+// call (the command under test runs it in its own event loop); gives up
+// after 10 s.
+void OnNextModal(std::function<void(QWidget*)> fn)
+{
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, fn] {
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w && clock->elapsed() < 10000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (w)
+            fn(w);
+    });
+    poll->start(10);
+}
+
+// Chooses a command of the list's context menu, opened by a right click
+// on its rows; `then` handles the window the command opens.
+bool ChooseFromContextMenu(CReportListView& list, const QString& command,
+    std::function<void(QWidget*)> then = nullptr)
+{
+    bool chosen = false;
+    OnNextModal([&](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        QAction* action = nullptr;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->text() == command)
+                    action = a;
+        w->close();
+        if (action) {
+            chosen = true;
+            if (then)
+                OnNextModal(then);
+            action->trigger();
+        }
+    });
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    return chosen;
+}
+
+// A plain list of 120 rows in two columns, the program's printer writing
+// `pdf`.
+struct PlainList {
+    RecordingOwner owner;
+    CReportListView list { &owner };
+    explicit PlainList(const QString& pdf)
+    {
+        list.InsertColumn(0, "Sensor", ColumnAlign::Left, 90, 0);
+        list.InsertColumn(1, "Value", ColumnAlign::Right, 90, 1);
+        owner.Attach(&list);
+        list.SetItemCount(120);
+        list.resize(300, 200);
+        list.show();
+        QPrinter& printer = marlog::ui::ApplicationPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+};
+
+} // namespace
 
 class ReportListPrintTest : public QObject {
     Q_OBJECT
@@ -84,6 +168,79 @@ private slots:
         list.OnFilePrintPreview();
         QVERIFY(pages > 1);
         QVERIFY(!owner.texts.empty());
+    }
+
+    // The context menu's "Quick Print" prints on the program's printer
+    // without a dialog; read back, each page has the column titles, its
+    // rows in order and the footer, at the list's 9 point type.
+    void quickPrintFromTheContextMenuPrintsReadablePages()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("plain.pdf");
+        PlainList p(pdf);
+        marlog::ui::MessageBoxResponder boxes;
+        QVERIFY(ChooseFromContextMenu(p.list, "&Quick Print"));
+        QVERIFY(boxes.texts().isEmpty());
+
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(pdf, &error);
+        QVERIFY2(pages.size() > 1, qPrintable(error));
+        const QString footerDate = QDate::currentDate().toString("dd/MM/yyyy");
+        int next = 0;
+        for (int page = 0; page < pages.size(); ++page) {
+            const QStringList lines = pages[page].LineTexts();
+            QVERIFY2(lines.size() >= 2, qPrintable(lines.join('|')));
+            QCOMPARE(lines.first(), QString("Sensor Value"));
+            QCOMPARE(lines.last(), QString("here's the data name %1 %2").arg(page + 1).arg(footerDate));
+            for (const QString& row : lines.mid(1, lines.size() - 2)) {
+                QCOMPARE(row, QString("r%1c0 r%1c1").arg(next));
+                ++next;
+            }
+            for (const PdfWord& word : pages[page].words)
+                QVERIFY2(word.box.height() > 6 && word.box.height() < 14, qPrintable(word.text));
+        }
+        QCOMPARE(next, 120);
+    }
+
+    // Print (Ctrl+P on the list) and Print Preview open on the program's
+    // printer, so that what Print Setup chose holds.
+    void printAndPreviewUseTheProgramsPrinter()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("dialog.pdf");
+        PlainList p(pdf);
+        QPrinter* dialogPrinter = nullptr;
+        OnNextModal([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+                dialogPrinter = dialog->printer();
+                dialog->accept();
+            } else {
+                w->close();
+            }
+        });
+        p.list.setFocus();
+        QTest::keyClick(&p.list, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(dialogPrinter, &marlog::ui::ApplicationPrinter());
+        QTRY_VERIFY(QFileInfo(pdf).size() > 1000);
+        QCOMPARE(ReadPdfPages(pdf).value(0).LineTexts().value(1), QString("r0c0 r0c1"));
+
+        QPrinter* previewPrinter = nullptr;
+        QVERIFY(ChooseFromContextMenu(p.list, "Print Pre&view", [&](QWidget* w) {
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w))
+                previewPrinter = preview->printer();
+            w->close();
+        }));
+        QCOMPARE(previewPrinter, &marlog::ui::ApplicationPrinter());
+    }
+
+    // Quick Print where the program's printer cannot print says so.
+    void quickPrintWithoutAPrinterSaysSo()
+    {
+        PlainList p { QString() };
+        marlog::ui::MessageBoxResponder boxes;
+        QVERIFY(ChooseFromContextMenu(p.list, "&Quick Print"));
+        QCOMPARE(boxes.texts(),
+            QStringList { "The list was not printed.\nChoose a printer or a file to print to in Print Setup." });
     }
 
     // The control form prints with the title, margins and flags its owner

@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
+#include "tests/support/pdftext.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -833,9 +834,22 @@ private slots:
         const QString pdf = artifactDir() + "/unitsplot.pdf";
         printer.setOutputFileName(pdf);
         QVERIFY(view->PrintChart(&printer));
-        QFile pdfFile(pdf);
-        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
-        QVERIFY(pdfFile.read(5) == "%PDF-");
+        // Read back, the chart's texts are on the page at their type size
+        // (a few points high), not blown up by the printer's resolution.
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(pdf, &error);
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages[0].LineTexts().join(QLatin1Char('|'));
+        QVERIFY2(text.contains(QStringLiteral("Temperature")), qPrintable(text));
+        QVERIFY2(pages[0].words.size() > 10, qPrintable(text));
+        for (const PdfWord& word : pages[0].words) {
+            // (date labels may stand turned: their type size is across)
+            const double size = std::min(word.box.width(), word.box.height());
+            QVERIFY2(size > 3 && size < 20, qPrintable(word.text + QLatin1Char(' ') + QString::number(size)));
+            QVERIFY2(QRectF(QPointF(0, 0), pages[0].size).contains(word.box), qPrintable(word.text));
+        }
+        QCOMPARE(printer.resolution(), 1200); // the printer is left as it was
+        QVERIFY(RenderPdfPage(pdf, 1, 80, artifactDir() + "/unitsplot-print.png"));
 
         struct Case {
             const char* format;

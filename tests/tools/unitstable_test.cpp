@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+
+#include "tests/support/pdftext.h"
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -351,7 +353,34 @@ private slots:
         QVERIFY(!header[0].endsWith(QStringLiteral("Not available")));
         QCOMPARE(header[1], QStringLiteral("Retrieval time: Not available"));
         QCOMPARE(header[2], QStringLiteral("line one line two"));
-        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("list.pdf"))).size() > 0);
+        // Read back: the header block, the page number, the column titles
+        // and every row in order, at the list's 8 point type.
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(dir.filePath(QStringLiteral("list.pdf")), &error);
+        QCOMPARE(pages.size(), 1);
+        auto words = [](QStringList cells) {
+            for (QString& cell : cells)
+                cell = cell.simplified();
+            cells.removeAll(QString());
+            return cells.join(QLatin1Char(' '));
+        };
+        QStringList expected;
+        for (const QString& line : header)
+            expected << words({ line });
+        expected << QStringLiteral("Page 1 of 1");
+        QStringList titles;
+        for (int c = 0; c < t.view()->GetColumnCount(); ++c)
+            titles << t.view()->GetColumnTitle(c);
+        expected << words(titles);
+        for (int row = 0; row < t.view()->GetItemCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < t.view()->GetColumnCount(); ++c)
+                cells << t.view()->GetCellText(row, c);
+            expected << words(cells);
+        }
+        QCOMPARE(pages[0].LineTexts(), expected);
+        for (const PdfWord& word : pages[0].words)
+            QVERIFY2(word.box.height() > 5 && word.box.height() < 13, qPrintable(word.text));
 
         t.doc.eng->records.clear();
         t.plugin->Refresh(0);

@@ -15,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <algorithm>
 #include <QBuffer>
 
 #include <limits>
@@ -103,20 +105,29 @@ void CChartView::CopyToClipboard()
 
 bool CChartView::PrintChart(QPrinter* printer)
 {
+    // The chart lays its texts out with the screen's font measures, while a
+    // printer would set the same point sizes in its own, far finer pixels:
+    // scaled to the page, every text would come out many times too large.
+    // For this print the printer counts in the screen's pixels instead (its
+    // output stays vector, so lines and texts stay sharp), and the chart,
+    // laid out at its screen size, is scaled evenly to fit the page.
+    const int resolution = printer->resolution();
+    printer->setResolution(std::max(1, logicalDpiY()));
     QCPPainter painter;
-    if (!painter.begin(printer))
-        return false;
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    // Lay the chart out at screen size and scale it to the page width.
-    const int w = width() > 0 ? width() : 800;
-    const int h = height() > 0 ? height() : 600;
-    const double scale = std::min(page.width() / double(w), page.height() / double(h));
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    painter.scale(scale, scale);
-    toPainter(&painter, w, h);
-    painter.end();
-    return true;
+    const bool painting = painter.begin(printer);
+    if (painting) {
+        const QRect page = painter.viewport();
+        const int w = width() > 0 ? width() : 800;
+        const int h = height() > 0 ? height() : 600;
+        const double scale = std::min(page.width() / double(w), page.height() / double(h));
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        painter.scale(scale, scale);
+        toPainter(&painter, w, h);
+        painter.end();
+    }
+    printer->setResolution(resolution);
+    return painting;
 }
 
 void CChartView::Print()

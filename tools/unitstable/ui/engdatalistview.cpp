@@ -11,6 +11,7 @@
 #include "tools/common/ui/toolcontrol.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/unitstable/core/englist.h"
+#include "listkit/reportlist/core/screenpagemap.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,35 +199,39 @@ bool CEngdataListView::PrintList(QPrinter* printer)
         session = nullptr;
     m_headerLines = EngListHeaderLines(session);
 
-    QFont bold = m_listFont;
-    bold.setBold(true);
     m_nCharWidth = QFontMetrics(m_listFont).averageCharWidth();
     m_nRowHeight = GetRowHeight();
 
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    const double sx = printer->logicalDpiX() / double(logicalDpiX());
-    const double sy = printer->logicalDpiY() / double(logicalDpiY());
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    m_nRowsPerPage = EngListRowsPerPage(page.height(), int(m_nRowHeight * sy + 0.5));
+    // One screen pixel becomes the printer's pixels by the two devices'
+    // pixels per inch, so the list prints at its screen size; the fonts
+    // keep their point sizes, which the printer turns into its own pixels.
+    const int screenDpi = std::max(1, logicalDpiY());
+    const double scale = printer->logicalDpiY() / double(screenDpi);
+    const ScreenPageMap map(printer->logicalDpiX() / double(std::max(1, logicalDpiX())), scale,
+        printer->logicalDpiY(), screenDpi);
+    const QRect page = painter.viewport();
+    m_nRowsPerPage = EngListRowsPerPage(page.height(), int(m_nRowHeight * scale + 0.5));
     m_pageCount = EngListPageCount(rows, m_nRowsPerPage);
-    const QRect area(0, 0, int(page.width() / sx), int(page.height() / sy));
+    const QRect area(0, 0, int(page.width() / map.ScaleX()), int(page.height() / map.ScaleY()));
     for (int p = 1; p <= m_pageCount; ++p) {
         if (p > 1)
             printer->newPage();
         painter.save();
-        painter.scale(sx, sy);
-        printPage(painter, area, p);
+        printPage(painter, map, area, p);
         painter.restore();
     }
     painter.end();
     return true;
 }
 
-void CEngdataListView::printPage(QPainter& painter, const QRect& area, int page)
+void CEngdataListView::printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page)
 {
-    QFont bold = m_listFont;
+    QFont font = m_listFont;
+    font.setPointSizeF(map.PointSize(m_listFont.pointSizeF()));
+    QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -234,11 +239,11 @@ void CEngdataListView::printPage(QPainter& painter, const QRect& area, int page)
     QStringList lines = m_headerLines;
     lines << QStringLiteral("Page %1 of %2").arg(page).arg(m_pageCount);
     for (const QString& text : lines) {
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter.drawText(map.Map(line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         line.translate(0, m_nRowHeight);
     }
 
-    painter.setFont(m_listFont);
+    painter.setFont(font);
     const int left = area.left() + 2 * m_nCharWidth;
     int top = area.top() + 5 * m_nRowHeight;
     const int xWidth = QFontMetrics(m_listFont).horizontalAdvance(QLatin1Char('X'));
@@ -247,9 +252,9 @@ void CEngdataListView::printPage(QPainter& painter, const QRect& area, int page)
         for (int c = 0; c < GetColumnCount(); ++c) {
             const QRect cell(x, top, GetColumnWidth(c), m_nRowHeight);
             if (header) {
-                painter.fillRect(cell, palette().button());
+                painter.fillRect(map.Map(cell), palette().button());
                 painter.setPen(palette().mid().color());
-                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+                painter.drawRect(map.Map(cell).adjusted(0, 0, -1, -1));
             }
             painter.setPen(palette().text().color());
             const QString text = textOf(c);
@@ -260,7 +265,7 @@ void CEngdataListView::printPage(QPainter& painter, const QRect& area, int page)
                 else if (GetColumnAlign(c) == ColumnAlign::Center)
                     align = Qt::AlignHCenter;
                 const int indent = c == 0 ? xWidth / 2 : xWidth;
-                painter.drawText(cell.adjusted(indent, 0, -xWidth, 0),
+                painter.drawText(map.Map(cell.adjusted(indent, 0, -xWidth, 0)),
                     align | Qt::AlignVCenter | Qt::TextSingleLine, text);
             }
             x += GetColumnWidth(c);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QMenu;
+class ScreenPageMap;
 class QPrinter;
 struct IKVBRawdata;
 struct ITLVEngdata;
@@ -49,6 +50,8 @@ public:
     QMenu* MakeContextMenu();
 
     bool OnCommand(int id) override;
+    // The engineering list prints with its own header block.
+    bool OnPrintCommand(int id) override { return OnCommand(id); }
     bool OnUpdateCommand(int id, bool* enabled) override;
 
 signals:
@@ -64,7 +67,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void printPage(QPainter& painter, const QRect& area, int page);
+    void printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page);
 
     IKVBRawdata* m_rawdata = nullptr;
     ITLVEngdata* m_engdata = nullptr;
