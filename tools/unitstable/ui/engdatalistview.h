@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QMenu;
 class QPrinter;
 struct IKVBRawdata;
@@ -74,4 +76,5 @@ private:
     int m_nRowsPerPage = 0;
     int m_pageCount = 0;
     QStringList m_headerLines;
+    std::vector<bool> m_invalidFormula; // of the last fill
 };
