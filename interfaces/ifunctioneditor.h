@@ -8,10 +8,11 @@
 //
 // Every method returns S_OK and none reports a failure. The methods may be
 // called in any order: the setters only store, RunEditor uses what is stored
-// when it is called. The editor does not check the text; checking belongs to
-// the function parser component (interfaces/ifunctionparser.h), whose
-// catalogue entries have the form AddSupportedMathFunc and
-// AddSupportedOperator take.
+// when it is called. The text is read by the function parser component
+// (interfaces/ifunctionparser.h), whose catalogue entries have the form
+// AddSupportedMathFunc and AddSupportedOperator take; Save && Exit has the
+// parser read the edited text and, when it does not compile, tells the
+// user its statement and message and offers to go back to the editor.
 #include "platform/unknown.h"
 
 #include <QString>

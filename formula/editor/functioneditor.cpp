@@ -2,6 +2,7 @@
 
 #include "functioneditordlg.h"
 
+#include "interfaces/ifunctionparser.h"
 #include "platform/comruntime.h"
 
 #include <QApplication>
@@ -9,12 +10,29 @@
 
 namespace marlog::formula::editor {
 
+QString FunctionTextFault(const QString& function)
+{
+    ComPtr<IFunctionParser> parser;
+    if (!CreateComObject(QString::fromLatin1(FunctionParserProgId), parser))
+        return QStringLiteral("The function cannot be checked: the formula engine is not available.");
+    short error = 0;
+    parser->SetFunction(function, &error);
+    if (!error)
+        return QString();
+    std::int32_t line = 0, code = 0;
+    QString message;
+    parser->GetLastError(&line, &code, &message);
+    return QStringLiteral("The function does not compile.\nLine %1: %2").arg(line).arg(message);
+}
+
 CFunctionEditor::CFunctionEditor()
 {
     // Windows exist only in a widget application, on its own thread.
     const QCoreApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app && QThread::currentThread() == app->thread())
+    if (app && QThread::currentThread() == app->thread()) {
         m_dialog = std::make_unique<CFunctionEditorDlg>();
+        m_dialog->SetFunctionCheck(FunctionTextFault);
+    }
 }
 
 CFunctionEditor::~CFunctionEditor()

@@ -39,6 +39,10 @@ private:
     QString m_function;
 };
 
+// What is wrong with a function text as the formula engine reads it: its
+// statement number and message; empty when the text compiles.
+QString FunctionTextFault(const QString& function);
+
 // Makes FunctionEditor.FunctionEditor creatable in a program that links
 // this library (the FormulaWorkbench module offers it to everyone else).
 void RegisterFormulaWorkbenchClasses();

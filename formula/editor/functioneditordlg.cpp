@@ -28,6 +28,7 @@ namespace marlog::formula::editor {
 const QString kHelpStartText = QStringLiteral("Click the item you want to know more about. In the function library "
                                               "you can get help on each function that is available.");
 const QString kCloseOperatorsFirst = QStringLiteral("Close the Operators dialog first !");
+const QString kGoBackToTheEditor = QStringLiteral("Do you want to go back to the editor and correct it?");
 
 namespace {
 
@@ -249,6 +250,23 @@ void CFunctionEditorDlg::done(int result)
     if (m_implementationEdit)
         m_implementationEdit->StoreText();
     QDialog::done(result);
+}
+
+void CFunctionEditorDlg::accept()
+{
+    if (m_check && m_declarationEdit && m_implementationEdit) {
+        m_declarationEdit->StoreText();
+        m_implementationEdit->StoreText();
+        const QString fault = m_check(JoinFunctionText(m_declarationEdit->GetText(), m_implementationEdit->GetText()));
+        if (!fault.isEmpty()
+            && marlog::ui::ShowMessageBox(fault + QStringLiteral("\n\n") + kGoBackToTheEditor, kCaption,
+                   MB_YESNO | MB_ICONEXCLAMATION, this)
+                == IDYES) {
+            m_implementationEdit->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 void CFunctionEditorDlg::reject()

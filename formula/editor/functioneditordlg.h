@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QStatusBar;
@@ -75,6 +76,15 @@ public:
     // The Operators button: opens or closes the palette.
     void ToggleOperators();
 
+    // What Save && Exit checks the text against: the fault of a function
+    // text for the user to read, empty when the text compiles. The editor
+    // component always sets one.
+    using FunctionCheck = std::function<QString(const QString& function)>;
+    void SetFunctionCheck(FunctionCheck check) { m_check = std::move(check); }
+
+    // Save && Exit: a text with a fault is told, with the offer to go back
+    // to the editor; leaving anyway saves it as it stands.
+    void accept() override;
     void reject() override;
 
 protected:
@@ -110,9 +120,11 @@ private:
     QPointer<CFunctionLibraryBar> m_libraryBar;
     QPointer<CDeclarationEdit> m_declarationEdit;
     QPointer<CImplementationEdit> m_implementationEdit;
+    FunctionCheck m_check;
 };
 
 extern const QString kHelpStartText;
 extern const QString kCloseOperatorsFirst;
+extern const QString kGoBackToTheEditor;
 
 } // namespace marlog::formula::editor

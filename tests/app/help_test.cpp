@@ -105,8 +105,11 @@ private slots:
         const QStringList pages = folder.entryList({ QStringLiteral("*.html") });
         // A page for each subject of the guide.
         for (const char* page : { "index.html", "start.html", "download.html", "rawlist.html", "stations.html",
-                 "formulas.html", "tools.html", "library.html", "exchange.html", "session.html" })
+                 "formulas.html", "tools.html", "library.html", "exchange.html", "session.html", "ports.html" })
             QVERIFY2(pages.contains(QString::fromLatin1(page)), page);
+        // The serial-ports page is reached from the first steps and from the download.
+        for (const char* page : { "index.html", "start.html", "download.html" })
+            QVERIFY2(ReadPage(folder.filePath(QString::fromLatin1(page))).contains(QStringLiteral("href=\"ports.html\"")), page);
         const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
         int links = 0;
         for (const QString& page : pages) {

@@ -35,8 +35,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace marlog::formula::editor;
+using marlog::ui::MessageBoxRecord;
 
 namespace {
 
@@ -128,7 +130,20 @@ class EditorWidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterFormulaWorkbenchClasses(); }
+    void initTestCase()
+    {
+        RegisterFormulaWorkbenchClasses();
+        // Save && Exit has the engine check the text.
+        RegisterFormulaEngineClasses();
+    }
+    // A test about something else that saves a text the engine rejects
+    // saves it as it stands; tests about the check answer for themselves.
+    void init()
+    {
+        m_boxes = std::make_unique<marlog::ui::MessageBoxResponder>();
+        m_boxes->setHandler([](const MessageBoxRecord&) { return IDNO; });
+    }
+    void cleanup() { m_boxes.reset(); }
 
     void declarationWindowColoursKeywordsAndNumbers()
     {
@@ -507,6 +522,59 @@ private slots:
         QCOMPARE(back, text);
     }
 
+    // Save && Exit on a text that does not compile tells the engine's
+    // statement and message and offers to go back: Yes keeps the editor open
+    // on the typed text, No saves it as it stands. A text that compiles is
+    // taken without a word.
+    void saveAndExitTellsAFunctionThatDoesNotCompile()
+    {
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        const QString declaration = QStringLiteral(":spd = CHANNEL( 2 , 0 );");
+        editor->SetFunction(declaration + QStringLiteral("\r\n\r\ny = spd;"));
+        marlog::ui::MessageBoxResponder responder;
+        const auto retype = [dialog](const char* text) {
+            CImplementationEdit* edit = dialog->ImplementationEdit();
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        };
+        bool stayed = false;
+        Later([&] {
+            retype(":spd * 0.0194384");
+            responder.answer(IDYES);
+            QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
+            stayed = dialog->isVisible();
+            QCOMPARE(dialog->ImplementationEdit()->WholeText(), QStringLiteral(":spd * 0.0194384"));
+            retype("y = spd * 0.0194384;");
+            QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
+        });
+        editor->RunEditor(0);
+        QVERIFY(stayed);
+        QCOMPARE(responder.boxes().size(), 1);
+        const MessageBoxRecord& box = responder.boxes().front();
+        QCOMPARE(box.text, QStringLiteral("The function does not compile.\nLine 2: Missing '=' in declaration\n\n") + kGoBackToTheEditor);
+        QCOMPARE(box.caption, QStringLiteral("FormulaWorkbench"));
+        QCOMPARE(box.style, MB_YESNO | MB_ICONEXCLAMATION);
+        QString saved;
+        editor->GetFunction(&saved);
+        QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\ny = spd * 0.0194384;"));
+
+        // No: the text is saved as it stands, and the sensor's own answer
+        // says it is not valid.
+        responder.clear();
+        Later([&] {
+            retype(":spd * 0.0194384");
+            responder.answer(IDNO);
+            QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
+        });
+        editor->RunEditor(0);
+        QCOMPARE(responder.boxes().size(), 1);
+        editor->GetFunction(&saved);
+        QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\n:spd * 0.0194384"));
+    }
+
     void textWindowsKeepEscape()
     {
         ComPtr<IFunctionEditor> editor;
@@ -631,6 +699,7 @@ private slots:
 
 private:
     static QPixmap EditorPictureForTest(int id);
+    std::unique_ptr<marlog::ui::MessageBoxResponder> m_boxes;
 };
 
 #include "formula/editor/editorpictures.h"

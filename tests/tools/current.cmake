@@ -48,6 +48,13 @@ if(TARGET marlog_currentcommon)
     LIBS marlog_currentcommon)
 endif()
 
+# The current tools' pictures kept for a look.
+foreach(t test_featherplot test_velocitycloud test_quiverchart)
+  if(TARGET ${t})
+    target_compile_definitions(${t} PRIVATE MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
+  endif()
+endforeach()
+
 # The deliverable modules, registered by regsvr from the build tree's
 # plug-in folder.
 if(TARGET FeatherPlot AND TARGET VelocityCloud AND TARGET QuiverChart)

@@ -6,6 +6,7 @@
 #include "interfaces/isitemodel.h"
 #include "interfaces/itlvengdata.h"
 #include "tests/components/fakestation.h"
+#include "tests/tools/stubsensor.h"
 
 #include <QMap>
 #include <QString>
@@ -15,10 +16,39 @@
 
 namespace fakes {
 
-// The components' station stand-in, with parameter names, units and
-// per-channel coefficients.
+// A virtual sensor: its formula and nothing else.
+struct FormulaSensor : StubSensor {
+    QString formula;
+    HRESULT IsVirtual(BOOL* v) override { *v = TRUE; return S_OK; }
+    HRESULT GetFunction(QString* text) override { *text = formula; return S_OK; }
+};
+
+// The components' station stand-in, with parameter names, units,
+// per-channel coefficients and virtual sensors.
 struct FakeStation : ::FakeStation {
     QMap<int, QString> names, units;
+    // Channel (from 1) -> the formula of the virtual sensor there; the
+    // station has as many channels as the highest of them.
+    QMap<int, QString> formulas;
+    std::vector<ComPtr<FormulaSensor>> sensors;
+
+    HRESULT GetNumberOfChannels(std::int32_t* count) override
+    {
+        if (formulas.isEmpty())
+            return E_NOTIMPL;
+        *count = formulas.lastKey();
+        return S_OK;
+    }
+    HRESULT GetSensor(std::int32_t channel, ITLVSensor** sensor) override
+    {
+        *sensor = nullptr;
+        if (!formulas.contains(channel))
+            return S_FALSE;
+        sensors.emplace_back(new FormulaSensor);
+        sensors.back()->formula = formulas.value(channel);
+        *sensor = sensors.back().get();
+        return S_OK;
+    }
     // Channel (from 1) -> (A, B): value = A + B x word; unlisted: the word.
     QMap<int, QPair<double, double>> coefficients;
 

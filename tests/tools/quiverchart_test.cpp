@@ -66,8 +66,8 @@ private slots:
         QVERIFY(qAbs(track.east.last() - 8.64) < 1e-9);
         QVERIFY(qAbs(track.north.last() - 2.3e-7) < 0.1e-7);
         QCOMPARE(t.ctrl->TrackCurve()->pen().width(), 2);
-        QCOMPARE(t.view()->xAxis->range(), t.view()->yAxis->range());
-        QVERIFY(t.view()->xAxis->range().upper >= 8.64);
+        VerifyEqualScaleAround(t.view(), QCPRange(track.low, track.high));
+        QVERIFY(track.high >= 8.64);
         QCOMPARE(t.view()->xAxis->label(), QStringLiteral("East [km]"));
         QCOMPARE(t.view()->yAxis->label(), QStringLiteral("North [km]"));
     }
@@ -88,6 +88,41 @@ private slots:
         QVERIFY(qAbs(t.ctrl->LastTrack().east.last() - 8640.0) < 1e-6);
         QCOMPARE(t.view()->xAxis->label(), QStringLiteral("East [meters]"));
         QCOMPARE(t.view()->yAxis->label(), QStringLiteral("North [meters]"));
+    }
+
+    // A track due north-east heads up and right at 45 degrees on screen,
+    // however the chart is shaped, and stays whole on the chart.
+    void northEastTrackDrawsAtFortyFiveDegrees_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1000, 600);
+        QTest::newRow("tall") << QSize(500, 900);
+    }
+
+    void northEastTrackDrawsAtFortyFiveDegrees()
+    {
+        QFETCH(QSize, size);
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(144, kStart, 600, [](int) { return std::pair { 10.0, 45.0 }; });
+        AttachedTool<CQuiverChartCtrl> t;
+        t.attach(QuiverChartProgId, doc);
+        ShowAtSize(t, size, QStringLiteral("progressive-vector-north-east-%1x%2.png").arg(size.width()).arg(size.height()));
+        const QRect plot = t.view()->axisRect()->rect();
+        QVERIFY(qAbs(double(plot.width()) / plot.height() - 1.0) > 0.3);
+        const Track& track = t.ctrl->LastTrack();
+        QVERIFY(track.east.last() > 6.0 && qAbs(track.east.last() / track.north.last() - 1.0) < 1e-6);
+        const double bearing = ScreenBearing(t.view(), track.east.last(), track.north.last());
+        QVERIFY2(qAbs(bearing - 45.0) < 0.5, qPrintable(QString::number(bearing)));
+        VerifyEqualScaleAround(t.view(), QCPRange(track.low, track.high));
+        // A zoom keeps the scale: the rubber band's ranges are widened the same way.
+        t.view()->ZoomTo(QCPRange(1, 2), QCPRange(1, 2));
+        t.view()->replot();
+        VerifyEqualScaleAround(t.view(), QCPRange(1, 2));
+        QVERIFY(qAbs(ScreenBearing(t.view(), 1, 1) - 45.0) < 0.5);
+        QVERIFY(t.view()->ZoomOut());
+        t.view()->replot();
+        VerifyEqualScaleAround(t.view(), QCPRange(track.low, track.high));
     }
 
     void runningMeansOfDisplacements()

@@ -14,6 +14,7 @@
 #include "countsplot_hostframe.h"
 #include "fakestores.h"
 
+#include "formula/component/functionparser.h"
 #include "platform/comruntime.h"
 #include "platform/registry.h"
 #include "platform/ui/messagebox.h"
@@ -261,6 +262,48 @@ private slots:
         t.ctrl->Model().maps.selections.first() = { { 0, 0 }, { 1, 0 } };
         t.ctrl->BuildGraph();
         QCOMPARE(view->OverlayText(), QString::fromLatin1(kUndefinedText));
+    }
+
+    // A channel whose formula does not compile holds -1 in every record:
+    // the graph names it instead of drawing a flat line at -1, and the Y
+    // axis follows the channels that hold data.
+    void channelWithAnInvalidFormulaIsNamedNotPlotted()
+    {
+        RegisterFormulaEngineClasses();
+        Attached t;
+        FakeDocument doc;
+        doc.fill(100, 3, kStart, kMinute, [](int r, int c) { return c == 2 ? -1.0 : ramp(r, c); });
+        doc.station->names = { { 2, QStringLiteral("Speed") }, { 3, QStringLiteral("Knots") } };
+        doc.station->formulas = { { 3, QStringLiteral(":spd * 0.0194384") } };
+        t.open(doc);
+        t.attach(doc);
+        CEngGraphView* view = t.ctrl->GraphView();
+        QCOMPARE(view->plottableCount(), 1); // Speed only
+        QCOMPARE(view->graph(0)->data()->at(0)->value, 10.0);
+        QVERIFY(view->yAxis->range().lower >= 0.0);
+        QCPItemText* caption = nullptr;
+        for (int i = 0; i < view->itemCount(); ++i)
+            if (view->item(i)->objectName() == QStringLiteral("invalidFormulaCaption"))
+                caption = qobject_cast<QCPItemText*>(view->item(i));
+        QVERIFY(caption);
+        QVERIFY2(caption->text().startsWith(QStringLiteral("Formula invalid, not plotted: "))
+                     && caption->text().contains(QStringLiteral("Knots")),
+                 qPrintable(caption->text()));
+        QVERIFY(view->OverlayText().isEmpty());
+        QVERIFY(view->grab().save(artifactDir() + QStringLiteral("/enggraph-invalid-formula.png")));
+
+        // Only the invalid channel selected: the chart says why it is empty.
+        t.ctrl->Model().maps.selections.first() = { { 0, 0 }, { 1, 0 }, { 2, 1 } };
+        t.ctrl->BuildGraph();
+        QCOMPARE(view->plottableCount(), 0);
+        QCOMPARE(view->OverlayText(), view->InvalidFormulaText());
+        QVERIFY(view->OverlayText().contains(QStringLiteral("Knots")));
+
+        // A formula that compiles is plotted as data again.
+        doc.station->formulas = { { 3, QStringLiteral(":spd = CHANNEL( 2 , 0 );\r\n\r\ny = spd * 0.0194384;") } };
+        t.ctrl->BuildGraph();
+        QCOMPARE(view->plottableCount(), 1);
+        QCOMPARE(view->InvalidFormulaText(), QString());
     }
 
     void showingRecalculatesAndRebuilds()

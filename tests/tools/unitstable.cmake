@@ -2,7 +2,7 @@
 if(TARGET marlog_unitstable_core)
   marlog_add_gtest(test_unitstable_core LABEL tools
     SOURCES unitstable_englist_test.cpp unitstable_fakes.h pairplot_fakes.h fakestores.h
-    LIBS marlog_unitstable_core)
+    LIBS marlog_unitstable_core marlog_formula_engine)
 endif()
 if(TARGET marlog_unitstable)
   marlog_add_qtest(test_unitstable LABEL tools

@@ -4,6 +4,8 @@
 
 #include "unitstable_fakes.h"
 
+#include "formula/component/functionparser.h"
+
 #include <gtest/gtest.h>
 
 using namespace fakes;
@@ -68,6 +70,35 @@ TEST_F(EngListTest, CellTexts)
             << c.row << "," << c.column;
     }
     EXPECT_EQ(EngListCellText(nullptr, 0, 0, false), QString());
+}
+
+TEST_F(EngListTest, ChannelsWhoseFormulaDoesNotCompileSaySoInsteadOfMinusOne)
+{
+    RegisterFormulaEngineClasses();
+    doc.station->names = { { 1, QStringLiteral("Speed") }, { 2, QStringLiteral("Knots") } };
+    doc.eng->records[1].values = { -1.0, -1.0 };
+    const struct {
+        const char* formula;
+        bool invalid;
+    } cases[] = {
+        { ":spd = CHANNEL( 1 , 0 );\r\n\r\ny = spd * 0.0194384;", false },
+        { ":spd * 0.0194384", true },
+        { "", true },
+    };
+    for (const auto& c : cases) {
+        doc.station->formulas = { { 2, QString::fromLatin1(c.formula) } };
+        const EngListFill plan = PlanEngListFill(doc.eng.get());
+        EXPECT_EQ(plan.invalidFormula, (std::vector<bool> { false, c.invalid })) << c.formula;
+        EXPECT_EQ(plan.titles.value(3), c.invalid ? QStringLiteral("2. Knots (invalid formula)") : QStringLiteral("2. Knots"));
+        EXPECT_EQ(plan.titles.value(2), QStringLiteral("1. Speed"));
+        // The flagged channel names the fault in every row; the others keep their values.
+        EXPECT_EQ(EngListCellText(doc.eng.get(), 0, 3, false, plan.invalidFormula),
+                  c.invalid ? QStringLiteral("Invalid formula") : QStringLiteral("1"));
+        EXPECT_EQ(EngListCellText(doc.eng.get(), 1, 3, false, plan.invalidFormula),
+                  c.invalid ? QStringLiteral("Invalid formula") : QStringLiteral("****"));
+        EXPECT_EQ(EngListCellText(doc.eng.get(), 1, 2, false, plan.invalidFormula), QStringLiteral("****"));
+        EXPECT_EQ(EngListCellText(doc.eng.get(), 0, 1, false, plan.invalidFormula), QStringLiteral("01.05.2024 09:00:00"));
+    }
 }
 
 TEST_F(EngListTest, ClipboardLinesEndWithTabAndCrLf)

@@ -62,8 +62,7 @@ private slots:
 
         const double r = t.ctrl->HalfRange();
         QVERIFY(r >= 60.0);
-        QCOMPARE(t.view()->xAxis->range(), QCPRange(-r, r));
-        QCOMPARE(t.view()->yAxis->range(), QCPRange(-r, r));
+        VerifyEqualScaleAround(t.view(), QCPRange(-r, r));
         int crossLines = 0;
         for (int i = 0; i < t.view()->itemCount(); ++i)
             if (t.view()->item(i)->objectName() == QStringLiteral("crossHair"))
@@ -92,8 +91,33 @@ private slots:
         AttachedTool<CVelocityCloudCtrl> t;
         t.attach(VelocityCloudProgId, doc);
         QVERIFY(t.ctrl->Settings().manualScale);
-        QCOMPARE(t.view()->xAxis->range(), QCPRange(-50, 50));
-        QCOMPARE(t.view()->yAxis->range(), QCPRange(-50, 50));
+        VerifyEqualScaleAround(t.view(), QCPRange(-50, 50));
+    }
+
+    // Points of a north-east current lie on the 45 degree line on screen,
+    // however the chart is shaped.
+    void northEastPointsLieAtFortyFiveDegrees_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1000, 600);
+        QTest::newRow("tall") << QSize(500, 900);
+    }
+
+    void northEastPointsLieAtFortyFiveDegrees()
+    {
+        QFETCH(QSize, size);
+        SetupAnswers answers;
+        CurrentDocument doc;
+        doc.fill(12, kStart, 600, [](int i) { return std::pair { 5.0 * (i + 1), 45.0 }; });
+        AttachedTool<CVelocityCloudCtrl> t;
+        t.attach(VelocityCloudProgId, doc);
+        ShowAtSize(t, size, QStringLiteral("current-scatter-north-east-%1x%2.png").arg(size.width()).arg(size.height()));
+        double east = 0, north = 0;
+        QVERIFY(CChartView::PointKeyValue(t.ctrl->Points(), 12, &east, &north));
+        QVERIFY(east > 40.0 && qAbs(east / north - 1.0) < 1e-6);
+        const double bearing = ScreenBearing(t.view(), east, north);
+        QVERIFY2(qAbs(bearing - 45.0) < 0.5, qPrintable(QString::number(bearing)));
+        VerifyEqualScaleAround(t.view(), QCPRange(-t.ctrl->HalfRange(), t.ctrl->HalfRange()));
     }
 
     void manualAxisOutOfRangeKeepsTheDialogOpen()

@@ -41,6 +41,17 @@ TEST(ImportLines, FieldsAreDigitRunsFromTheStartField)
         { "99999999999 4294967296 2147483647", 0, { INT_MAX, INT_MAX, INT_MAX } },
         { "5\r", 0, { 5 } },
         { "7abc8", 0, { 7, 8 } },
+        // The export's missing word reads back as the missing word ...
+        { "0012\t-001\t0034", 0, { 12, -1, 34 } },
+        { "-001\t0034\t-001", 0, { -1, 34, -1 } },
+        { "-001", 0, { -1 } },
+        { "3 12.01.2003 10:00:00 -001 -001", 7, { -1, -1 } },
+        { "0012--001", 0, { 12, -1 } }, // a typed separator "-"
+        // ... and nothing else with a minus sign does.
+        { "12 -1 -01 -0001 -0010", 0, { 12, 1, 1, 1, 10 } },
+        { "2026-001 5", 0, { 2026, 1, 5 } }, // a date with its day of the year
+        { "-1 2", 0, {} },
+        { "-0012 3", 0, {} },
     };
     for (const auto& c : cases) {
         WordArray words { 99 };
@@ -135,6 +146,49 @@ TEST(ImportStore, UnreadableFileChangesNothing)
     EXPECT_EQ(out.kind, ImportOutcome::ReadFailed);
     EXPECT_EQ(out.icon, ImportOutcome::Stop);
     EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1 } }));
+}
+
+TEST(ImportRoundTrip, MissingWordsComeBackMissingInEveryLayout)
+{
+    using namespace marlog::columnwriter;
+    // Missing words first, last and alone; 0 and 65535 beside them; a
+    // time-stamp record of its own length.
+    const std::vector<WordArray> words {
+        { MissingWord, 0, 65535 },
+        { 0, MissingWord, 65535, MissingWord },
+        { 7, 3, 6, 15, 10, 0 },
+        { MissingWord },
+        { 65535, 0, 0, 1 },
+    };
+    const struct {
+        bool recordNumbers;
+        bool timeTags;
+        int startField;
+        const char* separator;
+    } layouts[] = {
+        { false, false, 0, "\t" },
+        { false, false, 0, " " },
+        { false, true, 6, "," },
+        { true, true, 7, ";" },
+        { true, false, 1, " | " },
+    };
+    for (const auto& l : layouts) {
+        WizardStores source;
+        for (size_t i = 0; i < words.size(); ++i)
+            source.addRaw(words[i], TimeTag::fromParts(2003, 4, 5, 6, 7, 8) + DateSpan::fromSeconds(600.0 * double(i)));
+        ExportSettings s;
+        s.recordNumbers = l.recordNumbers;
+        s.timeTags = l.timeTags;
+        s.channelSeparator = SepFree;
+        s.separatorText = QString::fromLatin1(l.separator);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_EQ(WriteAsciiExport(source.raw.get(), source.eng.get(), s, &out), ExportResult::Written);
+        WizardStores target;
+        Import(target, bytes, l.startField, false);
+        EXPECT_EQ(target.rawWords(), words) << bytes.toStdString();
+    }
 }
 
 TEST(ImportRoundTrip, ExportWithNumbersAndTimesReadsBackFromFieldSeven)

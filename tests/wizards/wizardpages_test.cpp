@@ -2,6 +2,7 @@
 // export wizard's five pages, its dialogs and the files they produce.
 // Message boxes are answered by the responder; modal dialogs are driven
 // from timers.
+#include "tests/wizards/roundtriprecords.h"
 #include "tests/wizards/wizardstores.h"
 #include "wizards/columnwriter/core/registrysetting.h"
 #include "wizards/columnwriter/ui/exportdialogs.h"
@@ -129,6 +130,8 @@ private slots:
     void import6237TypeIsNotImplemented();
     void importCancelledStillReportsAChange();
     void importWithoutRecordsKeepsTheDocument();
+    void exportThenImportKeepsEveryWord_data();
+    void exportThenImportKeepsEveryWord();
     void exportPresetFromANewDocument();
     void exportCustomPathWithTypedSeparator();
     void exportExistingFileAskedAppendOverwriteOrCancel();
@@ -251,6 +254,73 @@ void WizardPagesTest::importWithoutRecordsKeepsTheDocument()
     QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 1, 2 } }));
     QCOMPARE(m_boxes->texts().size(), 1);
     QVERIFY(m_boxes->texts().front().contains(QStringLiteral("unchanged")));
+}
+
+void WizardPagesTest::exportThenImportKeepsEveryWord_data()
+{
+    QTest::addColumn<bool>("standardPreset");
+    QTest::addColumn<bool>("recordNumbers");
+    QTest::addColumn<int>("startField");
+    QTest::newRow("standard ASCII") << true << false << 0;
+    QTest::newRow("time tags") << false << false << 6;
+    QTest::newRow("numbers and time tags") << false << true << 7;
+}
+
+void WizardPagesTest::exportThenImportKeepsEveryWord()
+{
+    QFETCH(bool, standardPreset);
+    QFETCH(bool, recordNumbers);
+    QFETCH(int, startField);
+    const std::vector<WordArray> words = RoundTripRecords();
+    WizardStores source;
+    for (size_t i = 0; i < words.size(); ++i)
+        source.addRaw(words[i], RoundTripRecordTime(i));
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("roundtrip.kvb")), false);
+    const QString file = m_dir.filePath(QStringLiteral("roundtrip.Asc"));
+    QFile::remove(file);
+    RunExport(source, &doc, [&](CExportWizSheet* sheet) {
+        QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+        QWidget* page = sheet->ActivePage();
+        auto* type = Control<QRadioButton>(page, standardPreset ? ids::kTypeStandard : ids::kTypeCustom);
+        QTest::mouseClick(type, Qt::LeftButton, {}, QPoint(6, type->height() / 2));
+        QVERIFY(type->isChecked());
+        if (standardPreset) {
+            QTest::mouseClick(sheet->FinishButton(), Qt::LeftButton);
+            return;
+        }
+        QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+        page = sheet->ActivePage();
+        QVERIFY(Control<QCheckBox>(page, ids::kTimeTags)->isChecked());
+        if (recordNumbers) {
+            auto* numbers = Control<QCheckBox>(page, ids::kRecordNumbers);
+            QTest::mouseClick(numbers, Qt::LeftButton, {}, QPoint(6, numbers->height() / 2));
+            QVERIFY(numbers->isChecked());
+        }
+        QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->FinishButton(), Qt::LeftButton);
+    });
+    const QByteArray text = ReadFile(file);
+    QVERIFY2(text.contains("\t-001\t-001\t65535"), text.constData());
+    QCOMPARE(text.contains("\r\n-001\t"), standardPreset);
+
+    WizardStores target;
+    target.addRaw({ 99 });
+    RunImport(target, file, [&](CImportWizardDlg* dlg) {
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+        auto* fields = Control<QComboBox>(dlg, 1002);
+        fields->setCurrentIndex(startField);
+        emit fields->activated(startField);
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+    });
+    const std::vector<WordArray> imported = target.rawWords();
+    QCOMPARE(imported.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t k = 0; k < std::max(words[i].size(), imported[i].size()); ++k)
+            QVERIFY2(k < words[i].size() && k < imported[i].size() && imported[i][k] == words[i][k],
+                     qPrintable(QStringLiteral("record %1, word %2").arg(i).arg(k)));
+    QCOMPARE(m_boxes->boxes().size(), 1); // the import's interval message
 }
 
 void WizardPagesTest::exportPresetFromANewDocument()

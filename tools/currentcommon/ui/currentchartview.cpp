@@ -5,6 +5,7 @@
 #include "interfaces/itlvengdata.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 CCurrentChartView::CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent)
@@ -14,6 +15,58 @@ CCurrentChartView::CCurrentChartView(CCurrentToolCtrl* control, QWidget* parent)
     addLayer(QStringLiteral("captions"), layer(QStringLiteral("legend")), QCustomPlot::limAbove);
     SetUpGraphLook();
     legend->setVisible(false);
+    m_setX = xAxis->range();
+    m_setY = yAxis->range();
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this](const QCPRange& r) {
+        if (!m_scaling)
+            m_setX = r;
+    });
+    connect(yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this](const QCPRange& r) {
+        if (!m_scaling)
+            m_setY = r;
+    });
+}
+
+void CCurrentChartView::SetEqualScale(bool on)
+{
+    if (m_equalScale == on)
+        return;
+    m_equalScale = on;
+    if (!on) {
+        const QScopedValueRollback<bool> scaling(m_scaling, true);
+        xAxis->setRange(m_setX);
+        yAxis->setRange(m_setY);
+    }
+}
+
+void CCurrentChartView::updateLayout()
+{
+    CChartView::updateLayout();
+    // Once more when the widened axis's tick labels moved the margins.
+    for (int pass = 0; pass < 2 && m_equalScale && applyEqualScale(); ++pass)
+        CChartView::updateLayout();
+}
+
+bool CCurrentChartView::applyEqualScale()
+{
+    const QRect r = axisRect()->rect();
+    if (r.width() < 1 || r.height() < 1 || m_setX.size() <= 0 || m_setY.size() <= 0)
+        return false;
+    const QCPRange oldX = xAxis->range(), oldY = yAxis->range();
+    const QScopedValueRollback<bool> scaling(m_scaling, true);
+    xAxis->setRange(m_setX);
+    yAxis->setRange(m_setY);
+    const double perPixelX = m_setX.size() / r.width();
+    const double perPixelY = m_setY.size() / r.height();
+    if (perPixelX < perPixelY)
+        xAxis->setScaleRatio(yAxis, 1.0);
+    else if (perPixelY < perPixelX)
+        yAxis->setScaleRatio(xAxis, 1.0);
+    const auto moved = [](const QCPRange& a, const QCPRange& b) {
+        const double tolerance = 1e-9 * qMax(qAbs(a.size()), 1e-300);
+        return qAbs(a.lower - b.lower) > tolerance || qAbs(a.upper - b.upper) > tolerance;
+    };
+    return moved(oldX, xAxis->range()) || moved(oldY, yAxis->range());
 }
 
 void CCurrentChartView::ClearChart()

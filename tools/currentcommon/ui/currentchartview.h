@@ -29,6 +29,13 @@ public:
     void AddCaptions(int averaging, bool limitedTime);
     // Redraws at once.
     void Redraw();
+    // Both axes at one scale on screen, so that a direction on screen is
+    // the direction in the water: at every layout the axis with more room
+    // is widened about its centre until a unit takes as many pixels on it
+    // as on the other. The ranges the build or a zoom set are kept apart
+    // and widened afresh for each size, so they never creep.
+    void SetEqualScale(bool on);
+    bool EqualScale() const { return m_equalScale; }
 
     // The text drawn over the chart now, empty when none.
     QString OverlayText() const override;
@@ -43,11 +50,19 @@ public:
     QCPItemText* FindLabel(const QString& text) const;
 
 protected:
+    void updateLayout() override;
     void DrawOverlay(QPainter& painter) override;
     void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) override;
 
 private:
+    // Widens one axis of the set ranges to the axis rectangle's shape;
+    // true when a range changed.
+    bool applyEqualScale();
+
     CCurrentToolCtrl* m_control;
+    bool m_equalScale = false;
+    bool m_scaling = false;
+    QCPRange m_setX, m_setY;
     QString m_lastTip;
 };
 

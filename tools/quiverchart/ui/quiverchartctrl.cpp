@@ -16,6 +16,9 @@ CQuiverChartCtrl::CQuiverChartCtrl(QWidget* parent)
               QStringLiteral("Progressive Vector Diagram Frame"), QStringLiteral("Progressive Vector Diagram View") },
           parent)
 {
+    // East and north at one scale: the track on screen heads where the
+    // water went.
+    ChartView()->SetEqualScale(true);
     ChartView()->tipText = [this](QCPAbstractPlottable* p, int k) {
         double east = 0, north = 0;
         if (p != m_curve || !CChartView::PointKeyValue(p, k, &east, &north))

@@ -6,6 +6,7 @@
 #include "interfaces/itlvengdata.h"
 #include "platform/cnumbers.h"
 #include "tools/common/axislimits.h"
+#include "tools/common/formulacheck.h"
 #include "tools/common/graphtext.h"
 #include "tools/common/movingaverage.h"
 #include "tools/common/plotsubject.h"
@@ -188,6 +189,10 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
             channels = 0;
         CMovingAverage avg;
         avg.Init(channels, averaging);
+        const std::vector<bool> invalidFormula = InvalidFormulaChannels(entry.engdata);
+        for (int i = 0; i < channels; ++i)
+            if (selection.value(i) == 1 && IsInvalidFormulaChannel(invalidFormula, i))
+                result.invalidFormulas << lead + labels.value(i);
 
         // Each selected channel of the document keeps one series, made when
         // its first point is plotted.
@@ -209,7 +214,7 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
                 TimeTag pointTime;
                 if (entry.engdata->GetRecordTime(std::int32_t(N - std::int64_t(off) * K), &pointTime) == S_OK)
                     t = pointTime;
-                if (selection.value(i) != 1 || avg.Count(i) != averaging)
+                if (selection.value(i) != 1 || avg.Count(i) != averaging || IsInvalidFormulaChannel(invalidFormula, i))
                     continue;
                 if (!t.valid)
                     continue; // a record without time tag has no place on the axis

@@ -30,6 +30,9 @@ struct EngBuildResult {
     bool anyPoint = false;
     double yMax = 0.0; // the Y axis range to show
     double yMin = 0.0;
+    // Selected channels whose formula is invalid (lead text + label, or
+    // the label): not plotted, their value -1 is no data.
+    QStringList invalidFormulas;
 };
 
 // Y range of a chart that has no point at all.

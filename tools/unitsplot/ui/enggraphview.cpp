@@ -42,6 +42,7 @@ void CEngGraphView::ClearChart()
     clearItems();
     ResetChartLayout();
     ClearZoom();
+    m_invalidFormulas.clear();
 }
 
 void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSettings& s, bool usDate)
@@ -109,6 +110,21 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
     if (s.showTitle)
         ShowChartTitle(s.title, QFont(QStringLiteral("Arial"), 11), QColor(0, 0, 0x80));
 
+    // Channels whose formula does not compile are named, not drawn: their
+    // value -1 is no data.
+    m_invalidFormulas = build.invalidFormulas;
+    if (!m_invalidFormulas.isEmpty()) {
+        auto* invalid = new QCPItemText(this);
+        invalid->setObjectName(QStringLiteral("invalidFormulaCaption"));
+        invalid->position->setType(QCPItemPosition::ptAxisRectRatio);
+        invalid->position->setCoords(0.01, 0.01);
+        invalid->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        invalid->setFont(small);
+        invalid->setColor(QColor(0xB0, 0, 0));
+        invalid->setText(InvalidFormulaText());
+        invalid->setLayer(QStringLiteral("captions"));
+    }
+
     auto* averaging = new QCPItemText(this);
     averaging->setObjectName(QStringLiteral("averagingCaption"));
     averaging->position->setType(QCPItemPosition::ptViewportRatio);
@@ -125,11 +141,21 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
 
 QString CEngGraphView::OverlayText() const
 {
-    if (IsEmptyChart())
-        return QString::fromLatin1(m_bStale ? kRefreshText : kUndefinedText);
+    if (IsEmptyChart()) {
+        if (m_bStale)
+            return QString::fromLatin1(kRefreshText);
+        return m_invalidFormulas.isEmpty() ? QString::fromLatin1(kUndefinedText) : InvalidFormulaText();
+    }
     if (m_bStale)
         return QString::fromLatin1(kRefreshText);
     return QString();
+}
+
+QString CEngGraphView::InvalidFormulaText() const
+{
+    if (m_invalidFormulas.isEmpty())
+        return QString();
+    return QStringLiteral("Formula invalid, not plotted: ") + m_invalidFormulas.join(QStringLiteral(", "));
 }
 
 void CEngGraphView::DrawOverlay(QPainter& painter)

@@ -23,6 +23,9 @@ public:
     // The tip text of a point of a plotted series.
     QString DataTip(QCPAbstractPlottable* plottable, int index) const;
     QString LastTip() const { return m_lastTip; }
+    // What the chart says about selected channels whose formula is
+    // invalid; empty when there are none.
+    QString InvalidFormulaText() const;
 
 protected:
     void DrawOverlay(QPainter& painter) override;
@@ -31,6 +34,7 @@ protected:
 private:
     CUnitsPlotCtrl* m_control;
     QString m_lastTip;
+    QStringList m_invalidFormulas; // of the last build
 };
 
 inline constexpr const char* kRefreshText = "Please refresh graph!";

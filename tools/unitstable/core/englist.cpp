@@ -5,6 +5,7 @@
 #include "interfaces/itlvworksession.h"
 #include "platform/cnumbers.h"
 #include "platform/stationtokens.h"
+#include "tools/common/formulacheck.h"
 
 namespace {
 
@@ -31,18 +32,20 @@ EngListFill PlanEngListFill(ITLVEngdata* engdata)
         parameters = ChannelTextMap();
     plan.fill = true;
     plan.rows = records;
+    plan.invalidFormula = InvalidFormulaChannels(engdata);
     plan.titles << QStringLiteral("Record ") << QStringLiteral("Date & Time");
     for (int c = 1; c <= channels; ++c) {
         QString name;
-        if (parameters.lookup(c, &name))
-            plan.titles << QStringLiteral("%1. ").arg(c) + name;
-        else
-            plan.titles << QStringLiteral("Channel %1").arg(c);
+        QString title = parameters.lookup(c, &name) ? QStringLiteral("%1. ").arg(c) + name
+                                                    : QStringLiteral("Channel %1").arg(c);
+        if (IsInvalidFormulaChannel(plan.invalidFormula, c - 1))
+            title += QStringLiteral(" (%1)").arg(QLatin1String(kInvalidFormulaText));
+        plan.titles << title;
     }
     return plan;
 }
 
-QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate)
+QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate, const std::vector<bool>& invalidFormula)
 {
     if (!engdata)
         return QString();
@@ -57,6 +60,8 @@ QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate)
     double value = 0;
     if (column < 0 || engdata->GetRecordValue(row, column - 2, &value) != S_OK)
         return QString();
+    if (IsInvalidFormulaChannel(invalidFormula, column - 2))
+        return QStringLiteral("Invalid formula");
     return ValueText(value);
 }
 

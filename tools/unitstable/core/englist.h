@@ -20,6 +20,9 @@ struct EngListFill {
     bool fill = false;
     int rows = 0;
     QStringList titles; // "Record ", "Date & Time", one per channel
+    // Channels (index i is channel i+1) whose formula is invalid: their
+    // titles say so and their cells name the fault, not the value -1.
+    std::vector<bool> invalidFormula;
 };
 
 EngListFill PlanEngListFill(ITLVEngdata* engdata);
@@ -27,8 +30,10 @@ EngListFill PlanEngListFill(ITLVEngdata* engdata);
 // The list's text of a cell: column 0 the record index, 1 the time tag
 // (day first, or month first with `usDate`; empty when not valid), from 2
 // the value of channel column-2 ("****" for exactly -1, else "%g"; empty
-// when it cannot be read).
-QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate);
+// when it cannot be read), or "Invalid formula" for a channel flagged in
+// `invalidFormula`.
+QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate,
+    const std::vector<bool>& invalidFormula = {});
 
 // Tab-separated lines of the records `rows`: with `withTag` "%d\t" and the
 // time tag by `formatTime` and a tab first; then every value as "%g\t";

@@ -41,7 +41,7 @@ CEngdataListView::CEngdataListView(QWidget* parent)
     // are given by position).
     GetHeader()->SetDragEnabled(false);
     SetOwnerTextCallback([this](QWidget*, int row, int position, int, std::uint32_t, QString& text) {
-        text = EngListCellText(m_engdata, row, position, g_usDate);
+        text = EngListCellText(m_engdata, row, position, g_usDate, m_invalidFormula);
     });
     InsertColumn(0, QStringLiteral("Record "), ColumnAlign::Center,
         QFontMetrics(m_listFont).horizontalAdvance(QStringLiteral("Record ")));
@@ -74,6 +74,7 @@ void CEngdataListView::FillEngdataList()
     if (!plan.fill)
         return;
     ReadUsDateFormat(&g_usDate);
+    m_invalidFormula = plan.invalidFormula;
     DeleteAllColumns();
     const QFontMetrics metrics(m_listFont);
     const QString now = TimeTag::now().format(QString::fromLatin1(kDisplayDatePattern));

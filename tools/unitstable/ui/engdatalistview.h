@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QMenu;
 class ScreenPageMap;
 class QPrinter;
@@ -77,4 +79,5 @@ private:
     int m_nRowsPerPage = 0;
     int m_pageCount = 0;
     QStringList m_headerLines;
+    std::vector<bool> m_invalidFormula; // of the last fill
 };

@@ -20,6 +20,9 @@ CVelocityCloudCtrl::CVelocityCloudCtrl(QWidget* parent)
               QStringLiteral("Current Scatter Diagram View") },
           parent)
 {
+    // East and north at one scale: a direction on screen is the direction
+    // in the water.
+    ChartView()->SetEqualScale(true);
     ChartView()->tipText = [this](QCPAbstractPlottable* p, int k) {
         double east = 0, north = 0;
         if (p != m_points || !CChartView::PointKeyValue(p, k, &east, &north))
@@ -77,14 +80,15 @@ void CVelocityCloudCtrl::DrawChart(const Series& series)
     view->xAxis->setRange(-r, r);
     view->yAxis->setRange(-r, r);
 
-    // The cross-hair through the origin.
+    // The cross-hair through the origin, across the whole plot (one axis
+    // shows more than the range when the chart is not square).
     const QPen cross(Qt::black, 1);
     for (const auto& [from, to] : { std::pair { QPointF(-r, 0), QPointF(r, 0) }, std::pair { QPointF(0, -r), QPointF(0, r) } }) {
-        auto* line = new QCPItemLine(view);
+        auto* line = new QCPItemStraightLine(view);
         line->setObjectName(QStringLiteral("crossHair"));
         line->setPen(cross);
-        line->start->setCoords(from);
-        line->end->setCoords(to);
+        line->point1->setCoords(from);
+        line->point2->setCoords(to);
     }
 
     view->SetAxisTitles(QStringLiteral("East [%1]").arg(m_unit), QStringLiteral("North [%1]").arg(m_unit));

@@ -11,15 +11,48 @@
 
 namespace marlog::legacyintake {
 
+namespace {
+
+using marlog::wizards::IsDecimalDigit;
+using marlog::wizards::kMissingWordText;
+
+constexpr qsizetype kMissingWordLength = sizeof kMissingWordText - 1;
+
+// The run [begin, end) is the digits of the export's missing word: "001"
+// right after a minus sign that follows no digit (so a date written as
+// 2026-001 keeps its number).
+bool IsMissingWordRun(QByteArrayView line, qsizetype begin, qsizetype end)
+{
+    if (end - begin != kMissingWordLength - 1 || begin < 1 || line[begin - 1] != '-')
+        return false;
+    if (line.sliced(begin, end - begin) != QByteArrayView(kMissingWordText + 1))
+        return false;
+    return begin < 2 || !IsDecimalDigit(line[begin - 2]);
+}
+
+// Record lines start with a digit, or with a missing word: an export row
+// without record number and time tag whose first word is missing.
+bool IsRecordLine(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return false;
+    if (IsDecimalDigit(line.front()))
+        return true;
+    return line.startsWith(QByteArrayView(kMissingWordText))
+        && (line.size() == kMissingWordLength || !IsDecimalDigit(line[kMissingWordLength]));
+}
+
+} // namespace
+
 bool ParseImportLine(QByteArrayView line, int startField, WordArray* words)
 {
     words->clear();
-    if (line.isEmpty() || line.front() < '0' || line.front() > '9')
+    if (!IsRecordLine(line))
         return false;
     int field = 0;
-    marlog::wizards::ForEachDigitRun(line, [&](int value) {
+    marlog::wizards::ForEachDigitRunAt(line, [&](int value, qsizetype begin, qsizetype end) {
         if (field >= startField)
-            words->push_back(value);
+            words->push_back(IsMissingWordRun(line, begin, end) ? MissingWord : value);
         ++field;
     });
     return !words->empty();

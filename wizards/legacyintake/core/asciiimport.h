@@ -1,7 +1,9 @@
 #pragma once
 // Reading records from ASCII files: every line that starts with a digit is
 // one raw record; every run of digits in it is one field, and the fields
-// from the start field on are the record's words. The whole file is read
+// from the start field on are the record's words. The export's form of a
+// missing word, "-001", reads back as the missing word, also at the start
+// of a line. The whole file is read
 // and parsed before the store changes, so a file that cannot be read, or
 // a replacing import of a file without record lines, leaves the document's
 // records as they were.
