@@ -6,6 +6,7 @@
 #include "download_fixture.h"
 
 #include "download/progressdlg.h"
+#include "listkit/widgets/coolbar.h"
 #include "mainframe/commandids.h"
 #include "tests/support/pluggablereader.h"
 #include "tests/support/recordcheck.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <optional>
 
@@ -99,7 +101,9 @@ class DownloadFaultsTest : public QObject {
     void ClickTool(int command)
     {
         CMarlogView* view = m_program->View();
-        QWidget* button = view->ViewToolBar()->widgetForAction(view->ToolBarAction(command));
+        auto* bar = qobject_cast<CCoolBar*>(view->ViewToolBar());
+        QVERIFY(bar);
+        QWidget* button = bar->ButtonFor(view->ToolBarAction(command));
         QVERIFY(button);
         // The vertical toolbar shows all its buttons in a window of a
         // desktop's usual height.

@@ -2,11 +2,13 @@
 // What the chart tests do to a tool's chart and read back from it as a user
 // would: a rubber-band zoom dragged across the plot, a click on a toolbar
 // button, the points that lie inside the axis ranges, and a screenshot.
+#include "listkit/widgets/coolbar.h"
 #include "tools/common/ui/chartview.h"
 
 #include <QDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace charttest {
 
@@ -34,7 +36,8 @@ inline bool ClickToolButton(QToolBar* toolBar, int id)
     for (QAction* action : toolBar->actions()) {
         if (action->isSeparator() || action->data().toInt() != id)
             continue;
-        QWidget* button = toolBar->widgetForAction(action);
+        auto* coolBar = qobject_cast<CCoolBar*>(toolBar);
+        QWidget* button = coolBar ? coolBar->ButtonFor(action) : toolBar->widgetForAction(action);
         if (!button || !button->isEnabled())
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
