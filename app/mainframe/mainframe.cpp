@@ -431,6 +431,13 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
     m_status->repaint();
 }
 
+void CMainFrame::WindowGone()
+{
+    UpdateMenus();
+    UpdateCommandUI();
+    updatePortPane();
+}
+
 void CMainFrame::updatePortPane()
 {
     // A document window shows its own port as it becomes active; once the

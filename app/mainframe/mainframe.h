@@ -89,6 +89,9 @@ public:
     // The windows the Window menu lists, in the order they were opened.
     QList<QMdiSubWindow*> ListedWindows() const;
     QMenu* WindowMenu() const { return m_windowMenu; }
+    // Menus and port pane once a document window has gone: with none left,
+    // the frame's own menus and no port.
+    void WindowGone();
     // A command of the active raw data view; false when there is none or
     // the command cannot run now.
     bool RouteToView(int id);

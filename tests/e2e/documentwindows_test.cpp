@@ -110,6 +110,16 @@ bool RunAndCloseWizard(Program& program, const QString& request)
     return QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 10000);
 }
 
+// Starts the program and waits until its main window is the active one,
+// as it is for a user (keys reach it).
+bool StartActive(Program& program)
+{
+    if (!program.Start())
+        return false;
+    program.Frame()->activateWindow();
+    return QTest::qWaitForWindowActive(program.Frame(), 5000);
+}
+
 QString PortPane(Program& program)
 {
     return program.Frame()->StatusPanes()->PaneText(PanePort);
@@ -167,7 +177,7 @@ private slots:
     {
         QFETCH(QString, how);
         Program program;
-        QVERIFY(program.Start());
+        QVERIFY(StartActive(program));
         QTRY_VERIFY2(program.ActiveChild(), "the start-up document's window is active");
         if (how == QLatin1String("new")) {
             program.Trigger(ID_FILE_NEW);
@@ -212,7 +222,7 @@ private slots:
         reader.emulator->setStreamFaults(faults);
 
         Program program;
-        QVERIFY(program.Start());
+        QVERIFY(StartActive(program));
         QTRY_VERIFY(program.ActiveDocument());
         CMarlogDoc* first = program.ActiveDocument();
         QVERIFY(AttachReader(program));
@@ -248,7 +258,7 @@ private slots:
     void cancelledToolSetUpLeavesTheDocumentUnchanged()
     {
         Program program;
-        QVERIFY(program.Start());
+        QVERIFY(StartActive(program));
         const QString file = m_file;
         CMarlogApp::hooks().askOpenFileName = [file] { return file; };
         program.Trigger(ID_FILE_OPEN);
@@ -295,7 +305,7 @@ private slots:
     void nextPaneKeysAndTheWindowList()
     {
         Program program;
-        QVERIFY(program.Start());
+        QVERIFY(StartActive(program));
         QTRY_VERIFY(program.ActiveChild());
         CChildFrame* first = program.ActiveChild();
         program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
