@@ -17,6 +17,8 @@
 #include "platform/ui/mainwindow.h"
 
 #include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 void showStatus(int pane, const QString& text, bool resetToReady)
@@ -55,6 +57,15 @@ void InstallFrameHooks()
         }
         frame->Workbook()->addSubWindow(child);
         child->showMaximized();
+        // The workbook may not report the last window's going.
+        const QPointer<CMainFrame> owner(frame);
+        QObject::connect(child, &QObject::destroyed, frame, [owner] {
+            if (owner)
+                QTimer::singleShot(0, owner.data(), [owner] {
+                    if (owner)
+                        owner->WindowGone();
+                });
+        });
         return child;
     };
     app.showStatusText = showStatus;

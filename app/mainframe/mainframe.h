@@ -81,6 +81,17 @@ public:
     void OnPageNotImplemented();
     void OnAbout();
     void OnShowTipOfDay();
+    // Window menu: cascade or tile the document windows (ID_WINDOW_*).
+    void ArrangeWindows(int id);
+    // F6 / Shift+F6: the next or previous pane of the active document
+    // window.
+    void ActivateNextPane(bool previous);
+    // The windows the Window menu lists, in the order they were opened.
+    QList<QMdiSubWindow*> ListedWindows() const;
+    QMenu* WindowMenu() const { return m_windowMenu; }
+    // Menus and port pane once a document window has gone: with none left,
+    // the frame's own menus and no port.
+    void WindowGone();
     // A command of the active raw data view; false when there is none or
     // the command cannot run now.
     bool RouteToView(int id);
@@ -112,6 +123,8 @@ private:
     bool createStatusBar();
     void updateTabLabels();
     void updateRecentFiles();
+    void updateWindowList();
+    void updatePortPane();
     void onRunWizard(const QVariant& payload);
     void onOpenTool(const QEvent* event);
     void onStationTransfer(const QVariant& payload);
@@ -128,6 +141,8 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QMenu* m_settingMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
     bool m_workbookMode = true;
     int m_statusTimer = 0;
     QPointer<CStatusbarAnimate> m_animation;

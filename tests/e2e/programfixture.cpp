@@ -1,5 +1,7 @@
 #include "programfixture.h"
 
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 
@@ -7,6 +9,7 @@
 #include "platform/ui/mainwindow.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +37,17 @@ void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<vo
     });
     poll->start(20);
 }
+
+ModalCanceller::ModalCanceller() : m_timer(std::make_unique<QTimer>())
+{
+    QObject::connect(m_timer.get(), &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    m_timer->start(50);
+}
+
+ModalCanceller::~ModalCanceller() = default;
 
 void SetOpenNewDocumentAtStartup(bool open)
 {
@@ -147,6 +161,19 @@ Reader::~Reader()
     emulator.reset();
     pty.reset();
     PseudoTerminal::clearMap();
+}
+
+bool AttachReader(Program& program)
+{
+    CViewDevices* devices = CViewDevices::Of(program.ActiveView());
+    CSerialBridge* bridge = devices->SerialBridge();
+    if (!bridge || !bridge->Control())
+        return false;
+    bool set = false;
+    QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
+    devices->ReloadPorts();
+    return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
 }
 
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count)
