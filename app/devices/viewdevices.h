@@ -94,7 +94,6 @@ private:
     void StartLoggerAnimation(unsigned fromFrame, unsigned toFrame);
     void StopLoggerAnimation();
     bool IsOwnPort(const QString& port) const;
-    void ShowPortStatusIfActive();
 
     QPointer<CMarlogView> m_view;
     QPointer<CSerialBridge> m_serialBridge;

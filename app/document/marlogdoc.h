@@ -39,8 +39,7 @@ public:
     void RunWizard(const QString& request);
     virtual void RunDownloadWizard();
     void RecalculateEngineeringValues();
-    // Status pane 1: "KVB connected to: <port>", or "No KVB Connected"
-    // without a port or while its reader is gone.
+    // Status pane 1: "KVB connected to: <port>" or "No KVB Connected".
     void ShowPortStatus();
 
     // Seams for the pieces of the program that are built elsewhere.
@@ -80,9 +79,6 @@ public:
     ComPtr<IKVBRawdata> m_pUndoRawdata;
     ComPtr<ITLVEngdata> m_pEngdata;
     ComPtr<ISiteModel> m_pStation;
-    // The reader on m_strPort went away; cleared when the port is chosen
-    // again or reads again.
-    bool m_readerLost = false;
 
 private:
     bool CreateComponents();

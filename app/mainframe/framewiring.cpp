@@ -56,7 +56,7 @@ void InstallFrameHooks()
             return nullptr;
         }
         frame->Workbook()->addSubWindow(child);
-        child->showMaximized();
+        frame->DocumentWindowAdded(child);
         // The workbook may not report the last window's going.
         const QPointer<CMainFrame> owner(frame);
         QObject::connect(child, &QObject::destroyed, frame, [owner] {

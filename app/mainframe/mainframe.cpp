@@ -39,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTimerEvent>
@@ -47,8 +48,6 @@ namespace {
 const QString NotCorrectType = QStringLiteral("The current document is not of correct type!");
 const QString WizardCaption = QStringLiteral("Wizzard Plug-in Manager");
 const QString SettingsKey = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings");
-// The port pane while no document window is open.
-const QString NoReaderText = QStringLiteral("No KVB connected");
 
 } // namespace
 
@@ -68,12 +67,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         // In the workbook the active window fills the area, also one that
         // was made while the frame was not shown yet.
-        if (window && m_workbookMode && !window->isMaximized())
-            window->showMaximized();
+        if (window && m_workbookMode)
+            FillWorkbook(window);
         updateTabLabels();
         UpdateMenus();
         UpdateCommandUI();
-        updatePortPane();
     });
     // Command states follow the active view, as an idle-time update would.
     auto* commandUi = new QTimer(this);
@@ -380,7 +378,7 @@ void CMainFrame::updateToolBar()
 
 bool CMainFrame::createStatusBar()
 {
-    m_status = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { IndicatorPort, NoReaderText },
+    m_status = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { IndicatorPort, QStringLiteral("No KVB connected") },
                                       { IndicatorCaps, QStringLiteral("CAP") }, { IndicatorNum, QStringLiteral("NUM") },
                                       { IndicatorScroll, QStringLiteral("SCRL") }, { IndicatorBusy, QStringLiteral("XXXXX") } },
         this);
@@ -435,16 +433,38 @@ void CMainFrame::WindowGone()
 {
     UpdateMenus();
     UpdateCommandUI();
-    updatePortPane();
 }
 
-void CMainFrame::updatePortPane()
+void CMainFrame::FillWorkbook(QMdiSubWindow* window)
 {
-    // A document window shows its own port as it becomes active; once the
-    // last window has gone no port is in use.
-    if (!m_status || !ListedWindows().isEmpty())
+    // A window added while another one filled the workbook can keep its
+    // small size although it counts as maximized: maximized anew it fills.
+    if (window->isMaximized() && window->geometry() == m_workbook->viewport()->rect())
         return;
-    ShowStatusText(NoReaderText, PanePort);
+    if (window->isMaximized())
+        window->showNormal();
+    window->showMaximized();
+}
+
+void CMainFrame::DocumentWindowAdded(QMdiSubWindow* window)
+{
+    window->showMaximized();
+    m_workbook->setActiveSubWindow(window);
+    const auto follow = [this] {
+        UpdateMenus();
+        UpdateCommandUI();
+        updateTabLabels();
+    };
+    follow();
+    // The document finishes its set-up after its window is made.
+    const QPointer<QMdiSubWindow> added(window);
+    QTimer::singleShot(0, this, [this, added, follow] {
+        if (!added)
+            return;
+        if (m_workbookMode && added == ActiveWindow())
+            FillWorkbook(added);
+        follow();
+    });
 }
 
 QMdiSubWindow* CMainFrame::ActiveWindow() const

@@ -89,9 +89,14 @@ public:
     // The windows the Window menu lists, in the order they were opened.
     QList<QMdiSubWindow*> ListedWindows() const;
     QMenu* WindowMenu() const { return m_windowMenu; }
-    // Menus and port pane once a document window has gone: with none left,
-    // the frame's own menus and no port.
+    // Menus once a document window has gone: with none left, the frame's
+    // own menus.
     void WindowGone();
+    // A document window just added to the workbook: it shows filling the
+    // workbook, and the menus become its own, also when the
+    // workbook does not report its activation (the first window, made
+    // before the frame shows).
+    void DocumentWindowAdded(QMdiSubWindow* window);
     // A command of the active raw data view; false when there is none or
     // the command cannot run now.
     bool RouteToView(int id);
@@ -124,7 +129,7 @@ private:
     void updateTabLabels();
     void updateRecentFiles();
     void updateWindowList();
-    void updatePortPane();
+    void FillWorkbook(QMdiSubWindow* window);
     void onRunWizard(const QVariant& payload);
     void onOpenTool(const QEvent* event);
     void onStationTransfer(const QVariant& payload);

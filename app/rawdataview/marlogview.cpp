@@ -330,11 +330,7 @@ void CMarlogView::RebuildList(bool retitle)
         EnsureVisible(count - 1, false);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
-    // Rows built anew follow a change of the records. New titles follow a
-    // station change, which the document sees itself, or values computed
-    // again from unchanged records: no change of the document.
-    if (!retitle)
-        doc->SetModifiedFlag(true);
+    doc->SetModifiedFlag(true);
     UpdateCommandUI();
 }
 

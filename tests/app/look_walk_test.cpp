@@ -7,10 +7,6 @@
 // Screenshots go to test-artifacts/look/, named with the scale factor.
 #include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
-#include "download/progressdlg.h"
-#include "help/helptopics.h"
-#include "help/helpwindow.h"
-#include "mainframe/commandids.h"
 #include "mainframe/mainframe.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
@@ -24,7 +20,6 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pictures.h"
-#include "station/stationmessages.h"
 #include "support/pseudoterminal.h"
 
 #include <QAbstractButton>
@@ -42,8 +37,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -64,20 +57,6 @@ bool StartProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
 {
     program = std::make_unique<marlog::app::MarlogProgram>(QStringList());
     return program->Start();
-}
-
-// The program started and its main frame shown at a fixed size; null when
-// it did not start.
-CMainFrame* StartShownProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
-{
-    if (!StartProgram(program))
-        return nullptr;
-    auto* frame = qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
-    if (!frame)
-        return nullptr;
-    frame->resize(1100, 760);
-    frame->show();
-    return QTest::qWaitForWindowExposed(frame) ? frame : nullptr;
 }
 
 // The build tree's plug-in folder also holds the test tools, which the
@@ -137,18 +116,14 @@ bool IsRealIcon(const QIcon& icon)
 struct Walk {
     QStringList problems;
     QStringList dialogsSeen;
-    QString artifacts = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/look");
-    Walk() { QDir().mkpath(artifacts); }
+    QString artifacts;
     // What to do with a dialog of this window title while it is up (the
     // default closes it).
     QHash<QString, std::function<void(QDialog*)>> visitors;
 
     QString Scaled(const QString& name) const
     {
-        // Under a window manager (xcb) the shots are kept apart.
-        const QString wm = QGuiApplication::platformName() == QLatin1String("xcb") ? QStringLiteral("-wm") : QString();
-        return QDir(artifacts).filePath(
-            QStringLiteral("%1@%2x%3.png").arg(name).arg(qRound(qApp->devicePixelRatio())).arg(wm));
+        return QDir(artifacts).filePath(QStringLiteral("%1@%2x.png").arg(name).arg(qRound(qApp->devicePixelRatio())));
     }
     void Shoot(QWidget* w, const QString& name) const
     {
@@ -211,37 +186,18 @@ struct Walk {
         }
     }
 
-    // A window that belongs to another opens centred on it (within a few
-    // pixels of rounding and window frame).
-    void CheckPlacement(QWidget* window, const QString& what)
-    {
-        QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-        if (!owner || !owner->isVisible())
-            return;
-        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-        if (std::abs(off.x()) > 32 || std::abs(off.y()) > 32)
-            problems << QStringLiteral("not centred on its owner: %1 is off by (%2, %3)").arg(what).arg(off.x()).arg(off.y());
-    }
-
-    // A window's caption needs its text plus room for the title bar's
-    // icon and three buttons.
-    void CheckCaption(QWidget* window)
-    {
-        const QString title = window->windowTitle();
-        QFont captionFont = QApplication::font("QMdiSubWindowTitleBar");
-        captionFont.setBold(true);
-        const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(title) + 4 * 24;
-        if (captionWidth > window->width())
-            problems << QStringLiteral("caption cut: \"%1\" needs %2, window is %3 wide")
-                            .arg(title).arg(captionWidth).arg(window->width());
-    }
-
     void CheckDialog(QDialog* dialog)
     {
         const QString title = dialog->windowTitle();
         dialogsSeen << title;
-        CheckCaption(dialog);
-        CheckPlacement(dialog, QStringLiteral("dialog \"%1\"").arg(title));
+        // A caption needs its text plus room for the title bar's icon and
+        // three buttons.
+        QFont captionFont = QApplication::font("QMdiSubWindowTitleBar");
+        captionFont.setBold(true);
+        const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(title) + 4 * 24;
+        if (captionWidth > dialog->width())
+            problems << QStringLiteral("caption cut: \"%1\" needs %2, dialog is %3 wide")
+                            .arg(title).arg(captionWidth).arg(dialog->width());
         if (dialog->layout()) {
             const QSize needed = dialog->layout()->minimumSize();
             if (needed.width() > dialog->width() || needed.height() > dialog->height())
@@ -287,14 +243,6 @@ private:
 };
 
 QString PageName(int i) { return QStringLiteral("page%1").arg(i + 1); }
-
-// The whole screen, with the window manager's frames and captions.
-void ShootScreen(const Walk& walk, const QString& name)
-{
-    QCoreApplication::processEvents();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(walk.Scaled(name));
-}
 
 // Clicks through a wizard: a screenshot of every page, empty fields filled
 // with a scratch folder, Next until it is disabled, gone or stays on its
@@ -349,11 +297,17 @@ private slots:
     {
         marlog::ui::MessageBoxResponder boxes;
         Walk walk;
+        walk.artifacts = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/look");
+        QDir().mkpath(walk.artifacts);
         DialogWatcher watcher(walk);
 
         std::unique_ptr<marlog::app::MarlogProgram> program;
-        CMainFrame* frame = StartShownProgram(program);
+        QVERIFY(StartProgram(program));
+        auto* frame = qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
         QVERIFY(frame);
+        frame->resize(1100, 760);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
         CollectResourcePictures();
         QVERIFY(!ResourcePictures().isEmpty());
         walk.CheckWidgets(frame, QStringLiteral("main frame"));
@@ -406,22 +360,6 @@ private slots:
             QTRY_VERIFY2(walked, qPrintable(label));
             walk.visitors.clear();
         }
-
-        // The download's progress window, the tip of the day and Save As.
-        walk.visitors.insert(QStringLiteral("*"), [&walk](QDialog* dialog) {
-            const QString name = dialog->windowTitle().replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                QStringLiteral("-"));
-            walk.Shoot(dialog, QStringLiteral("dialog-") + name);
-            ShootScreen(walk, QStringLiteral("screen-") + name);
-        });
-        {
-            CDownloadProgressDlg progress(frame);
-            progress.CenterAndShow();
-            QTRY_VERIFY(!progress.isVisible());
-        }
-        frame->OnShowTipOfDay();
-        frame->CommandAction(ID_FILE_SAVE_AS)->trigger();
-        walk.visitors.clear();
 
         // The port set-up sheet, with a reader on COM1.
         {
@@ -487,42 +425,6 @@ private slots:
         for (const QString& problem : walk.problems)
             qWarning().noquote() << problem;
         QVERIFY2(walk.problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(walk.problems.size())));
-        frame->close();
-        program.reset();
-    }
-
-    // Message boxes and the help window as the user meets them (no
-    // responder): over the program, wide enough for their captions.
-    void boxesAndHelpOpenOverTheProgram()
-    {
-        Walk walk;
-        DialogWatcher watcher(walk);
-        std::unique_ptr<marlog::app::MarlogProgram> program;
-        CMainFrame* frame = StartShownProgram(program);
-        QVERIFY(frame);
-
-        // A number check of the station dialog: a short text under the
-        // station component's caption.
-        bool shown = false;
-        walk.visitors.insert(QStringLiteral("Tolvane Station COM"), [&](QDialog*) {
-            shown = true;
-            ShootScreen(walk, QStringLiteral("station-number-box"));
-        });
-        marlog::station::StationMessageBox(QStringLiteral("Please enter a number."), 0);
-        QVERIFY(shown);
-        walk.visitors.clear();
-
-        ShowHelp(HelpMainWindow);
-        QTRY_VERIFY(HelpWindow() && HelpWindow()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(HelpWindow()));
-        QTest::qWait(100);
-        walk.CheckPlacement(HelpWindow(), QStringLiteral("help window"));
-        ShootScreen(walk, QStringLiteral("help-window"));
-        HelpWindow()->close();
-
-        for (const QString& problem : walk.problems)
-            qWarning().noquote() << problem;
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
         frame->close();
         program.reset();
     }

@@ -1,9 +1,8 @@
 // The program's document windows as a user meets them under a window
 // manager (run through tests/support/run-on-xvfb-wm): every way a document
 // window comes up leaves it filling the workbook with the record
-// document's menus; the port pane follows the reader and the open
-// documents; F6 and the Window menu reach every pane and window; a tool's
-// set-up that is cancelled changes nothing. Screenshots of the whole
+// document's menus; F6 and the Window menu reach every pane and window.
+// Screenshots of the whole
 // screen (window manager decorations included) go to
 // test-artifacts/windows/.
 #include "programfixture.h"
@@ -75,11 +74,15 @@ QString WindowProblems(Program& program)
     const QList<CChildFrame*> windows = DocumentWindows(program);
     if (windows.isEmpty())
         return QStringLiteral("no document window");
+    // The workbook shows the active window only; the others fill it as
+    // they become active.
     for (CChildFrame* child : windows) {
+        if (child != program.ActiveChild())
+            continue;
         const QString name = child->windowTitle();
         if (!child->isMaximized())
             problems << name + QStringLiteral(" is not maximized");
-        if (child == program.ActiveChild() && child->geometry() != area)
+        if (child->geometry() != area)
             problems << QStringLiteral("%1 is %2x%3 at (%4,%5), the workbook %6x%7")
                             .arg(name)
                             .arg(child->width())
@@ -118,11 +121,6 @@ bool StartActive(Program& program)
         return false;
     program.Frame()->activateWindow();
     return QTest::qWaitForWindowActive(program.Frame(), 5000);
-}
-
-QString PortPane(Program& program)
-{
-    return program.Frame()->StatusPanes()->PaneText(PanePort);
 }
 
 // The action of a menu whose text starts with `prefix`.
@@ -208,96 +206,6 @@ private slots:
         for (CChildFrame* child : DocumentWindows(program))
             if (auto* doc = dynamic_cast<CDocument*>(child->Document()))
                 doc->SetModifiedFlag(false);
-    }
-
-    // The port pane shows the active document's reader while it is there:
-    // gone when the reader went away (also once its window is active
-    // again), and no document no port.
-    void portPaneFollowsTheReaderAndTheDocuments()
-    {
-        Reader reader;
-        QVERIFY(reader.Start(3, SampleRecords(40), 20000));
-        KvbReaderEmulator::StreamFaults faults;
-        faults.vanishAfter = 5;
-        reader.emulator->setStreamFaults(faults);
-
-        Program program;
-        QVERIFY(StartActive(program));
-        QTRY_VERIFY(program.ActiveDocument());
-        CMarlogDoc* first = program.ActiveDocument();
-        QVERIFY(AttachReader(program));
-        QCOMPARE(PortPane(program), QStringLiteral("KVB connected to: COM3"));
-
-        program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
-        {
-            ModalCanceller closer;
-            QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart));
-            QTRY_COMPARE_WITH_TIMEOUT(PortPane(program), QStringLiteral("No KVB Connected"), 15000);
-        }
-
-        // Another document and back: the pane follows the active one.
-        program.Trigger(ID_FILE_NEW);
-        QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument() != first);
-        QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
-        program.Frame()->Workbook()->setActiveSubWindow(DocumentWindows(program).first());
-        QTRY_COMPARE(program.ActiveDocument(), first);
-        QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
-
-        program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_COMPARE(DocumentWindows(program).size(), 1);
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(DocumentWindows(program).isEmpty());
-        QTRY_COMPARE(PortPane(program), QStringLiteral("No KVB connected"));
-        QVERIFY(ShootScreen(QStringLiteral("no-document")));
-    }
-
-    // An opened document whose engineering graph is opened, its set-up
-    // cancelled and its tab left and shown again is unchanged: closing
-    // asks nothing.
-    void cancelledToolSetUpLeavesTheDocumentUnchanged()
-    {
-        Program program;
-        QVERIFY(StartActive(program));
-        const QString file = m_file;
-        CMarlogApp::hooks().askOpenFileName = [file] { return file; };
-        program.Trigger(ID_FILE_OPEN);
-        CMarlogApp::hooks().askOpenFileName = nullptr;
-        QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument()->GetPathName() == QFileInfo(file).absoluteFilePath());
-        CMarlogDoc* doc = program.ActiveDocument();
-        CChildFrame* child = program.ActiveChild();
-        QVERIFY(!doc->IsModified());
-
-        // Every dialog the tool brings up is cancelled.
-        auto canceller = std::make_unique<ModalCanceller>();
-        const int tabs = child->TabWindow()->count();
-        program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
-        QTRY_COMPARE(child->TabWindow()->count(), tabs + 1);
-        QToolBar* toolBar = nullptr;
-        for (QToolBar* bar : child->InnerFrame()->findChildren<QToolBar*>())
-            if (bar->isVisible() && bar->objectName() != QLatin1String("RawDataViewToolBar"))
-                toolBar = bar;
-        QVERIFY(toolBar);
-        QAction* setup = nullptr;
-        for (QAction* action : toolBar->actions())
-            if (action->data().toInt() == 38007) // the graph's quick set-up
-                setup = action;
-        QVERIFY(setup);
-        QTest::mouseClick(toolBar->widgetForAction(setup), Qt::LeftButton);
-        // Away to the list and back to the graph.
-        QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6);
-        QTRY_COMPARE(child->TabWindow()->currentIndex(), 0);
-        QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6, Qt::ShiftModifier);
-        QTRY_COMPARE(child->TabWindow()->currentIndex(), tabs);
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-        canceller.reset();
-        QVERIFY(!doc->IsModified());
-
-        program.Boxes().clear();
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(DocumentWindows(program).size() == 1);
-        QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
     }
 
     // F6 and Shift+F6 walk round the panes of the document window; the

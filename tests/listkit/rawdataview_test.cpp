@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(f.view->OnRequestCellData(choices), 0);
     }
 
-    void rebuildWithRecordsMarksModifiedRetitleDoesNot()
+    void rebuildWithRecordsMarksModified()
     {
         Fixture f;
         f.doc->SetModifiedFlag(false);
@@ -177,9 +177,7 @@ private slots:
         QCOMPARE(SendWindowMessage(f.view, WM_REBUILD_RECORD_LIST, 1, 0), qintptr(0));
         QCOMPARE(f.view->GetColumnTitle(3), QStringLiteral("Ch. 2"));
         QCOMPARE(f.view->GetItemCount(), 1);
-        // New titles (a station change, values computed again) change no
-        // record of the document.
-        QVERIFY(!f.doc->IsModified());
+        QVERIFY(f.doc->IsModified());
         // After the store was emptied the list keeps its columns, no rows.
         f.records()->RemoveAllRecords();
         f.view->OnUpdate(nullptr, 0, nullptr);
