@@ -17,6 +17,8 @@
 #include "platform/ui/mainwindow.h"
 
 #include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 void showStatus(int pane, const QString& text, bool resetToReady)
@@ -54,7 +56,16 @@ void InstallFrameHooks()
             return nullptr;
         }
         frame->Workbook()->addSubWindow(child);
-        child->showMaximized();
+        frame->DocumentWindowAdded(child);
+        // The workbook may not report the last window's going.
+        const QPointer<CMainFrame> owner(frame);
+        QObject::connect(child, &QObject::destroyed, frame, [owner] {
+            if (owner)
+                QTimer::singleShot(0, owner.data(), [owner] {
+                    if (owner)
+                        owner->WindowGone();
+                });
+        });
         return child;
     };
     app.showStatusText = showStatus;

@@ -40,6 +40,8 @@
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -63,7 +65,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(AppIcon(IconMainFrame));
     m_workbook = new QMdiArea(this);
     setCentralWidget(m_workbook);
-    connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+    connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // In the workbook the active window fills the area, also one that
+        // was made while the frame was not shown yet.
+        if (window && m_workbookMode)
+            FillWorkbook(window);
         updateTabLabels();
         UpdateMenus();
         UpdateCommandUI();
@@ -160,6 +166,25 @@ void CMainFrame::createActions()
         &QAction::triggered, this, &CMainFrame::OnShowTipOfDay);
     connect(action(ID_APP_ABOUT, QStringLiteral("&About Marlog...")), &QAction::triggered, this,
         &CMainFrame::OnAbout);
+
+    // The workbook's windows: arranged, and the panes of the active one in
+    // turn (F6, Shift+F6), also while no menu shows them.
+    connect(action(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
+                QStringLiteral("Arrange windows so they overlap\nCascade Windows")),
+        &QAction::triggered, this, [this] { ArrangeWindows(ID_WINDOW_CASCADE); });
+    connect(action(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
+                QStringLiteral("Arrange windows as non-overlapping tiles\nTile Windows")),
+        &QAction::triggered, this, [this] { ArrangeWindows(ID_WINDOW_TILE_HORZ); });
+    QAction* nextPane = action(ID_NEXT_PANE, QStringLiteral("Next Pane"),
+        QStringLiteral("Switch to the next window pane\nNext Pane"));
+    nextPane->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(nextPane, &QAction::triggered, this, [this] { ActivateNextPane(false); });
+    QAction* previousPane = action(ID_PREV_PANE, QStringLiteral("Previous Pane"),
+        QStringLiteral("Switch back to the previous window pane\nPrevious Pane"));
+    previousPane->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(previousPane, &QAction::triggered, this, [this] { ActivateNextPane(true); });
+    addAction(nextPane);
+    addAction(previousPane);
 
     // Commands of the document, carried out by the active raw data view.
     action(ID_PORT_SETUP, QStringLiteral("Connect"));
@@ -275,9 +300,10 @@ void CMainFrame::createMenus()
     m_settingMenu->addAction(m_actions[ID_STARTUP_SETTINGS]);
     m_libraryMenu = menuBar()->addMenu(QStringLiteral("&Library"));
     m_libraryMenu->addAction(m_actions[ID_ADD_STATION_TO_LIBRARY]);
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    window->addAction(QStringLiteral("&Cascade"), m_workbook, &QMdiArea::cascadeSubWindows);
-    window->addAction(QStringLiteral("&Tile"), m_workbook, &QMdiArea::tileSubWindows);
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    m_windowMenu->addAction(m_actions[ID_WINDOW_CASCADE]);
+    m_windowMenu->addAction(m_actions[ID_WINDOW_TILE_HORZ]);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &CMainFrame::updateWindowList);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(m_actions[ID_HOW_TO_START]);
@@ -404,6 +430,44 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
     m_status->repaint();
 }
 
+void CMainFrame::WindowGone()
+{
+    UpdateMenus();
+    UpdateCommandUI();
+}
+
+void CMainFrame::FillWorkbook(QMdiSubWindow* window)
+{
+    // A window added while another one filled the workbook can keep its
+    // small size although it counts as maximized: maximized anew it fills.
+    if (window->isMaximized() && window->geometry() == m_workbook->viewport()->rect())
+        return;
+    if (window->isMaximized())
+        window->showNormal();
+    window->showMaximized();
+}
+
+void CMainFrame::DocumentWindowAdded(QMdiSubWindow* window)
+{
+    window->showMaximized();
+    m_workbook->setActiveSubWindow(window);
+    const auto follow = [this] {
+        UpdateMenus();
+        UpdateCommandUI();
+        updateTabLabels();
+    };
+    follow();
+    // The document finishes its set-up after its window is made.
+    const QPointer<QMdiSubWindow> added(window);
+    QTimer::singleShot(0, this, [this, added, follow] {
+        if (!added)
+            return;
+        if (m_workbookMode && added == ActiveWindow())
+            FillWorkbook(added);
+        follow();
+    });
+}
+
 QMdiSubWindow* CMainFrame::ActiveWindow() const
 {
     // The workbook forgets its active window while the frame is not the
@@ -505,6 +569,64 @@ void CMainFrame::UpdateMenus()
     m_settingMenu->menuAction()->setVisible(set != MenuSet::Record);
     m_actions[ID_VIEW_TOOLBAR]->setVisible(set != MenuSet::Record);
     m_actions[ID_US_DATE_FORMAT]->setVisible(set != MenuSet::StartMenu);
+}
+
+void CMainFrame::ArrangeWindows(int id)
+{
+    if (id == ID_WINDOW_CASCADE)
+        m_workbook->cascadeSubWindows();
+    else if (id == ID_WINDOW_TILE_HORZ)
+        m_workbook->tileSubWindows();
+}
+
+void CMainFrame::ActivateNextPane(bool previous)
+{
+    // The panes of a document window are its tabs: the raw data list and
+    // the tools; the turn goes round.
+    auto* child = qobject_cast<CChildFrame*>(ActiveWindow());
+    QTabWidget* tabs = child ? child->TabWindow() : nullptr;
+    if (!tabs || tabs->count() < 2)
+        return;
+    const int count = tabs->count();
+    tabs->setCurrentIndex((tabs->currentIndex() + (previous ? count - 1 : 1)) % count);
+    if (QWidget* page = tabs->currentWidget())
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QMdiSubWindow*> CMainFrame::ListedWindows() const
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_workbook->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isHidden())
+            windows << sub;
+    return windows;
+}
+
+void CMainFrame::updateWindowList()
+{
+    // The open windows follow the menu's own commands, numbered 1 to 9 as
+    // their accelerators, the active one checked.
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = ListedWindows();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << m_windowMenu->addSeparator();
+    QMdiSubWindow* active = ActiveWindow();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        const QString title = sub->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = m_windowMenu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title) : title);
+        entry->setData(AFX_IDM_FIRST_MDICHILD + i);
+        entry->setCheckable(true);
+        entry->setChecked(sub == active);
+        const QPointer<QMdiSubWindow> target(sub);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_workbook->setActiveSubWindow(target);
+        });
+        m_windowListActions << entry;
+    }
 }
 
 void CMainFrame::updateTabLabels()

@@ -81,6 +81,22 @@ public:
     void OnPageNotImplemented();
     void OnAbout();
     void OnShowTipOfDay();
+    // Window menu: cascade or tile the document windows (ID_WINDOW_*).
+    void ArrangeWindows(int id);
+    // F6 / Shift+F6: the next or previous pane of the active document
+    // window.
+    void ActivateNextPane(bool previous);
+    // The windows the Window menu lists, in the order they were opened.
+    QList<QMdiSubWindow*> ListedWindows() const;
+    QMenu* WindowMenu() const { return m_windowMenu; }
+    // Menus once a document window has gone: with none left, the frame's
+    // own menus.
+    void WindowGone();
+    // A document window just added to the workbook: it shows filling the
+    // workbook, and the menus become its own, also when the
+    // workbook does not report its activation (the first window, made
+    // before the frame shows).
+    void DocumentWindowAdded(QMdiSubWindow* window);
     // A command of the active raw data view; false when there is none or
     // the command cannot run now.
     bool RouteToView(int id);
@@ -112,6 +128,8 @@ private:
     bool createStatusBar();
     void updateTabLabels();
     void updateRecentFiles();
+    void updateWindowList();
+    void FillWorkbook(QMdiSubWindow* window);
     void onRunWizard(const QVariant& payload);
     void onOpenTool(const QEvent* event);
     void onStationTransfer(const QVariant& payload);
@@ -128,6 +146,8 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QMenu* m_settingMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
     bool m_workbookMode = true;
     int m_statusTimer = 0;
     QPointer<CStatusbarAnimate> m_animation;

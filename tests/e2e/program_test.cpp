@@ -125,21 +125,6 @@ QWidget* OpenEngineeringGraph(Program& program)
     return FindEngineeringGraph(child);
 }
 
-// Attaches the reader on COM3 to the active document, as the port set-up
-// sheet does when the user picks the reader's device for COM3.
-bool AttachReader(Program& program)
-{
-    CViewDevices* devices = CViewDevices::Of(program.ActiveView());
-    CSerialBridge* bridge = devices->SerialBridge();
-    if (!bridge || !bridge->Control())
-        return false;
-    bool set = false;
-    QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
-        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
-    devices->ReloadPorts();
-    return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
-}
-
 // Runs "Download KVB from start" on the active document until the
 // download has ended with `records` records. The progress window and the
 // post-download check are answered as they come (OK), and a deployment

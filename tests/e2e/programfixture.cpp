@@ -1,5 +1,7 @@
 #include "programfixture.h"
 
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 
@@ -36,18 +38,21 @@ void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<vo
     poll->start(20);
 }
 
-AnswerEverything::AnswerEverything(marlog::ui::MessageBoxResponder& boxes)
-    : m_closer(std::make_unique<QTimer>())
+ModalCanceller::ModalCanceller() : m_timer(std::make_unique<QTimer>())
 {
-    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
-    QObject::connect(m_closer.get(), &QTimer::timeout, [] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dlg->reject();
+    QObject::connect(m_timer.get(), &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
     });
-    m_closer->start(50);
+    m_timer->start(50);
 }
 
-AnswerEverything::~AnswerEverything() = default;
+ModalCanceller::~ModalCanceller() = default;
+
+AnswerEverything::AnswerEverything(marlog::ui::MessageBoxResponder& boxes)
+{
+    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDOK; });
+}
 
 void SetOpenNewDocumentAtStartup(bool open)
 {
@@ -162,6 +167,19 @@ Reader::~Reader()
     emulator.reset();
     pty.reset();
     PseudoTerminal::clearMap();
+}
+
+bool AttachReader(Program& program)
+{
+    CViewDevices* devices = CViewDevices::Of(program.ActiveView());
+    CSerialBridge* bridge = devices->SerialBridge();
+    if (!bridge || !bridge->Control())
+        return false;
+    bool set = false;
+    QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
+        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
+    devices->ReloadPorts();
+    return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
 }
 
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count)

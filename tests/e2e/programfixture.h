@@ -47,6 +47,17 @@ void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
     WhenShownImpl([]() -> QWidget* { return FindVisible<T>(); }, [fn](QWidget* w) { fn(static_cast<T*>(w)); },
         timeoutMs);
 }
+// While it lives, every modal dialog that comes up is cancelled, as a user
+// in a hurry would (polled every 50 ms).
+class ModalCanceller {
+public:
+    ModalCanceller();
+    ~ModalCanceller();
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+};
+
 // From its making on, every message box of the program is answered with OK
 // (until the responder gets another handler); while it lives, every modal
 // dialog is closed (rejected) as it shows: for the end of a download, whose
@@ -54,10 +65,9 @@ void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
 class AnswerEverything {
 public:
     explicit AnswerEverything(marlog::ui::MessageBoxResponder& boxes);
-    ~AnswerEverything();
 
 private:
-    std::unique_ptr<QTimer> m_closer;
+    ModalCanceller m_closer;
 };
 // The start-up scheme "Open new document at startup" in the settings.
 void SetOpenNewDocumentAtStartup(bool open);
@@ -103,6 +113,10 @@ struct Reader {
     bool Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate);
     ~Reader();
 };
+
+// Attaches the reader on COM3 to the active document, as the port set-up
+// sheet does when the user picks the reader's device for COM3.
+bool AttachReader(Program& program);
 
 // Records as a KVB holds them: a time stamp, then count measurements.
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count);
