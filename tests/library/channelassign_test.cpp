@@ -41,6 +41,18 @@ ComPtr<ISiteModel> StationWith(const QList<QPair<int, QString>>& sensors)
 class ChannelAssignTest : public QObject {
     Q_OBJECT
 
+    // Shows the "Flow" formula's two variables in the dialog and makes it
+    // the active window; false when it never showed.
+    static bool ShowFlowDialog(CChannelAssignDlg& dlg, ISiteModel* station)
+    {
+        dlg.Setup(QStringLiteral("Flow"), station, QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
+        dlg.show();
+        if (!QTest::qWaitForWindowExposed(&dlg))
+            return false;
+        QApplication::setActiveWindow(&dlg);
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -113,10 +125,7 @@ private slots:
         QVERIFY(empty.list()->GetColumnWidth(1) >= 187);
 
         CChannelAssignDlg dlg;
-        dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QApplication::setActiveWindow(&dlg);
+        QVERIFY(ShowFlowDialog(dlg, station.get()));
         CReportListCtrl* list = dlg.list();
         list->setFocus();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetRowRect(0).center() - QPoint(100, 0));
@@ -151,10 +160,7 @@ private slots:
         QVERIFY(station);
 
         CChannelAssignDlg dlg;
-        dlg.Setup(QStringLiteral("Flow"), station.get(), QStringLiteral(":a = VAL(1,0);\r\n:b = VAL(2,0);\r\na*b"));
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QApplication::setActiveWindow(&dlg);
+        QVERIFY(ShowFlowDialog(dlg, station.get()));
         CReportListCtrl* list = dlg.list();
         auto cellCentre = [list](int row, int position) {
             QRect cell;
