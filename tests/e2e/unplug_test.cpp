@@ -143,9 +143,12 @@ private slots:
     {
         QFETCH(bool, unplugged);
         QFETCH(QString, reason);
-        PluggableReader reader(3);
+        // Behind a link, as a by-id name: a terminal number freed by the
+        // unplug may be taken by another program before this one starts.
+        QTemporaryDir links;
+        PluggableReader reader(3, links.filePath(QStringLiteral("kvb-reader")));
         QVERIFY(reader.plugIn({}));
-        const QString path = reader.devicePath();
+        const QString path = reader.mappedPath();
         {
             Program program;
             QVERIFY(program.StartWithNewDocument());
@@ -160,7 +163,7 @@ private slots:
         if (unplugged) {
             reader.unplug();
         } else {
-            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            holder = ::open(QFile::encodeName(reader.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
             QVERIFY(holder >= 0);
             QVERIFY(::ioctl(holder, TIOCEXCL) == 0);
         }

@@ -52,8 +52,11 @@ void PluggableReader::unplug()
 {
     if (m_emulator && !m_emulator->vanished())
         m_emulator->vanish();
-    // The terminal's own side goes as well, as the node of a pulled adapter.
+    // The terminal's own side goes as well, as the node of a pulled adapter,
+    // and so does the link, as the system takes a by-id name away.
     m_pty.reset();
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
 }
 
 bool PluggableReader::pluggedIn() const

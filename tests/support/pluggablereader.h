@@ -27,7 +27,8 @@ public:
     // A new terminal named by the port, with an emulator set up by setUp
     // (before it starts). Whatever was plugged in before goes first.
     bool plugIn(const SetUp& setUp);
-    // The device goes away (its terminal closes); nothing when none is in.
+    // The device goes away (its terminal closes, its link is removed);
+    // nothing when none is in.
     void unplug();
     // True while a device is in and has not vanished (also by a stream
     // fault of its own).
