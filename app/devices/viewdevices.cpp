@@ -121,6 +121,7 @@ void CViewDevices::ReloadPorts()
         return;
     const QStringList ports = m_serialBridge ? m_serialBridge->GetInstalledPorts() : QStringList();
     doc->m_strPort.clear();
+    doc->m_readerLost = false;
     if (ports.size() > 1) {
         SelectPort(ports);
         return;
@@ -145,6 +146,7 @@ void CViewDevices::SelectPort(const QStringList& ports)
     if (!doc)
         return;
     doc->m_strPort = ok ? dlg.m_strPort : QString();
+    doc->m_readerLost = false;
     UpdateDeviceCommandUI();
 }
 
@@ -354,9 +356,15 @@ void CViewDevices::OnNewRecordAvailable(const QString& port)
 
 void CViewDevices::OnPortActive(const QString& port)
 {
-    const CMarlogDoc* doc = Document();
-    if (IsOwnPort(port))
+    CMarlogDoc* doc = Document();
+    if (IsOwnPort(port)) {
         m_portReading = true;
+        // The port reads again: its reader is there.
+        if (doc->m_readerLost) {
+            doc->m_readerLost = false;
+            ShowPortStatusIfActive();
+        }
+    }
     if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
         StartLoggerAnimation(13, 21);
 }
@@ -368,6 +376,15 @@ void CViewDevices::OnPortPassive(const QString& port)
         m_portReading = false;
     if (IsOwnPort(port) && doc->m_bDataloggerMode && doc->m_bDataLogging)
         StartLoggerAnimation(5, 12);
+}
+
+void CViewDevices::ShowPortStatusIfActive()
+{
+    // The pane shows the active document's port; another document's shows
+    // when its window becomes active.
+    CMarlogDoc* doc = Document();
+    if (doc && GetActiveDocument() == static_cast<CFrameDocument*>(doc))
+        doc->ShowPortStatus();
 }
 
 void CViewDevices::OnLastRecordReceived(const QString&)
@@ -393,6 +410,8 @@ void CViewDevices::OnDeviceLost(const QString& port)
 {
     if (IsOwnPort(port)) {
         m_portReading = false;
+        Document()->m_readerLost = true;
+        ShowPortStatusIfActive();
         m_download->ReaderLost(port);
     }
 }

@@ -116,6 +116,7 @@ private:
     void StartLoggerAnimation(unsigned fromFrame, unsigned toFrame);
     void StopLoggerAnimation();
     bool IsOwnPort(const QString& port) const;
+    void ShowPortStatusIfActive();
 
     QPointer<CMarlogView> m_view;
     QPointer<CSerialBridge> m_serialBridge;

@@ -276,6 +276,8 @@ void CMarlogDoc::RecalculateEngineeringValues()
 
 void CMarlogDoc::ShowPortStatus()
 {
-    StatusText(1, m_strPort.isEmpty() ? QStringLiteral("No KVB Connected") : QStringLiteral("KVB connected to: ") + m_strPort,
-               false);
+    StatusText(1,
+        m_strPort.isEmpty() || m_readerLost ? QStringLiteral("No KVB Connected")
+                                            : QStringLiteral("KVB connected to: ") + m_strPort,
+        false);
 }

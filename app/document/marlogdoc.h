@@ -39,7 +39,8 @@ public:
     void RunWizard(const QString& request);
     virtual void RunDownloadWizard();
     void RecalculateEngineeringValues();
-    // Status pane 1: "KVB connected to: <port>" or "No KVB Connected".
+    // Status pane 1: "KVB connected to: <port>", or "No KVB Connected"
+    // without a port or while its reader is gone.
     void ShowPortStatus();
 
     // Seams for the pieces of the program that are built elsewhere.
@@ -79,6 +80,9 @@ public:
     ComPtr<IKVBRawdata> m_pUndoRawdata;
     ComPtr<ITLVEngdata> m_pEngdata;
     ComPtr<ISiteModel> m_pStation;
+    // The reader on m_strPort went away; cleared when a port is chosen
+    // again or the port reads again.
+    bool m_readerLost = false;
 
 private:
     bool CreateComponents();

@@ -432,6 +432,9 @@ void CMainFrame::ShowStatusText(const QString& text, int pane, bool keep)
 
 void CMainFrame::WindowGone()
 {
+    // Without a document no port is in use.
+    if (m_status && m_workbook->subWindowList().isEmpty())
+        m_status->SetPaneText(PanePort, QStringLiteral("No KVB connected"));
     UpdateMenus();
     UpdateCommandUI();
 }

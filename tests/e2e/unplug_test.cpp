@@ -7,9 +7,11 @@
 #include "download/downloaddriver.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
+#include "mainframe/mainframe.h"
 #include "rawdataview/viewcommands.h"
 
 #include "interfaces/ikvbrawdata.h"
+#include "listkit/widgets/panestatusbar.h"
 #include "tests/support/pluggablereader.h"
 #include "tests/support/recordcheck.h"
 
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -64,8 +68,16 @@ bool DownloadFromStart(Program& program)
     CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
     const bool ended = program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart)
         && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);
+    // The deployment sheet a finished download brings up comes on the
+    // next pass of the event loop.
+    QTest::qWait(200);
     program.Boxes().setHandler({});
     return ended;
+}
+
+QString PortPane(Program& program)
+{
+    return program.Frame()->StatusPanes()->PaneText(1);
 }
 
 // The document's records against those sent: every word, in order.
@@ -117,6 +129,16 @@ private slots:
         QVERIFY(!program.Boxes().texts().isEmpty());
         QCOMPARE(program.Boxes().texts().front(), QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(50));
         QVERIFY(!reader.pluggedIn());
+        // The status bar no longer claims the reader, also when the
+        // document's window is left and activated again.
+        QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
+        QMdiSubWindow* first = program.Frame()->Workbook()->activeSubWindow();
+        program.Trigger(ID_FILE_NEW);
+        QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument() != doc);
+        QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
+        program.Frame()->Workbook()->setActiveSubWindow(first);
+        QTRY_COMPARE(program.ActiveDocument(), doc);
+        QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
 
         QVERIFY(reader.plugIn(setUp(-1)));
         program.Boxes().clear();
@@ -125,7 +147,15 @@ private slots:
         QCOMPARE(program.ActiveView()->GetItemCount(), int(records.size()));
         for (const QString& text : program.Boxes().texts())
             QVERIFY2(!text.contains(QLatin1String("COM3")), qPrintable(text));
+        QCOMPARE(PortPane(program), QStringLiteral("KVB connected to: COM3"));
+
+        // Without any document the pane says so.
         doc->SetModifiedFlag(false);
+        for (int open = 2; open > 0; --open) {
+            program.Trigger(ID_FILE_CLOSE);
+            QTRY_COMPARE(program.Frame()->Workbook()->subWindowList().size(), open - 1);
+        }
+        QTRY_COMPARE(PortPane(program), QStringLiteral("No KVB connected"));
         program.Close();
     }
 
