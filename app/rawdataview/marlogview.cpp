@@ -276,7 +276,13 @@ void CMarlogView::OnInitialUpdate()
     SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
         CellTextCallback(row, columnId, text);
     });
+    // The first rows show the document as it was opened or made, which is
+    // no change of it.
+    CMarlogDoc* doc = GetDocument();
+    const bool modified = doc && doc->IsModified();
     RebuildList(false);
+    if (doc && !modified)
+        doc->SetModifiedFlag(false);
 }
 
 void CMarlogView::OnUpdate(CView*, long, QObject*)
@@ -333,7 +339,12 @@ void CMarlogView::RebuildList(bool retitle)
         EnsureVisible(count - 1, false);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
-    doc->SetModifiedFlag(true);
+    // Rows built anew follow a change of the records. New titles follow a
+    // station change, which the document finds itself against its saved
+    // station, or values computed again from unchanged records: neither
+    // marks the document here.
+    if (!retitle)
+        doc->SetModifiedFlag(true);
     UpdateCommandUI();
 }
 

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace e2e;
@@ -244,6 +245,62 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, window->actionGeometry(firstEntry).center());
         QTRY_COMPARE(program.ActiveChild(), first);
         QTRY_VERIFY2(WindowProblems(program).isEmpty(), qPrintable(WindowProblems(program)));
+    }
+
+    // A document opened from its file and a tool whose set-up is
+    // cancelled: nothing of the document changed, so closing it asks
+    // nothing.
+    void cancelledToolSetUpLeavesTheDocumentUnchanged()
+    {
+        SetOpenNewDocumentAtStartup(false);
+        Program program;
+        QVERIFY(StartActive(program));
+        const QString file = m_file;
+        CMarlogApp::hooks().askOpenFileName = [file] { return file; };
+        program.Trigger(ID_FILE_OPEN);
+        CMarlogApp::hooks().askOpenFileName = nullptr;
+        QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument()->GetPathName() == QFileInfo(file).absoluteFilePath());
+        CMarlogDoc* doc = program.ActiveDocument();
+        CChildFrame* child = program.ActiveChild();
+        QVERIFY(!doc->IsModified());
+
+        // Every dialog the tool brings up is cancelled.
+        auto canceller = std::make_unique<ModalCanceller>();
+        const int tabs = child->TabWindow()->count();
+        program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
+        QTRY_COMPARE(child->TabWindow()->count(), tabs + 1);
+        QToolBar* toolBar = nullptr;
+        for (QToolBar* bar : child->InnerFrame()->findChildren<QToolBar*>())
+            if (bar->isVisible() && bar->objectName() != QLatin1String("RawDataViewToolBar"))
+                toolBar = bar;
+        QVERIFY(toolBar);
+        QAction* setup = nullptr;
+        for (QAction* action : toolBar->actions())
+            if (action->data().toInt() == 38007) // the graph's quick set-up
+                setup = action;
+        QVERIFY(setup);
+        // The tool's bar lives in its module: its button is found by the
+        // command it carries.
+        QToolButton* button = nullptr;
+        for (QToolButton* candidate : toolBar->findChildren<QToolButton*>())
+            if (candidate->defaultAction() == setup)
+                button = candidate;
+        QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Away to the list and back to the graph.
+        QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6);
+        QTRY_COMPARE(child->TabWindow()->currentIndex(), 0);
+        QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        QTRY_COMPARE(child->TabWindow()->currentIndex(), tabs);
+        QTest::qWait(100);
+        canceller.reset();
+        QVERIFY(!doc->IsModified());
+
+        program.Boxes().clear();
+        program.Trigger(ID_FILE_CLOSE);
+        QTRY_VERIFY(DocumentWindows(program).isEmpty());
+        QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
     }
 };
 

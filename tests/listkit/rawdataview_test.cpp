@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(f.view->OnRequestCellData(choices), 0);
     }
 
-    void rebuildWithRecordsMarksModified()
+    void rebuildWithRecordsMarksModifiedRetitleDoesNot()
     {
         Fixture f;
         f.doc->SetModifiedFlag(false);
@@ -178,7 +178,9 @@ private slots:
         QCOMPARE(SendWindowMessage(f.view, WM_REBUILD_RECORD_LIST, 1, 0), qintptr(0));
         QCOMPARE(f.view->GetColumnTitle(3), QStringLiteral("Ch. 2"));
         QCOMPARE(f.view->GetItemCount(), 1);
-        QVERIFY(f.doc->IsModified());
+        // New titles alone (values computed again) change nothing of the
+        // document.
+        QVERIFY(!f.doc->IsModified());
         // After the store was emptied the list keeps its columns, no rows.
         f.records()->RemoveAllRecords();
         f.view->OnUpdate(nullptr, 0, nullptr);
