@@ -53,6 +53,9 @@ CDownloadProgressDlg::CDownloadProgressDlg(QWidget* owner)
     SetControlId(m_stop, kStopId);
     grid->addWidget(m_stop, 4, 1, Qt::AlignRight);
     connect(m_stop, &QPushButton::clicked, this, &CDownloadProgressDlg::stopRequested);
+    // A window of one size, as the window manager then draws it (no
+    // resize handle).
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CDownloadProgressDlg::CenterAndShow()

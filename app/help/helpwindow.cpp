@@ -5,6 +5,7 @@
 
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowplacement.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -39,6 +40,9 @@ void showTopic(const HelpTopic& topic)
     if (!window) {
         window = new CHelpWindow(marlog::ui::MainWindow());
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // A new window opens over the program; later it stays where the
+        // user put it.
+        marlog::ui::CenterOnOwner(window, window->parentWidget());
     }
     window->ShowTopic(topic);
     window->show();

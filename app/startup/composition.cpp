@@ -22,6 +22,7 @@
 #include "platform/processwide.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowplacement.h"
 #include "station/sitemodel.h"
 #include "station/stationclasses.h"
 #include "station/stationmessageboxes.h"
@@ -123,6 +124,9 @@ void ComposeProgram()
     // The guide, for every window that asks for help, in the program and
     // in its modules.
     marlog::SetHelpHook(&ShowHelp);
+    // Dialogs of the program and its modules open over their owner, wide
+    // enough for their captions.
+    marlog::ui::FitDialogsAsTheyShow();
 }
 
 QStringList MissingWiring()

@@ -39,6 +39,9 @@ CTipDialog::CTipDialog(TipChooser chooser, const QString& dataFolder, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tipArea, 1);
     layout->addLayout(buttons);
+    // A dialog of one size, as the window manager then draws it (no
+    // resize handle).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     loadTips();
     const TipChoice choice = m_chooser ? m_chooser(int(m_tips.size())) : TipChoice {};

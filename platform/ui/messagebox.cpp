@@ -1,7 +1,9 @@
 #include "messagebox.h"
 #include "mainwindow.h"
+#include "windowplacement.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,6 +101,11 @@ int showOnThisThread(const QString& text, const QString& caption, unsigned style
         if (id == IDCANCEL || (ids.size() == 1 && id == IDOK))
             box.setEscapeButton(b);
     }
+    // The box sizes itself to its text; a short text under a long caption
+    // would leave the window manager only room for a cut caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     for (const auto& [button, id] : buttons)
         if (box.clickedButton() == button)

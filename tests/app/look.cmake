@@ -11,4 +11,9 @@ if(TARGET marlog_app_core)
   add_dependencies(test_app_look_walk regsvr)
   add_test(NAME test_app_look_walk_200 COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:test_app_look_walk>)
   set_tests_properties(test_app_look_walk_200 PROPERTIES LABELS "app;widgets" TIMEOUT 600 ENVIRONMENT "QT_SCALE_FACTOR=2")
+  # The same walk under a real window manager, where captions are drawn by
+  # the window manager and boxes are placed by it.
+  add_test(NAME test_app_look_walk_wm
+    COMMAND ${MARLOG_TEST_RUNNER} ${CMAKE_SOURCE_DIR}/tests/support/run-on-xvfb-wm $<TARGET_FILE:test_app_look_walk>)
+  set_tests_properties(test_app_look_walk_wm PROPERTIES LABELS "app;widgets" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

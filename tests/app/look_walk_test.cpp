@@ -7,6 +7,10 @@
 // Screenshots go to test-artifacts/look/, named with the scale factor.
 #include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
+#include "download/progressdlg.h"
+#include "help/helptopics.h"
+#include "help/helpwindow.h"
+#include "mainframe/commandids.h"
 #include "mainframe/mainframe.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
@@ -20,6 +24,8 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/windowplacement.h"
+#include "station/stationmessages.h"
 #include "support/pseudoterminal.h"
 
 #include <QAbstractButton>
@@ -37,8 +43,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -57,6 +66,28 @@ bool StartProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
 {
     program = std::make_unique<marlog::app::MarlogProgram>(QStringList());
     return program->Start();
+}
+
+// The program started and its main frame shown at a fixed size; null when
+// it did not start.
+CMainFrame* StartShownProgram(std::unique_ptr<marlog::app::MarlogProgram>& program)
+{
+    if (!StartProgram(program))
+        return nullptr;
+    auto* frame = qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
+    if (!frame)
+        return nullptr;
+    frame->resize(1100, 760);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame))
+        return nullptr;
+    // The splash goes, as it does on the user's first click: the windows
+    // looked at below would lie under it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && (window->windowFlags() & Qt::WindowType_Mask) == Qt::SplashScreen)
+            window->close();
+    QCoreApplication::processEvents();
+    return frame;
 }
 
 // The build tree's plug-in folder also holds the test tools, which the
@@ -116,14 +147,18 @@ bool IsRealIcon(const QIcon& icon)
 struct Walk {
     QStringList problems;
     QStringList dialogsSeen;
-    QString artifacts;
+    QString artifacts = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/look");
+    Walk() { QDir().mkpath(artifacts); }
     // What to do with a dialog of this window title while it is up (the
     // default closes it).
     QHash<QString, std::function<void(QDialog*)>> visitors;
 
     QString Scaled(const QString& name) const
     {
-        return QDir(artifacts).filePath(QStringLiteral("%1@%2x.png").arg(name).arg(qRound(qApp->devicePixelRatio())));
+        // Under a window manager (xcb) the shots are kept apart.
+        const QString wm = QGuiApplication::platformName() == QLatin1String("xcb") ? QStringLiteral("-wm") : QString();
+        return QDir(artifacts).filePath(
+            QStringLiteral("%1@%2x%3.png").arg(name).arg(qRound(qApp->devicePixelRatio())).arg(wm));
     }
     void Shoot(QWidget* w, const QString& name) const
     {
@@ -181,23 +216,47 @@ struct Walk {
                     CheckIcon((*it)->icon(0), where + QStringLiteral(" tree item \"%1\"").arg((*it)->text(0)));
         for (QLabel* label : root->findChildren<QLabel*>()) {
             const QPixmap pixmap = label->pixmap();
-            if (!pixmap.isNull() && label->isVisible() && !IsRealPicture(pixmap.toImage()))
+            // A message box shows the desktop's own icons.
+            const bool boxIcon = label->objectName() == QLatin1String("qt_msgboxex_icon_label");
+            if (!pixmap.isNull() && label->isVisible() && !boxIcon && !IsRealPicture(pixmap.toImage()))
                 problems << QStringLiteral("no picture: %1 picture \"%2\"").arg(where, label->objectName());
         }
+    }
+
+    // A window that belongs to another opens centred on it (within a few
+    // pixels of rounding and window frame).
+    void CheckPlacement(QWidget* window, const QString& what)
+    {
+        QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            return;
+        // Centred where it fits the screen; otherwise it is kept inside.
+        QRect centred = window->frameGeometry();
+        centred.moveCenter(owner->frameGeometry().center());
+        if (QScreen* screen = window->screen(); screen && !screen->availableGeometry().contains(centred))
+            return;
+        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+        if (std::abs(off.x()) > 32 || std::abs(off.y()) > 32)
+            problems << QStringLiteral("not centred on its owner: %1 is off by (%2, %3)").arg(what).arg(off.x()).arg(off.y());
+    }
+
+    // A window's caption needs its text plus room for the title bar's
+    // icon and three buttons.
+    void CheckCaption(QWidget* window)
+    {
+        const QString title = window->windowTitle();
+        const int captionWidth = marlog::ui::CaptionWidth(title);
+        if (captionWidth > window->width())
+            problems << QStringLiteral("caption cut: \"%1\" needs %2, window is %3 wide")
+                            .arg(title).arg(captionWidth).arg(window->width());
     }
 
     void CheckDialog(QDialog* dialog)
     {
         const QString title = dialog->windowTitle();
         dialogsSeen << title;
-        // A caption needs its text plus room for the title bar's icon and
-        // three buttons.
-        QFont captionFont = QApplication::font("QMdiSubWindowTitleBar");
-        captionFont.setBold(true);
-        const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(title) + 4 * 24;
-        if (captionWidth > dialog->width())
-            problems << QStringLiteral("caption cut: \"%1\" needs %2, dialog is %3 wide")
-                            .arg(title).arg(captionWidth).arg(dialog->width());
+        CheckCaption(dialog);
+        CheckPlacement(dialog, QStringLiteral("dialog \"%1\"").arg(title));
         if (dialog->layout()) {
             const QSize needed = dialog->layout()->minimumSize();
             if (needed.width() > dialog->width() || needed.height() > dialog->height())
@@ -243,6 +302,19 @@ private:
 };
 
 QString PageName(int i) { return QStringLiteral("page%1").arg(i + 1); }
+
+// The whole screen, with the window manager's frames and captions.
+// Waits until `shown` is on the screen and painted first.
+void ShootScreen(const Walk& walk, const QString& name, QWidget* shown)
+{
+    if (shown) {
+        QTest::qWaitForWindowExposed(shown);
+        QTest::qWait(300);
+    }
+    QCoreApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(walk.Scaled(name));
+}
 
 // Clicks through a wizard: a screenshot of every page, empty fields filled
 // with a scratch folder, Next until it is disabled, gone or stays on its
@@ -297,17 +369,11 @@ private slots:
     {
         marlog::ui::MessageBoxResponder boxes;
         Walk walk;
-        walk.artifacts = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/look");
-        QDir().mkpath(walk.artifacts);
         DialogWatcher watcher(walk);
 
         std::unique_ptr<marlog::app::MarlogProgram> program;
-        QVERIFY(StartProgram(program));
-        auto* frame = qobject_cast<CMainFrame*>(marlog::ui::MainWindow());
+        CMainFrame* frame = StartShownProgram(program);
         QVERIFY(frame);
-        frame->resize(1100, 760);
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
         CollectResourcePictures();
         QVERIFY(!ResourcePictures().isEmpty());
         walk.CheckWidgets(frame, QStringLiteral("main frame"));
@@ -361,6 +427,26 @@ private slots:
             walk.visitors.clear();
         }
 
+        // The download's progress window, the tip of the day and Save As.
+        walk.visitors.insert(QStringLiteral("*"), [&walk](QDialog* dialog) {
+            const QString name = dialog->windowTitle().replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                QStringLiteral("-"));
+            walk.Shoot(dialog, QStringLiteral("dialog-") + name);
+            // Windows of one size: the window manager draws no resize
+            // handle under them.
+            if (dialog->windowTitle() != QLatin1String("Save As") && dialog->minimumSize() != dialog->maximumSize())
+                walk.problems << QStringLiteral("not of one size: \"%1\"").arg(dialog->windowTitle());
+            ShootScreen(walk, QStringLiteral("screen-") + name, dialog);
+        });
+        {
+            CDownloadProgressDlg progress(frame);
+            progress.CenterAndShow();
+            QTRY_VERIFY(!progress.isVisible());
+        }
+        frame->OnShowTipOfDay();
+        frame->CommandAction(ID_FILE_SAVE_AS)->trigger();
+        walk.visitors.clear();
+
         // The port set-up sheet, with a reader on COM1.
         {
             PseudoTerminal port;
@@ -403,6 +489,28 @@ private slots:
             const auto visit = [&walk](QDialog* dialog) {
                 dialog->resize(900, 620);
                 walk.Shoot(dialog, QStringLiteral("formula-editor"));
+                // A double click on the channel brings up "Add Variable"
+                // with the channel in its caption (checked as it shows).
+                bool added = false;
+                walk.visitors.insert(QStringLiteral("Add Variable [Channel 1: Temperature]"), [&added, &walk](QDialog* add) {
+                    added = true;
+                    ShootScreen(walk, QStringLiteral("formula-add-variable"), add);
+                });
+                for (QToolBox* library : dialog->findChildren<QToolBox*>()) {
+                    library->setCurrentIndex(0);
+                    auto* channels = library->widget(0)->findChild<QListWidget*>();
+                    if (!channels)
+                        channels = qobject_cast<QListWidget*>(library->widget(0));
+                    QList<QListWidgetItem*> items = channels
+                        ? channels->findItems(QStringLiteral("Temperature"), Qt::MatchContains) : QList<QListWidgetItem*>();
+                    if (items.isEmpty())
+                        continue;
+                    const QPoint at = channels->visualItemRect(items.first()).center();
+                    QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, at);
+                }
+                QTRY_VERIFY(added);
+                walk.visitors.remove(QStringLiteral("Add Variable [Channel 1: Temperature]"));
                 dialog->accept();
             };
             walk.visitors.insert(QStringLiteral("Function Editor V2.0 - [ ]"), visit);
@@ -425,6 +533,42 @@ private slots:
         for (const QString& problem : walk.problems)
             qWarning().noquote() << problem;
         QVERIFY2(walk.problems.isEmpty(), qPrintable(QStringLiteral("%1 problems").arg(walk.problems.size())));
+        frame->close();
+        program.reset();
+    }
+
+    // Message boxes and the help window as the user meets them (no
+    // responder): over the program, wide enough for their captions.
+    void boxesAndHelpOpenOverTheProgram()
+    {
+        Walk walk;
+        DialogWatcher watcher(walk);
+        std::unique_ptr<marlog::app::MarlogProgram> program;
+        CMainFrame* frame = StartShownProgram(program);
+        QVERIFY(frame);
+
+        // A number check of the station dialog: a short text under the
+        // station component's caption.
+        bool shown = false;
+        walk.visitors.insert(QStringLiteral("Tolvane Station COM"), [&](QDialog* box) {
+            shown = true;
+            ShootScreen(walk, QStringLiteral("station-number-box"), box);
+        });
+        marlog::station::StationMessageBox(QStringLiteral("Please enter a number."), 0);
+        QVERIFY(shown);
+        walk.visitors.clear();
+
+        ShowHelp(HelpMainWindow);
+        QTRY_VERIFY(HelpWindow() && HelpWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(HelpWindow()));
+        QTest::qWait(100);
+        walk.CheckPlacement(HelpWindow(), QStringLiteral("help window"));
+        ShootScreen(walk, QStringLiteral("help-window"), HelpWindow());
+        HelpWindow()->close();
+
+        for (const QString& problem : walk.problems)
+            qWarning().noquote() << problem;
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
         frame->close();
         program.reset();
     }

@@ -32,6 +32,24 @@ TEST(WizardHostLayout, CaptionSplitsAtTheFirstTabAfterTheFirstCharacter)
     }
 }
 
+TEST(WizardHostLayout, CaptionTextShrinksOnlyWhenBothPartsDoNotFit)
+{
+    const struct {
+        int left, right, available;
+        double scale;
+    } cases[] = {
+        { 40, 200, 300, 1.0 },
+        { 40, 248, 300, 1.0 },   // 40 + 12 + 248: exactly
+        { 40, 249, 300, 300.0 / 301 },
+        { 80, 0, 40, 0.5 },      // no right part: no gap
+        { 0, 0, 10, 1.0 },
+        { 50, 50, 0, 0.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CaptionTextScale(c.left, c.right, c.available), c.scale)
+            << c.left << " " << c.right << " " << c.available;
+}
+
 TEST(WizardHostLayout, GradientRunsFromTealToPurpleTruncated)
 {
     EXPECT_EQ(CaptionGradientColour(0, 200), 0x008080u);

@@ -18,6 +18,14 @@ CaptionParts SplitCaptionText(const QString& text)
     return parts;
 }
 
+double CaptionTextScale(int leftWidth, int rightWidth, int available)
+{
+    const int needed = leftWidth + (rightWidth > 0 ? kCaptionPartsGap + rightWidth : 0);
+    if (needed <= 0 || needed <= available)
+        return 1.0;
+    return available > 0 ? double(available) / needed : 0.0;
+}
+
 std::uint32_t CaptionGradientColour(int column, int width, std::uint32_t start, std::uint32_t end)
 {
     if (width <= 0)

@@ -20,6 +20,12 @@ struct CaptionParts {
 };
 CaptionParts SplitCaptionText(const QString& text);
 
+// The factor by which the strip's fonts shrink so that both parts are
+// drawn whole, with kCaptionPartsGap pixels between them, in `available`
+// pixels: 1 when they fit as they are.
+inline constexpr int kCaptionPartsGap = 12;
+double CaptionTextScale(int leftWidth, int rightWidth, int available);
+
 // Colours as 0x00RRGGBB.
 inline constexpr std::uint32_t kCaptionGradientStart = 0x008080; // red 0, green 128, blue 128
 inline constexpr std::uint32_t kCaptionGradientEnd = 0x800080;   // red 128, green 0, blue 128
