@@ -21,7 +21,11 @@ endif()
 # Precompiled Qt headers: one set for libraries without widgets, one for
 # widget code. Every Qt target calls one of these; only libraries with
 # several sources get a header of their own (for a program of one or two
-# files the header costs more than it saves, in time and in disk).
+# files the header costs more than it saves, in time and in disk). The sets
+# hold the classes nearly every file uses, not whole Qt modules: a header
+# of all of QtCore, QtGui and QtWidgets is some 300 MB that every file maps
+# in again, which costs more than it saves (about a fifth of the build's
+# CPU time). Each file includes what it uses itself.
 function(marlog_use_pch target)
   get_target_property(type ${target} TYPE)
   get_target_property(sources ${target} SOURCES)
@@ -31,11 +35,15 @@ function(marlog_use_pch target)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
+set(marlog_pch_core_headers <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QMap> <QtCore/QVariant> <QtCore/QByteArray> <vector> <string> <memory>)
+set(marlog_pch_widget_headers <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QIcon> <QtWidgets/QWidget>
+    <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QBoxLayout>)
 function(marlog_pch_core target)
-  marlog_use_pch(${target} <QtCore/QtCore> <vector> <string> <memory>)
+  marlog_use_pch(${target} ${marlog_pch_core_headers})
 endfunction()
 function(marlog_pch_widgets target)
-  marlog_use_pch(${target} <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <vector> <string> <memory>)
+  marlog_use_pch(${target} ${marlog_pch_core_headers} ${marlog_pch_widget_headers})
 endfunction()
 
 # A component module: a Qt plugin whose root object is the class factory of

@@ -14,9 +14,11 @@
 #include "platform/winmessages.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 CChildFrame::ViewFactory& viewFactory()

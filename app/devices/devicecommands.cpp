@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 

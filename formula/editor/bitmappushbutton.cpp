@@ -4,6 +4,7 @@
 
 #include "editorpictures.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 

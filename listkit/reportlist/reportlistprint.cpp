@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>

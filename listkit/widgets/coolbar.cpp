@@ -6,11 +6,12 @@
 #include <QActionEvent>
 #include <QFont>
 #include <QFrame>
+#include <QMenu>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionToolBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 

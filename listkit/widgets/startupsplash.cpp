@@ -6,6 +6,7 @@
 #include "platform/winmessages.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>

@@ -5,6 +5,7 @@
 #include "platform/ui/pictures.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
