@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -31,9 +32,12 @@ std::vector<Emu::Record> SomeRecords()
     return { { 4490, 101, 501, 900 }, { 4490, 102, Emu::kMissing, 901 }, { 4490, 103, 503, 902 } };
 }
 
-// COM3 set up with a reader whose device is then unplugged.
+// COM3 set up with a reader whose device is then unplugged. The port names
+// the reader through a link, as a /dev/serial/by-id name: a terminal
+// number freed by the unplug may be taken by another program at once.
 struct GoneReader {
-    PluggableReader device { 3 };
+    QTemporaryDir links;
+    PluggableReader device { 3, links.filePath(QStringLiteral("kvb-reader")) };
     std::unique_ptr<CSerialBridgeCtrl> ctrl;
     QString gonePath;
 
@@ -44,7 +48,7 @@ struct GoneReader {
         ctrl = std::make_unique<CSerialBridgeCtrl>();
         QVERIFY(ctrl->SetPortDevice(3, kReader));
         QSignalSpy lost(ctrl.get(), &CSerialBridgeCtrl::DeviceLost);
-        gonePath = device.devicePath();
+        gonePath = device.mappedPath();
         device.unplug();
         QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     }
@@ -209,7 +213,7 @@ void LostDeviceTest::setUpSheetShowsTheGonePortAndPicksItAgain()
     QVERIFY(ctrl.SerialControl(3)->GetPortOpen());
     sheet = ctrl.CreatePortSetupSheet();
     QCOMPARE(PortRow(sheet.get(), "COM3")->text(2), "open here: " + kReader);
-    QCOMPARE(PortRow(sheet.get(), "COM3")->text(1), r.device.devicePath());
+    QCOMPARE(PortRow(sheet.get(), "COM3")->text(1), r.device.mappedPath());
 }
 
 QTEST_MAIN(LostDeviceTest)
