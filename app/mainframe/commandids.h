@@ -55,6 +55,8 @@ inline constexpr int ViewCommands[] = { ID_PORT_SETUP, ID_DATALOGGER_MODE, ID_DA
 // Status-bar panes and their indicator ids.
 inline constexpr int PaneMessage = 0;
 inline constexpr int PanePort = 1;
+// The port pane while no document is open.
+inline constexpr const char* NoDocumentPortText = "No KVB connected";
 inline constexpr int PaneBusy = 5;
 inline constexpr int IndicatorPort = 61448;
 inline constexpr int IndicatorCaps = 59137;

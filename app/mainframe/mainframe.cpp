@@ -379,7 +379,7 @@ void CMainFrame::updateToolBar()
 
 bool CMainFrame::createStatusBar()
 {
-    m_status = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { IndicatorPort, QStringLiteral("No KVB connected") },
+    m_status = new CPaneStatusBar({ { 0, QStringLiteral("Ready") }, { IndicatorPort, QString::fromLatin1(NoDocumentPortText) },
                                       { IndicatorCaps, QStringLiteral("CAP") }, { IndicatorNum, QStringLiteral("NUM") },
                                       { IndicatorScroll, QStringLiteral("SCRL") }, { IndicatorBusy, QStringLiteral("XXXXX") } },
         this);
@@ -434,7 +434,7 @@ void CMainFrame::WindowGone()
 {
     // Without a document no port is in use.
     if (m_status && m_workbook->subWindowList().isEmpty())
-        m_status->SetPaneText(PanePort, QStringLiteral("No KVB connected"));
+        m_status->SetPaneText(PanePort, QString::fromLatin1(NoDocumentPortText));
     UpdateMenus();
     UpdateCommandUI();
 }

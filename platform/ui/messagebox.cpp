@@ -3,7 +3,6 @@
 #include "windowplacement.h"
 
 #include <QAbstractButton>
-#include <QGridLayout>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,9 +102,8 @@ int showOnThisThread(const QString& text, const QString& caption, unsigned style
     }
     // The box sizes itself to its text; a short text under a long caption
     // would leave the window manager only room for a cut caption.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(CaptionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-            grid->rowCount(), 0, 1, grid->columnCount());
+    if (box.layout())
+        WidenLayout(box.layout(), CaptionWidth(caption));
     box.exec();
     for (const auto& [button, id] : buttons)
         if (box.clickedButton() == button)

@@ -81,6 +81,18 @@ int CaptionWidth(const QString& caption)
     return QFontMetrics(font).horizontalAdvance(caption) * 5 / 4 + TitleBarButtons + LabelPadding;
 }
 
+void WidenLayout(QLayout* layout, int width)
+{
+    const QMargins margins = layout->contentsMargins();
+    auto* strut = new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(strut, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    else if (auto* box = qobject_cast<QBoxLayout*>(layout))
+        box->addItem(strut);
+    else
+        delete strut;
+}
+
 void FitCaption(QWidget* window)
 {
     if (!window || !window->isWindow())
@@ -91,17 +103,8 @@ void FitCaption(QWidget* window)
     const int grow = needed - window->width();
     QLayout* layout = window->layout();
     if (layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
-        // A window of one size takes it from its layout: the layout gets a
-        // strut as wide as the caption needs.
-        const QMargins margins = layout->contentsMargins();
-        auto* strut = new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
-            QSizePolicy::Minimum);
-        if (auto* grid = qobject_cast<QGridLayout*>(layout))
-            grid->addItem(strut, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
-        else if (auto* box = qobject_cast<QBoxLayout*>(layout))
-            box->addItem(strut);
-        else
-            delete strut;
+        // A window of one size takes it from its layout.
+        WidenLayout(layout, needed);
         layout->activate();
     } else {
         if (window->maximumWidth() < needed)

@@ -4,6 +4,7 @@
 // wide enough for the window manager to draw its caption whole.
 #include <QString>
 
+class QLayout;
 class QWidget;
 
 namespace marlog::ui {
@@ -12,6 +13,10 @@ namespace marlog::ui {
 // caption in a bold title font with room for a window manager's larger
 // font, plus room for the window's icon and its three title-bar buttons.
 int CaptionWidth(const QString& caption);
+
+// Gives a grid or box layout a strut so that the window it lays out is at
+// least `width` wide, margins included.
+void WidenLayout(QLayout* layout, int width);
 
 // Widens a top-level window that is narrower than its caption needs (one
 // whose layout fixes its size through that layout), keeping its centre
