@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "chartgestures.h"
 #include "countsplot_hostframe.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 
 using namespace fakes;
+using namespace charttest;
 using marlog::ui::MessageBoxResponder;
 
 namespace {
@@ -310,6 +312,75 @@ private slots:
         // the pair order: channel 4 on X, channel 3 on Y
         QCOMPARE(curve->data()->constBegin()->key, 30.0);
         QCOMPARE(curve->data()->constBegin()->value, 20.0);
+    }
+
+    // A zoom belongs to what it shows: a set-up or refresh that plots the
+    // same channels on the same axes keeps it; another independent or
+    // dependent channel, the other axis or a zoom reset shows the new
+    // chart whole instead of an empty corner of it.
+    void zoomAfterASetup_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("keepsZoom");
+        QTest::newRow("refresh") << "refresh" << true;
+        QTest::newRow("title and points") << "title" << true;
+        QTest::newRow("independent channel") << "independent" << false;
+        QTest::newRow("dependent channel added") << "dependent" << false;
+        QTest::newRow("independent on Y") << "axis" << false;
+        QTest::newRow("reset zoom level") << "reset" << false;
+    }
+    void zoomAfterASetup()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, keepsZoom);
+        Attached t;
+        SessionDocument own(QStringLiteral("Own.kvb"));
+        own.fill(30, 4, kStart, kMinute, grid);
+        t.open(own);
+        t.attach(own);
+        CDependencyGraphView* view = t.ctrl->GraphView();
+        QCOMPARE(PointCount(view), 30);
+        // channel 2 (20..49) against channel 1 (10..39): a corner of it
+        DragZoom(view, QCPRange(12, 18), QCPRange(22, 28));
+        QCOMPARE(view->ZoomDepth(), 1);
+        const QCPRange zoomedX = view->xAxis->range(), zoomedY = view->yAxis->range();
+        QVERIFY(PointsInView(view) < 10);
+
+        if (change == QLatin1String("refresh")) {
+            QVERIFY(ClickToolButton(t.toolBar, ID_INTERDEP_REFRESH));
+        } else {
+            SetToolDialogRunner([&](QDialog& d) {
+                auto& dialog = static_cast<CInterDepSetupDialog&>(d);
+                dialog.InitDialog();
+                if (change == QLatin1String("title")) {
+                    dialog.TitleGroup()->setChecked(true);
+                    dialog.LineCheck()->setChecked(false);
+                } else if (change == QLatin1String("independent")) {
+                    dialog.IndependentList()->item(3)->setCheckState(Qt::Checked);
+                } else if (change == QLatin1String("dependent")) {
+                    dialog.DependentList()->item(3)->setCheckState(Qt::Checked);
+                } else if (change == QLatin1String("axis")) {
+                    dialog.YAxisRadio()->setChecked(true);
+                } else {
+                    dialog.ResetZoomCheck()->setChecked(true);
+                }
+                dialog.accept();
+                return dialog.result();
+            });
+            QVERIFY(ClickToolButton(t.toolBar, ID_INTERDEP_SETUP));
+            SetToolDialogRunner({});
+        }
+        QVERIFY(PointCount(view) >= 30);
+        if (keepsZoom) {
+            QCOMPARE(view->ZoomDepth(), 1);
+            QCOMPARE(view->xAxis->range(), zoomedX);
+            QCOMPARE(view->yAxis->range(), zoomedY);
+            // and zooming out goes back to the whole chart
+            QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        } else {
+            QCOMPARE(view->ZoomDepth(), 0);
+        }
+        QCOMPARE(PointsInView(view), PointCount(view));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "interfaces/itlvworksession.h"
 #include "tools/common/axislimits.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/plotsubject.h"
 
 #include <cfloat>
 #include <cmath>
@@ -262,6 +263,13 @@ PairBuildResult PairGraphModel::Build(const std::function<void(int)>& onDecimate
         label = graphtext::TitleStem(titleOf(ownDocument)) + QStringLiteral(" - ") + label;
     result.axisLabel = label;
     result.labelOnY = settings.independentOnY;
+    // The values on the axes: the independent channel and its axis, the
+    // dependent document (by its store) and its plotted channels.
+    result.subject = QStringLiteral("independent %1 on %2; dependent %3: %4")
+                         .arg(independent)
+                         .arg(settings.independentOnY ? QLatin1Char('Y') : QLatin1Char('X'))
+                         .arg(quintptr(dependent.engdata))
+                         .arg(SelectedChannelsKey(selected));
     result.status = PairBuildStatus::Built;
     return result;
 }

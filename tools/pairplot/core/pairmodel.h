@@ -45,6 +45,9 @@ struct PairBuildResult {
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1; // rounded axis ranges
     QString axisLabel;   // the independent channel's name
     bool labelOnY = false;
+    // What is plotted, as a text that compares (the chart keeps a zoom
+    // only while it stays the same).
+    QString subject;
 };
 
 // "%d. name [unit]" when the station gives both name and unit of the

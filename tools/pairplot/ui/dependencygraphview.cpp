@@ -21,8 +21,7 @@ void CDependencyGraphView::ClearChart()
 
 void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGraphSettings& s, bool keepZoom)
 {
-    const bool zoomed = keepZoom && ZoomDepth() > 0;
-    const QCPRange oldX = xAxis->range(), oldY = yAxis->range();
+    const ZoomState zoom = keepZoom ? TakeZoom() : ZoomState {};
     ClearChart();
     setBackground(QColor(224, 224, 224));
     axisRect()->setBackground(Qt::white);
@@ -41,9 +40,8 @@ void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGra
         curve->setName(series.legend);
         curve->setProperty("channel", series.channel);
     }
-    if (zoomed) {
-        xAxis->setRange(oldX);
-        yAxis->setRange(oldY);
+    if (zoom.zoomed) {
+        RestoreZoom(zoom);
     } else {
         ClearZoom();
         xAxis->setRange(build.xMin, build.xMax);

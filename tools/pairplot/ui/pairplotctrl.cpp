@@ -94,6 +94,8 @@ void CPairPlotCtrl::BuildInterDepChart()
         SendBusyEnd();
         return;
     }
+    // The zoom stays while the same channels are plotted on the same axes.
+    m_view->SetPlotSubject(build.subject);
     m_view->ShowBuild(build, m_model.settings, m_hasDisplay);
     m_hasDisplay = true;
     SendBusyEnd();
