@@ -305,6 +305,42 @@ private slots:
             QCOMPARE(header->logicalIndex(p), p);
     }
 
+    // The list shows the records in their order, row i being record i (the
+    // copy of selected rows and the printout go by it): clicks on the
+    // column headers neither sort nor mark a column as sorted.
+    void headerClicksKeepRecordOrder()
+    {
+        Attached t;
+        t.doc.fill(5, 2, kStart, 1.0 / 1440, [](int r, int c) { return (4 - r) * 10.0 + c; });
+        t.attach();
+        CEngdataListView* view = t.view();
+        CReportHeader* header = view->GetHeader();
+        auto rows = [view] {
+            QStringList texts;
+            for (int r = 0; r < view->GetItemCount(); ++r)
+                texts << view->GetCellText(r, 0) + QLatin1Char('=') + view->GetCellText(r, 2);
+            return texts;
+        };
+        const QStringList inOrder { "0=40", "1=30", "2=20", "3=10", "4=0" };
+        QCOMPARE(rows(), inOrder);
+        for (int p = 0; p < view->GetColumnCount(); ++p) {
+            for (int click = 0; click < 2; ++click) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(p) + header->sectionSize(p) / 2, header->height() / 2));
+                QCOMPARE(header->GetSortColumn(), -1);
+                QCOMPARE(rows(), inOrder);
+            }
+        }
+        // and a selected row copies its own record
+        view->SetRowSelected(1, true);
+        SetToolDialogRunner([](QDialog& dialog) {
+            dialog.accept();
+            return dialog.result();
+        });
+        QVERIFY(t.ctrl->RunCommand(ID_COPY_ENGDATA));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("30\t31\t\r\n"));
+    }
+
     void contextMenuGreysCopyWithoutSelection()
     {
         Attached t;

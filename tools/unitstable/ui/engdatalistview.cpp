@@ -38,8 +38,11 @@ CEngdataListView::CEngdataListView(QWidget* parent)
     viewport()->setAcceptDrops(true);
     setAcceptDrops(true);
     // A plain list: its columns stay where the fill put them (the texts
-    // are given by position).
+    // are given by position), and its rows stay in record order, row i
+    // being record i for the copy of selected rows and the printout; a
+    // header click sorts nothing and marks no column as sorted.
     GetHeader()->SetDragEnabled(false);
+    ModifyReportStyle(RPTS_SORTONCLICK, 0);
     SetOwnerTextCallback([this](QWidget*, int row, int position, int, std::uint32_t, QString& text) {
         text = EngListCellText(m_engdata, row, position, g_usDate, m_invalidFormula);
     });
