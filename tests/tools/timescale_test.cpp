@@ -1,3 +1,4 @@
+#include "tools/common/recordtimes.h"
 #include "tools/common/timescale.h"
 
 #include "platform/timetag.h"
@@ -198,6 +199,40 @@ TEST(TimeScale, LabelLoopAlwaysEnds)
     // a zero span has its single label
     EXPECT_EQ(LabelTimes(min, min, 7.0, true).size(), 1);
     EXPECT_TRUE(LabelTimes(min, INFINITY, 7.0, true).isEmpty());
+}
+
+// The date caption under a short window names the day its times of day
+// belong to; past midnight the labels start again at 00:00:00, so the
+// caption names the first and the last day.
+TEST(TimeScale, DateCaptionNamesEveryDayOfTheWindow)
+{
+    struct Case {
+        double first, last;
+        bool us;
+        const char* want;
+    };
+    const Case cases[] = {
+        // within one day
+        { At(2024, 5, 1, 9), At(2024, 5, 1, 17), false, "01 May, 2024" },
+        { At(2024, 5, 1, 0), At(2024, 5, 1, 23, 59, 59), false, "01 May, 2024" },
+        { At(2024, 5, 1, 9), At(2024, 5, 1, 17), true, "May 01, 2024" },
+        // across midnight
+        { At(2024, 5, 1, 20), At(2024, 5, 2, 4), false, "01 May, 2024 - 02 May, 2024" },
+        { At(2024, 5, 1, 20), At(2024, 5, 2, 4), true, "May 01, 2024 - May 02, 2024" },
+        { At(2023, 12, 31, 22), At(2024, 1, 1, 2), false, "31 Dec, 2023 - 01 Jan, 2024" },
+        // a whole day up to the next midnight: its last label is that midnight
+        { At(2024, 5, 1), At(2024, 5, 2), false, "01 May, 2024 - 02 May, 2024" },
+        // the dates go by the times the labels show, rounded to the second
+        { At(2024, 5, 1, 12), At(2024, 5, 2) - 0.6 * kSecond, false, "01 May, 2024" },
+        { At(2024, 5, 1, 12), At(2024, 5, 2) - 1e-12, false, "01 May, 2024 - 02 May, 2024" },
+        // up to 24 whole hours across two midnights
+        { At(2024, 5, 1, 23, 30), At(2024, 5, 3, 0, 20), false, "01 May, 2024 - 03 May, 2024" },
+        // longer windows have dates in their labels and no caption
+        { At(2024, 5, 1, 20), At(2024, 5, 2, 21), false, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateCaptionText(c.first, c.last, c.us).toStdString(), std::string(c.want))
+            << Stamps({ c.first, c.last }).join(QStringLiteral(" .. ")).toStdString();
 }
 
 } // namespace

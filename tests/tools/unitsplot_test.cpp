@@ -826,25 +826,46 @@ private slots:
         QCOMPARE(DateCaption(view)->text(), QStringLiteral("11 May, 2024"));
         QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("engineering-graph-1-day-zoom")).isEmpty());
 
+        // Back in the three days, no caption again.
         QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
         QVERIFY(!DateCaption(view)->visible());
+
+        // Past midnight the times of day start again: the caption names
+        // both days, and the labels after 00:00:00 belong to the second.
+        DragZoom(view, QCPRange(eleventh + 20 * kHour, eleventh + 28 * kHour), view->yAxis->range());
+        const QStringList night = labels();
+        QVERIFY2(night.filter(QRegularExpression(QStringLiteral("^ 2[0-3]:"))).size() > 0, qPrintable(night.join('|')));
+        QVERIFY2(night.filter(QRegularExpression(QStringLiteral("^ 0[0-3]:"))).size() > 0, qPrintable(night.join('|')));
+        QVERIFY(DateCaption(view)->visible());
+        QCOMPARE(DateCaption(view)->text(), QStringLiteral("11 May, 2024 - 12 May, 2024"));
+        QVERIFY(!SaveScreenshot(&t.tabs, QStringLiteral("engineering-graph-midnight-zoom")).isEmpty());
+
+        // The caption follows the zoom back out.
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QVERIFY(!DateCaption(view)->visible());
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_ZOOM_OUT));
+        QVERIFY(!DateCaption(view)->visible());
+        QCOMPARE(view->ZoomDepth(), 0);
     }
 
     // The date caption stands under any view of at most 24 whole hours,
-    // with the date of the view's first time.
+    // with the date of the view's times of day: a window from 20:00 that
+    // reaches past midnight names both days.
     void dateCaptionOfShortWindows_data()
     {
         QTest::addColumn<double>("hours");
-        QTest::addColumn<bool>("caption");
-        QTest::newRow("1 h") << 1.0 << true;
-        QTest::newRow("24 h") << 24.0 << true;
-        QTest::newRow("24.5 h") << 24.5 << true;
-        QTest::newRow("25 h") << 25.0 << false;
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("1 h") << 1.0 << "01 May, 2024";
+        QTest::newRow("4 h, up to midnight") << 4.0 << "01 May, 2024 - 02 May, 2024";
+        QTest::newRow("8 h, past midnight") << 8.0 << "01 May, 2024 - 02 May, 2024";
+        QTest::newRow("24 h") << 24.0 << "01 May, 2024 - 02 May, 2024";
+        QTest::newRow("24.5 h") << 24.5 << "01 May, 2024 - 02 May, 2024";
+        QTest::newRow("25 h") << 25.0 << "";
     }
     void dateCaptionOfShortWindows()
     {
         QFETCH(double, hours);
-        QFETCH(bool, caption);
+        QFETCH(QString, caption);
         SetUsDate(0);
         Attached t;
         FakeDocument doc;
@@ -855,8 +876,8 @@ private slots:
         RunSetup(t, [&](CEngGraphSetupDialog& d) { ChooseWindow(d, start, start + hours * kHour); });
         QCPItemText* text = DateCaption(t.ctrl->GraphView());
         QVERIFY(text);
-        QCOMPARE(text->visible(), caption);
-        QCOMPARE(text->text(), caption ? QStringLiteral("01 May, 2024") : QString());
+        QCOMPARE(text->visible(), !caption.isEmpty());
+        QCOMPARE(text->text(), caption);
     }
 
     void printAndExport()

@@ -53,6 +53,17 @@ bool IsShortTimeWindow(double startDate, double endDate)
     return hours <= 24;
 }
 
+QString DateCaptionText(double first, double last, bool usDate)
+{
+    if (!IsShortTimeWindow(first, last))
+        return QString();
+    const QString format = usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y");
+    // The dates as the axis labels round their times.
+    const QString from = TimeTag::fromDate(first).format(format);
+    const QString to = TimeTag::fromDate(last).format(format);
+    return from == to ? from : from + QStringLiteral(" - ") + to;
+}
+
 bool IsLaterTime(double time, double edge)
 {
     return time > edge + kSameTimeTolerance;

@@ -24,6 +24,13 @@ long long IntervalSeconds(double intervalDays);
 // hours (rounded up across a last fraction of a second) is at most 24.
 bool IsShortTimeWindow(double startDate, double endDate);
 
+// The date caption of a time chart showing `first` to `last`: empty unless
+// that is a short window (above); the date of `first` ("%d %b, %Y", or
+// "%b %d, %Y" with `usDate`); and when the window reaches past midnight,
+// where the labels' times of day start again, the first and the last date
+// joined by " - ".
+QString DateCaptionText(double first, double last, bool usDate);
+
 // Two times closer than about a millisecond (1e-8 days) are one time. The
 // date and time pickers give some record times back a few ULPs off, and a
 // shifted window edge is a sum: fixed window edges are compared with this

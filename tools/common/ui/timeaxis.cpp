@@ -60,11 +60,10 @@ QCPItemText* AddDateCaption(QCustomPlot* plot, bool usDate)
     caption->position->setCoords(0.5, 0.975);
     caption->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     caption->setFont(QFont(QStringLiteral("Arial"), 8));
-    const QString format = usDate ? QStringLiteral("%b %d, %Y") : QStringLiteral("%d %b, %Y");
-    auto follow = [caption, format](const QCPRange& range) {
-        const bool shortView = IsShortTimeWindow(range.lower, range.upper);
-        caption->setVisible(shortView);
-        caption->setText(shortView ? TimeTag::fromDate(range.lower).format(format) : QString());
+    auto follow = [caption, usDate](const QCPRange& range) {
+        const QString text = DateCaptionText(range.lower, range.upper, usDate);
+        caption->setVisible(!text.isEmpty());
+        caption->setText(text);
     };
     follow(plot->xAxis->range());
     QObject::connect(plot->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), caption, follow);

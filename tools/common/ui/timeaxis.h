@@ -34,11 +34,12 @@ private:
     QVector<timescale::Label> m_labels;
 };
 
-// The date caption of a time chart: the date of the first visible time
-// ("%d %b, %Y", or "%b %d, %Y" with `usDate`), centred at the bottom of the
-// axis rectangle. It shows while the X axis spans a short window (at most
-// 24 whole hours), where the axis labels give the time of day alone, and
-// follows every zoom. It goes with the chart's other items.
+// The date caption of a time chart, centred at the bottom of the axis
+// rectangle: the date of the visible window, or its first and last date
+// when it reaches past midnight (DateCaptionText). It shows while the X
+// axis spans a short window (at most 24 whole hours), where the axis
+// labels give the time of day alone, and follows every zoom. It goes with
+// the chart's other items.
 QCPItemText* AddDateCaption(QCustomPlot* plot, bool usDate);
 
 // The display of the time graphs: puts a TimeDateScale on an axis.
