@@ -211,6 +211,15 @@ private slots:
             ids << (a->isSeparator() ? 0 : a->data().toInt());
         QCOMPARE(ids, (QList<int> { 53510, 53509, 57634, 0, 57606, 57609, 57607, 0, 53506, 38008, 38011, 38007, 0,
                           53505, 53508, 38015, 38012 }));
+        // every button has its own tip
+        QStringList tips;
+        for (QAction* a : ToolBarCommands(t.toolBar))
+            if (!a->isSeparator())
+                tips << a->toolTip();
+        QCOMPARE(tips, (QStringList { "Save as JPEG", "Save as bitmap", "Copy to clipboard", "Page setup",
+                           "Print preview", "Print", "Zoom out", "Refresh graph with updated data",
+                           "Recalculate Engineering Values", "Show quick setup dialog", "Edit graph elements",
+                           "Graph wizard", "Shift date one step forward", "Shift dates one step backward" }));
         QCOMPARE(t.host.messages, (QList<int> { WM_TOOL_BUSY_BEGIN, WM_TOOL_BUSY_END }));
         CEngGraphView* view = t.ctrl->GraphView();
         QCOMPARE(view->plottableCount(), 2); // channels 2 and 3 of the own document
@@ -962,7 +971,11 @@ private slots:
         doc.fill(200, 2, kStart, 30 * kMinute, ramp);
         t.open(doc);
         t.attach(doc);
-        SetToolDialogRunner([](QDialog& dialog) {
+        QString shot;
+        SetToolDialogRunner([&](QDialog& dialog) {
+            dialog.show();
+            if (QTest::qWaitForWindowExposed(&dialog))
+                shot = SaveScreenshot(&dialog, QStringLiteral("engineering-graph-edit-graph-elements"));
             auto boxes = dialog.findChildren<QComboBox*>();
             auto edits = dialog.findChildren<QLineEdit*>();
             boxes[0]->setCurrentText(QStringLiteral("1 days"));
@@ -970,7 +983,8 @@ private slots:
             dialog.accept();
             return dialog.result();
         });
-        QVERIFY(t.ctrl->RunCommand(ID_CHART_EDITOR));
+        QVERIFY(ClickToolButton(t.toolBar, ID_CHART_EDITOR));
+        QVERIFY(!shot.isEmpty());
         CEngGraphView* view = t.ctrl->GraphView();
         auto scale = view->xAxis->ticker().dynamicCast<TimeDateScale>();
         QCOMPARE(scale->userStep(), 1.0);
