@@ -1,6 +1,6 @@
-// The right click on the chart of each of the eight chart tools: the tools
-// have nothing to set on a property page, so no menu offers one; the chart
-// keeps the click.
+// The right click on the chart of each of the eight chart tools: the chart
+// kit keeps mouse events to the chart, yet the tool's menu must open there
+// and its "Properties..." show the tool's property page.
 #include "tools/common/ui/chartview.h"
 #include "tools/common/ui/toolcontrol.h"
 #include "tools/common/ui/toolruntime.h"
@@ -54,22 +54,24 @@ private slots:
 
     void cleanup() { SetToolDialogRunner({}); }
 
-    void rightClickOnTheChartOffersNoEmptyPage_data()
+    void rightClickOnTheChartOpensTheToolsMenu_data()
     {
         QTest::addColumn<QString>("progId");
-        QTest::newRow("engineering graph") << UnitsPlotProgId;
-        QTest::newRow("raw data graph") << CountsPlotProgId;
-        QTest::newRow("interdependency graph") << PairPlotProgId;
-        QTest::newRow("stick diagram") << FeatherPlotProgId;
-        QTest::newRow("current scatter") << VelocityCloudProgId;
-        QTest::newRow("progressive vector") << QuiverChartProgId;
-        QTest::newRow("power spectrum") << SpectrumPlotProgId;
-        QTest::newRow("statistics") << SummaryPlotProgId;
+        QTest::addColumn<QString>("page");
+        QTest::newRow("engineering graph") << UnitsPlotProgId << "Eng Graph Properties";
+        QTest::newRow("raw data graph") << CountsPlotProgId << "Binary Graph Properties";
+        QTest::newRow("interdependency graph") << PairPlotProgId << "Interdependent Graph Properties";
+        QTest::newRow("stick diagram") << FeatherPlotProgId << "Stick Chart Properties";
+        QTest::newRow("current scatter") << VelocityCloudProgId << "Current Scatter Diagram Properties";
+        QTest::newRow("progressive vector") << QuiverChartProgId << "Progressive Vector Diagram Properties";
+        QTest::newRow("power spectrum") << SpectrumPlotProgId << "FFT Graph Properties";
+        QTest::newRow("statistics") << SummaryPlotProgId << "Statistics Graph Properties";
     }
 
-    void rightClickOnTheChartOffersNoEmptyPage()
+    void rightClickOnTheChartOpensTheToolsMenu()
     {
         QFETCH(QString, progId);
+        QFETCH(QString, page);
         marlog::ui::MessageBoxResponder responder;
         QWidget tab;
         tab.resize(700, 450);
@@ -87,19 +89,32 @@ private slots:
         QVERIFY(chart);
         QTRY_VERIFY(chart->isVisible());
 
-        QStringList dialogs;
+        QString shownPage;
         SetToolDialogRunner([&](QDialog& dialog) {
-            dialogs << dialog.windowTitle();
+            shownPage = dialog.windowTitle();
             return int(QDialog::Rejected);
         });
-        // A menu would run its own event loop inside the click; this closes
-        // it there and notes it.
-        QStringList menus;
+        QStringList items;
+        bool menuSeen = false;
         auto* poll = new QTimer(&tab);
-        connect(poll, &QTimer::timeout, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* action : menu->actions())
-                    menus << action->text();
+        connect(poll, &QTimer::timeout, [&, poll] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll->stop();
+            menuSeen = true;
+            QAction* properties = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                items << action->text();
+                if (action->text() == QLatin1String("Properties..."))
+                    properties = action;
+            }
+            if (properties) {
+                menu->setActiveAction(properties);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
                 menu->close();
             }
         });
@@ -107,16 +122,14 @@ private slots:
 
         // The right button pressed on the chart, delivered through its
         // window as the mouse is: the chart gets the press and the context
-        // menu event that follows it, before the click returns.
+        // menu event that follows it.
         QWindow* handle = tab.windowHandle();
         QVERIFY(handle);
         const QPoint at = chart->mapTo(&tab, chart->rect().center());
         QTest::mouseClick(handle, Qt::RightButton, {}, at);
-        poll->stop();
-        QCOMPARE(menus, QStringList {});
-        QVERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(dialogs, QStringList {});
-        QVERIFY(responder.boxes().isEmpty());
+        QTRY_VERIFY(menuSeen);
+        QCOMPARE(items, QStringList { QStringLiteral("Properties...") });
+        QTRY_COMPARE(shownPage, page);
         plugin.reset();
     }
 };

@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QDialog>
+#include <QTabWidget>
+#include <QMenu>
 #include <QTimeEdit>
 #include <QToolBar>
 
@@ -180,6 +182,31 @@ private slots:
             QVERIFY(!view->IsEmptyChart());
             QCOMPARE(view->OverlayText(), c.explained ? QString::fromLatin1(kRawOutOfRangeText) : QString());
         }
+    }
+
+    // The properties verb, from the control's context menu: a "General"
+    // page with nothing to set.
+    void propertiesFromTheContextMenu()
+    {
+        Attached t;
+        t.fill(10, 3);
+        t.attach();
+        QString title;
+        QStringList tabs;
+        SetToolDialogRunner([&](QDialog& d) {
+            title = d.windowTitle();
+            for (QTabWidget* w : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < w->count(); ++i)
+                    tabs << w->tabText(i);
+            return int(QDialog::Accepted);
+        });
+        QMenu menu;
+        t.ctrl->AddPropertiesItem(&menu);
+        QCOMPARE(menu.actions().size(), 1);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Properties..."));
+        menu.actions().first()->trigger();
+        QCOMPARE(title, QStringLiteral("Binary Graph Properties"));
+        QCOMPARE(tabs, QStringList { QStringLiteral("General") });
     }
 
     void messagesOfTheBuild()

@@ -361,8 +361,8 @@ private slots:
                     enabled = a->isEnabled();
             }
             [&] { QCOMPARE(ids, (QList<int> { 38008, 32771, 32770 })); }();
-            // and nothing else: the control has no properties to offer
-            [&] { QCOMPARE(more, QStringList {}); }();
+            // and the properties verb of the control
+            [&] { QCOMPARE(more, QStringList { QStringLiteral("Properties...") }); }();
             return enabled;
         };
         QVERIFY(!copyEnabled());

@@ -344,10 +344,16 @@ void CChartView::leaveEvent(QEvent* event)
 
 void CChartView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The chart keeps its right clicks, as it keeps its other mouse
-    // events: the tools have no menu of their own on the chart (their
-    // property pages hold nothing to set).
-    event->accept();
+    // The chart kit stops mouse events, the context menu among them, from
+    // reaching the parents; the tool control's menu is shown from here.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* control = qobject_cast<CToolControl*>(w)) {
+            event->accept();
+            control->ShowContextMenu(event->globalPos());
+            return;
+        }
+    }
+    QCustomPlot::contextMenuEvent(event);
 }
 
 bool CChartView::PointAt(const QPoint& pos, QCPAbstractPlottable** found, int* index) const

@@ -127,7 +127,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     // The chart keeps its mouse events from its parents, the right click
-    // too.
+    // too: it shows the menu of the tool control it sits in.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
 

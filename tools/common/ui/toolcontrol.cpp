@@ -11,6 +11,13 @@
 #include "toolruntime.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -246,4 +253,57 @@ void CToolControl::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::white);
     }
+}
+
+QString CToolControl::PropertyPageTitle() const
+{
+    QString name = m_names.frameName;
+    if (name.endsWith(QStringLiteral(" Frame")))
+        name.chop(6);
+    return name + QStringLiteral(" Properties");
+}
+
+void CToolControl::ShowPropertyPage()
+{
+    QDialog page(this);
+    page.setObjectName(QStringLiteral("propertyPage"));
+    page.setWindowTitle(PropertyPageTitle());
+    auto* layout = new QVBoxLayout(&page);
+    auto* tabs = new QTabWidget(&page);
+    auto* general = new QWidget(tabs);
+    auto* generalLayout = new QVBoxLayout(general);
+    auto* text = new QLabel(QStringLiteral("This tool has no properties to set here.\n"
+                                           "Use the graph setup dialog of its toolbar."), general);
+    text->setAlignment(Qt::AlignCenter);
+    generalLayout->addWidget(text);
+    tabs->addTab(general, QStringLiteral("General"));
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &page);
+    connect(buttons, &QDialogButtonBox::accepted, &page, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &page, &QDialog::reject);
+    layout->addWidget(buttons);
+    page.resize(360, 200);
+    RunToolDialog(page);
+}
+
+void CToolControl::AddPropertiesItem(QMenu* menu)
+{
+    QAction* action = menu->addAction(QStringLiteral("Properties..."));
+    action->setObjectName(QStringLiteral("properties"));
+    connect(action, &QAction::triggered, this, [this] { ShowPropertyPage(); });
+}
+
+void CToolControl::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("toolContextMenu"));
+    AddPropertiesItem(&menu);
+    menu.exec(globalPos);
+}
+
+void CToolControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Views without a menu of their own pass the right click up to here.
+    ShowContextMenu(event->globalPos());
+    event->accept();
 }

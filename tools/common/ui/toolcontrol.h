@@ -15,6 +15,7 @@
 #include <functional>
 
 class QPrinter;
+class QMenu;
 class QToolBar;
 class CToolBarEx;
 
@@ -82,6 +83,18 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, bool* enabled) override;
 
+    // The properties verb: the tool's property page, a "General" page with
+    // nothing to set, run as a tool dialog. The control's context menu
+    // offers it.
+    void ShowPropertyPage();
+    // Adds "Properties..." to a context menu of the tool.
+    void AddPropertiesItem(QMenu* menu);
+    // The control's context menu at a screen position; charts, which keep
+    // their mouse events to themselves, show it from their own right click.
+    void ShowContextMenu(const QPoint& globalPos);
+    // The title of the property page: "<tool> Properties".
+    QString PropertyPageTitle() const;
+
 signals:
     void EngdataChanged();
 
@@ -95,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void layoutChildren();

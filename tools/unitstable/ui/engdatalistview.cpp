@@ -150,6 +150,12 @@ QMenu* CEngdataListView::MakeContextMenu()
     add(ID_REBUILD_LIST, QStringLiteral("Rebuild list"));
     add(ID_RECALC_ENGDATA, QStringLiteral("Recalculate Engineering Values"));
     add(ID_COPY_ENGDATA, QStringLiteral("Copy selected or all values to clipboard"))->setEnabled(GetSelectedCount() > 0);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* control = qobject_cast<CToolControl*>(w)) {
+            menu->addSeparator();
+            control->AddPropertiesItem(menu);
+            break;
+        }
     return menu;
 }
 
