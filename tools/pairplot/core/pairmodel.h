@@ -45,6 +45,8 @@ struct PairBuildResult {
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1; // rounded axis ranges
     QString axisLabel;   // the independent channel's name
     bool labelOnY = false;
+    // Records left out because they are a time stamp in either document.
+    int timeStampsLeftOut = 0;
 };
 
 // "%d. name [unit]" when the station gives both name and unit of the

@@ -95,6 +95,7 @@ void CPairPlotCtrl::BuildInterDepChart()
         return;
     }
     m_view->ShowBuild(build, m_model.settings, m_hasDisplay);
+    m_view->ShowTimeStampsLeftOut(build.timeStampsLeftOut);
     m_hasDisplay = true;
     SendBusyEnd();
     UpdateToolBar();
