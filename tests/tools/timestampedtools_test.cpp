@@ -13,6 +13,7 @@
 #include "tools/common/measurementrecords.h"
 #include "tools/common/ui/toolruntime.h"
 
+#include "chartgestures.h"
 #include "emulatordownload.h"
 
 #include "interfaces/icontrolwindow.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kDays = 14;
 constexpr int kPerDay = 144; // a 10-minute interval
+// "Refresh graph" ("Redraw graph") on every chart tool's toolbar.
+constexpr int kRefreshCommand = 38008;
 
 // One open document: its stores and its registry of open documents (each
 // document alone in its own, so that the engineering graph reads only it).
@@ -52,7 +55,8 @@ QString Number(double v)
 // What a chart shows, as lines that compare: every series with its name
 // and its points (the sticks as they stand on screen), every text on the
 // chart, the title and the axis ranges. The caption on the time stamps
-// left out goes to `caption`, not into the lines.
+// left out goes to `caption`, not into the lines (more than one caption
+// would read as their texts joined by '|').
 QStringList ChartFigures(QWidget* control, QString* caption)
 {
     QStringList lines;
@@ -85,7 +89,7 @@ QStringList ChartFigures(QWidget* control, QString* caption)
         if (!text)
             continue;
         if (text->objectName() == QLatin1String(kTimeStampsCaptionName))
-            *caption = text->text();
+            *caption += (caption->isEmpty() ? QString() : QStringLiteral("|")) + text->text();
         else
             lines << QStringLiteral("text '%1'").arg(text->text());
     }
@@ -226,8 +230,16 @@ private slots:
             QCoreApplication::processEvents();
             figures[d] = ChartFigures(tool.control, &captions[d]);
             boxes[d] = responder.texts();
-            if (d == 0)
+            if (d == 0) {
                 tool.tab->grab().save(fakes::ScreensDir() + QLatin1Char('/') + picture + QStringLiteral("-time-stamps.png"));
+                // A rebuild from the toolbar's refresh button draws the
+                // same and still says it once.
+                QVERIFY(charttest::ClickToolButton(tool.bar, kRefreshCommand));
+                QCoreApplication::processEvents();
+                QString again;
+                QCOMPARE(ChartFigures(tool.control, &again), figures[0]);
+                QCOMPARE(again, captions[0]);
+            }
         }
         QVERIFY2(figures[1].size() > 20, qPrintable(figures[1].join(QLatin1Char('\n'))));
         QCOMPARE(figures[0].size(), figures[1].size());
