@@ -261,10 +261,18 @@ TEST(SpectrumCompute, SeriesFromRawWordsAndFixedPeriod)
 {
     Fixture f;
     f.comp.settings.engineering = false;
-    f.doc.fillRaw(10, 3, [](int r, int c) { return c == 1 ? (r == 3 ? MissingWord : 100 + r) : 7; });
+    f.doc.fillRaw(10, 3, [](int r, int c) { return c == 1 ? (r == 3 ? MissingWord : 100 + r) : 5; });
     f.doc.raw->failing = { 5 };
     f.comp.CollectSeries(2);
     EXPECT_EQ(f.comp.series, (std::vector<double> { 100, 101, 102, -1, 104, 106, 107, 108, 109 }));
+    EXPECT_EQ(f.comp.timeStampsLeftOut, 0);
+
+    // A record whose first word is 7 is a time stamp, not a sample.
+    f.doc.raw->words[0][0] = TimeStampMarker;
+    f.comp.CollectSeries(2);
+    EXPECT_EQ(f.comp.series, (std::vector<double> { 101, 102, -1, 104, 106, 107, 108, 109 }));
+    EXPECT_EQ(f.comp.timeStampsLeftOut, 1);
+    f.doc.raw->words[0][0] = 5;
 
     f.comp.settings.fixedTime = true;
     f.comp.settings.timeStart = f.doc.timeOf(2);

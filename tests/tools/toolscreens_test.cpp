@@ -4,24 +4,8 @@
 #include "current_fakes.h"
 #include "emulatordownload.h"
 
-#include "tools/countsplot/ui/countsplotctrl.h"
-#include "tools/countsplot/ui/countsplotids.h"
+#include "everytool.h"
 #include "tools/countsplot/ui/rawgraphview.h"
-#include "tools/featherplot/ui/featherplotctrl.h"
-#include "tools/featherplot/ui/featherplotids.h"
-#include "tools/pairplot/ui/pairplotctrl.h"
-#include "tools/pairplot/ui/pairplotids.h"
-#include "tools/quiverchart/ui/quiverchartctrl.h"
-#include "tools/quiverchart/ui/quiverchartids.h"
-#include "tools/spectrumplot/ui/spectrumplotctrl.h"
-#include "tools/spectrumplot/ui/spectrumplotids.h"
-#include "tools/summaryplot/ui/summaryplotids.h"
-#include "tools/unitsplot/ui/unitsplotctrl.h"
-#include "tools/unitsplot/ui/unitsplotids.h"
-#include "tools/unitstable/ui/unitstablectrl.h"
-#include "tools/unitstable/ui/unitstableids.h"
-#include "tools/velocitycloud/ui/velocitycloudctrl.h"
-#include "tools/velocitycloud/ui/velocitycloudids.h"
 #include "tools/common/ui/toolruntime.h"
 
 #include "components/registerdatacomponents.h"
@@ -43,22 +27,7 @@
 
 #include <cmath>
 
-// The statistics tool's headers share names with the engineering graph's;
-// its classes are registered through this one function.
-void RegisterSummaryPlotClasses();
-
 using Emu = KvbReaderEmulator;
-
-namespace {
-
-QString ArtifactDir()
-{
-    const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACTS) + QStringLiteral("/screens");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-} // namespace
 
 class ToolScreensTest : public QObject {
     Q_OBJECT
@@ -74,55 +43,20 @@ class ToolScreensTest : public QObject {
     // saves the picture as <name>.png. Returns the control.
     QWidget* Shoot(const char* progId, const QString& name, const std::function<void(QWidget*)>& check = {})
     {
-        QWidget tab;
-        tab.resize(1000, 600);
-        auto* layout = new QHBoxLayout(&tab);
-        layout->setContentsMargins(0, 0, 0, 0);
-        ComPtr<IToolPlugin> plugin;
-        if (!CreateComObject(QString::fromLatin1(progId), plugin))
+        fakes::AttachedTool tool;
+        if (!tool.attach(progId, raw.get(), eng.get(), registry.get()))
             return nullptr;
-        QWidget* window = nullptr;
-        plugin.as<IControlWindow>()->CreateControlWindow(&tab, ToolControlId, &window);
-        plugin->SetData(raw.get(), eng.get());
-        QWidget* owner = nullptr;
-        std::uint32_t id = 0;
-        QToolBar* bar = nullptr;
-        QWidget host;
-        plugin->GetToolBar(&host, &owner, &id, &bar);
-        if (auto link = plugin.as<IToolDataLink>())
-            link->SetDataServer(registry.get());
-        layout->addWidget(window, 1);
-        if (bar) {
-            bar->setOrientation(Qt::Vertical);
-            layout->addWidget(bar);
-        }
-        tab.show();
-        if (!QTest::qWaitForWindowExposed(&tab))
-            return nullptr;
-        plugin->Initialize();
         QCoreApplication::processEvents();
         if (check)
-            check(window);
-        const bool saved = tab.grab().save(ArtifactDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
-        layout->removeWidget(bar);
-        plugin.reset();
-        delete bar;
-        return saved ? window : nullptr;
+            check(tool.control);
+        const bool saved = tool.tab->grab().save(fakes::ScreensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+        return saved ? tool.control : nullptr;
     }
 
 private slots:
     void initTestCase()
     {
-        RegisterDataComponentClasses();
-        RegisterUnitsPlotClasses();
-        RegisterCountsPlotClasses();
-        RegisterPairPlotClasses();
-        RegisterUnitsTableClasses();
-        RegisterFeatherPlotClasses();
-        RegisterVelocityCloudClasses();
-        RegisterQuiverChartClasses();
-        RegisterSpectrumPlotClasses();
-        RegisterSummaryPlotClasses();
+        fakes::RegisterEveryTool();
 
         // Three days at a 10-minute interval, a time stamp each day; a
         // current meter's 10-bit words: speed, direction, battery.
@@ -159,18 +93,12 @@ private slots:
         document.SetTitle(QStringLiteral("Mooring 4490.kvb"));
         registry->RegisterDocument(raw.get(), eng.get(), &document);
 
-        // Every set-up dialog is confirmed as it opens.
-        SetToolDialogRunner([](QDialog& d) {
-            d.accept();
-            return d.result();
-        });
+        fakes::ConfirmToolDialogs();
     }
 
     void cleanupTestCase()
     {
-        SetToolDialogRunner({});
-        CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
-        CPairPlotCtrl::SetLibraryDataServer(nullptr);
+        fakes::ReleaseEveryTool();
         registry->UnregisterDocument(&document);
         PseudoTerminal::clearMap();
     }

@@ -113,6 +113,46 @@ TEST_F(EngListTest, ClipboardLinesEndWithTabAndCrLf)
     EXPECT_EQ(EngListClipboardText(doc.eng.get(), {}, true, fmt), QString());
 }
 
+// A time stamp has no engineering values, whatever a station computed from
+// its words: its row and its copied line say "Time stamp" and keep the
+// time, and the measurements around it keep their values.
+TEST_F(EngListTest, TimeStampRowsShowAsTimeStampsNotAsValues)
+{
+    struct StampedRawdata : SessionRawdata {
+        std::vector<int> stamps;
+        HRESULT IsTimeStampRecord(std::int32_t i, BOOL* stamp) override
+        {
+            *stamp = std::find(stamps.begin(), stamps.end(), i) != stamps.end();
+            return S_OK;
+        }
+    };
+    ComPtr<StampedRawdata> raw(new StampedRawdata);
+    raw->stamps = { 0 };
+    doc.eng->raw = raw.get();
+    doc.eng->records[0].values = { 7.2, -1.97 };
+    const struct {
+        int row, column;
+        const char* text;
+    } cases[] = {
+        { 0, 0, "0" },
+        { 0, 1, "01.05.2024 09:00:00" },
+        { 0, 2, "Time stamp" },
+        { 0, 3, "" },
+        { 0, 7, "" },
+        { 1, 2, "10" },
+        { 1, 3, "11" },
+        { 9, 2, "" }, // no such record
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngListCellText(doc.eng.get(), c.row, c.column, false), QString::fromLatin1(c.text))
+            << c.row << "," << c.column;
+
+    auto fmt = [](const TimeTag& t) { return t.format(QStringLiteral("%H:%M")); };
+    EXPECT_EQ(EngListClipboardText(doc.eng.get(), { 0, 1 }, true, fmt),
+        QStringLiteral("0\t09:00\tTime stamp\t\r\n1\t09:01\t10\t11\t\r\n"));
+    EXPECT_EQ(EngListClipboardText(doc.eng.get(), { 0, 2 }, false, fmt), QStringLiteral("Time stamp\t\r\n20\t21\t\r\n"));
+}
+
 TEST(EngListHeaderTest, TimesAndComment)
 {
     FakeSession session;

@@ -21,16 +21,20 @@ struct RecordSelection {
     TimeTag start, end;
 };
 
-// Calls `take` with the values of every record in order (raw words as
-// doubles, a missing word as -1.0). A record whose read fails is left out,
-// and so is one outside the fixed period.
-void ForEachRecord(IKVBRawdata* rawdata, ITLVEngdata* engdata, const RecordSelection& selection,
+// Calls `take` with the values of every measurement record in order (raw
+// words as doubles, a missing word as -1.0). A record whose read fails is
+// left out, and so is one outside the fixed period. Time stamps are no
+// measurements: the result is the number of them left out (within the
+// fixed period).
+int ForEachRecord(IKVBRawdata* rawdata, ITLVEngdata* engdata, const RecordSelection& selection,
     const std::function<void(const std::vector<double>&)>& take);
 
 // Record count of the store in use; 0 without the store or on failure.
 int StoreRecordCount(IKVBRawdata* rawdata, ITLVEngdata* engdata, bool engineering);
-// Channels: the engineering store's count, or the words every raw record
-// has.
+// The measurement records among them (time stamps not counted).
+int MeasurementCount(IKVBRawdata* rawdata, ITLVEngdata* engdata, bool engineering);
+// Channels: the engineering store's count, or the words every raw
+// measurement record has.
 int StoreChannelCount(IKVBRawdata* rawdata, ITLVEngdata* engdata, bool engineering);
 
 // Channel number -> parameter name from the engineering store's station;

@@ -3,6 +3,7 @@
 #include "chartpropertiesdialog.h"
 #include "interfaces/itlvengdata.h"
 #include "platform/filesave.h"
+#include "tools/common/measurementrecords.h"
 #include "toolcontrol.h"
 #include "toolruntime.h"
 
@@ -217,6 +218,43 @@ void CChartView::ShowChartTitle(const QString& text, const QFont& font, const QC
     m_titleElement = new QCPTextElement(this, text, font);
     m_titleElement->setTextColor(colour);
     plotLayout()->addElement(0, 0, m_titleElement);
+}
+
+static QCPItemText* FindTimeStampsCaption(const QCustomPlot* plot)
+{
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i));
+            text && text->objectName() == QLatin1String(kTimeStampsCaptionName))
+            return text;
+    return nullptr;
+}
+
+void CChartView::ShowTimeStampsLeftOut(int count)
+{
+    if (QCPItemText* old = FindTimeStampsCaption(this))
+        removeItem(old);
+    const QString text = TimeStampsLeftOutText(count);
+    if (!text.isEmpty()) {
+        auto* caption = new QCPItemText(this);
+        caption->setObjectName(QString::fromLatin1(kTimeStampsCaptionName));
+        caption->position->setType(QCPItemPosition::ptAxisRectRatio);
+        caption->position->setCoords(0.99, 0.01);
+        caption->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        caption->setFont(QFont(QStringLiteral("Arial"), 8));
+        caption->setColor(QColor(64, 64, 64));
+        caption->setBrush(QBrush(QColor(255, 255, 255, 200)));
+        caption->setPadding(QMargins(3, 1, 3, 1));
+        caption->setText(text);
+        if (layer(QStringLiteral("captions")))
+            caption->setLayer(QStringLiteral("captions"));
+    }
+    replot(rpQueuedReplot);
+}
+
+QString CChartView::TimeStampsCaption() const
+{
+    const QCPItemText* caption = FindTimeStampsCaption(this);
+    return caption ? caption->text() : QString();
 }
 
 void CChartView::DrawNotice(QPainter& painter, const QString& text, bool blank)

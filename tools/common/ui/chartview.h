@@ -100,6 +100,12 @@ public:
     void ShowLegendBelow(int columns);
     // The title in a row of its own above the chart.
     void ShowChartTitle(const QString& text, const QFont& font, const QColor& colour);
+    // Says once, in the display's top right corner, how many time stamps
+    // the build left out of its series; no caption for none. Given after
+    // the build has put its items in, it replaces an earlier caption.
+    void ShowTimeStampsLeftOut(int count);
+    // The text of that caption; empty when there is none.
+    QString TimeStampsCaption() const;
     // A notice over the chart in "Arial" 14 point grey, centred on one
     // line; with `blank` the view is filled white first.
     void DrawNotice(QPainter& painter, const QString& text, bool blank);

@@ -4,6 +4,7 @@
 #include "interfaces/itlvengdata.h"
 #include "interfaces/itlvworksession.h"
 #include "platform/cnumbers.h"
+#include "tools/common/measurementrecords.h"
 #include "tools/common/movingaverage.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ SeriesCheck CheckSeries(ITLVEngdata* engdata, const SeriesParams& params, const 
     std::int32_t count = 0;
     if (engdata->GetRecordCount(&count) != S_OK)
         return check;
-    if (count <= 1) {
+    if (MeasurementRecords(RawdataOf(engdata), count).count() <= 1) {
         check.status = SeriesStatus::Empty;
         return check;
     }
@@ -64,12 +65,13 @@ bool InWindow(const SeriesParams& p, const TimeTag& time)
     return IsInTimeWindow(time.date, p.timeStart.date, p.timeEnd.date);
 }
 
-TimeTag RecordTime(ITLVEngdata* engdata, int index)
+// The time of measurement `m`.
+TimeTag RecordTime(ITLVEngdata* engdata, const MeasurementRecords& measurements, int m)
 {
     TimeTag time;
     // A block of one record at the very start has no record before it; it
     // takes its own time.
-    engdata->GetRecordTime(std::max(index, 0), &time);
+    engdata->GetRecordTime(measurements.record(std::max(m, 0)), &time);
     return time;
 }
 
@@ -95,13 +97,16 @@ Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const Serie
 
     std::int32_t count = 0;
     engdata->GetRecordCount(&count);
+    const MeasurementRecords measurements(RawdataOf(engdata), count);
+    out.timeStampsLeftOut
+        = TimeStampsWithin(engdata, measurements, params.fixedTime, params.timeStart.date, params.timeEnd.date);
     const size_t speedIndex = size_t(params.speedChannel - 1);
     const size_t directionIndex = size_t(params.directionChannel - 1);
     std::vector<double> values;
-    for (int t = 0; t < count; ++t) {
+    for (int t = 0; t < measurements.count(); ++t) {
         TimeTag time;
         values.clear();
-        if (engdata->GetRecordValues(t, &values, &time) != S_OK)
+        if (engdata->GetRecordValues(measurements.record(t), &values, &time) != S_OK)
             continue;
         if (!InWindow(params, time))
             continue;
@@ -134,7 +139,7 @@ Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const Serie
             out.north.append(bn);
             out.east.append(be);
             out.largest = std::max(out.largest, std::sqrt(bn * bn + be * be));
-            out.times.append(RecordTime(engdata, t - (n + 1) / 2));
+            out.times.append(RecordTime(engdata, measurements, t - (n + 1) / 2));
             sumNorth = sumEast = 0.0;
             inBlock = 0;
         } else {
@@ -143,7 +148,7 @@ Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const Serie
             average.Push(1, east);
             out.north.append(average.Mean(0));
             out.east.append(average.Mean(1));
-            out.times.append(RecordTime(engdata, t - average.CentreOffset(0)));
+            out.times.append(RecordTime(engdata, measurements, t - average.CentreOffset(0)));
         }
     }
     return out;

@@ -70,15 +70,21 @@ struct Series {
     // Block averaging: the largest block magnitude; running averaging: the
     // largest raw speed of the kept records. 0 when nothing was kept.
     double largest = 0.0;
+    // Time stamps left out (within the fixed window): they are no
+    // measurements and take no interval of their own.
+    int timeStampsLeftOut = 0;
 };
 
-// The preconditions, in order: a store; more than one record; enough
+// The preconditions, in order: a store; more than one measurement record
+// (time stamps do not count); enough
 // channels for both parameters; raw store, work session and interval; the
 // extra check; an interval of at least one whole second.
 SeriesCheck CheckSeries(ITLVEngdata* engdata, const SeriesParams& params, const SeriesOptions& options = {});
 
-// The record loop over a store that passed CheckSeries. A record whose
-// values cannot be read or do not reach both channels is passed over.
+// The record loop over a store that passed CheckSeries, over its
+// measurement records: time stamps are left out, and a vector's time is
+// that of the measurement its averaging centres on. A record whose values
+// cannot be read or do not reach both channels is passed over.
 Series ComputeSeries(ITLVEngdata* engdata, const SeriesCheck& check, const SeriesParams& params,
     const SeriesOptions& options);
 

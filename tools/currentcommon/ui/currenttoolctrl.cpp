@@ -102,6 +102,7 @@ void CCurrentToolCtrl::BuildChart()
     const Series series = ComputeSeries(m_engdata, check, m_settings.series, options);
     m_times = series.times;
     DrawChart(series);
+    m_view->ShowTimeStampsLeftOut(series.timeStampsLeftOut);
     m_view->SetStale(false);
     m_view->Redraw();
     SendBusyEnd();

@@ -8,6 +8,7 @@
 #include "tools/common/axislimits.h"
 #include "tools/common/graphtext.h"
 #include "tools/common/plotsubject.h"
+#include "tools/common/measurementrecords.h"
 
 #include <cfloat>
 #include <cmath>
@@ -142,7 +143,14 @@ PairBuildResult PairGraphModel::Build(const std::function<void(int)>& onDecimate
     if (!engdata)
         return result;
     std::int32_t count = 0;
-    if (engdata->GetRecordCount(&count) != S_OK || count < 2) {
+    if (engdata->GetRecordCount(&count) != S_OK) {
+        result.status = PairBuildStatus::TooFew;
+        return result;
+    }
+    // Time stamps are no measurements: the passes run over the own
+    // document's measurement records.
+    const MeasurementRecords measurements(rawdata ? rawdata : RawdataOf(engdata), count);
+    if (measurements.count() < 2) {
         result.status = PairBuildStatus::TooFew;
         return result;
     }
@@ -175,7 +183,7 @@ PairBuildResult PairGraphModel::Build(const std::function<void(int)>& onDecimate
     if (engdata->GetStation(&ownStation) == S_OK && ownStation)
         ownChannelNames = PairChannelNames(engdata);
 
-    const int k = graphtext::DecimationFactor(count, 1);
+    const int k = graphtext::DecimationFactor(measurements.count(), 1);
     result.decimation = k;
     if (k > 1 && onDecimate)
         onDecimate(k);
@@ -208,7 +216,20 @@ PairBuildResult PairGraphModel::Build(const std::function<void(int)>& onDecimate
     bool any = false;
     const int independent = settings.independentChannel;
 
-    for (std::int64_t r = 0; r < count; r += k) {
+    // A record of another dependent document that is a time stamp is
+    // left out of its pass as well.
+    IKVBRawdata* dependentRaw = dependent.rawdata ? dependent.rawdata : RawdataOf(dependent.engdata);
+    const bool otherDocument = dependent.engdata != engdata;
+    result.timeStampsLeftOut = measurements.timeStamps();
+    if (otherDocument)
+        for (std::int32_t m = 0; m < measurements.count(); ++m)
+            if (IsTimeStampAt(dependentRaw, measurements.record(m)))
+                ++result.timeStampsLeftOut;
+
+    for (std::int64_t j = 0; j < measurements.count(); j += k) {
+        const std::int32_t r = measurements.record(std::int32_t(j));
+        if (otherDocument && IsTimeStampAt(dependentRaw, r))
+            continue;
         std::vector<double> own, dep;
         if (engdata->GetRecordValues(std::int32_t(r), &own, nullptr) != S_OK
             || dependent.engdata->GetRecordValues(std::int32_t(r), &dep, nullptr) != S_OK) {

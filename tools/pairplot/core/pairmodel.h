@@ -48,6 +48,8 @@ struct PairBuildResult {
     // What is plotted, as a text that compares (the chart keeps a zoom
     // only while it stays the same).
     QString subject;
+    // Records left out because they are a time stamp in either document.
+    int timeStampsLeftOut = 0;
 };
 
 // "%d. name [unit]" when the station gives both name and unit of the

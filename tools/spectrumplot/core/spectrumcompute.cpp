@@ -12,7 +12,7 @@ void SpectrumComputation::CollectSeries(int channel)
     series.clear();
     const RecordSelection selection { settings.engineering, settings.fixedTime, settings.timeStart, settings.timeEnd };
     const std::size_t position = std::size_t(std::max(channel, 1) - 1);
-    ForEachRecord(rawdata, engdata, selection, [&](const std::vector<double>& values) {
+    timeStampsLeftOut = ForEachRecord(rawdata, engdata, selection, [&](const std::vector<double>& values) {
         if (channel >= 1 && position < values.size())
             series.push_back(values[position]);
     });

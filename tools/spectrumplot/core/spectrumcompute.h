@@ -44,9 +44,12 @@ public:
     // Segment length L and count K of the last successful computation.
     int segmentLength = 0;
     int segmentCount = 0;
+    // Time stamps the last collection left out: they take no sample time
+    // in the recording, so the measurements alone are evenly spaced.
+    int timeStampsLeftOut = 0;
 
     // Reads the values of `channel` (from 1) into `series`. Records that
-    // lack the channel give no value.
+    // lack the channel give no value; time stamps give none either.
     void CollectSeries(int channel);
     // True when `spectrum` holds a new amplitude spectrum; false when a
     // message was shown and nothing is to be drawn.

@@ -88,7 +88,7 @@ void CSpectrumPlotCtrl::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
 {
     m_comp.rawdata = rawdata;
     m_comp.engdata = engdata;
-    if (engdata && StoreRecordCount(rawdata, engdata, true) >= 3)
+    if (engdata && MeasurementCount(rawdata, engdata, true) >= 3)
         m_comp.settings.engineering = true;
 }
 
@@ -110,9 +110,9 @@ void CSpectrumPlotCtrl::BuildSpectrumChart()
         return;
     SpectrumSettings& s = m_comp.settings;
     const ChannelTextMap names = StationParameterNames(eng);
-    if (s.engineering && StoreRecordCount(raw, eng, true) <= 2)
+    if (s.engineering && MeasurementCount(raw, eng, true) <= 2)
         s.engineering = false;
-    if (!s.engineering && StoreRecordCount(raw, eng, false) <= 2) {
+    if (!s.engineering && MeasurementCount(raw, eng, false) <= 2) {
         m_view->ClearChart();
         m_view->replot();
         m_view->repaint();
@@ -154,6 +154,7 @@ void CSpectrumPlotCtrl::BuildSpectrumChart()
         if (!s.engineering)
             title += QStringLiteral(" - Raw data");
         m_view->ShowSpectrum(x, y, s, title);
+        m_view->ShowTimeStampsLeftOut(m_comp.timeStampsLeftOut);
     } else {
         m_view->replot();
         m_view->repaint();

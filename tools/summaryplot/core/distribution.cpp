@@ -168,15 +168,17 @@ std::vector<bool> ChannelSelection::ApplyTicks(const std::vector<bool>& ticked)
 }
 
 std::vector<double> CollectDistributionSeries(IKVBRawdata* rawdata, ITLVEngdata* engdata, const SummarySettings& s,
-    const ChannelSelection& selection)
+    const ChannelSelection& selection, int* timeStampsLeftOut)
 {
     std::vector<double> series;
     const RecordSelection records { s.engineering, s.fixedTime, s.timeStart, s.timeEnd };
-    ForEachRecord(rawdata, engdata, records, [&](const std::vector<double>& values) {
+    const int leftOut = ForEachRecord(rawdata, engdata, records, [&](const std::vector<double>& values) {
         for (std::size_t j = 0; j < values.size(); ++j)
             if (selection.IsSelected(int(j)))
                 series.push_back(values[j]);
     });
+    if (timeStampsLeftOut)
+        *timeStampsLeftOut = leftOut;
     return series;
 }
 

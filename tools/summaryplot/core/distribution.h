@@ -60,9 +60,10 @@ public:
     std::vector<bool> ApplyTicks(const std::vector<bool>& ticked);
 };
 
-// The values of every selected channel, record by record.
+// The values of every selected channel, measurement record by measurement
+// record; `timeStampsLeftOut` (when given) counts the time stamps left out.
 std::vector<double> CollectDistributionSeries(IKVBRawdata* rawdata, ITLVEngdata* engdata, const SummarySettings& s,
-    const ChannelSelection& selection);
+    const ChannelSelection& selection, int* timeStampsLeftOut = nullptr);
 
 // "Distribution Ch.%d - caption" or "Distribution Channel %d", with
 // " - Raw data" for raw words.

@@ -68,7 +68,7 @@ void CTLVStatisricsCtrl::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
 {
     m_raw = rawdata;
     m_eng = engdata;
-    if (engdata && StoreRecordCount(rawdata, engdata, true) >= 3)
+    if (engdata && MeasurementCount(rawdata, engdata, true) >= 3)
         m_settings.engineering = true;
 }
 
@@ -88,9 +88,9 @@ void CTLVStatisricsCtrl::BuildDistributionChart()
         return;
     SummarySettings& s = m_settings;
     const ChannelTextMap names = StationParameterNames(m_eng);
-    if (s.engineering && StoreRecordCount(m_raw, m_eng, true) <= 2)
+    if (s.engineering && MeasurementCount(m_raw, m_eng, true) <= 2)
         s.engineering = false;
-    if (!s.engineering && StoreRecordCount(m_raw, m_eng, false) <= 2) {
+    if (!s.engineering && MeasurementCount(m_raw, m_eng, false) <= 2) {
         m_view->ClearChart();
         m_view->replot();
         m_view->repaint();
@@ -99,7 +99,8 @@ void CTLVStatisricsCtrl::BuildDistributionChart()
     SendBusyBegin();
     m_selection.Update(StoreChannelCount(m_raw, m_eng, s.engineering), names);
 
-    const std::vector<double> series = CollectDistributionSeries(m_raw, m_eng, s, m_selection);
+    int timeStamps = 0;
+    const std::vector<double> series = CollectDistributionSeries(m_raw, m_eng, s, m_selection, &timeStamps);
     if (!ComputeDistribution(series, s, &m_result))
         ToolMessageBox(QString::fromLatin1(kArrayEmptyText), MB_OK);
     ComputeNoiseStd(series, s.noiseAverage, &m_result);
@@ -113,6 +114,7 @@ void CTLVStatisricsCtrl::BuildDistributionChart()
                                .arg(TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd)));
     m_view->ShowDistribution(m_result, s, DistributionTitle(channel, SensorCaption(m_eng, channel, s.engineering),
                                               s.engineering));
+    m_view->ShowTimeStampsLeftOut(timeStamps);
     SendBusyEnd();
     UpdateToolBar();
 }

@@ -8,6 +8,7 @@
 #include "tools/common/axislimits.h"
 #include "tools/common/formulacheck.h"
 #include "tools/common/graphtext.h"
+#include "tools/common/measurementrecords.h"
 #include "tools/common/movingaverage.h"
 #include "tools/common/plotsubject.h"
 #include "tools/common/recordtimes.h"
@@ -170,11 +171,20 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
         DocumentEntry entry;
         if (!Document(d, &entry) || !entry.engdata)
             continue;
-        std::int32_t n = 0;
-        if (entry.engdata->GetRecordCount(&n) != S_OK || n < 2)
+        std::int32_t records = 0;
+        if (entry.engdata->GetRecordCount(&records) != S_OK)
+            continue;
+        // Time stamps are no measurements: the series runs over the
+        // measurement records alone, decimated and averaged as if the
+        // time stamps had been removed.
+        const MeasurementRecords measurements(entry.rawdata ? entry.rawdata : RawdataOf(entry.engdata), records);
+        const std::int32_t n = measurements.count();
+        if (n < 2)
             continue;
         if (!maps.selections.contains(entry.id) || !maps.labels.contains(entry.id))
             continue;
+        result.timeStampsLeftOut
+            += TimeStampsWithin(entry.engdata, measurements, s.fixedTime, s.timeStart.date, s.timeEnd.date);
         const ChannelSelection selection = maps.selections.value(entry.id);
         const ChannelLabels labels = maps.labels.value(entry.id);
         const bool hasLead = maps.leadTexts.contains(entry.id);
@@ -199,10 +209,11 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
         QMap<int, int> seriesOf;
         TimeTag t;
         std::vector<double> values;
-        for (std::int64_t N = 0; N < n; N += K) {
+        for (std::int64_t M = 0; M < n; M += K) {
+            const std::int32_t N = measurements.record(std::int32_t(M));
             TimeTag recordTime;
             values.clear();
-            if (entry.engdata->GetRecordValues(std::int32_t(N), &values, &recordTime) != S_OK)
+            if (entry.engdata->GetRecordValues(N, &values, &recordTime) != S_OK)
                 continue;
             if (s.fixedTime
                 && (!recordTime.valid || !IsInTimeWindow(recordTime.date, s.timeStart.date, s.timeEnd.date)))
@@ -212,7 +223,8 @@ EngBuildResult EngGraphModel::BuildSeries(const std::function<void(int)>& onDeci
                 const double mean = avg.Mean(i);
                 const int off = avg.CentreOffset(i);
                 TimeTag pointTime;
-                if (entry.engdata->GetRecordTime(std::int32_t(N - std::int64_t(off) * K), &pointTime) == S_OK)
+                const std::int64_t centre = M - std::int64_t(off) * K;
+                if (centre >= 0 && entry.engdata->GetRecordTime(measurements.record(std::int32_t(centre)), &pointTime) == S_OK)
                     t = pointTime;
                 if (selection.value(i) != 1 || avg.Count(i) != averaging || IsInvalidFormulaChannel(invalidFormula, i))
                     continue;

@@ -33,6 +33,8 @@ struct EngBuildResult {
     // Selected channels whose formula is invalid (lead text + label, or
     // the label): not plotted, their value -1 is no data.
     QStringList invalidFormulas;
+    // Time stamps left out of the series (within the fixed window).
+    int timeStampsLeftOut = 0;
 };
 
 // Y range of a chart that has no point at all.

@@ -6,6 +6,7 @@
 #include "platform/cnumbers.h"
 #include "platform/stationtokens.h"
 #include "tools/common/formulacheck.h"
+#include "tools/common/measurementrecords.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate, 
     double value = 0;
     if (column < 0 || engdata->GetRecordValue(row, column - 2, &value) != S_OK)
         return QString();
+    if (IsTimeStampAt(RawdataOf(engdata), row))
+        return column == 2 ? QString::fromLatin1(kTimeStampRowText) : QString();
     if (IsInvalidFormulaChannel(invalidFormula, column - 2))
         return QStringLiteral("Invalid formula");
     return ValueText(value);
@@ -80,6 +83,7 @@ QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows,
     QString text;
     if (!engdata)
         return text;
+    IKVBRawdata* rawdata = RawdataOf(engdata);
     for (int row : rows) {
         std::vector<double> values;
         TimeTag time;
@@ -87,8 +91,11 @@ QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows,
             continue;
         if (withTag)
             text += QStringLiteral("%1\t").arg(row) + TagText(time, formatTime) + QLatin1Char('\t');
-        for (double v : values)
-            text += marlog::CFormat("%g\t", v);
+        if (IsTimeStampAt(rawdata, row))
+            text += QLatin1String(kTimeStampRowText) + QLatin1Char('\t');
+        else
+            for (double v : values)
+                text += marlog::CFormat("%g\t", v);
         text += QStringLiteral("\r\n");
     }
     return text;

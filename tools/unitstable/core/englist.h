@@ -11,6 +11,8 @@
 #include <vector>
 
 struct IKVBRawdata;
+
+inline constexpr const char* kTimeStampRowText = "Time stamp";
 struct ITLVEngdata;
 struct ITLVWorkSession;
 
@@ -31,13 +33,16 @@ EngListFill PlanEngListFill(ITLVEngdata* engdata);
 // (day first, or month first with `usDate`; empty when not valid), from 2
 // the value of channel column-2 ("****" for exactly -1, else "%g"; empty
 // when it cannot be read), or "Invalid formula" for a channel flagged in
-// `invalidFormula`.
+// `invalidFormula`. A time stamp (in the store's raw records) has no
+// values: its row reads "Time stamp" in the first channel column and
+// nothing in the others.
 QString EngListCellText(ITLVEngdata* engdata, int row, int column, bool usDate,
     const std::vector<bool>& invalidFormula = {});
 
 // Tab-separated lines of the records `rows`: with `withTag` "%d\t" and the
-// time tag by `formatTime` and a tab first; then every value as "%g\t";
-// each line ends in "\r\n". Records that cannot be read are left out.
+// time tag by `formatTime` and a tab first; then every value as "%g\t", or
+// "Time stamp\t" for a time stamp; each line ends in "\r\n". Records that
+// cannot be read are left out.
 QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows, bool withTag,
     const std::function<QString(const TimeTag&)>& formatTime = {});
 
