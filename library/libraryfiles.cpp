@@ -3,6 +3,7 @@
 
 #include "platform/archive.h"
 #include "platform/comruntime.h"
+#include "platform/filesave.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,10 @@ bool WriteWhole(const LibraryTree& tree, const QString& path, const std::functio
 // empty file is not read.
 bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load, QString* why)
 {
+    if (const QString fault = FileNameFault(path); !fault.isEmpty()) {
+        *why = fault;
+        return false;
+    }
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly)) {

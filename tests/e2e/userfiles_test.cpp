@@ -366,6 +366,43 @@ private slots:
         QCOMPARE(program.ActiveDocument()->GetTitle(), written);
     }
 
+    // A name holding a NUL character, typed into the Save As dialog, is
+    // refused with a message: nothing is written (no file named by the part
+    // before the NUL either), and the document keeps its name and changes.
+    void aSaveNameHoldingANulIsRefused_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("save as") << int(ID_FILE_SAVE_AS);
+        QTest::newRow("first save") << int(ID_FILE_SAVE);
+    }
+    void aSaveNameHoldingANulIsRefused()
+    {
+        QFETCH(int, command);
+        QTemporaryDir folder;
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        CMarlogDoc* doc = program.ActiveDocument();
+        doc->AddRecord(WordArray { 7, 1, 2 }, TimeTag {});
+        doc->SetModifiedFlag(true);
+        const QString title = doc->GetTitle();
+        program.Boxes().clear();
+        QWidget* parent = nullptr;
+        const QString typed = QStringLiteral("leg") + QChar(0) + QStringLiteral("north");
+        AnswerSaveDialog(folder.path(), typed, &parent);
+        program.Trigger(command);
+        QCOMPARE(parent, static_cast<QWidget*>(program.Frame()));
+        QCOMPARE(savesweep::FilesIn(folder.path()), QStringList());
+        const QStringList told = program.Boxes().texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The document cannot be saved as\n%1/leg\\0north")
+                                             .arg(QDir(folder.path()).absolutePath())),
+            qPrintable(told.first()));
+        QVERIFY2(told.first().endsWith(QStringLiteral("\nA file name may not hold a NUL character.")), qPrintable(told.first()));
+        QVERIFY(doc->GetPathName().isEmpty());
+        QCOMPARE(doc->GetTitle(), title);
+        QVERIFY(doc->IsModified());
+    }
+
     // Saving through the program: a file the user may not write is
     // refused and stays; a link to a link keeps both links and writes the
     // file at their end; a save past the file-size limit fails with the
