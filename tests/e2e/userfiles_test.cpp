@@ -314,27 +314,45 @@ private slots:
             QCOMPARE(FileBytes(path + QStringLiteral(".unreadable")), QByteArray("an earlier copy"));
     }
 
-    // At exit the library is stored once: a write that fails (here files
-    // may not grow past a byte) is reported once per file, and the program
-    // ends normally.
+    // At exit the library is stored once: every library file is tried, and
+    // every one that could not be written (files may not grow past a byte,
+    // or the data folder may not be written) is named in one box, with its
+    // reason; the program ends normally.
+    void libraryIsStoredOnceAtExit_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("file-size limit") << "size limit" << "Write error: File too large";
+        QTest::newRow("read-only data folder") << "read-only folder" << "Cannot create the file: Permission denied";
+    }
     void libraryIsStoredOnceAtExit()
     {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, why);
         std::signal(SIGXFSZ, SIG_DFL);
         Program program;
         QVERIFY(program.Start());
         program.Boxes().clear();
+        const QString folder = UserDataFolder();
+        const QByteArray folderName = QFile::encodeName(QDir(folder).absolutePath());
         {
-            FileSizeLimit limit(1);
+            std::optional<FileSizeLimit> limit;
+            std::optional<FileModesApply> asAUser;
+            if (obstacle == QLatin1String("size limit")) {
+                limit.emplace(1);
+            } else {
+                QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+                asAUser.emplace();
+            }
             program.Close();
         }
-        const QStringList failed = Starting(program.Boxes().texts(), QStringLiteral("Could not write the library file"));
-        QCOMPARE(failed.size(), 2);
-        QVERIFY2(failed[0].startsWith(QStringLiteral("Could not write the library file\n%1\n")
-                                          .arg(LibraryFile(lib::kCustomFileName))),
-            qPrintable(failed[0]));
-        QVERIFY2(failed[1].startsWith(QStringLiteral("Could not write the library file\n%1\n")
-                                          .arg(LibraryFile(lib::kTemplateFileName))),
-            qPrintable(failed[1]));
+        ::chmod(folderName.constData(), 0755);
+        const QStringList told = Starting(program.Boxes().texts(), QStringLiteral("Could not write the library file"));
+        QCOMPARE(told.size(), 1);
+        QStringList entries;
+        for (const char* name : { lib::kCustomFileName, lib::kTemplateFileName, lib::kVirtualFileName })
+            entries << LibraryFile(name) + QLatin1Char('\n') + why;
+        QCOMPARE(told.first(), QStringLiteral("Could not write the library files\n") + entries.join(QStringLiteral("\n\n")));
     }
 
     // Save As and the first Save add ".kvb" to a name typed without an
