@@ -91,9 +91,10 @@ HRESULT CFunctionEditor::AddChannelDescription(std::int32_t channel, const QStri
 
 HRESULT CFunctionEditor::RunEditor(std::int32_t fullScreen)
 {
-    if (m_dialog)
-        m_dialog->RunModal(m_function, m_channels, m_functions, m_operators, fullScreen);
-    return S_OK;
+    if (!m_dialog)
+        return S_FALSE;
+    const int result = m_dialog->RunModal(m_function, m_channels, m_functions, m_operators, fullScreen);
+    return result == QDialog::Accepted ? S_OK : S_FALSE;
 }
 
 void RegisterFormulaWorkbenchClasses()

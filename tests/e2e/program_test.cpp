@@ -31,6 +31,7 @@
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -508,6 +510,69 @@ private slots:
         const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
         QVERIFY(folder.isValid());
         QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
+    }
+
+    // A virtual sensor template whose formula does not compile, added
+    // through the station library: the editor's box is the one question
+    // (where the fault lies, under the program's caption), and the user's
+    // No there keeps the typed text: the new template holds it, in the
+    // library file written at once.
+    void virtualTemplateWithAFaultyFormulaAsksOnceAndKeepsTheText()
+    {
+        namespace lib = marlog::library;
+        Program program;
+        QVERIFY(program.Start());
+        QTreeView* tree = LibraryTree(program);
+        QVERIFY(tree);
+        const QModelIndex templates = FindItem(tree, QStringLiteral("Sensor Templates"));
+        QVERIFY(templates.isValid());
+        program.Boxes().clear();
+
+        bool edited = false;
+        WhenShown<QDialog>([&](QDialog* setup) {
+            const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
+            QCOMPARE(fields.size(), 4);
+            fields[0]->setText(QStringLiteral("Calc"));
+            fields[1]->setText(QStringLiteral("Knots"));
+            fields[2]->setText(QStringLiteral("kn"));
+            fields[3]->setText(QStringLiteral("knots"));
+            WhenShownImpl(
+                [] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("functionEditorDialog") && w->isVisible())
+                            return w;
+                    return static_cast<QWidget*>(nullptr);
+                },
+                [&](QWidget* editor) {
+                    auto* implementation = editor->findChild<QTextEdit*>(QStringLiteral("implementationEdit"));
+                    auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("button1"));
+                    QVERIFY(implementation && save);
+                    QTest::mouseClick(implementation->viewport(), Qt::LeftButton);
+                    QTest::keyClicks(implementation, QStringLiteral(":spd * 0.0194384"));
+                    program.Boxes().answer(IDNO);
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    edited = true;
+                },
+                10000);
+            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Next >>"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+        QVERIFY(edited);
+
+        QCOMPARE(program.Boxes().boxes().size(), 1);
+        const marlog::ui::MessageBoxRecord& box = program.Boxes().boxes().front();
+        QVERIFY2(box.text.startsWith(QStringLiteral("The function does not compile.\nImplementation window, line 1: "
+                                                     "Missing '=' in declaration\n\n")),
+            qPrintable(box.text));
+        QCOMPARE(box.caption, QStringLiteral("Marlog"));
+        const QModelIndex added = FindItem(tree, QStringLiteral("Knots"));
+        QVERIFY(added.isValid());
+        QCOMPARE(added.parent(), templates);
+        QFile file(UserDataFolder() + QLatin1String(lib::kVirtualFileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(":spd * 0.0194384"));
     }
 
     // A virtual sensor's formula is computed by the formula engine that the

@@ -384,7 +384,8 @@ private slots:
         QVERIFY(created);
         QVERIFY(!static_cast<CFunctionEditor*>(editor.get())->Dialog());
         editor->SetFunction(QStringLiteral("y=1;"));
-        QCOMPARE(editor->RunEditor(1), S_OK);
+        // Nothing was shown, so nothing was saved.
+        QCOMPARE(editor->RunEditor(1), S_FALSE);
         QString back;
         editor->GetFunction(&back);
         QCOMPARE(back, QStringLiteral("y=1;"));
@@ -514,7 +515,8 @@ private slots:
             AnswerConfirm(true);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        editor->RunEditor(0);
+        // Left without saving: the editor says so.
+        QCOMPARE(editor->RunEditor(0), S_FALSE);
         QVERIFY(stillOpen);
         QCOMPARE(responder.boxes().size(), 1);
         QString back;
@@ -526,7 +528,8 @@ private slots:
     // finds the fault (the window and its line there) and the engine's
     // message, under the program's caption, and offers to go back: Yes
     // keeps the editor open on the typed text, No saves it as it stands. A
-    // text that compiles is taken without a word.
+    // text that compiles is taken without a word. Either way RunEditor
+    // tells that the text was saved.
     void saveAndExitTellsAFunctionThatDoesNotCompile()
     {
         ComPtr<IFunctionEditor> editor;
@@ -551,7 +554,7 @@ private slots:
             retype("y = spd * 0.0194384;");
             QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
         });
-        editor->RunEditor(0);
+        QCOMPARE(editor->RunEditor(0), S_OK);
         QVERIFY(stayed);
         QCOMPARE(responder.boxes().size(), 1);
         const MessageBoxRecord& box = responder.boxes().front();
@@ -571,7 +574,7 @@ private slots:
             responder.answer(IDNO);
             QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
         });
-        editor->RunEditor(0);
+        QCOMPARE(editor->RunEditor(0), S_OK);
         QCOMPARE(responder.boxes().size(), 1);
         editor->GetFunction(&saved);
         QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\n:spd * 0.0194384"));
@@ -726,7 +729,8 @@ private slots:
             AnswerConfirm(true);
             VisibleTopLevel<CFunctionEditorDlg>()->reject();
         });
-        QCOMPARE(sum->EditFunction(&valid), S_OK);
+        // Left without saving: S_FALSE.
+        QCOMPARE(sum->EditFunction(&valid), S_FALSE);
         QCOMPARE(valid, FALSE);
         sum->GetFunction(&formula);
         QCOMPARE(formula, QStringLiteral("y = ;;x"));
