@@ -3,6 +3,7 @@
 #include "librarytestsupport.h"
 
 #include "platform/archive.h"
+#include "platform/filesave.h"
 #include "tests/support/savesweep.h"
 
 #include <QBuffer>
@@ -436,6 +437,20 @@ TEST_F(LibraryFilesTest, EveryFileThatCannotBeWrittenIsNamedInOneMessage)
     EXPECT_EQ(savesweep::FilesIn(dir.path()),
               (QStringList {QLatin1String(kCustomFileName), QLatin1String(kTemplateFileName),
                             QLatin1String(kVirtualFileName)}));
+}
+
+// An import whose chosen name holds a NUL character would make (and read)
+// the file named by the part before it: it is refused with the reason,
+// and no file is made.
+TEST_F(LibraryFilesTest, ImportNamesHoldingANulAreRefused)
+{
+    const QString path = folder + QStringLiteral("7413DBFile") + QChar(0) + QStringLiteral(".cdb");
+    EXPECT_FALSE(ReadCustomFile(tree, builder, path));
+    EXPECT_FALSE(ReadVirtualTemplateFile(tree, path));
+    EXPECT_EQ(boxTexts(), QStringList(2, LibraryFileErrorText("read", path, FileNameFault(path))));
+    EXPECT_FALSE(FileNameFault(path).isEmpty());
+    EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList());
+    EXPECT_EQ(tree.customLibrary()->childCount(), 0);
 }
 
 TEST_F(LibraryFilesTest, IncompleteTemplateLibraryLeavesTheOldFilesAsTheyWere)
