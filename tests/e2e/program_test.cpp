@@ -573,6 +573,49 @@ private slots:
         QFile file(UserDataFolder() + QLatin1String(lib::kVirtualFileName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains(":spd * 0.0194384"));
+        file.close();
+
+        // Opened again and left without saving (the editor's own question
+        // answered YES): only then does the library ask whether to correct
+        // the function, once; No keeps the template with its text.
+        program.Boxes().clear();
+        bool left = false;
+        const auto visibleWith = [](const char* name) {
+            return [name] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && (w->objectName() == QLatin1String(name) || w->findChild<QWidget*>(QLatin1String(name))))
+                        return w;
+                return static_cast<QWidget*>(nullptr);
+            };
+        };
+        WhenShown<QDialog>([&](QDialog* setup) {
+            WhenShownImpl(visibleWith("functionEditorDialog"),
+                [&](QWidget* editor) {
+                    // The kept text is there again (its ':' makes it a
+                    // declaration, so it shows in that window).
+                    auto* declarations = editor->findChild<QTextEdit*>(QStringLiteral("declarationEdit"));
+                    QVERIFY(declarations);
+                    QVERIFY2(declarations->toPlainText().contains(QStringLiteral(":spd * 0.0194384")),
+                        qPrintable(declarations->toPlainText()));
+                    WhenShownImpl(visibleWith("yesButton"),
+                        [&](QWidget* confirm) {
+                            QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("yesButton")),
+                                Qt::LeftButton);
+                            left = true;
+                        },
+                        10000);
+                    program.Boxes().answer(IDNO);
+                    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("button2")), Qt::LeftButton);
+                },
+                10000);
+            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Next >>"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
+        QVERIFY(left);
+        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Do you want to correct the function ?") });
+        QVERIFY(FindItem(tree, QStringLiteral("Knots")).isValid());
     }
 
     // A virtual sensor's formula is computed by the formula engine that the
