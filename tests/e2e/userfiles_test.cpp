@@ -333,6 +333,9 @@ private slots:
         Program program;
         QVERIFY(program.Start());
         program.Boxes().clear();
+        // A box the program could not show (no window left to own it) is
+        // recorded as not shown.
+        program.Boxes().setFollowOwnerRule(true);
         const QString folder = UserDataFolder();
         const QByteArray folderName = QFile::encodeName(QDir(folder).absolutePath());
         {
@@ -353,6 +356,9 @@ private slots:
         for (const char* name : { lib::kCustomFileName, lib::kTemplateFileName, lib::kVirtualFileName })
             entries << LibraryFile(name) + QLatin1Char('\n') + why;
         QCOMPARE(told.first(), QStringLiteral("Could not write the library files\n") + entries.join(QStringLiteral("\n\n")));
+        for (const marlog::ui::MessageBoxRecord& box : program.Boxes().boxes())
+            if (box.text == told.first())
+                QVERIFY(box.shown);
     }
 
     // Save As and the first Save add ".kvb" to a name typed without an
