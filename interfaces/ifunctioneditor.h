@@ -6,13 +6,15 @@
 // Created by ProgID "FunctionEditor.FunctionEditor.1", class id
 // FunctionEditorClsid (module FormulaWorkbench).
 //
-// Every method returns S_OK and none reports a failure. The methods may be
-// called in any order: the setters only store, RunEditor uses what is stored
-// when it is called. The text is read by the function parser component
-// (interfaces/ifunctionparser.h), whose catalogue entries have the form
-// AddSupportedMathFunc and AddSupportedOperator take; Save && Exit has the
-// parser read the edited text and, when it does not compile, tells the
-// user its statement and message and offers to go back to the editor.
+// No method reports a failure; every method returns S_OK, except that
+// RunEditor tells with S_FALSE that the user left without saving. The
+// methods may be called in any order: the setters only store, RunEditor
+// uses what is stored when it is called. The text is read by the function
+// parser component (interfaces/ifunctionparser.h), whose catalogue entries
+// have the form AddSupportedMathFunc and AddSupportedOperator take; Save &&
+// Exit has the parser read the edited text and, when it does not compile,
+// tells the user where (window and line) and what, and offers to go back
+// to the editor: the user's No saves the text as it stands.
 #include "platform/unknown.h"
 
 #include <QString>
@@ -41,7 +43,9 @@ struct IFunctionEditor : IUnknown {
     // Channels below it without a description show as "Empty".
     virtual HRESULT AddChannelDescription(std::int32_t channel, const QString& description) = 0;
     // Runs the modal editor on the current text, lists and title; returns
-    // when the user has left it. fullScreen 1 shows it maximized.
+    // when the user has left it: S_OK after Save && Exit, S_FALSE when the
+    // user left without saving (or no editor window can be shown).
+    // fullScreen 1 shows it maximized.
     virtual HRESULT RunEditor(std::int32_t fullScreen) = 0;
 };
 

@@ -90,7 +90,11 @@ struct ITLVSensor : IUnknown {
     //     holds the input sensors weakly: an input that is released later
     //     counts as missing.
     virtual HRESULT SetFunction(const ChannelSensorMap* channelSensors, const QString& text) = 0;
-    // 26. Lets the user edit the formula; *valid = TRUE when accepted.
+    // 26. Lets the user edit the formula; *valid = TRUE when the formula
+    //     compiles. S_OK when the user saved the text (Save && Exit: a text
+    //     that does not compile was then told in the editor, and saved as
+    //     it stands at the user's word), S_FALSE when the user left without
+    //     saving.
     virtual HRESULT EditFunction(BOOL* valid) = 0;
 };
 

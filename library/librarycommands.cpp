@@ -248,8 +248,11 @@ bool LibraryCommands::editFunctionLoop(ITLVSensor* sensor)
 {
     for (;;) {
         BOOL valid = FALSE;
-        sensor->EditFunction(&valid);
-        if (valid)
+        // A text saved from the editor was checked there: one that does not
+        // compile was told, with the offer to go back, and the user chose to
+        // keep it as it stands. It is kept, and not asked about again.
+        const bool saved = sensor->EditFunction(&valid) == S_OK;
+        if (valid || saved)
             return true;
         if (!Ask("Do you want to correct the function ?"))
             return false;

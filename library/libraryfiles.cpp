@@ -3,6 +3,7 @@
 
 #include "platform/archive.h"
 #include "platform/comruntime.h"
+#include "platform/filesave.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,20 +99,41 @@ bool LoadFolder(LibraryTree& tree, const CStationItemBuilder& builder, LibraryIt
     return ar.ok();
 }
 
-bool WriteWhole(const LibraryTree& tree, const QString& path, const std::function<bool(Archive&)>& store)
+using StoreFunction = std::function<bool(Archive&)>;
+
+struct LibraryFileWrite {
+    QString path;
+    StoreFunction store;
+};
+
+// Writes every file whole (a file the tree keeps unwritten is left alone)
+// and tells, in one box, every file that could not be written. True when
+// all were written.
+bool WriteFiles(const LibraryTree& tree, const std::vector<LibraryFileWrite>& files)
 {
-    // The user was told at start that this file stays as it is.
-    if (tree.isKeptUnwritten(path))
-        return false;
-    bool complete = true;
-    QString error;
-    const bool written = WriteFileAtomically(path, [&](Archive& ar) {
-        complete = store(ar);
-        return complete;
-    }, &error);
-    if (!written && complete)
-        LibraryMessageBox(LibraryFileErrorText("write", path, error));
-    return written;
+    QStringList failed;
+    bool all = true;
+    for (const LibraryFileWrite& file : files) {
+        // The user was told at start that this file stays as it is.
+        if (tree.isKeptUnwritten(file.path)) {
+            all = false;
+            continue;
+        }
+        bool complete = true;
+        QString error;
+        const bool written = WriteFileAtomically(file.path, [&](Archive& ar) {
+            complete = file.store(ar);
+            return complete;
+        }, &error);
+        if (!written && complete)
+            failed << file.path + QLatin1Char('\n') + error;
+        all = all && written;
+    }
+    if (failed.size() == 1)
+        LibraryMessageBox(QStringLiteral("Could not write the library file\n") + failed.first());
+    else if (!failed.isEmpty())
+        LibraryMessageBox(QStringLiteral("Could not write the library files\n") + failed.join(QStringLiteral("\n\n")));
+    return all;
 }
 
 // Reads a file through load. False when the load did not complete; *why
@@ -119,6 +141,10 @@ bool WriteWhole(const LibraryTree& tree, const QString& path, const std::functio
 // empty file is not read.
 bool ReadWhole(const QString& path, const std::function<bool(Archive&)>& load, QString* why)
 {
+    if (const QString fault = FileNameFault(path); !fault.isEmpty()) {
+        *why = fault;
+        return false;
+    }
     QFile file(path);
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly)) {
@@ -361,19 +387,36 @@ bool LoadCustom(LibraryTree& tree, const CStationItemBuilder& builder, LibraryIt
     return LoadFolder(tree, builder, root, true, ar, 0);
 }
 
+namespace {
+StoreFunction TemplateStore(LibraryTree& tree)
+{
+    return [&tree](Archive& ar) { return StoreTemplates(tree, ar); };
+}
+
+StoreFunction VirtualTemplateStore(LibraryTree& tree)
+{
+    return [&tree](Archive& ar) { return StoreVirtualTemplates(tree, ar); };
+}
+
+StoreFunction CustomStore(LibraryTree& tree)
+{
+    return [&tree](Archive& ar) { return StoreCustomFolder(tree, tree.customLibrary(), ar); };
+}
+} // namespace
+
 bool WriteTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(tree, path, [&](Archive& ar) { return StoreTemplates(tree, ar); });
+    return WriteFiles(tree, {{path, TemplateStore(tree)}});
 }
 
 bool WriteVirtualTemplateFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(tree, path, [&](Archive& ar) { return StoreVirtualTemplates(tree, ar); });
+    return WriteFiles(tree, {{path, VirtualTemplateStore(tree)}});
 }
 
 bool WriteCustomFile(LibraryTree& tree, const QString& path)
 {
-    return WriteWhole(tree, path, [&](Archive& ar) { return StoreCustomFolder(tree, tree.customLibrary(), ar); });
+    return WriteFiles(tree, {{path, CustomStore(tree)}});
 }
 
 bool ReadTemplateFile(LibraryTree& tree, const QString& path)
@@ -396,8 +439,8 @@ void StoreTemplateLibrary(LibraryTree& tree, const QString& folder)
     SetLibraryFolder(folder);
     if (folder.isEmpty())
         return;
-    if (WriteTemplateFile(tree, folder + QLatin1String(kTemplateFileName)))
-        WriteVirtualTemplateFile(tree, folder + QLatin1String(kVirtualFileName));
+    WriteFiles(tree, {{folder + QLatin1String(kTemplateFileName), TemplateStore(tree)},
+                      {folder + QLatin1String(kVirtualFileName), VirtualTemplateStore(tree)}});
 }
 
 void LoadTemplateLibrary(LibraryTree& tree, const QString& folder)
@@ -421,6 +464,16 @@ void StoreCustomLibrary(LibraryTree& tree, const QString& folder)
     SetLibraryFolder(folder);
     if (!folder.isEmpty())
         WriteCustomFile(tree, folder + QLatin1String(kCustomFileName));
+}
+
+void StoreWholeLibrary(LibraryTree& tree, const QString& folder)
+{
+    SetLibraryFolder(folder);
+    if (folder.isEmpty())
+        return;
+    WriteFiles(tree, {{folder + QLatin1String(kCustomFileName), CustomStore(tree)},
+                      {folder + QLatin1String(kTemplateFileName), TemplateStore(tree)},
+                      {folder + QLatin1String(kVirtualFileName), VirtualTemplateStore(tree)}});
 }
 
 void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, const QString& folder)

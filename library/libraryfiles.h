@@ -52,10 +52,16 @@ bool ReadCustomFile(LibraryTree& tree, const CStationItemBuilder& builder, const
 // taken out, the file is moved aside as "<name>.unreadable" (".2", ".3"...
 // when that name is taken; kept unwritten when it cannot be moved), the
 // user is told once, and the library goes on without it. The custom
-// virtual templates load even when "TreeCtrl.dbf" could not be read.
+// virtual templates load even when "TreeCtrl.dbf" could not be read, and
+// are written even when "TreeCtrl.dbf" could not be: one message names
+// every file of a store that could not be written.
 void StoreTemplateLibrary(LibraryTree& tree, const QString& folder);
 void LoadTemplateLibrary(LibraryTree& tree, const QString& folder);
 void StoreCustomLibrary(LibraryTree& tree, const QString& folder);
+// The store at the end: "TreeCtrl.cdb", "TreeCtrl.dbf" and "TreeCtrl.vdb",
+// each tried on its own; every file that could not be written is named in
+// one message.
+void StoreWholeLibrary(LibraryTree& tree, const QString& folder);
 void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, const QString& folder);
 
 // The message for a file that cannot be handled: doing is "read",

@@ -153,6 +153,13 @@ void SyncFolderOf(const QByteArray& file)
 
 } // namespace
 
+QString FileNameFault(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        return QStringLiteral("A file name may not hold a NUL character.");
+    return QString();
+}
+
 void IgnoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -165,6 +172,8 @@ bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& 
             *error = why;
         return false;
     };
+    if (const QString fault = FileNameFault(path); !fault.isEmpty())
+        return report(fault);
     IgnoreFileSizeSignal();
     int code = 0;
     const QString target = SaveTarget(path, &code);

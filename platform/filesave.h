@@ -17,9 +17,15 @@
 
 #include "platform_export.h"
 
+// Why no file can be made under this name (a name holding a NUL
+// character: the system would take only the part before it); empty for
+// a usable name.
+MARLOG_PLATFORM_EXPORT QString FileNameFault(const QString& path);
+
 // Writes the file at path (through symbolic links, however many, the file
-// they name at the end). A file the user may not write is refused. A new
-// file gets the usual permissions; a replaced file keeps its own.
+// they name at the end). A file the user may not write is refused, and so
+// is a name FileNameFault finds fault with. A new file gets the usual
+// permissions; a replaced file keeps its own.
 // On failure *error (when given) says why; a writer that returns false
 // gives "Nothing was written".
 MARLOG_PLATFORM_EXPORT bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& writer,

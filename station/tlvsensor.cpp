@@ -424,7 +424,7 @@ HRESULT TLVSensor::EditFunction(BOOL* valid)
     }
     editor->SetFunctionDescription(m_content.parameter);
     editor->SetFunction(m_content.function);
-    editor->RunEditor(0);
+    const bool saved = editor->RunEditor(0) == S_OK;
     QString edited;
     editor->GetFunction(&edited);
     if (edited != m_content.function) {
@@ -434,7 +434,7 @@ HRESULT TLVSensor::EditFunction(BOOL* valid)
     }
     if (valid)
         *valid = prepareFormula() ? TRUE : FALSE;
-    return S_OK;
+    return saved ? S_OK : S_FALSE;
 }
 
 } // namespace marlog::station

@@ -1,6 +1,7 @@
 #include "functioneditor.h"
 
 #include "functioneditordlg.h"
+#include "functionparts.h"
 
 #include "interfaces/ifunctionparser.h"
 #include "platform/comruntime.h"
@@ -10,19 +11,24 @@
 
 namespace marlog::formula::editor {
 
-QString FunctionTextFault(const QString& function)
+QString FunctionTextFault(const QString& declarations, const QString& implementation)
 {
     ComPtr<IFunctionParser> parser;
     if (!CreateComObject(QString::fromLatin1(FunctionParserProgId), parser))
         return QStringLiteral("The function cannot be checked: the formula engine is not available.");
     short error = 0;
-    parser->SetFunction(function, &error);
+    parser->SetFunction(JoinFunctionText(declarations, implementation), &error);
     if (!error)
         return QString();
-    std::int32_t line = 0, code = 0;
+    std::int32_t statement = 0, code = 0;
     QString message;
-    parser->GetLastError(&line, &code, &message);
-    return QStringLiteral("The function does not compile.\nLine %1: %2").arg(line).arg(message);
+    parser->GetLastError(&statement, &code, &message);
+    // The engine counts declarations and function terms apart; the user
+    // looks for the line in the window that shows the statement.
+    const std::optional<FunctionPlace> place
+        = LocateStatement(declarations, implementation, statement, IsDeclarationFault(code));
+    const QString where = place ? FunctionPlaceText(*place) : QStringLiteral("Statement %1").arg(statement);
+    return QStringLiteral("The function does not compile.\n%1: %2").arg(where, message);
 }
 
 CFunctionEditor::CFunctionEditor()
@@ -85,9 +91,10 @@ HRESULT CFunctionEditor::AddChannelDescription(std::int32_t channel, const QStri
 
 HRESULT CFunctionEditor::RunEditor(std::int32_t fullScreen)
 {
-    if (m_dialog)
-        m_dialog->RunModal(m_function, m_channels, m_functions, m_operators, fullScreen);
-    return S_OK;
+    if (!m_dialog)
+        return S_FALSE;
+    const int result = m_dialog->RunModal(m_function, m_channels, m_functions, m_operators, fullScreen);
+    return result == QDialog::Accepted ? S_OK : S_FALSE;
 }
 
 void RegisterFormulaWorkbenchClasses()

@@ -39,9 +39,10 @@ private:
     QString m_function;
 };
 
-// What is wrong with a function text as the formula engine reads it: its
-// statement number and message; empty when the text compiles.
-QString FunctionTextFault(const QString& function);
+// What is wrong with the function text the editor's two windows make, as
+// the formula engine reads it: the window and line of the faulty statement
+// there, and the engine's message; empty when the text compiles.
+QString FunctionTextFault(const QString& declarations, const QString& implementation);
 
 // Makes FunctionEditor.FunctionEditor creatable in a program that links
 // this library (the FormulaWorkbench module offers it to everyone else).

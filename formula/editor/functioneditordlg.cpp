@@ -13,6 +13,7 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -257,10 +258,12 @@ void CFunctionEditorDlg::accept()
     if (m_check && m_declarationEdit && m_implementationEdit) {
         m_declarationEdit->StoreText();
         m_implementationEdit->StoreText();
-        const QString fault = m_check(JoinFunctionText(m_declarationEdit->GetText(), m_implementationEdit->GetText()));
+        const QString fault = m_check(m_declarationEdit->GetText(), m_implementationEdit->GetText());
+        // Told under the program's own caption: the user knows the program,
+        // not the module behind the editor.
         if (!fault.isEmpty()
-            && marlog::ui::ShowMessageBox(fault + QStringLiteral("\n\n") + kGoBackToTheEditor, kCaption,
-                   MB_YESNO | MB_ICONEXCLAMATION, this)
+            && marlog::ui::ShowMessageBox(fault + QStringLiteral("\n\n") + kGoBackToTheEditor,
+                   QCoreApplication::applicationName(), MB_YESNO | MB_ICONEXCLAMATION, this)
                 == IDYES) {
             m_implementationEdit->setFocus();
             return;

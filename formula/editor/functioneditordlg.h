@@ -76,10 +76,10 @@ public:
     // The Operators button: opens or closes the palette.
     void ToggleOperators();
 
-    // What Save && Exit checks the text against: the fault of a function
-    // text for the user to read, empty when the text compiles. The editor
-    // component always sets one.
-    using FunctionCheck = std::function<QString(const QString& function)>;
+    // What Save && Exit checks the two windows' texts against: the fault
+    // of the function text they make, for the user to read, empty when it
+    // compiles. The editor component always sets one.
+    using FunctionCheck = std::function<QString(const QString& declarations, const QString& implementation)>;
     void SetFunctionCheck(FunctionCheck check) { m_check = std::move(check); }
 
     // Save && Exit: a text with a fault is told, with the offer to go back

@@ -2,13 +2,20 @@
 
 #include "library/librarymessages.h"
 
+#include "listkit/reportlist/reportcolumnset.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/styledstatic.h"
+
+#include "platform/ui/pictures.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace marlog::library {
 
@@ -20,37 +27,43 @@ constexpr int kChannelColumn = 1;
 CChannelAssignDlg::CChannelAssignDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Channel Assignment"));
+    setWindowIcon(marlog::ui::PictureIcon(marlog::ui::kLibraryScope, 230));
     auto* layout = new QVBoxLayout(this);
-    m_title = new QLabel(this);
-    QFont titleFont(QStringLiteral("MS Sans Serif"));
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    m_title = new CStyledStatic(this);
+    SetControlId(m_title, 243);
+    m_title->SetFontName(QStringLiteral("MS Sans Serif")).SetFontSize(16).SetFontBold(true);
+    m_title->SetTextColor(QColor(128, 0, 0));
     layout->addWidget(m_title);
 
     m_list = new CReportListCtrl(this);
     m_list->SetControlId(242);
-    m_list->InsertColumn(0, QStringLiteral("Virtual formula variable:"), ColumnAlign::Left, 170, kVariableColumn);
-    m_list->InsertColumn(1, QStringLiteral("Assigned to channel:"), ColumnAlign::Left, 187, kChannelColumn);
-    m_list->SetColumnFlags(kChannelColumn, RPTC_DROPLIST);
-    m_list->SetRowHeight(19);
-    // The chosen row stays marked (light grey) while the buttons have the focus.
-    m_list->SetShowSelectionAlways(true);
     // The header shows a bold copy of its own font.
     QFont headerFont = m_list->GetHeader()->font();
     headerFont.setBold(true);
     m_list->GetHeader()->setFont(headerFont);
-    // The widths were made for a smaller font: a column is widened when its
-    // bold title would not fit (two spaces' inset on each side).
+    // The columns come from a column set, so that the header menu can
+    // customize and format them. The widths were made for a smaller font:
+    // a column is widened when its bold title would not fit (two spaces'
+    // inset on each side).
     const QFontMetrics headerMetrics(headerFont);
+    const auto fitting = [&headerMetrics](const QString& title, int width) {
+        return std::max(width, headerMetrics.horizontalAdvance(title)
+                + 4 * headerMetrics.horizontalAdvance(QLatin1Char(' ')) + 4);
+    };
+    const QString variableTitle = QStringLiteral("Virtual formula variable:");
+    const QString channelTitle = QStringLiteral("Assigned to channel:");
+    CReportColumnSet* columns = m_list->CreateColumnSet();
+    columns->AddColumn(kVariableColumn, variableTitle, QString(), 0, fitting(variableTitle, 170), 0);
+    columns->AddColumn(kChannelColumn, channelTitle, QString(), 0, fitting(channelTitle, 187), RPTC_DROPLIST);
+    const int shown[] = {kVariableColumn, kChannelColumn};
+    m_list->SetShownColumns(2, shown);
+    m_list->ApplyColumnSet();
+    m_list->SetRowHeight(19);
+    // The chosen row stays marked (light grey) while the buttons have the focus.
+    m_list->SetShowSelectionAlways(true);
     int listWidth = 0;
-    for (int position = 0; position < m_list->GetColumnCount(); ++position) {
-        const int needed = headerMetrics.horizontalAdvance(m_list->GetColumnTitle(position))
-            + 4 * headerMetrics.horizontalAdvance(QLatin1Char(' ')) + 4;
-        m_list->SetColumnWidth(position, std::max(m_list->GetColumnWidth(position), needed));
+    for (int position = 0; position < m_list->GetColumnCount(); ++position)
         listWidth += m_list->GetColumnWidth(position);
-    }
     m_list->ModifyReportStyle(0, RPTS_MINROWWIDTH | RPTS_HGRID | RPTS_CELLREQUESTS);
     m_list->SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
         if (row < 0 || row >= m_parts.variables.size())

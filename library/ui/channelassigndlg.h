@@ -5,9 +5,14 @@
 #include "library/channelassignment.h"
 
 #include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 
 class CReportListCtrl;
+class CStyledStatic;
 struct ISiteModel;
+class QWidget;
 
 namespace marlog::library {
 
@@ -21,6 +26,7 @@ public:
     QString GetFormula() const { return m_formula; }
 
     CReportListCtrl* list() const { return m_list; }
+    CStyledStatic* title() const { return m_title; }
     const QStringList& assignments() const { return m_assignments; }
     const QStringList& choices() const { return m_choices; }
 
@@ -30,7 +36,7 @@ public slots:
 
 private:
     CReportListCtrl* m_list;
-    class QLabel* m_title;
+    CStyledStatic* m_title;
     FormulaParts m_parts;
     QStringList m_choices;
     QStringList m_assignments;

@@ -3,10 +3,13 @@
 #include "library/librarymessages.h"
 
 #include "library/ui/librarydialogs.h"
+#include "listkit/widgets/controlid.h"
 #include "listkit/wizardhost/pagetitlebutton.h"
+#include "tools/common/ui/hoverbitmapbutton.h"
 
 #include "platform/cnumbers.h"
 #include "platform/timetag.h"
+#include "platform/ui/pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,7 +70,15 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     m_range = new marlog::ui::ListComboBox(this);
     m_range->setEditable(true);
     m_range->setInsertPolicy(QComboBox::NoInsert);
-    m_rangeButton = new QPushButton(QStringLiteral("Ranges"), this);
+    // The range button: a hover bitmap button (normal, hot and pressed
+    // pictures 220, 222, 220), its caption beside the picture.
+    m_rangeButton = new CHoverBitmapButton(this);
+    m_rangeButton->setText(QStringLiteral("Ranges"));
+    m_rangeButton->SetCaptionStyle(CHoverBitmapButton::CaptionStyle::LeftForModes0And1);
+    const QPixmap rangePicture = marlog::ui::Picture(marlog::ui::kLibraryScope, 220);
+    m_rangeButton->LoadBitmaps(rangePicture, marlog::ui::Picture(marlog::ui::kLibraryScope, 222), rangePicture);
+    m_rangeButton->SetTextAlignment(1);
+    SetControlId(m_rangeButton, 217);
     auto* rangeRow = new QHBoxLayout;
     rangeRow->addWidget(m_range, 1);
     rangeRow->addWidget(m_rangeButton);
@@ -76,7 +87,7 @@ CDefineSensorDlg::CDefineSensorDlg(QWidget* parent) : QDialog(parent)
     connect(m_range->lineEdit(), &QLineEdit::editingFinished, this, &CDefineSensorDlg::renameCurrentRange);
     connect(m_range, &marlog::ui::ListComboBox::aboutToShowList, this, &CDefineSensorDlg::rangeListOpening);
     connect(m_range, &marlog::ui::ListComboBox::listClosed, this, &CDefineSensorDlg::rangeListClosed);
-    connect(m_rangeButton, &QPushButton::clicked, this, [this] {
+    connect(m_rangeButton, &QAbstractButton::clicked, this, [this] {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Add range..."), this, &CDefineSensorDlg::addRange);
         menu.addAction(QStringLiteral("Delete Active Range"), this, &CDefineSensorDlg::deleteActiveRange);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class CHoverBitmapButton;
 class CPageTitleButton;
 class QCheckBox;
 class QComboBox;
@@ -51,7 +52,7 @@ public:
     QLineEdit* field(const char* name) const;
     QComboBox* rangeBox() const { return m_range; }
     CPageTitleButton* titleStrip() const { return m_title; }
-    QPushButton* rangeButton() const { return m_rangeButton; }
+    CHoverBitmapButton* rangeButton() const { return m_rangeButton; }
     QCheckBox* standardBox() const { return m_standard; }
     QCheckBox* twentyBitBox() const { return m_twentyBit; }
     QDateTimeEdit* dateEdit() const { return m_date; }
@@ -90,7 +91,7 @@ private:
     QLineEdit* m_unitLong;
     QCheckBox* m_twentyBit;
     marlog::ui::ListComboBox* m_range;
-    QPushButton* m_rangeButton;
+    CHoverBitmapButton* m_rangeButton;
     QLineEdit* m_coeff[4];
     QCheckBox* m_standard;
 };

@@ -389,8 +389,7 @@ void CStationLibraryTree::runDrag(QMimeData* mime)
 
 void CStationLibraryTree::storeLibrary(const QString& folder)
 {
-    m_customFile.Store(folder);
-    m_templateFile.Store(folder);
+    StoreWholeLibrary(m_tree, folder);
 }
 
 void CStationLibraryTree::loadLibrary(const QString& folder)

@@ -511,8 +511,14 @@ void CReportListView::UpdateScrollBars()
     h->setRange(0, std::max(0, width - viewport()->width()));
     h->setPageStep(std::max(1, viewport()->width()));
     h->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
-    if (m_style & RPTS_SCROLLBARS)
-        h->setEnabled(m_rows.Count() > 0);
+    if (m_style & RPTS_SCROLLBARS) {
+        // The control form governs its vertical bar alone, as the rows come
+        // and go; its horizontal bar is the list's own, also when empty.
+        if (m_form.control)
+            ApplyOwnScrollBars();
+        else
+            h->setEnabled(m_rows.Count() > 0);
+    }
     m_header->setOffset(h->value());
 }
 

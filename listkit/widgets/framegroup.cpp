@@ -11,13 +11,13 @@ QRect rectInDialog(const QWidget* w, const QWidget* dialog)
 }
 } // namespace
 
-bool CFrameGroup::Attach(QWidget* dialog, int frameId)
+int CFrameGroup::Attach(QWidget* dialog, int frameId)
 {
     m_dialog = dialog;
     QWidget* frame = FindControl(dialog, frameId);
     if (!frame) {
         KitMessageBox(dialog, QStringLiteral("Unable to find frame control"));
-        return false;
+        return 0;
     }
     m_frame = frame;
     m_frameRect = rectInDialog(frame, dialog);
@@ -29,7 +29,7 @@ bool CFrameGroup::Attach(QWidget* dialog, int frameId)
         if (LiesInsideFrame(m_frameRect, rectInDialog(w, dialog)))
             m_members.append(w);
     }
-    return true;
+    return int(m_members.size());
 }
 
 int CFrameGroup::EnableControls(bool enable)

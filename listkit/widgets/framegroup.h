@@ -12,9 +12,10 @@ public:
 
     // Finds the frame (control id, see controlid.h) among the dialog's
     // descendants and collects every other descendant whose rectangle lies
-    // inside it. A missing frame shows "Unable to find frame control" and
-    // leaves the members of an earlier Attach in place.
-    bool Attach(QWidget* dialog, int frameId);
+    // inside it; returns the number collected. A missing frame shows
+    // "Unable to find frame control", collects nothing (the members of an
+    // earlier Attach stay in place) and gives 0.
+    int Attach(QWidget* dialog, int frameId);
     // Enables or disables every member; returns the number of members.
     virtual int EnableControls(bool enable);
 

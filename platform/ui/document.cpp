@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 #include "messagebox.h"
 
+#include "platform/filesave.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -267,6 +269,14 @@ bool CDocument::DoSave(const QString& givenPath)
             return false;
         if (m_template)
             path = WithDefaultExtension(path, m_template->GetDocString(CDocTemplate::FilterExt));
+    }
+    // A name no file can have is refused before anything is written.
+    if (const QString fault = FileNameFault(path); !fault.isEmpty()) {
+        QString shown = path;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        MessageBox(QStringLiteral("The document cannot be saved as\n%1\n%2").arg(shown, fault),
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (!OnSaveDocument(path))
         return false;

@@ -133,6 +133,11 @@ inline constexpr PictureEntry kPictureTable[] = {
     {kFormulaScope, 225, "editor-question", 32, 32, 0},
     // Station library tree items, by image index.
     {kLibraryScope, 210, "library-items", 16, 16, 15},
+    // Define Sensor's range button (the station pages' range pictures) and
+    // the Channel Assignment dialog's icon (a channel's plug).
+    {kLibraryScope, 220, "station-range", 16, 16, 0},
+    {kLibraryScope, 222, "station-range-hot", 16, 16, 0},
+    {kLibraryScope, 230, "library-channels", 16, 16, 0},
     // Start menu: picture 148, the entries' images of strip 153.
     {kAppScope, 148, "start-picture", 250, 200, 0},
     {kAppScope, 153, "start-entries", 16, 16, 3},

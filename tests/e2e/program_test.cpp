@@ -31,6 +31,7 @@
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -508,6 +510,112 @@ private slots:
         const QModelIndex folder = FindItem(tree, QStringLiteral("Buoy North"));
         QVERIFY(folder.isValid());
         QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
+    }
+
+    // A virtual sensor template whose formula does not compile, added
+    // through the station library: the editor's box is the one question
+    // (where the fault lies, under the program's caption), and the user's
+    // No there keeps the typed text: the new template holds it, in the
+    // library file written at once.
+    void virtualTemplateWithAFaultyFormulaAsksOnceAndKeepsTheText()
+    {
+        namespace lib = marlog::library;
+        Program program;
+        QVERIFY(program.Start());
+        QTreeView* tree = LibraryTree(program);
+        QVERIFY(tree);
+        const QModelIndex templates = FindItem(tree, QStringLiteral("Sensor Templates"));
+        QVERIFY(templates.isValid());
+        program.Boxes().clear();
+
+        bool edited = false;
+        WhenShown<QDialog>([&](QDialog* setup) {
+            const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
+            QCOMPARE(fields.size(), 4);
+            fields[0]->setText(QStringLiteral("Calc"));
+            fields[1]->setText(QStringLiteral("Knots"));
+            fields[2]->setText(QStringLiteral("kn"));
+            fields[3]->setText(QStringLiteral("knots"));
+            WhenShownImpl(
+                [] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("functionEditorDialog") && w->isVisible())
+                            return w;
+                    return static_cast<QWidget*>(nullptr);
+                },
+                [&](QWidget* editor) {
+                    auto* implementation = editor->findChild<QTextEdit*>(QStringLiteral("implementationEdit"));
+                    auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("button1"));
+                    QVERIFY(implementation && save);
+                    QTest::mouseClick(implementation->viewport(), Qt::LeftButton);
+                    QTest::keyClicks(implementation, QStringLiteral(":spd * 0.0194384"));
+                    program.Boxes().answer(IDNO);
+                    QTest::mouseClick(save, Qt::LeftButton);
+                    edited = true;
+                },
+                10000);
+            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Next >>"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+        QVERIFY(edited);
+
+        QCOMPARE(program.Boxes().boxes().size(), 1);
+        const marlog::ui::MessageBoxRecord& box = program.Boxes().boxes().front();
+        QVERIFY2(box.text.startsWith(QStringLiteral("The function does not compile.\nImplementation window, line 1: "
+                                                     "Missing '=' in declaration\n\n")),
+            qPrintable(box.text));
+        QCOMPARE(box.caption, QStringLiteral("Marlog"));
+        const QModelIndex added = FindItem(tree, QStringLiteral("Knots"));
+        QVERIFY(added.isValid());
+        QCOMPARE(added.parent(), templates);
+        QFile file(UserDataFolder() + QLatin1String(lib::kVirtualFileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(":spd * 0.0194384"));
+        file.close();
+
+        // Opened again and left without saving (the editor's own question
+        // answered YES): only then does the library ask whether to correct
+        // the function, once; No keeps the template with its text.
+        program.Boxes().clear();
+        bool left = false;
+        const auto visibleWith = [](const char* name) {
+            return [name] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && (w->objectName() == QLatin1String(name) || w->findChild<QWidget*>(QLatin1String(name))))
+                        return w;
+                return static_cast<QWidget*>(nullptr);
+            };
+        };
+        WhenShown<QDialog>([&](QDialog* setup) {
+            WhenShownImpl(visibleWith("functionEditorDialog"),
+                [&](QWidget* editor) {
+                    // The kept text is there again (its ':' makes it a
+                    // declaration, so it shows in that window).
+                    auto* declarations = editor->findChild<QTextEdit*>(QStringLiteral("declarationEdit"));
+                    QVERIFY(declarations);
+                    QVERIFY2(declarations->toPlainText().contains(QStringLiteral(":spd * 0.0194384")),
+                        qPrintable(declarations->toPlainText()));
+                    WhenShownImpl(visibleWith("yesButton"),
+                        [&](QWidget* confirm) {
+                            QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("yesButton")),
+                                Qt::LeftButton);
+                            left = true;
+                        },
+                        10000);
+                    program.Boxes().answer(IDNO);
+                    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("button2")), Qt::LeftButton);
+                },
+                10000);
+            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Next >>"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
+        QVERIFY(left);
+        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Do you want to correct the function ?") });
+        QVERIFY(FindItem(tree, QStringLiteral("Knots")).isValid());
     }
 
     // A virtual sensor's formula is computed by the formula engine that the

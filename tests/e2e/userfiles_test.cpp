@@ -314,27 +314,51 @@ private slots:
             QCOMPARE(FileBytes(path + QStringLiteral(".unreadable")), QByteArray("an earlier copy"));
     }
 
-    // At exit the library is stored once: a write that fails (here files
-    // may not grow past a byte) is reported once per file, and the program
-    // ends normally.
+    // At exit the library is stored once: every library file is tried, and
+    // every one that could not be written (files may not grow past a byte,
+    // or the data folder may not be written) is named in one box, with its
+    // reason; the program ends normally.
+    void libraryIsStoredOnceAtExit_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("file-size limit") << "size limit" << "Write error: File too large";
+        QTest::newRow("read-only data folder") << "read-only folder" << "Cannot create the file: Permission denied";
+    }
     void libraryIsStoredOnceAtExit()
     {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, why);
         std::signal(SIGXFSZ, SIG_DFL);
         Program program;
         QVERIFY(program.Start());
         program.Boxes().clear();
+        // A box the program could not show (no window left to own it) is
+        // recorded as not shown.
+        program.Boxes().setFollowOwnerRule(true);
+        const QString folder = UserDataFolder();
+        const QByteArray folderName = QFile::encodeName(QDir(folder).absolutePath());
         {
-            FileSizeLimit limit(1);
+            std::optional<FileSizeLimit> limit;
+            std::optional<FileModesApply> asAUser;
+            if (obstacle == QLatin1String("size limit")) {
+                limit.emplace(1);
+            } else {
+                QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+                asAUser.emplace();
+            }
             program.Close();
         }
-        const QStringList failed = Starting(program.Boxes().texts(), QStringLiteral("Could not write the library file"));
-        QCOMPARE(failed.size(), 2);
-        QVERIFY2(failed[0].startsWith(QStringLiteral("Could not write the library file\n%1\n")
-                                          .arg(LibraryFile(lib::kCustomFileName))),
-            qPrintable(failed[0]));
-        QVERIFY2(failed[1].startsWith(QStringLiteral("Could not write the library file\n%1\n")
-                                          .arg(LibraryFile(lib::kTemplateFileName))),
-            qPrintable(failed[1]));
+        ::chmod(folderName.constData(), 0755);
+        const QStringList told = Starting(program.Boxes().texts(), QStringLiteral("Could not write the library file"));
+        QCOMPARE(told.size(), 1);
+        QStringList entries;
+        for (const char* name : { lib::kCustomFileName, lib::kTemplateFileName, lib::kVirtualFileName })
+            entries << LibraryFile(name) + QLatin1Char('\n') + why;
+        QCOMPARE(told.first(), QStringLiteral("Could not write the library files\n") + entries.join(QStringLiteral("\n\n")));
+        for (const marlog::ui::MessageBoxRecord& box : program.Boxes().boxes())
+            if (box.text == told.first())
+                QVERIFY(box.shown);
     }
 
     // Save As and the first Save add ".kvb" to a name typed without an
@@ -364,6 +388,43 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { written });
         QCOMPARE(program.ActiveDocument()->GetPathName(), QDir(folder.path()).filePath(written));
         QCOMPARE(program.ActiveDocument()->GetTitle(), written);
+    }
+
+    // A name holding a NUL character, typed into the Save As dialog, is
+    // refused with a message: nothing is written (no file named by the part
+    // before the NUL either), and the document keeps its name and changes.
+    void aSaveNameHoldingANulIsRefused_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("save as") << int(ID_FILE_SAVE_AS);
+        QTest::newRow("first save") << int(ID_FILE_SAVE);
+    }
+    void aSaveNameHoldingANulIsRefused()
+    {
+        QFETCH(int, command);
+        QTemporaryDir folder;
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        CMarlogDoc* doc = program.ActiveDocument();
+        doc->AddRecord(WordArray { 7, 1, 2 }, TimeTag {});
+        doc->SetModifiedFlag(true);
+        const QString title = doc->GetTitle();
+        program.Boxes().clear();
+        QWidget* parent = nullptr;
+        const QString typed = QStringLiteral("leg") + QChar(0) + QStringLiteral("north");
+        AnswerSaveDialog(folder.path(), typed, &parent);
+        program.Trigger(command);
+        QCOMPARE(parent, static_cast<QWidget*>(program.Frame()));
+        QCOMPARE(savesweep::FilesIn(folder.path()), QStringList());
+        const QStringList told = program.Boxes().texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The document cannot be saved as\n%1/leg\\0north")
+                                             .arg(QDir(folder.path()).absolutePath())),
+            qPrintable(told.first()));
+        QVERIFY2(told.first().endsWith(QStringLiteral("\nA file name may not hold a NUL character.")), qPrintable(told.first()));
+        QVERIFY(doc->GetPathName().isEmpty());
+        QCOMPARE(doc->GetTitle(), title);
+        QVERIFY(doc->IsModified());
     }
 
     // Saving through the program: a file the user may not write is

@@ -115,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase {"y=1;:x = VAL(1,0);z=y;", ":x = VAL(1,0);\r\n", "y=1;z=y;"},
         PartsCase {"", "", ""}));
 
+// The engine's statement numbers, found again in the windows: line ends of
+// either kind count, a bare ";" is a statement, and a number past the last
+// statement finds nothing.
+TEST(FunctionParts, LocateStatementFindsTheWindowAndLine)
+{
+    const struct {
+        const char* declarations;
+        const char* implementation;
+        int statement;
+        bool inDeclarations;
+        std::optional<FunctionPlace> place;
+    } cases[] = {
+        {":a = VAL(1,0);\r\n:b = VAL(2,0);", "y = a;", 2, true, FunctionPlace {FunctionPane::Declarations, 2}},
+        {":a = VAL(1,0);", "x = 1;\ny = 2;\rz = 3;", 3, false, FunctionPlace {FunctionPane::Implementation, 3}},
+        {"", "x = 1;;\r\n:q", 2, false, FunctionPlace {FunctionPane::Implementation, 1}},
+        {"", "x = 1;;\r\n:q", 1, true, FunctionPlace {FunctionPane::Implementation, 2}},
+        {":a = VAL(1,0);", "y = a;", 2, false, std::nullopt},
+        {":a = VAL(1,0);", "y = a;", 2, true, std::nullopt},
+        {":a = VAL(1,0);", "y = a;", 0, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<FunctionPlace> place = LocateStatement(QString::fromLatin1(c.declarations),
+            QString::fromLatin1(c.implementation), c.statement, c.inDeclarations);
+        SCOPED_TRACE(std::string(c.implementation) + " #" + std::to_string(c.statement));
+        ASSERT_EQ(place.has_value(), c.place.has_value());
+        if (place) {
+            EXPECT_EQ(place->pane, c.place->pane);
+            EXPECT_EQ(place->line, c.place->line);
+        }
+    }
+    EXPECT_EQ(FunctionPlaceText({FunctionPane::Declarations, 2}), QStringLiteral("Declaration window, line 2"));
+    EXPECT_EQ(FunctionPlaceText({FunctionPane::Implementation, 1}), QStringLiteral("Implementation window, line 1"));
+    for (int code : {1, 2, 3, 38})
+        EXPECT_TRUE(IsDeclarationFault(code)) << code;
+    for (int code : {0, 5, 8, 14, 37})
+        EXPECT_FALSE(IsDeclarationFault(code)) << code;
+}
+
 TEST(FunctionParts, FinalDeclarationTextEndsWithSemicolon)
 {
     const struct {

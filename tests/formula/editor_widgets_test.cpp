@@ -384,7 +384,8 @@ private slots:
         QVERIFY(created);
         QVERIFY(!static_cast<CFunctionEditor*>(editor.get())->Dialog());
         editor->SetFunction(QStringLiteral("y=1;"));
-        QCOMPARE(editor->RunEditor(1), S_OK);
+        // Nothing was shown, so nothing was saved.
+        QCOMPARE(editor->RunEditor(1), S_FALSE);
         QString back;
         editor->GetFunction(&back);
         QCOMPARE(back, QStringLiteral("y=1;"));
@@ -514,7 +515,8 @@ private slots:
             AnswerConfirm(true);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        editor->RunEditor(0);
+        // Left without saving: the editor says so.
+        QCOMPARE(editor->RunEditor(0), S_FALSE);
         QVERIFY(stillOpen);
         QCOMPARE(responder.boxes().size(), 1);
         QString back;
@@ -522,10 +524,12 @@ private slots:
         QCOMPARE(back, text);
     }
 
-    // Save && Exit on a text that does not compile tells the engine's
-    // statement and message and offers to go back: Yes keeps the editor open
-    // on the typed text, No saves it as it stands. A text that compiles is
-    // taken without a word.
+    // Save && Exit on a text that does not compile tells where the user
+    // finds the fault (the window and its line there) and the engine's
+    // message, under the program's caption, and offers to go back: Yes
+    // keeps the editor open on the typed text, No saves it as it stands. A
+    // text that compiles is taken without a word. Either way RunEditor
+    // tells that the text was saved.
     void saveAndExitTellsAFunctionThatDoesNotCompile()
     {
         ComPtr<IFunctionEditor> editor;
@@ -550,29 +554,63 @@ private slots:
             retype("y = spd * 0.0194384;");
             QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
         });
-        editor->RunEditor(0);
+        QCOMPARE(editor->RunEditor(0), S_OK);
         QVERIFY(stayed);
         QCOMPARE(responder.boxes().size(), 1);
         const MessageBoxRecord& box = responder.boxes().front();
-        QCOMPARE(box.text, QStringLiteral("The function does not compile.\nLine 2: Missing '=' in declaration\n\n") + kGoBackToTheEditor);
-        QCOMPARE(box.caption, QStringLiteral("FormulaWorkbench"));
+        QCOMPARE(box.text, QStringLiteral("The function does not compile.\nImplementation window, line 1: Missing '=' "
+                                          "in declaration\n\n") + kGoBackToTheEditor);
+        QCOMPARE(box.caption, QCoreApplication::applicationName());
+        QVERIFY(!box.caption.isEmpty());
         QCOMPARE(box.style, MB_YESNO | MB_ICONEXCLAMATION);
         QString saved;
         editor->GetFunction(&saved);
         QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\ny = spd * 0.0194384;"));
 
-        // No: the text is saved as it stands, and the sensor's own answer
-        // says it is not valid.
+        // No: the text is saved as it stands.
         responder.clear();
         Later([&] {
             retype(":spd * 0.0194384");
             responder.answer(IDNO);
             QTest::mouseClick(dialog->Button(1), Qt::LeftButton);
         });
-        editor->RunEditor(0);
+        QCOMPARE(editor->RunEditor(0), S_OK);
         QCOMPARE(responder.boxes().size(), 1);
         editor->GetFunction(&saved);
         QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\n:spd * 0.0194384"));
+    }
+
+    // The place the fault box names is where the user sees the statement,
+    // whichever way the formula engine counts it (declarations and function
+    // terms apart, over the text of both windows).
+    void faultsAreNamedByTheirWindowAndLine_data()
+    {
+        QTest::addColumn<QString>("declarations");
+        QTest::addColumn<QString>("implementation");
+        QTest::addColumn<QString>("told");
+        const QString a = QStringLiteral(":a = CHANNEL( 1 , 0 );");
+        QTest::newRow("declaration typed in the implementation")
+            << a << ":spd * 0.0194384" << "Implementation window, line 1: Missing '=' in declaration";
+        QTest::newRow("second declaration")
+            << a + "\r\n:b CHANNEL( 2 , 0 );" << "y = a;" << "Declaration window, line 2: Missing '=' in declaration";
+        QTest::newRow("channel declared twice")
+            << a + "\r\n\r\n:b = CHANNEL( 1 , 0 );" << "y = a;"
+            << "Declaration window, line 3: A channel was declared more than once with\r\nthe VAR or CHANNEL keyword";
+        QTest::newRow("second term, after blank lines")
+            << a << "x = a * 2;\r\n\r\n  y = q + 1;"
+            << "Implementation window, line 3: Error, requested variable does not exist";
+        QTest::newRow("term past a declaration inside a term")
+            << a << "y = a :b = CHANNEL( 2 , 0 ); + b;\r\nz = y )"
+            << "Implementation window, line 2: Error in function term";
+        QTest::newRow("term in the declaration window")
+            << a + "\r\nw = q;" << "y = a;" << "Declaration window, line 2: Error, requested variable does not exist";
+    }
+    void faultsAreNamedByTheirWindowAndLine()
+    {
+        QFETCH(QString, declarations);
+        QFETCH(QString, implementation);
+        QFETCH(QString, told);
+        QCOMPARE(FunctionTextFault(declarations, implementation), QStringLiteral("The function does not compile.\n") + told);
     }
 
     void textWindowsKeepEscape()
@@ -691,7 +729,8 @@ private slots:
             AnswerConfirm(true);
             VisibleTopLevel<CFunctionEditorDlg>()->reject();
         });
-        QCOMPARE(sum->EditFunction(&valid), S_OK);
+        // Left without saving: S_FALSE.
+        QCOMPARE(sum->EditFunction(&valid), S_FALSE);
         QCOMPARE(valid, FALSE);
         sum->GetFunction(&formula);
         QCOMPARE(formula, QStringLiteral("y = ;;x"));

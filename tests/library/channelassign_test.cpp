@@ -6,17 +6,27 @@
 #include "library/librarymessages.h"
 
 #include "listkit/reportlist/reportcelledit.h"
+#include "listkit/reportlist/reportcolumndialogs.h"
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
+#include "listkit/widgets/controlid.h"
+#include "listkit/widgets/styledstatic.h"
 #include "station/stationclasses.h"
 
 #include "platform/comruntime.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pictures.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 using namespace marlog::library;
 
@@ -34,6 +44,59 @@ ComPtr<ISiteModel> StationWith(const QList<QPair<int, QString>>& sensors)
         sensor->SetSensorInfo(QStringLiteral("T"), parameter, QString(), QString(), FALSE);
     }
     return station;
+}
+
+// Right-clicks the list's header through its window, as the mouse does,
+// chooses `command` in the menu that opens (with the keyboard) and runs
+// `inDialog` on the modal dialog the command opens. False when the menu or
+// the dialog never showed, or the command was not enabled.
+bool ChooseInHeaderMenu(CReportListCtrl* list, const QString& command, const std::function<void(QDialog*)>& inDialog)
+{
+    bool menuSeen = false;
+    bool chosen = false;
+    bool handled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            if (menuSeen)
+                return;
+            menuSeen = true;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == command && action->isEnabled()) {
+                    menu->setActiveAction(action);
+                    chosen = true;
+                }
+            }
+            // The command runs its dialog modally: the key goes from a timer
+            // of its own, so that this poll goes on meanwhile.
+            if (chosen) {
+                QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
+            } else {
+                menu->close();
+                poll.stop();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            chosen && dialog && dialog != list->window() && dialog->isVisible()) {
+            handled = true;
+            poll.stop();
+            inDialog(dialog);
+            // A check that failed in inDialog must not leave the dialog open.
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    poll.start();
+    QWindow* handle = list->window()->windowHandle();
+    if (!handle)
+        return false;
+    const QPoint at = list->GetHeader()->mapTo(list->window(), QPoint(30, list->GetHeader()->height() / 2));
+    QTest::mouseClick(handle, Qt::RightButton, {}, at);
+    QTest::qWaitFor([&] { return !poll.isActive(); }, 5000);
+    poll.stop();
+    return chosen && handled;
 }
 
 } // namespace
@@ -148,6 +211,60 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, list->viewport()->height() - 3));
         QCOMPARE(list->GetSelectedCount(), 0);
         QCOMPARE(list->GetFocusedRow(), -1);
+    }
+
+    // The title is a styled static with the sensor's name, the icon the
+    // dialog's own, and the columns a column set: a right click on the
+    // header offers "Header format" (here renaming the variable column)
+    // and "Customize header" (here taking the channel column away).
+    void headerMenuFormatsAndCustomizesTheColumnSet()
+    {
+        ComPtr<ISiteModel> station = StationWith({ { 2, QStringLiteral("Speed") } });
+        QVERIFY(station);
+        CChannelAssignDlg dlg;
+        QVERIFY(ShowFlowDialog(dlg, station.get()));
+        CStyledStatic* title = dlg.title();
+        QVERIFY(title);
+        QCOMPARE(ControlId(title), 243);
+        QCOMPARE(title->text(), QStringLiteral("Flow:"));
+        QCOMPARE(title->TextColor(), QColor(128, 0, 0));
+        QVERIFY(title->font().bold());
+        QCOMPARE(title->font().pixelSize(), 16);
+        QCOMPARE(title->font().family(), QStringLiteral("MS Sans Serif"));
+        QVERIFY(!dlg.windowIcon().isNull());
+        QVERIFY(marlog::ui::IsTablePicture(dlg.windowIcon().pixmap(16, 16).toImage()));
+
+        CReportListCtrl* list = dlg.list();
+        QVERIFY(list->GetColumnSet());
+        QCOMPARE(list->GetColumnCount(), 2);
+        QVERIFY(list->GetColumnFlags(1) & RPTC_DROPLIST);
+
+        QVERIFY(ChooseInHeaderMenu(list, QStringLiteral("Header format"), [](QDialog* dialog) {
+            auto* format = qobject_cast<CReportColumnFormatDlg*>(dialog);
+            QVERIFY(format);
+            auto* columns = format->findChild<QListWidget*>(QStringLiteral("columnList"));
+            auto* label = format->findChild<QLineEdit*>(QStringLiteral("labelEdit"));
+            QVERIFY(columns && label);
+            columns->setCurrentRow(0);
+            label->setText(QStringLiteral("Variable:"));
+            emit label->editingFinished();
+            dialog->accept();
+        }));
+        QCOMPARE(list->GetColumnTitle(0), QStringLiteral("Variable:"));
+        QCOMPARE(list->GetCellText(0, 0), QStringLiteral("a "));
+
+        QVERIFY(ChooseInHeaderMenu(list, QStringLiteral("Customize header"), [](QDialog* dialog) {
+            QVERIFY(qobject_cast<CReportColumnsDlg*>(dialog));
+            auto* shown = dialog->findChild<QListWidget*>(QStringLiteral("shownList"));
+            QVERIFY(shown);
+            QCOMPARE(shown->count(), 2);
+            shown->setCurrentRow(1);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("removeButton")), Qt::LeftButton);
+            dialog->accept();
+        }));
+        QCOMPARE(list->GetColumnCount(), 1);
+        QCOMPARE(list->GetColumnTitle(0), QStringLiteral("Variable:"));
+        QVERIFY(list->GetHeader()->font().bold());
     }
 
     // "Left click mouse on channel column to activate pull-down selector":

@@ -4,7 +4,9 @@
 
 #include "library/librarymessages.h"
 
+#include "listkit/widgets/controlid.h"
 #include "listkit/wizardhost/pagetitlebutton.h"
+#include "tools/common/ui/hoverbitmapbutton.h"
 
 #include "station/stationclasses.h"
 
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -180,6 +183,54 @@ private slots:
         dlg.deleteActiveRange();
         QCOMPARE(dlg.rangeBox()->count(), 1);
         QCOMPARE(dlg.rangeBox()->currentIndex(), 0);
+    }
+
+    // The range button is the hover bitmap button (its picture beside the
+    // caption, the hot picture while the mouse is over it): a click opens
+    // the range menu at the button's centre, and "Add range..." there adds
+    // a range and shows it.
+    void rangeButtonOpensTheRangeMenuAtItsCentre()
+    {
+        ComPtr<ITLVSensor> sensor = Sensor();
+        CDefineSensorDlg dlg;
+        dlg.SetSensor(sensor.get());
+        dlg.prepare();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        CHoverBitmapButton* button = dlg.rangeButton();
+        QCOMPARE(ControlId(button), 217);
+        QCOMPARE(button->TextAlignment(), 1);
+        QCOMPARE(button->CurrentBitmap(), CHoverBitmapButton::Normal);
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(button->IsHovering());
+        QCOMPARE(button->CurrentBitmap(), CHoverBitmapButton::Hot);
+
+        QStringList items;
+        QRect menuRect;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            menuRect = menu->geometry();
+            for (QAction* action : menu->actions()) {
+                items << action->text();
+                if (action->text() == QLatin1String("Add range..."))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        poll.start();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_COMPARE(dlg.rangeBox()->count(), 2);
+        QCOMPARE(items, (QStringList { QStringLiteral("Add range..."), QStringLiteral("Delete Active Range") }));
+        QCOMPARE(menuRect.topLeft(), button->mapToGlobal(button->rect().center()));
+        QCOMPARE(dlg.rangeBox()->currentIndex(), 1);
+        QStringList names;
+        sensor->GetRangeNames(&names);
+        QCOMPARE(names.size(), 2);
     }
 
     void switchesLockTheirFields()

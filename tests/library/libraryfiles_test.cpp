@@ -3,9 +3,13 @@
 #include "librarytestsupport.h"
 
 #include "platform/archive.h"
+#include "platform/filesave.h"
 #include "tests/support/savesweep.h"
 
 #include <QBuffer>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -381,6 +385,72 @@ TEST_F(LibraryFilesTest, DeeplyNestedFoldersAreRefusedWithoutCrashing)
     LibraryTree loaded;
     EXPECT_FALSE(ReadCustomFile(loaded, builder, folder + QLatin1String(kCustomFileName)));
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The store at the end tries every file; those that could not be written
+// are named in one message, each with its reason, and stay as they were.
+// A store that fails for one file alone keeps the one-file message, and
+// the others are written all the same.
+TEST_F(LibraryFilesTest, EveryFileThatCannotBeWrittenIsNamedInOneMessage)
+{
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("1")));
+    AddTemplateSensor(tree, QStringLiteral("Custom"), KindCustomVirtualTemplate);
+    AddTemplateStation(tree, QStringLiteral("RCM7"));
+    StoreWholeLibrary(tree, folder);
+    EXPECT_TRUE(boxes.empty());
+    const char* const names[] = {kCustomFileName, kTemplateFileName, kVirtualFileName};
+    std::vector<QByteArray> before;
+    for (const char* name : names)
+        before.push_back(fileBytes(name));
+    ASSERT_FALSE(before[2].isEmpty());
+    builder.AddStation(tree, tree.customLibrary(), StationWithChannels(1, QStringLiteral("2")));
+    AddTemplateSensor(tree, QStringLiteral("Second"), KindCustomVirtualTemplate);
+
+    const QByteArray folderName = QFile::encodeName(dir.path());
+    const QByteArray dbfName = QFile::encodeName(folder + QLatin1String(kTemplateFileName));
+    const std::optional<savesweep::Outcome> outcome = savesweep::RunInChild([&] {
+        boxes.clear();
+        ::chmod(folderName.constData(), 0555);
+        StoreWholeLibrary(tree, folder);
+        ::chmod(folderName.constData(), 0755);
+        QStringList told = boxTexts();
+        // Only "TreeCtrl.dbf" may not be written.
+        boxes.clear();
+        ::chmod(dbfName.constData(), 0444);
+        StoreWholeLibrary(tree, folder);
+        told << boxTexts();
+        return savesweep::Outcome {true, told};
+    }, std::nullopt, true);
+    ASSERT_TRUE(outcome);
+    const QString created = QStringLiteral("Cannot create the file: ") + QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString replaced = QStringLiteral("Cannot write the file: ") + QString::fromLocal8Bit(std::strerror(EACCES));
+    QStringList entries;
+    for (const char* name : names)
+        entries << folder + QLatin1String(name) + QLatin1Char('\n') + created;
+    EXPECT_EQ(outcome->messages,
+              (QStringList {QStringLiteral("Could not write the library files\n") + entries.join(QStringLiteral("\n\n")),
+                            QStringLiteral("Could not write the library file\n") + folder + QLatin1String(kTemplateFileName)
+                                + QLatin1Char('\n') + replaced}));
+    EXPECT_EQ(fileBytes(kTemplateFileName), before[1]);
+    EXPECT_NE(fileBytes(kCustomFileName), before[0]);
+    EXPECT_NE(fileBytes(kVirtualFileName), before[2]);
+    EXPECT_EQ(savesweep::FilesIn(dir.path()),
+              (QStringList {QLatin1String(kCustomFileName), QLatin1String(kTemplateFileName),
+                            QLatin1String(kVirtualFileName)}));
+}
+
+// An import whose chosen name holds a NUL character would make (and read)
+// the file named by the part before it: it is refused with the reason,
+// and no file is made.
+TEST_F(LibraryFilesTest, ImportNamesHoldingANulAreRefused)
+{
+    const QString path = folder + QStringLiteral("7413DBFile") + QChar(0) + QStringLiteral(".cdb");
+    EXPECT_FALSE(ReadCustomFile(tree, builder, path));
+    EXPECT_FALSE(ReadVirtualTemplateFile(tree, path));
+    EXPECT_EQ(boxTexts(), QStringList(2, LibraryFileErrorText("read", path, FileNameFault(path))));
+    EXPECT_FALSE(FileNameFault(path).isEmpty());
+    EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList());
+    EXPECT_EQ(tree.customLibrary()->childCount(), 0);
 }
 
 TEST_F(LibraryFilesTest, IncompleteTemplateLibraryLeavesTheOldFilesAsTheyWere)

@@ -5,6 +5,7 @@
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportcelledit.h"
 #include "listkit/reportlist/reportcolumnset.h"
+#include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistctrl.h"
 #include "listkit/widgets/controlid.h"
 #include "reportlist_testowner.h"
@@ -111,6 +112,36 @@ private slots:
         m_owner->resize(300, 210);
         QApplication::processEvents();
         QVERIFY(m_list->verticalScrollBar()->isEnabled());
+    }
+
+    // An empty list's horizontal scroll bar is the list's own: with columns
+    // wider than the list it stays usable (a click on its far end scrolls
+    // the header along). The vertical bar is enabled as soon as the rows
+    // overflow the page, and disabled again when they are gone.
+    void emptyListScrollsSidewaysAndArrivingRowsEnableTheVerticalBar()
+    {
+        Make(0);
+        m_list->SetColumnWidth(2, 500);
+        QScrollBar* h = m_list->horizontalScrollBar();
+        QTRY_VERIFY(h->isVisible());
+        QVERIFY(h->isEnabled());
+        QVERIFY(h->maximum() > 0);
+        QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 3, h->height() / 2));
+        QTRY_VERIFY(h->value() > 0);
+        QCOMPARE(m_list->GetHeader()->offset(), h->value());
+
+        QScrollBar* v = m_list->verticalScrollBar();
+        QVERIFY(!v->isEnabled());
+        m_list->SetItemCount(2);
+        QVERIFY(!v->isEnabled()); // they all fit
+        m_list->SetItemCount(50);
+        QVERIFY(v->isEnabled());
+        QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, v->height() - 3));
+        QTRY_VERIFY(m_list->GetTopIndex() > 0);
+        m_list->DeleteAllItems();
+        m_list->viewport()->grab();
+        QVERIFY(!v->isEnabled());
+        QVERIFY(h->isEnabled());
     }
 
     void selectionIsLightGreyAndAClickBelowTheRowsClearsIt()

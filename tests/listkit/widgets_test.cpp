@@ -121,7 +121,7 @@ private slots:
 
         CFrameGroup group;
         QCOMPARE(group.EnableControls(false), 0);
-        QVERIFY(group.Attach(&dialog, 1000));
+        QCOMPARE(group.Attach(&dialog, 1000), 3);
         QList<int> ids;
         for (const auto& w : group.Members())
             ids << ControlId(w);
@@ -131,8 +131,9 @@ private slots:
         QVERIFY(!FindControl(&dialog, 1)->isEnabled());
         QVERIFY(FindControl(&dialog, 5)->isEnabled());
 
-        // A missing frame is reported and the earlier members stay.
-        QVERIFY(!group.Attach(&dialog, 999));
+        // A missing frame is reported, collects nothing, and the earlier
+        // members stay.
+        QCOMPARE(group.Attach(&dialog, 999), 0);
         QCOMPARE(boxes.texts(), QStringList({ "Unable to find frame control" }));
         QCOMPARE(group.Members().size(), 3);
     }

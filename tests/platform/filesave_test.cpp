@@ -79,6 +79,30 @@ TEST(FileSave, FailuresSayWhyAndLeaveNothingBehind)
     EXPECT_EQ(savesweep::FilesIn(dir.path()), (QStringList { "a.css", "round1", "round2" }));
 }
 
+// A name holding a NUL character would write the file named by the part
+// before it: it is refused, and the writer never runs. A name that only
+// ends in such a part, or one without, is not.
+TEST(FileSave, NamesHoldingANulAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(savesweep::WriteFile(dir.filePath(QStringLiteral("leg")), "old"));
+    const QString nul(QChar(0));
+    for (const QString& name : { QStringLiteral("leg") + nul + QStringLiteral(".kvb"), QStringLiteral("leg") + nul,
+             nul + QStringLiteral("leg") }) {
+        SCOPED_TRACE(QString(name).replace(QChar(0), QStringLiteral("\\0")).toStdString());
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(FileNameFault(path), QStringLiteral("A file name may not hold a NUL character."));
+        bool ran = false;
+        QString error;
+        EXPECT_FALSE(WriteFileWhole(path, [&ran](QIODevice& d) { ran = true; return d.write("new") == 3; }, &error));
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(error, FileNameFault(path));
+        EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList { "leg" });
+        EXPECT_EQ(savesweep::ReadFile(dir.filePath(QStringLiteral("leg"))), QByteArray("old"));
+    }
+    EXPECT_TRUE(FileNameFault(dir.filePath(QStringLiteral("leg 3.kvb"))).isEmpty());
+}
+
 TEST(FileSave, KeepsPermissionsAndSymbolicLinks)
 {
     QTemporaryDir dir;
