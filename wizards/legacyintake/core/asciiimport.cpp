@@ -52,7 +52,7 @@ bool ParseImportLine(QByteArrayView line, int startField, WordArray* words)
     int field = 0;
     marlog::wizards::ForEachDigitRunAt(line, [&](int value, qsizetype begin, qsizetype end) {
         if (field >= startField)
-            words->push_back(IsMissingWordRun(line, begin, end) ? MissingWord : value);
+            words->push_back(value > kMaxRawWord || IsMissingWordRun(line, begin, end) ? MissingWord : value);
         ++field;
     });
     return !words->empty();
