@@ -86,7 +86,8 @@ TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)
                                          "The recording interval has been detected to:\n\n"
                                          "00 hours 15 minutes and 00 seconds"
                                          "\n\nYou may change the record interval by means of\n"
-                                         "work session menu, if required.");
+                                         "\"Deployment information\" on the toolbar of the\n"
+                                         "Raw Data List, if required.");
     EXPECT_EQ(st.rawWords().front(), (WordArray { 7, 1, 12, 31, 23, 0 }));
     TimeTag t;
     st.raw->GetRecordTime(2, &t);

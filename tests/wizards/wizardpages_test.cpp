@@ -189,6 +189,9 @@ void WizardPagesTest::importReplacesAndReportsTheInterval()
     QCOMPARE(box.caption, QStringLiteral("Import Wizard COM"));
     QCOMPARE(box.style & MB_ICONMASK, MB_ICONINFORMATION);
     QVERIFY2(box.text.contains(QStringLiteral("00 hours 10 minutes and 00 seconds")), qPrintable(box.text));
+    // It names the place where the interval is changed.
+    QVERIFY2(box.text.endsWith(QStringLiteral("\"Deployment information\" on the toolbar of the\nRaw Data List, if required.")),
+        qPrintable(box.text));
 }
 
 void WizardPagesTest::importAppendsSilently()

@@ -135,7 +135,8 @@ QString IntervalDetectedMessage(const DateSpan& interval)
                           "The recording interval has been detected to:\n\n")
         + span
         + QStringLiteral("\n\nYou may change the record interval by means of\n"
-                         "work session menu, if required.");
+                         "\"Deployment information\" on the toolbar of the\n"
+                         "Raw Data List, if required.");
 }
 
 QString EnterIntervalMessage()
