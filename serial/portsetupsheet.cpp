@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -36,6 +37,24 @@ void Fill(QComboBox* box, const QStringList& values, const QString& current)
     box->setCurrentIndex(std::max(0, int(values.indexOf(current))));
     box->setEnabled(values.size() >= 2);
 }
+
+// A column whose cells wrap their text at its present width; their rows
+// are as high as the wrapped text.
+class WrappingCells : public QStyledItemDelegate {
+public:
+    explicit WrappingCells(QTreeView* view) : QStyledItemDelegate(view), m_view(view) { }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, std::max(1, m_view->columnWidth(index.column())), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* m_view;
+};
 
 } // namespace
 
@@ -257,7 +276,15 @@ CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent)
     m_portList->setObjectName(QStringLiteral("PortList"));
     m_portList->setHeaderLabels({ QStringLiteral("Port"), QStringLiteral("Device"), QStringLiteral("Can be opened now") });
     m_portList->setRootIsDecorated(false);
+    // A long state ("its device went away; <reason>") wraps in its cell
+    // instead of running off the sheet's edge; the rows grow with it.
     m_portList->setWordWrap(true);
+    m_portList->setTextElideMode(Qt::ElideNone);
+    m_portList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_portList->setItemDelegateForColumn(2, new WrappingCells(m_portList));
+    connect(m_portList->header(), &QHeaderView::sectionResized, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { FitPortList(); }, Qt::QueuedConnection);
+    });
     m_portList->setSelectionMode(QAbstractItemView::NoSelection);
     m_portList->header()->setStretchLastSection(true);
     m_mapNote = new QLabel(this);
@@ -291,10 +318,7 @@ void CPropertySheetEx2::SetPortList(const QList<PortRow>& rows, bool mapFromEnvi
     }
     m_portList->resizeColumnToContents(0);
     m_portList->resizeColumnToContents(1);
-    m_portList->resizeColumnToContents(2);
-    // Room for every row (a few ports), without growing without end.
-    const int rowHeight = std::max(m_portList->sizeHintForRow(0), fontMetrics().height() + 4);
-    m_portList->setFixedHeight(m_portList->header()->sizeHint().height() + rowHeight * std::clamp(int(rows.size()), 2, 6) + 6);
+    FitPortList();
     QStringList notes;
     for (const PortRow& row : rows)
         if (!row.advice.isEmpty())
@@ -303,6 +327,21 @@ void CPropertySheetEx2::SetPortList(const QList<PortRow>& rows, bool mapFromEnvi
         notes << QStringLiteral("The ports come from MARLOG_COMPORT_MAP, which replaces the computer's own port map.");
     m_mapNote->setText(notes.join(QLatin1Char('\n')));
     m_mapNote->setVisible(!notes.isEmpty());
+}
+
+void CPropertySheetEx2::FitPortList()
+{
+    // The rows as high as their wrapped texts at the present column widths;
+    // room for every row (a few ports, at least two lines, at most six),
+    // without growing without end.
+    m_portList->doItemsLayout();
+    const int line = fontMetrics().height() + 4;
+    const int count = m_portList->topLevelItemCount();
+    int rowsHeight = 0;
+    for (int i = 0; i < std::min(count, 6); ++i)
+        rowsHeight += std::max(line, m_portList->sizeHintForRow(i));
+    rowsHeight = std::max(rowsHeight, line * 2);
+    m_portList->setFixedHeight(m_portList->header()->sizeHint().height() + rowsHeight + 6);
 }
 
 int CPropertySheetEx2::PageCount() const

@@ -94,6 +94,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Rows as high as their wrapped texts, the list as high as its rows.
+    void FitPortList();
     QTabWidget* m_tabs;
     QTreeWidget* m_portList;
     QLabel* m_mapNote;

@@ -2,6 +2,7 @@
 #include "listkit/widgets/draw3drect.h"
 
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -181,8 +182,13 @@ public:
             p->drawLine(c + QPoint(-4, 0), c + QPoint(-1, 3));
             p->drawLine(c + QPoint(-1, 3), c + QPoint(4, -3));
         }
+        // Centred on the text's own height, inside 2 pixels at the left and
+        // 15 at the right.
+        const int textHeight = QFontMetrics(font).height();
         textRect.adjust(2, 0, -15, 0);
-        const int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        textRect.setTop(r.top() + (r.height() - textHeight) / 2);
+        textRect.setHeight(textHeight);
+        const int flags = Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
         const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
         auto drawText = [&](const QRect& where, const QColor& colour) {
             p->setPen(colour);
@@ -194,8 +200,10 @@ public:
             }
         };
         if (!enabled && !selected) {
-            // Embossed: a light copy one pixel in, then the grey text.
-            drawText(textRect.adjusted(1, 1, 1, 1), pal.color(QPalette::Light));
+            // Embossed: a light copy in the text rectangle shrunk by a pixel
+            // on every side (down and right of the text, left of the
+            // shortcut), then the grey text over it.
+            drawText(textRect.adjusted(1, 1, -1, -1), pal.color(QPalette::Light));
             drawText(textRect, pal.color(QPalette::Disabled, QPalette::WindowText));
         } else if (!enabled) {
             drawText(textRect, pal.color(QPalette::Window));

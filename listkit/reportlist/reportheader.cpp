@@ -59,8 +59,10 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
     p->setClipRect(rect);
     const QPalette& pal = palette();
     p->fillRect(rect, pal.button());
-    // Raised item edge, as the platform's header items look.
-    p->setPen(pal.color(QPalette::Light));
+    // Raised item edge, as the platform's header items look; a pressed
+    // item has a flat shadow frame.
+    const bool pressed = logicalIndex == m_pressedSection && m_pressedInside;
+    p->setPen(pal.color(pressed ? QPalette::Dark : QPalette::Light));
     p->drawLine(rect.topLeft(), QPoint(rect.right(), rect.top()));
     p->drawLine(rect.topLeft(), QPoint(rect.left(), rect.bottom()));
     p->setPen(pal.color(QPalette::Dark));
@@ -70,7 +72,14 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
     const int position = visualIndex(logicalIndex);
     const int s = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')));
     const bool sorted = position == m_sortColumn && position >= 0;
-    QRect textRect = rect;
+    // A pressed item's text and image move a pixel right and two down at
+    // the top; the sort arrow stays where it is.
+    QRect content = rect;
+    if (position >= 0 && position == PressedPosition()) {
+        content.translate(1, 0);
+        content.setTop(content.top() + 2);
+    }
+    QRect textRect = content;
     if (sorted)
         textRect.setRight(textRect.right() - 6 * s);
     textRect.adjust(2 * s, 0, -2 * s, 0);
@@ -79,8 +88,9 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
     if (image >= 0) {
         // An image item: its image centred when it fits, no text.
         const QPixmap& pix = m_images[static_cast<std::size_t>(image)];
-        if (rect.width() >= pix.width())
-            p->drawPixmap(rect.left() + (rect.width() - pix.width()) / 2, rect.top() + (rect.height() - pix.height()) / 2, pix);
+        if (content.width() >= pix.width())
+            p->drawPixmap(content.left() + (content.width() - pix.width()) / 2,
+                content.top() + (content.height() - pix.height()) / 2, pix);
     } else if (textRect.width() > 0) {
         const QString& text = itemText;
         const Qt::Alignment align = model()
@@ -170,6 +180,20 @@ int CReportHeader::DropTargetAt(int x) const
     return count();
 }
 
+int CReportHeader::PressedPosition() const
+{
+    return m_pressedSection >= 0 && m_pressedInside ? visualIndex(m_pressedSection) : -1;
+}
+
+void CReportHeader::SetPressed(int logical, bool inside)
+{
+    if (logical == m_pressedSection && inside == m_pressedInside)
+        return;
+    m_pressedSection = logical;
+    m_pressedInside = inside;
+    viewport()->update();
+}
+
 void CReportHeader::mousePressEvent(QMouseEvent* event)
 {
     const int x = event->position().toPoint().x();
@@ -184,6 +208,9 @@ void CReportHeader::mousePressEvent(QMouseEvent* event)
         m_dragPending = m_dragEnabled && position >= 0 && !OverDivider(x);
         m_dragSource = m_dragPending ? position : -1;
         m_pressPoint = event->position().toPoint();
+        // A press on an item (not on a divider) holds it down.
+        if (position >= 0 && sectionsClickable() && !OverDivider(x))
+            SetPressed(logicalIndex(position), true);
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -200,6 +227,8 @@ void CReportHeader::EndDrag()
 
 void CReportHeader::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        SetPressed(-1, false);
     if (event->button() == Qt::LeftButton && m_dragging) {
         const int source = m_dragSource;
         const int target = m_dragTarget;
@@ -233,7 +262,11 @@ void CReportHeader::mouseMoveEvent(QMouseEvent* event)
         m_dragPending = false;
         m_dragging = true;
         m_dragTarget = -1;
+        SetPressed(-1, false); // the dragged item shows inverted instead
     }
+    // The held item shows pressed while the pointer is on it.
+    if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton))
+        SetPressed(m_pressedSection, logicalIndexAt(pos) == m_pressedSection);
     if (m_dragging) {
         const int target = DropTargetAt(pos.x());
         if (target != m_dragTarget) {

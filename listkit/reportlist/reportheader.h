@@ -44,6 +44,9 @@ public:
 
     // Whether the user is dragging with the left button on the header.
     bool IsUserDragging() const { return m_leftDown; }
+    // The position of the item held down by the left button while the
+    // pointer stays on it (drawn pressed); -1 none.
+    int PressedPosition() const;
 
     // Columns other than the first cannot be made narrower than this.
     static constexpr int kMinColumnWidth = 16;
@@ -79,6 +82,7 @@ private:
     int DropTargetAt(int x) const;
     int PositionLeft(int position) const;
     void EndDrag();
+    void SetPressed(int logical, bool inside);
     int ImageOfText(const QString& text) const;
     int IdOf(int position) const { return m_idOf ? m_idOf(position) : position; }
 
@@ -91,6 +95,8 @@ private:
     int m_dragSource = -1;
     int m_dragTarget = -1;
     QPoint m_pressPoint; // where a pending drag was pressed
+    int m_pressedSection = -1; // logical index of the item pressed
+    bool m_pressedInside = false; // the pointer is still on it
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     const ColumnFlagTable* m_flags = nullptr;

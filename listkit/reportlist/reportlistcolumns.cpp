@@ -35,7 +35,9 @@ int CReportListView::InsertColumn(int position, const QString& title, ColumnAlig
     item->setData(QVariant::fromValue(int(ColumnTextAlignment(align) | Qt::AlignVCenter)), Qt::TextAlignmentRole);
     m_headerModel->insertColumn(position);
     m_headerModel->setHorizontalHeaderItem(position, item);
+    m_insertingColumn = true;
     m_header->resizeSection(LogicalOf(position), std::max(0, width));
+    m_insertingColumn = false;
     SyncColumnFlagsToHeader(id);
     if (m_focusColumn >= position)
         ++m_focusColumn;
@@ -99,8 +101,9 @@ bool CReportListView::SetColumnWidth(int position, int width)
 {
     if (position < 0 || position >= GetColumnCount())
         return false;
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
-    return true;
+    width = std::max(0, width);
+    m_header->resizeSection(LogicalOf(position), width);
+    return GetColumnWidth(position) == width;
 }
 
 QString CReportListView::GetColumnTitle(int position) const

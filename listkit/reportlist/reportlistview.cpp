@@ -61,11 +61,15 @@ CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
         const int position = m_header->visualIndex(logical);
-        // The user cannot drag a column but the first below the minimum.
-        if (position > 0 && newSize < CReportHeader::kMinColumnWidth && m_header->IsUserDragging()) {
-            m_header->resizeSection(logical, CReportHeader::kMinColumnWidth);
+        // No column but the first goes below the minimum: a dragged divider
+        // stops there, and any other change of width below it (a program's)
+        // is refused. A column being inserted takes the width it is given.
+        if (position > 0 && newSize < CReportHeader::kMinColumnWidth && !m_insertingColumn && !m_refusingWidth) {
+            m_refusingWidth = true;
+            m_header->resizeSection(logical, m_header->IsUserDragging() ? CReportHeader::kMinColumnWidth : oldSize);
+            m_refusingWidth = false;
             return;
         }
         UpdateScrollBars();

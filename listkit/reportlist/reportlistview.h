@@ -124,6 +124,8 @@ public:
     int GetColumnId(int position) const;
     int FindColumnPosition(int id) const;
     int GetColumnWidth(int position) const;
+    // False, with the width unchanged, when it would make a column other
+    // than the first narrower than CReportHeader::kMinColumnWidth.
     bool SetColumnWidth(int position, int width);
     QString GetColumnTitle(int position) const;
     bool SetColumnTitle(int position, const QString& title);
@@ -366,6 +368,8 @@ private:
     int m_headerClickColumn = -1;
     std::optional<QPoint> m_pressPoint; // while a mouse press is handled
     bool m_showSelectionAlways = false;
+    bool m_insertingColumn = false; // a new column takes any width
+    bool m_refusingWidth = false;   // while a refused width is put back
     QRect m_dragFrame; // a column drag's frame, viewport coordinates
     QColor m_cellBackground;
     QColor m_listBackground;

@@ -187,7 +187,12 @@ private:
             for (const ToolbarItem& item : items)
                 m_rowCount += item.wrap && !item.hidden ? 1 : 0;
         } else {
-            m_rowCount = WrapToolbar(items, width());
+            // Across its width: as many rows as the width needs, each as
+            // short as keeps that many, so the rows come out even.
+            SizeToolbarToWidth(items, width(), kRowGap);
+            m_rowCount = 1;
+            for (const ToolbarItem& item : items)
+                m_rowCount += item.wrap && !item.hidden ? 1 : 0;
         }
         int x = 0;
         int y = 0;

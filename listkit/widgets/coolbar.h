@@ -2,7 +2,8 @@
 // The program's toolbar: flat, with a caption under each button in a small
 // fixed font and a gripper while docked. Its buttons lie in rows: when the
 // bar is narrower than its buttons it wraps at the last separator before
-// the overflow (WrapToolbar), instead of hiding buttons behind a chevron;
+// the overflow (WrapToolbar), instead of hiding buttons behind a chevron,
+// into rows as even as that row count allows (SizeToolbarToWidth);
 // docked on a side it takes one button a row, or as few buttons a row as
 // make all of them fit its length (SizeToolbarToLength).
 // Actions added to it (addAction, addSeparator) become its buttons; an

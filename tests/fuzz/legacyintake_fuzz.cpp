@@ -1,13 +1,42 @@
 // Feeds arbitrary bytes to the ASCII import's parser. The first byte picks
-// the start field; the rest is the file. Every record must be a non-empty
-// list of non-negative words, come from a line that starts with a digit,
-// and agree with the line parser; no line gives more than one record.
+// the start field; the rest is the file. Every record must come from a line
+// that starts with a digit or with the export's missing word "-001" (not
+// followed by a digit), hold one word for every digit run from the start
+// field on, each a raw word (0 to 65535) or the missing word, and agree
+// with the line parser; no line gives more than one record.
 #include "wizards/legacyintake/core/asciiimport.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 using namespace marlog::legacyintake;
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool StartsARecord(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return false;
+    if (IsDigit(line.front()))
+        return true;
+    return line.startsWith("-001") && (line.size() == 4 || !IsDigit(line[4]));
+}
+
+qsizetype DigitRuns(QByteArrayView line)
+{
+    qsizetype runs = 0;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (IsDigit(line[i]) && (i == 0 || !IsDigit(line[i - 1])))
+            ++runs;
+    return runs;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,16 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ForEachImportLine(text, [&](QByteArrayView line) {
         if (line.contains('\n'))
             std::abort();
+        const qsizetype expected = StartsARecord(line) ? DigitRuns(line) - startField : 0;
         if (ParseImportLine(line, startField, &words)) {
-            if (line.isEmpty() || line.front() < '0' || line.front() > '9')
+            if (expected <= 0 || qsizetype(words.size()) != expected)
                 std::abort();
             if (next >= records.size() || records[next] != words)
                 std::abort();
             for (std::int32_t w : words)
-                if (w < 0)
+                if (w != MissingWord && (w < 0 || w > kMaxRawWord))
                     std::abort();
             ++next;
-        } else if (!words.empty()) {
+        } else if (!words.empty() || expected > 0) {
             std::abort();
         }
     });

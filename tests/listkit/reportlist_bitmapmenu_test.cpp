@@ -114,6 +114,76 @@ private slots:
         QCOMPARE(plainRect.height(), std::max(15 + 5, menu.fontMetrics().height()));
         menu.close();
     }
+
+    // A disabled item's text in relief: the light copy lies in the text
+    // rectangle shrunk by a pixel on every side, so it shows one pixel
+    // below the grey text, right of the text and left of the shortcut.
+    void disabledTextIsEmbossedOnePixelInside()
+    {
+        CReportBitmapMenu menu;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(12);
+        font.setStyleStrategy(QFont::NoAntialias);
+        menu.setFont(font);
+        const QColor light(Qt::white);
+        const QColor grey(128, 128, 128);
+        QPalette pal = menu.palette();
+        pal.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+        pal.setColor(QPalette::Light, light);
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+        menu.setPalette(pal);
+        menu.AppendCommand(40001, "Enabled");
+        QAction* off = menu.AppendCommand(40002, "Off\tCtrl+D");
+        menu.MakeOwnerDraw(&menu);
+        menu.UpdateMenuUI(&menu, [](int command, bool& enabled) {
+            enabled = command == 40001;
+            return true;
+        });
+        menu.popup(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage shot = menu.grab().toImage();
+        const QRect item = menu.actionGeometry(off);
+
+        // Bounding boxes of one colour, over the text (left of the widest
+        // blank gap) and over the shortcut (right of it).
+        std::vector<int> inked;
+        for (int x = item.left() + item.height(); x <= item.right(); ++x)
+            for (int y = item.top(); y <= item.bottom(); ++y)
+                if (shot.pixelColor(x, y).rgb() == grey.rgb()) {
+                    inked.push_back(x);
+                    break;
+                }
+        QVERIFY(inked.size() > 4);
+        int split = inked.front();
+        int gap = 0;
+        for (std::size_t i = 1; i < inked.size(); ++i)
+            if (inked[i] - inked[i - 1] > gap) {
+                gap = inked[i] - inked[i - 1];
+                split = inked[i - 1] + 1;
+            }
+        QVERIFY2(gap > 10, "the shortcut stands apart from the text");
+        auto box = [&](const QColor& c, int from, int to) {
+            QRect b;
+            for (int y = item.top(); y <= item.bottom(); ++y)
+                for (int x = from; x <= to; ++x)
+                    if (shot.pixelColor(x, y).rgb() == c.rgb())
+                        b |= QRect(x, y, 1, 1);
+            return b;
+        };
+        const int middle = split + gap / 2;
+        const QRect greyText = box(grey, item.left() + item.height(), middle);
+        const QRect lightText = box(light, item.left() + item.height(), middle);
+        const QRect greyKey = box(grey, middle, item.right());
+        const QRect lightKey = box(light, middle, item.right());
+        QVERIFY(!lightText.isEmpty() && !lightKey.isEmpty());
+        QCOMPARE(lightText.right(), greyText.right() + 1);
+        QCOMPARE(lightText.bottom(), greyText.bottom() + 1);
+        QCOMPARE(lightKey.left(), greyKey.left() - 1);
+        QCOMPARE(lightKey.bottom(), greyKey.bottom() + 1);
+        // The shortcut's grey text ends 15 pixels inside the item.
+        QVERIFY(greyKey.right() <= item.right() - 15);
+        menu.close();
+    }
 };
 
 QTEST_MAIN(ReportBitmapMenuTest)

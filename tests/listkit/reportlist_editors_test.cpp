@@ -319,7 +319,14 @@ private slots:
         m_owner->answer = [](CellDataRequest&) { return 0; };
         QVERIFY(!m_list->EditCellChoice(0, 2, false, false));
         QVERIFY(!OpenEditor<CReportCellCombo>());
-        m_list->SetColumnWidth(1, 4);
+        // A column too narrow for an editor (inserted so narrow: no later
+        // change may give it that width).
+        const int id = m_list->GetColumnId(1);
+        const QString title = m_list->GetColumnTitle(1);
+        const ColumnAlign align = m_list->GetColumnAlign(1);
+        m_list->DeleteColumn(1);
+        m_list->InsertColumn(1, title, align, 4, id);
+        QCOMPARE(m_list->GetColumnWidth(1), 4);
         QVERIFY(!m_list->EditCellText(0, 1, false));
     }
 };

@@ -264,18 +264,28 @@ private slots:
         QCOMPARE(m_list->SubItemHitTest(QPoint(5, 17)), 11);
     }
 
+    // Column 1 of the list again, inserted `width` pixels wide (a width
+    // no later change may give it).
+    void InsertNarrowColumn(int width)
+    {
+        const int id = m_list->GetColumnId(1);
+        m_list->DeleteColumn(1);
+        QCOMPARE(m_list->InsertColumn(1, QStringLiteral("Col 1"), ColumnAlign::Left, width, id), 1);
+        QCOMPARE(m_list->GetColumnWidth(1), width);
+    }
+
     void narrowColumnsHaveNoCellRectangle()
     {
         Make(3, 2);
         QRect r;
-        m_list->SetColumnWidth(1, 4);
+        InsertNarrowColumn(4);
         QVERIFY(!m_list->GetSubItemRect(0, 1, r));
         QVERIFY(!m_list->EnsureColumnVisible(1));
-        m_list->SetColumnWidth(1, 5);
+        InsertNarrowColumn(5);
         QVERIFY(m_list->GetSubItemRect(0, 1, r));
         QCOMPARE(r, QRect(60, 0, 5, 15));
         // A column narrower than the text margins paints without harm.
-        m_list->SetColumnWidth(1, 8);
+        InsertNarrowColumn(8);
         Grab();
         QVERIFY(!m_list->GetSubItemRect(5, 0, r)); // no such row
     }
@@ -503,6 +513,60 @@ private slots:
         QCOMPARE(enabled, QList<bool>({ false, false, false, false }));
     }
 
+    // An item held down by the left button draws its text a pixel right
+    // and a pixel lower (its top moves two down, the text stays centred)
+    // while the pointer is on it; the sort arrow does not move.
+    void pressedHeaderItemDrawsItsTextShifted()
+    {
+        Make(3, 0);
+        CReportHeader* header = m_list->GetHeader();
+        QPalette pal = header->palette();
+        const QColor arrow(0, 128, 0);
+        pal.setColor(QPalette::ButtonText, kButtonText);
+        pal.setColor(QPalette::Shadow, arrow);
+        pal.setColor(QPalette::Mid, arrow);
+        header->setPalette(pal);
+        header->setFont(PlainFont(11));
+        header->SetSortColumn(1, true);
+        QWidget* hv = header->viewport();
+        const QRect item(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height());
+        auto inked = [&](const QColor& c) {
+            const QImage image = hv->grab().toImage();
+            QRect b;
+            for (int y = item.top() + 1; y < item.bottom(); ++y)
+                for (int x = item.left() + 1; x < item.right(); ++x)
+                    if (image.pixelColor(x, y).rgb() == c.rgb())
+                        b |= QRect(x, y, 1, 1);
+            return b;
+        };
+        const QRect text = inked(kButtonText);
+        const QRect sortArrow = inked(arrow);
+        QVERIFY(!text.isEmpty() && !sortArrow.isEmpty());
+        QCOMPARE(header->PressedPosition(), -1);
+
+        const QPoint on(item.left() + 12, item.center().y());
+        QTest::mousePress(hv, Qt::LeftButton, {}, on);
+        QCOMPARE(header->PressedPosition(), 1);
+        QTRY_COMPARE(inked(kButtonText), text.translated(1, 1));
+        QCOMPARE(inked(arrow), sortArrow);
+        QTest::mouseRelease(hv, Qt::LeftButton, {}, on);
+        QCOMPARE(header->PressedPosition(), -1);
+        QTRY_COMPARE(inked(kButtonText), text);
+
+        // Without column drags the hand may wander: off the item it shows
+        // released, back on it pressed again.
+        header->SetDragEnabled(false);
+        QTest::mousePress(hv, Qt::LeftButton, {}, on);
+        QTest::mouseMove(hv, QPoint(item.right() + 20, item.center().y()));
+        QCOMPARE(header->PressedPosition(), -1);
+        QTRY_COMPARE(inked(kButtonText), text);
+        QTest::mouseMove(hv, on);
+        QCOMPARE(header->PressedPosition(), 1);
+        QTRY_COMPARE(inked(kButtonText), text.translated(1, 1));
+        QTest::mouseRelease(hv, Qt::LeftButton, {}, on);
+        QCOMPARE(header->PressedPosition(), -1);
+    }
+
     void draggedDividersStopAtSixteenPixelsButTheFirst()
     {
         Make(3, 1);
@@ -517,8 +581,18 @@ private slots:
         QCOMPARE(m_list->GetColumnWidth(1), 16);
         drag(59, 3); // the first column may go narrower
         QVERIFY(m_list->GetColumnWidth(0) < 16);
-        m_list->SetColumnWidth(1, 4); // a program may set any width
-        QCOMPARE(m_list->GetColumnWidth(1), 4);
+        // A program meets the same floor: a width below it is refused and
+        // the column keeps its width; the first column takes any width.
+        QVERIFY(m_list->SetColumnWidth(1, 40));
+        QCOMPARE(m_list->GetColumnWidth(1), 40);
+        QVERIFY(!m_list->SetColumnWidth(1, 4));
+        QCOMPARE(m_list->GetColumnWidth(1), 40);
+        QVERIFY(!m_list->SetColumnWidth(1, 15));
+        QCOMPARE(m_list->GetColumnWidth(1), 40);
+        QVERIFY(m_list->SetColumnWidth(1, 16));
+        QCOMPARE(m_list->GetColumnWidth(1), 16);
+        QVERIFY(m_list->SetColumnWidth(0, 2));
+        QCOMPARE(m_list->GetColumnWidth(0), 2);
         m_list->SetColumnFlags(m_list->GetColumnId(2), RPTC_FIXEDWIDTH);
         QCOMPARE(m_list->GetHeader()->sectionResizeMode(2), QHeaderView::Fixed);
     }

@@ -253,6 +253,34 @@ TEST(ToolbarWrap, BreaksAtTheLastSeparatorBeforeTheOverflow)
     EXPECT_TRUE(Wraps(items).empty());
 }
 
+// A bar across a length keeps the row count that length gives and makes
+// its rows as short as keeps that count: even rows, groups together.
+TEST(ToolbarWrap, BarAcrossALengthTakesTheNarrowestWidthOfItsRowCount)
+{
+    struct Case {
+        const char* layout;
+        int length;
+        int width; // of the rows, as returned
+        std::vector<int> wraps;
+    } cases[] = {
+        { "BBBBBB", 100, 60, { 2 } },      // five and one become three and three
+        { "BBBBBB", 200, 120, {} },        // one row stays one row
+        { "BBBBBBB", 50, 40, { 1, 3, 5 } }, // four rows of two, two, two, one
+        { "BBSBBBBB", 130, 100, { 2 } },   // the group of five stays together
+        { "BBSBBSBB", 60, 40, { 2, 5 } },  // three groups, one a row
+        { "B", 50, 20, {} },
+        { "BBB", 0, 20, { 0, 1 } },        // as narrow as it gets already
+    };
+    for (const Case& c : cases) {
+        std::vector<ToolbarItem> items = Bar(c.layout);
+        const int plainRows = WrapToolbar(items, c.length);
+        EXPECT_EQ(SizeToolbarToWidth(items, c.length, 6), c.width) << c.layout << " across " << c.length;
+        EXPECT_EQ(Wraps(items), c.wraps) << c.layout << " across " << c.length;
+        EXPECT_EQ(static_cast<int>(Wraps(items).size()) + 1, plainRows) << c.layout << " across " << c.length;
+        EXPECT_EQ(ToolbarRowsSize(items, 6).width, c.width) << c.layout << " across " << c.length;
+    }
+}
+
 // A bar on a side: one button a row while the length allows, then as few
 // columns as make it fit, a group staying together where it can.
 TEST(ToolbarWrap, SideBarTakesTheNarrowestWidthThatFitsItsLength)

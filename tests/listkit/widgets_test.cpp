@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -487,6 +488,45 @@ private slots:
 
         bar->setMovable(false);
         QVERIFY(bar->GripperBars().empty());
+    }
+
+    // Docked at the top of a window too narrow for its buttons, the bar
+    // takes the rows it needs and shares the buttons out evenly over them:
+    // six buttons where five fit make two rows of three, not five and one.
+    void coolBarAcrossANarrowWindowWrapsIntoEvenRows()
+    {
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        window.resize(800, 300);
+        auto* bar = new CCoolBar(QStringLiteral("Top"));
+        QList<QToolButton*> buttons;
+        for (int i = 0; i < 6; ++i) {
+            QPixmap icon(16, 15);
+            icon.fill(QColor::fromHsv(i * 40, 200, 200));
+            buttons << bar->ButtonFor(bar->addAction(QIcon(icon), QStringLiteral("B%1").arg(i)));
+        }
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(bar->RowCount(), 1);
+        auto* rows = bar->findChild<QWidget*>(QStringLiteral("CoolBarRows"));
+        QVERIFY(rows);
+        const int button = buttons.front()->width();
+        for (QToolButton* b : buttons)
+            QCOMPARE(b->width(), button);
+        // Room for five and a half buttons.
+        window.resize(window.width() - rows->width() + button * 11 / 2, 300);
+        QTRY_COMPARE(bar->RowCount(), 2);
+        // Every button on the bar, none cut off below it.
+        QTRY_VERIFY(std::all_of(buttons.begin(), buttons.end(), [bar](QToolButton* b) {
+            return b->isVisible() && bar->rect().contains(QRect(b->mapTo(bar, QPoint(0, 0)), b->size()));
+        }));
+        QMap<int, int> perRow;
+        for (QToolButton* b : buttons)
+            ++perRow[b->y()];
+        QCOMPARE(perRow.values(), (QList<int> { 3, 3 }));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(window.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-even-rows.png")));
     }
 
     // Docked on the right of a window, as the document window's toolbars

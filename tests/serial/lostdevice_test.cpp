@@ -183,6 +183,15 @@ void LostDeviceTest::setUpSheetShowsTheGonePortAndPicksItAgain()
     sheet->resize(sheet->sizeHint().expandedTo(QSize(640, 480)));
     sheet->show();
     QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+    // The state is longer than its column is wide: it wraps, the row grows
+    // to hold both lines, and all of it stays on the sheet.
+    QTreeWidget* list = sheet->PortList();
+    const QModelIndex state = list->indexFromItem(row, 2);
+    const int line = list->fontMetrics().height();
+    QVERIFY(list->fontMetrics().horizontalAdvance(row->text(2)) > list->columnWidth(2));
+    QTRY_VERIFY(list->visualRect(state).height() >= 2 * line);
+    QVERIFY(list->visualRect(state).right() < list->viewport()->width());
+    QVERIFY(list->visualRect(state).bottom() < list->viewport()->height());
     QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
     sheet->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/port-setup-device-gone.png"));
     QComboBox* devices = page->Box(CPPComSetup::IDC_DEVICE);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 using namespace marlog::legacyintake;
 
 namespace {
@@ -38,7 +36,12 @@ TEST(ImportLines, FieldsAreDigitRunsFromTheStartField)
         { "Ch 1\tCh 2", 0, {} },
         { "#", 0, {} },
         { "", 0, {} },
-        { "99999999999 4294967296 2147483647", 0, { INT_MAX, INT_MAX, INT_MAX } },
+        // A raw word holds 16 bits: a field above 65535 is no word the
+        // store could keep and reads as the missing word, however long.
+        { "0 65535 65536 70000", 0, { 0, 65535, -1, -1 } },
+        { "2147483647 2147483648 99999999999999999999 00000000000000065535", 0, { -1, -1, -1, 65535 } },
+        { "65536 1", 0, { -1, 1 } },
+        { "1 99999 2", 1, { -1, 2 } },
         { "5\r", 0, { 5 } },
         { "7abc8", 0, { 7, 8 } },
         // The export's missing word reads back as the missing word ...
@@ -83,7 +86,8 @@ TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)
                                          "The recording interval has been detected to:\n\n"
                                          "00 hours 15 minutes and 00 seconds"
                                          "\n\nYou may change the record interval by means of\n"
-                                         "work session menu, if required.");
+                                         "\"Deployment information\" on the toolbar of the\n"
+                                         "Raw Data List, if required.");
     EXPECT_EQ(st.rawWords().front(), (WordArray { 7, 1, 12, 31, 23, 0 }));
     TimeTag t;
     st.raw->GetRecordTime(2, &t);

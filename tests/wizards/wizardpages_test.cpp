@@ -9,6 +9,7 @@
 #include "wizards/columnwriter/ui/exportids.h"
 #include "wizards/columnwriter/ui/exportrun.h"
 #include "wizards/columnwriter/ui/wizpages.h"
+#include "wizards/legacyintake/core/asciiimport.h"
 #include "wizards/legacyintake/ui/importwizarddlg.h"
 #include "wizards/legacyintake/ui/legacyintakewizard.h"
 
@@ -130,6 +131,7 @@ private slots:
     void import6237TypeIsNotImplemented();
     void importCancelledStillReportsAChange();
     void importWithoutRecordsKeepsTheDocument();
+    void importReadsFieldsAboveARawWordAsMissing();
     void exportThenImportKeepsEveryWord_data();
     void exportThenImportKeepsEveryWord();
     void exportPresetFromANewDocument();
@@ -187,6 +189,9 @@ void WizardPagesTest::importReplacesAndReportsTheInterval()
     QCOMPARE(box.caption, QStringLiteral("Import Wizard COM"));
     QCOMPARE(box.style & MB_ICONMASK, MB_ICONINFORMATION);
     QVERIFY2(box.text.contains(QStringLiteral("00 hours 10 minutes and 00 seconds")), qPrintable(box.text));
+    // It names the place where the interval is changed.
+    QVERIFY2(box.text.endsWith(QStringLiteral("\"Deployment information\" on the toolbar of the\nRaw Data List, if required.")),
+        qPrintable(box.text));
 }
 
 void WizardPagesTest::importAppendsSilently()
@@ -254,6 +259,25 @@ void WizardPagesTest::importWithoutRecordsKeepsTheDocument()
     QCOMPARE(st.rawWords(), (std::vector<WordArray> { { 1, 2 } }));
     QCOMPARE(m_boxes->texts().size(), 1);
     QVERIFY(m_boxes->texts().front().contains(QStringLiteral("unchanged")));
+}
+
+// A raw word holds 16 bits: a field the store could not keep as one reads
+// as a missing word, never as some other number.
+void WizardPagesTest::importReadsFieldsAboveARawWordAsMissing()
+{
+    WizardStores st;
+    const QString file = m_dir.filePath(QStringLiteral("wide.txt"));
+    WriteText(file, "No.\tCh 1\tCh 2\r\n1\t70000\t65535\r\n2\t65536\t0\r\n3\t99999999999999\t2147483648\r\n");
+    RunImport(st, file, [](CImportWizardDlg* dlg) {
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+        QTRY_COMPARE(dlg->GetCurrentPage(), 1);
+        auto* fields = Control<QComboBox>(dlg, 1002);
+        QTest::keyClick(fields, Qt::Key_Down); // field 1: past the record numbers
+        QCOMPARE(fields->currentIndex(), 1);
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+    });
+    QCOMPARE(st.rawWords(), (std::vector<WordArray> { { MissingWord, 65535 }, { MissingWord, 0 }, { MissingWord, MissingWord } }));
+    QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
 }
 
 void WizardPagesTest::exportThenImportKeepsEveryWord_data()

@@ -71,6 +71,28 @@ ToolbarSize ToolbarRowsSize(const std::vector<ToolbarItem>& items, int wrappedSe
     return size;
 }
 
+int SizeToolbarToWidth(std::vector<ToolbarItem>& items, int length, int wrappedSeparatorHeight)
+{
+    const int rows = WrapToolbar(items, length);
+    if (WrapToolbar(items, 0) != rows) {
+        // The narrowest width that still gives that many rows: wrapping at
+        // `narrow` gives more, wrapping at `wide` gives as many.
+        int narrow = 0;
+        int wide = length;
+        while (wide - narrow > 1) {
+            const int middle = narrow + (wide - narrow) / 2;
+            if (WrapToolbar(items, middle) == rows)
+                wide = middle;
+            else
+                narrow = middle;
+        }
+        WrapToolbar(items, wide);
+    }
+    const int width = ToolbarRowsSize(items, wrappedSeparatorHeight).width;
+    WrapToolbar(items, width);
+    return width;
+}
+
 int SizeToolbarToLength(std::vector<ToolbarItem>& items, int length, int wrappedSeparatorHeight)
 {
     constexpr int kWidest = 32767;

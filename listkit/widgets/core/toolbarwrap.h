@@ -25,6 +25,11 @@ struct ToolbarSize {
 // width and `wrappedSeparatorHeight` between the rows.
 ToolbarSize ToolbarRowsSize(const std::vector<ToolbarItem>& items, int wrappedSeparatorHeight);
 
+// A bar laid out across `length`: as many rows as wrapping at `length`
+// gives, each as short as keeps that row count, so that the rows come out
+// even instead of one full row and a short one. Gives the rows' width.
+int SizeToolbarToWidth(std::vector<ToolbarItem>& items, int length, int wrappedSeparatorHeight);
+
 // A bar docked on a side, sized to its length: wraps the items at the
 // narrowest width whose rows are at most `length` high (one button a row
 // when that fits, more buttons a row as the length shrinks) and gives that

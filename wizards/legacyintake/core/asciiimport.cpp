@@ -52,7 +52,7 @@ bool ParseImportLine(QByteArrayView line, int startField, WordArray* words)
     int field = 0;
     marlog::wizards::ForEachDigitRunAt(line, [&](int value, qsizetype begin, qsizetype end) {
         if (field >= startField)
-            words->push_back(IsMissingWordRun(line, begin, end) ? MissingWord : value);
+            words->push_back(value > kMaxRawWord || IsMissingWordRun(line, begin, end) ? MissingWord : value);
         ++field;
     });
     return !words->empty();
@@ -135,7 +135,8 @@ QString IntervalDetectedMessage(const DateSpan& interval)
                           "The recording interval has been detected to:\n\n")
         + span
         + QStringLiteral("\n\nYou may change the record interval by means of\n"
-                         "work session menu, if required.");
+                         "\"Deployment information\" on the toolbar of the\n"
+                         "Raw Data List, if required.");
 }
 
 QString EnterIntervalMessage()

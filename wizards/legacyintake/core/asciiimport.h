@@ -3,7 +3,8 @@
 // one raw record; every run of digits in it is one field, and the fields
 // from the start field on are the record's words. The export's form of a
 // missing word, "-001", reads back as the missing word, also at the start
-// of a line. The whole file is read
+// of a line. A raw word holds 16 bits: a field above 65535 cannot be one
+// and reads as the missing word too. The whole file is read
 // and parsed before the store changes, so a file that cannot be read, or
 // a replacing import of a file without record lines, leaves the document's
 // records as they were.
@@ -20,6 +21,8 @@ struct IKVBRawdata;
 namespace marlog::legacyintake {
 
 inline constexpr int kMaxStartField = 15;
+// The largest value a raw word holds.
+inline constexpr int kMaxRawWord = 65535;
 
 // The words of one line from the start field on; false (and no words) for
 // a line that is empty, does not start with a digit, or has no field at
