@@ -6,6 +6,7 @@
 // at 200 % (QT_SCALE_FACTOR=2) and under a window manager. Pictures go to
 // test-artifacts/layout/, named with the scale and "-wm" under the window
 // manager.
+#include "chartgeometry.h"
 #include "fakestores.h"
 #include "spectrum_fakes.h"
 
@@ -31,6 +32,8 @@
 #include <QToolBar>
 
 #include <cmath>
+
+using namespace charttest;
 
 // The statistics tool's headers share names with the engineering graph's;
 // its classes are registered through this one function.
@@ -68,11 +71,6 @@ QString TagName()
     return QString::fromLatin1(QTest::currentDataTag())
         .replace(QStringLiteral(", "), QStringLiteral("-"))
         .replace(QLatin1Char(' '), QLatin1Char('-'));
-}
-
-QString Describe(const QRectF& r)
-{
-    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A document window: the tool's control with its toolbar docked on the
@@ -147,38 +145,11 @@ bool LaidOut(QCustomPlot* plot)
     });
 }
 
-// The rectangles the X axis's tick labels are drawn in, as the chart kit
-// places them: each label centred on its tick, upright labels turned a
-// quarter to read downwards, starting below the axis line.
-QList<QRectF> TickLabelRects(QCPAxis* axis)
-{
-    QList<QRectF> rects;
-    const QFontMetrics metrics(axis->tickLabelFont());
-    const QVector<double> ticks = axis->tickVector();
-    const QVector<QString> texts = axis->tickVectorLabels();
-    const double top = axis->axisRect()->bottom() + axis->offset() + qMax(0, axis->tickLengthOut())
-        + axis->tickLabelPadding();
-    const bool upright = std::abs(axis->tickLabelRotation()) > 45.0;
-    for (int i = 0; i < ticks.size() && i < texts.size(); ++i) {
-        const QRect text = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, texts[i]);
-        const double x = axis->coordToPixel(ticks[i]);
-        const QSizeF size = upright ? QSizeF(text.height(), text.width()) : QSizeF(text.size());
-        rects << QRectF(QPointF(x - size.width() / 2.0, top), size);
-    }
-    return rects;
-}
-
 // The rectangle a text element's text takes inside the element.
 QRectF TextRect(QCPTextElement* element)
 {
     const QFontMetrics metrics(element->font());
     return metrics.boundingRect(element->rect(), element->textFlags(), element->text());
-}
-
-// The rectangle a text item takes with its padding, in widget pixels.
-QRectF ItemRect(QCPItemText* item)
-{
-    return QRectF(item->topLeft->pixelPosition(), item->bottomRight->pixelPosition()).normalized();
 }
 
 QCPItemText* FindItem(QCustomPlot* plot, const QString& name)
