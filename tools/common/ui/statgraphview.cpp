@@ -82,6 +82,7 @@ constexpr double kUnitColumn = 10.0;
 // Room kept between the labels and the chart's edges, in percent.
 constexpr double kEdge = 2.0;
 constexpr int kGap = 3; // pixels between a label and what it keeps clear of
+constexpr int kDataGap = 8; // pixels between the data and a label above it
 
 QRectF LabelRect(QCPItemText* item)
 {
@@ -148,7 +149,7 @@ bool CStatGraphView::clearDataBelowLabels()
         const QRectF box = LabelRect(label);
         if (box.bottom() < frame.top())
             continue;
-        lowest = qMax(lowest, box.bottom() + kGap);
+        lowest = qMax(lowest, box.bottom() + kDataGap);
         for (int p = 0; p < plottableCount(); ++p) {
             QCPAbstractPlottable* line = plottable(p);
             QCPPlottableInterface1D* data = line ? line->interface1D() : nullptr;
