@@ -128,7 +128,11 @@ CFunctionEditorDlg::CFunctionEditorDlg()
     m_help = new QTextEdit(this);
     m_help->setObjectName(QStringLiteral("helpBox"));
     m_help->setReadOnly(true);
-    m_help->setLineWrapMode(QTextEdit::NoWrap);
+    // The help texts are sentences: they wrap at the pane's width, which
+    // the window's size sets, and scroll up and down only.
+    m_help->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_help->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(true);
@@ -317,6 +321,10 @@ void CFunctionEditorDlg::setHelp(const QString& text)
 
 bool CFunctionEditorDlg::event(QEvent* event)
 {
+    // A window manager may frame the window after it was shown without
+    // moving it: the panes follow the frame once it is known.
+    if ((event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) && OuterSize() != m_laidOutFor)
+        layoutPanes();
     const WindowMessageEvent* message = WindowMessageEvent::from(event);
     if (!message || !IsEditorMessage(message->message()))
         return QDialog::event(event);

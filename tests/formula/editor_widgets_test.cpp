@@ -18,6 +18,9 @@
 #include "platform/winmessages.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -389,6 +392,93 @@ private slots:
         QString back;
         editor->GetFunction(&back);
         QCOMPARE(back, QStringLiteral("y=1;"));
+    }
+
+    // The help pane wraps its sentences at its width: no horizontal scroll
+    // bar, no line wider than the pane, the pane inside the window above
+    // the status bar, and the start text whole without scrolling, at the
+    // template's size, in a small window and maximised (also at 200 % and
+    // under a window manager, where ctest runs this case again).
+    void helpPaneWrapsItsTextWhole_data()
+    {
+        QTest::addColumn<int>("fullScreen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("click"); // 0: none, else the window clicked
+        QTest::addColumn<bool>("wholeWithoutScrolling");
+        QTest::newRow("template size, start text") << 0 << QSize() << 0 << true;
+        QTest::newRow("template size, implementation help") << 0 << QSize() << 103 << false;
+        QTest::newRow("small, start text") << 0 << QSize(640, 430) << 0 << false;
+        QTest::newRow("small, declaration help") << 0 << QSize(640, 430) << 104 << false;
+        QTest::newRow("maximised, start text") << 1 << QSize() << 0 << true;
+        QTest::newRow("maximised, implementation help") << 1 << QSize() << 103 << false;
+    }
+
+    void helpPaneWrapsItsTextWhole()
+    {
+        QFETCH(int, fullScreen);
+        QFETCH(QSize, size);
+        QFETCH(int, click);
+        QFETCH(bool, wholeWithoutScrolling);
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
+        editor->SetFunction(QStringLiteral(":TempCh = CHANNEL( 2 , 0 );\r\n\r\ny=TempCh*2;"));
+        bool checked = false;
+        Later([&] {
+            const auto finish = qScopeGuard([&] { dialog->accept(); });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            if (fullScreen == 1)
+                QTRY_VERIFY(dialog->isMaximized());
+            if (size.isValid()) {
+                dialog->resize(size);
+                QTRY_COMPARE(dialog->size(), size);
+            }
+            QTextEdit* help = dialog->HelpBox();
+            if (click == 103 || click == 104) {
+                QWidget* window = click == 103 ? static_cast<QWidget*>(dialog->ImplementationEdit())
+                                               : static_cast<QWidget*>(dialog->DeclarationEdit());
+                QTest::mouseClick(static_cast<QAbstractScrollArea*>(window)->viewport(), Qt::LeftButton);
+                QTRY_COMPARE(help->toPlainText().left(12), QStringLiteral("This is the "));
+            } else {
+                QCOMPARE(help->toPlainText(), kHelpStartText);
+            }
+            // Laid out for the window's present size.
+            QTRY_COMPARE(help->geometry(), ComputeEditorLayout(dialog->OuterSize().width(),
+                                                dialog->OuterSize().height()).helpText);
+            QCoreApplication::processEvents();
+            const QString shot = QStringLiteral(MARLOG_TEST_ARTIFACTS "/formula");
+            QDir().mkpath(shot);
+            const QString wm = QGuiApplication::platformName() == QLatin1String("xcb") ? QStringLiteral("-wm") : QString();
+            dialog->grab().save(shot + QStringLiteral("/editor-%1@%2x%3.png")
+                                           .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                    .replace(QStringLiteral(", "), QStringLiteral("-"))
+                                                    .replace(QLatin1Char(' '), QLatin1Char('-')))
+                                           .arg(qRound(qApp->devicePixelRatio()))
+                                           .arg(wm));
+
+            QVERIFY(!help->horizontalScrollBar()->isVisible());
+            QCOMPARE(help->horizontalScrollBar()->maximum(), 0);
+            const int room = help->viewport()->width();
+            QVERIFY(room > 0);
+            for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next()) {
+                QTextLayout* layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i)
+                    QVERIFY2(layout->lineAt(i).naturalTextWidth() <= room + 0.5,
+                        qPrintable(QStringLiteral("line %1 of \"%2\" is %3 wide in %4")
+                                       .arg(i).arg(block.text().left(20)).arg(layout->lineAt(i).naturalTextWidth())
+                                       .arg(room)));
+            }
+            // The pane lies inside the window, above the status bar.
+            QVERIFY(dialog->rect().contains(help->geometry()));
+            QVERIFY(help->geometry().bottom() < dialog->height() - 20);
+            // A window of the template's size or larger shows it without
+            // scrolling (a maximised window on a small screen may be smaller).
+            if (wholeWithoutScrolling && dialog->width() >= 762 && dialog->height() >= 490)
+                QCOMPARE(help->verticalScrollBar()->maximum(), 0);
+            checked = true;
+        });
+        editor->RunEditor(fullScreen);
+        QVERIFY(checked);
     }
 
     void saveAndExitJoinsTheWindowsAndIsStable()

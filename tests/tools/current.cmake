@@ -14,7 +14,7 @@ endif()
 
 if(TARGET marlog_featherplot)
   marlog_add_qtest(test_featherplot LABEL tools
-    SOURCES featherplot_test.cpp current_toolhost.h countsplot_hostframe.h current_fakes.h fakestores.h
+    SOURCES featherplot_test.cpp chartgeometry.h current_toolhost.h countsplot_hostframe.h current_fakes.h fakestores.h
     LIBS marlog_featherplot)
 endif()
 

@@ -4,6 +4,7 @@
 #include "tools/currentcommon/ui/currentids.h"
 #include "tools/featherplot/ui/featherplotids.h"
 
+#include "chartgeometry.h"
 #include "chartgestures.h"
 #include "current_toolhost.h"
 
@@ -144,6 +145,44 @@ private slots:
         // the tip of the east stick names its components and time
         const QString tip = t.view()->DataTip(t.view()->plottable(0), 1);
         QVERIFY2(tip.startsWith(QStringLiteral("North: 0\nEast:   20\nTime: ")), qPrintable(tip));
+    }
+
+    // A chart built at one size and then made taller (maximised) or
+    // shorter keeps its captions whole in their strip below the time
+    // labels.
+    void captionsStayBelowTheTimeLabelsAtAnySize()
+    {
+        SetupAnswers answers;
+        answers.onSetup = [](CCurrentSetupDialog& d) {
+            d.FixedTimeCheck()->setChecked(true);
+            d.accept();
+            return d.result();
+        };
+        CurrentDocument doc;
+        doc.fill(300, kStart, 600, [](int i) { return std::pair { 10.0 + i % 7, 30.0 * i }; });
+        AttachedTool<CFeatherPlotCtrl> t;
+        t.attach(FeatherPlotProgId, doc);
+        CCurrentChartView* view = t.view();
+        for (const QSize size : { QSize(640, 420), QSize(1000, 1000), QSize(900, 330) }) {
+            t.tabs.resize(size);
+            t.ctrl->resize(size);
+            QTRY_VERIFY(view->viewport() == view->rect() && qAbs(view->height() - size.height()) <= 4);
+            view->replot();
+            const QList<QRectF> labels = TickLabelRects(view->xAxis);
+            QVERIFY(!labels.isEmpty());
+            double labelsBottom = 0.0;
+            for (const QRectF& label : labels)
+                labelsBottom = qMax(labelsBottom, label.bottom());
+            for (const QString& text : { QStringLiteral("Averaging: 1"), QStringLiteral("Based on limited time range") }) {
+                QCPItemText* caption = view->FindLabel(text);
+                QVERIFY(caption);
+                const QRectF r = ItemRect(caption);
+                QVERIFY2(QRectF(view->rect()).contains(r), qPrintable(text + Describe(r)));
+                QVERIFY2(r.top() >= labelsBottom,
+                    qPrintable(QStringLiteral("%1 %2 on the time labels ending at %3 (%4 high)")
+                                   .arg(text, Describe(r)).arg(labelsBottom).arg(size.height())));
+            }
+        }
     }
 
     void optionsOfTheSetupShapeTheChart()

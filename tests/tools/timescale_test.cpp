@@ -123,6 +123,36 @@ TEST(TimeScale, CapacityFromAxisLengthAndFont)
     EXPECT_EQ(LabelCapacity(-40, 12), 0);
 }
 
+TEST(TimeScale, LabelsCloserThanTheirPitchGiveWay)
+{
+    EXPECT_EQ(LabelPitch(14), 16);
+    EXPECT_EQ(LabelPitch(0), 0);
+    struct Case {
+        const char* what;
+        QVector<double> positions;
+        double pitch;
+        QVector<int> want;
+    };
+    const Case cases[] = {
+        { "evenly apart", { 0, 20, 40, 60 }, 16, { 0, 1, 2, 3 } },
+        // the step does not divide the span: the end label stands 3 pixels
+        // after the one before it, which gives way
+        { "end close to the one before", { 0, 20, 40, 60, 63 }, 16, { 0, 1, 2, 4 } },
+        { "exactly one pitch apart", { 0, 16, 32 }, 16, { 0, 1, 2 } },
+        // falling labels (the scale runs from its maximum down)
+        { "falling", { 100, 80, 60, 40, 37 }, 16, { 0, 1, 2, 4 } },
+        // a calendar label moved onto the start of the range
+        { "start close to the second", { 0, 5, 40, 80 }, 16, { 0, 2, 3 } },
+        { "end gives way only to the start", { 0, 10 }, 16, { 0 } },
+        { "crowded between the ends", { 0, 4, 8, 12, 16, 20, 24, 28, 32 }, 16, { 0, 4, 8 } },
+        { "one label", { 7 }, 16, { 0 } },
+        { "none", {}, 16, {} },
+        { "no pitch before a layout", { 0, 0, 0 }, 0, { 0, 1, 2 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpacedLabels(c.positions, c.pitch), c.want) << c.what;
+}
+
 TEST(TimeScale, StepChoice)
 {
     struct Case {

@@ -228,11 +228,8 @@ private slots:
         QCOMPARE(view->objectName(), QStringLiteral("Eng Graph View"));
         QCOMPARE(t.ctrl->InnerFrame()->objectName(), QStringLiteral("Eng Graph Frame"));
         // the averaging caption
-        bool caption = false;
-        for (int i = 0; i < view->itemCount(); ++i)
-            if (auto* text = qobject_cast<QCPItemText*>(view->item(i)))
-                caption = caption || text->text() == QStringLiteral("Averaging: 1");
-        QVERIFY(caption);
+        QVERIFY(view->Footnote(Qt::AlignRight));
+        QCOMPARE(view->Footnote(Qt::AlignRight)->text(), QStringLiteral("Averaging: 1"));
     }
 
     void innerFrameOverlapsTheControl()

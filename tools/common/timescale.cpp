@@ -28,13 +28,35 @@ const QVector<double>& StepTable()
     return table;
 }
 
+int LabelPitch(int textHeight)
+{
+    return textHeight > 0 ? (6 * textHeight) / 5 : 0;
+}
+
 int LabelCapacity(double axisLength, int textHeight)
 {
     const long long room = (long long)std::trunc(axisLength);
-    const long long perLabel = (6LL * textHeight) / 5;
+    const long long perLabel = LabelPitch(textHeight);
     if (room <= 0 || perLabel <= 0)
         return 0;
     return int(room / perLabel);
+}
+
+QVector<int> SpacedLabels(const QVector<double>& positions, double pitch)
+{
+    QVector<int> kept;
+    const int n = int(positions.size());
+    if (n == 0)
+        return kept;
+    kept.append(0);
+    const double last = positions[n - 1];
+    const auto apart = [pitch](double a, double b) { return std::fabs(a - b) >= pitch; };
+    for (int i = 1; i < n - 1; ++i)
+        if (apart(positions[i], positions[kept.last()]) && apart(positions[i], last))
+            kept.append(i);
+    if (n > 1 && apart(last, positions[kept.last()]))
+        kept.append(n - 1);
+    return kept;
 }
 
 double ChooseStep(double span, int capacity, double userStep)

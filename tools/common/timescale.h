@@ -20,9 +20,21 @@ inline constexpr int kMaxLabels = 1000;
 // The automatic steps in days, smallest first; kTenYears ends the table.
 const QVector<double>& StepTable();
 
+// The room one label takes along an axis whose labels stand upright in a
+// font `textHeight` pixels high: the text height and a fifth of it as gap.
+int LabelPitch(int textHeight);
+
 // Number of labels that fit on an axis line of the given length in pixels
 // when the label font is `textHeight` pixels high.
 int LabelCapacity(double axisLength, int textHeight);
+
+// The labels that stay on the axis so that none is drawn over another:
+// `positions` are the labels' places along the axis in pixels, in the order
+// they were made (rising or falling). The first and the last label, the
+// two ends of the scale, come first; a label closer than `pitch` to a label
+// kept before it or to the last one is left out. Gives the indices kept, in
+// order; the last label gives way only to the first.
+QVector<int> SpacedLabels(const QVector<double>& positions, double pitch);
 
 // The step in days: the user's step unless it is 0.0 or 0.1 (automatic);
 // otherwise the first table entry not smaller than span / capacity, at least

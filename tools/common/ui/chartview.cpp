@@ -186,6 +186,10 @@ void CChartView::SetUpGraphLook()
         axis->setLabelFont(small);
     }
     legend->setFont(small);
+    // Keys as high as a line of the legend's text and rows without gaps,
+    // so that a legend of many series leaves the data its height.
+    legend->setIconSize(QSize(24, QFontMetrics(small).height() - 2));
+    legend->setRowSpacing(0);
 }
 
 void CChartView::ResetChartLayout()
@@ -194,22 +198,185 @@ void CChartView::ResetChartLayout()
         plotLayout()->remove(m_titleElement);
         m_titleElement = nullptr;
     }
+    if (m_footnotes) {
+        plotLayout()->remove(m_footnotes);
+        m_footnotes = nullptr;
+    }
     if (legend->layout() == plotLayout()) {
         plotLayout()->take(legend);
         axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
     }
     legend->setVisible(false);
+    m_legendColumns = 0;
     plotLayout()->simplify();
 }
+
+namespace {
+
+// The row of the plot layout that holds `element`; -1 when none does.
+int RowOf(QCPLayoutGrid* grid, QCPLayoutElement* element)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->element(row, column) == element)
+                return row;
+    return -1;
+}
+
+// Rows below the axis rectangle take the height their contents need and
+// leave the rest to the chart.
+constexpr double kTightRow = 0.001;
+
+// A legend entry that can be narrower than its text: in a chart too narrow
+// for the whole text the text ends in an ellipsis instead of running past
+// the chart's edge.
+class FittingLegendItem : public QCPPlottableLegendItem {
+public:
+    using QCPPlottableLegendItem::QCPPlottableLegendItem;
+    // At most this wide (the outer width); 0: as wide as the text.
+    void setWidestOuter(int width) { m_widest = width; }
+
+protected:
+    QSize minimumOuterSizeHint() const override
+    {
+        QSize size = QCPPlottableLegendItem::minimumOuterSizeHint();
+        if (m_widest > 0)
+            size.setWidth(qMin(size.width(), m_widest));
+        return size;
+    }
+    void draw(QCPPainter* painter) override
+    {
+        if (!mPlottable)
+            return;
+        const QString name = mPlottable->name();
+        const int room = mRect.width() - mParentLegend->iconSize().width() - mParentLegend->iconTextPadding();
+        const QString shown = QFontMetrics(getFont()).elidedText(name, Qt::ElideRight, qMax(0, room));
+        // The kit draws the plottable's own name beside its key.
+        mPlottable->setName(shown);
+        QCPPlottableLegendItem::draw(painter);
+        mPlottable->setName(name);
+    }
+
+private:
+    int m_widest = 0;
+};
+
+} // namespace
 
 void CChartView::ShowLegendBelow(int columns)
 {
     axisRect()->insetLayout()->take(legend);
-    plotLayout()->addElement(plotLayout()->rowCount(), 0, legend);
-    plotLayout()->setRowStretchFactor(plotLayout()->rowCount() - 1, 0.001);
-    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    legend->setWrap(columns);
+    // Above the strip of footnotes, which stays the chart's last row.
+    const int footRow = m_footnotes ? RowOf(plotLayout(), m_footnotes) : -1;
+    const int row = footRow >= 0 ? footRow : plotLayout()->rowCount();
+    if (footRow >= 0)
+        plotLayout()->insertRow(row);
+    plotLayout()->addElement(row, 0, legend);
+    plotLayout()->setRowStretchFactor(row, kTightRow);
+    m_legendColumns = qMax(1, columns);
+    // Entries that fit the chart's width.
+    QList<QCPAbstractPlottable*> entries;
+    for (int i = 0; i < legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i)))
+            entries << item->plottable();
+    legend->clearItems();
+    for (QCPAbstractPlottable* plottable : entries)
+        legend->addItem(new FittingLegendItem(legend, plottable));
+    // The wrap takes effect as the items are laid out again by the fill
+    // order; set the other way round, the items would stay in one row.
+    legend->setWrap(m_legendColumns);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
     legend->setVisible(true);
+}
+
+void CChartView::ShowFootnotes(const QString& left, const QString& right, const QFont& font)
+{
+    if (m_footnotes) {
+        plotLayout()->remove(m_footnotes);
+        plotLayout()->simplify();
+    }
+    m_footnotes = new QCPLayoutGrid;
+    const int row = plotLayout()->rowCount();
+    plotLayout()->addElement(row, 0, m_footnotes);
+    plotLayout()->setRowStretchFactor(row, kTightRow);
+    const Qt::AlignmentFlag sides[2] = { Qt::AlignLeft, Qt::AlignRight };
+    const QString texts[2] = { left, right };
+    for (int i = 0; i < 2; ++i) {
+        auto* caption = new QCPTextElement(this, texts[i], font);
+        caption->setObjectName(i == 0 ? QStringLiteral("leftFootnote") : QStringLiteral("rightFootnote"));
+        caption->setTextFlags(sides[i] | Qt::AlignVCenter | Qt::TextSingleLine);
+        caption->setMargins(QMargins(6, 1, 6, 3));
+        caption->setLayer(QStringLiteral("legend"));
+        m_footnotes->addElement(0, i, caption);
+    }
+}
+
+QCPTextElement* CChartView::Footnote(Qt::AlignmentFlag side) const
+{
+    if (!m_footnotes)
+        return nullptr;
+    return qobject_cast<QCPTextElement*>(m_footnotes->element(0, side == Qt::AlignRight ? 1 : 0));
+}
+
+void CChartView::fitLegend()
+{
+    if (m_legendColumns <= 0 || !legend->visible() || legend->layout() != plotLayout())
+        return;
+    const int n = legend->itemCount();
+    if (n == 0)
+        return;
+    const QMargins margins = legend->margins();
+    const int room = viewport().width();
+    // Entries wider than the chart end in an ellipsis.
+    const int widest = room - margins.left() - margins.right();
+    QVector<QSize> sizes;
+    for (int i = 0; i < n; ++i) {
+        auto* item = dynamic_cast<FittingLegendItem*>(legend->item(i));
+        if (item)
+            item->setWidestOuter(widest);
+        sizes.append(legend->item(i)->minimumOuterSizeHint());
+    }
+    const auto widthOf = [&](int columns) {
+        QVector<int> widths(columns, 0);
+        for (int i = 0; i < n; ++i)
+            widths[i % columns] = qMax(widths[i % columns], sizes[i].width());
+        int total = margins.left() + margins.right() + (columns - 1) * legend->columnSpacing();
+        for (int w : widths)
+            total += w;
+        return total;
+    };
+    const auto heightOf = [&](int columns) {
+        int total = margins.top() + margins.bottom();
+        for (int row = 0; row * columns < n; ++row) {
+            int h = 0;
+            for (int i = row * columns; i < qMin(n, (row + 1) * columns); ++i)
+                h = qMax(h, sizes[i].height());
+            total += h + (row > 0 ? legend->rowSpacing() : 0);
+        }
+        return total;
+    };
+    const auto widestFitting = [&](int most) {
+        int columns = 1;
+        for (int c = 2; c <= most; ++c)
+            if (widthOf(c) <= room)
+                columns = c;
+        return columns;
+    };
+    int columns = widestFitting(qMin(m_legendColumns, n));
+    // A short chart keeps its height for the data: the legend spreads out
+    // sideways where that saves rows.
+    if (heightOf(columns) > viewport().height() / 5)
+        columns = widestFitting(n);
+    if (columns != legend->wrap()) {
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    }
+}
+
+void CChartView::updateLayout()
+{
+    fitLegend();
+    QCustomPlot::updateLayout();
 }
 
 void CChartView::ShowChartTitle(const QString& text, const QFont& font, const QColor& colour)

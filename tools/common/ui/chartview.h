@@ -96,8 +96,18 @@ public:
     // The layout before a build: no title, the legend hidden back in the
     // axis rectangle.
     void ResetChartLayout();
-    // The legend in a row of its own under the axis rectangle.
+    // The legend in a row of its own under the axis rectangle, in up to
+    // `columns` columns. Every layout fits it to the chart's width: fewer
+    // columns where its texts would be cut, more (up to one per series)
+    // where its rows would take much of a short chart's height.
     void ShowLegendBelow(int columns);
+    // Captions in a strip of their own along the bottom of the chart, under
+    // the legend and the axis labels, so that no window size lays them over
+    // either: `left` at the left edge, `right` at the right edge.
+    void ShowFootnotes(const QString& left, const QString& right, const QFont& font);
+    // The caption of the bottom strip on the `side` given (Qt::AlignLeft or
+    // Qt::AlignRight); null when the chart has no strip.
+    QCPTextElement* Footnote(Qt::AlignmentFlag side) const;
     // The title in a row of its own above the chart.
     void ShowChartTitle(const QString& text, const QFont& font, const QColor& colour);
     // Says once, in the display's top right corner, how many time stamps
@@ -136,16 +146,20 @@ protected:
     // too: it shows the menu of the tool control it sits in.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
+    void updateLayout() override;
 
     bool m_bStale = false;
 
 private:
     void onMouseRest();
     void pushRanges();
+    void fitLegend();
 
     QList<QPair<QCPRange, QCPRange>> m_zoomStack;
     QString m_plotSubject;
     QCPTextElement* m_titleElement = nullptr;
+    QCPLayoutGrid* m_footnotes = nullptr;
+    int m_legendColumns = 0; // most columns the build asked for; 0: no legend below
     QTimer m_restTimer;
     QPoint m_lastMouse;
 };

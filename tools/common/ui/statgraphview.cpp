@@ -1,6 +1,7 @@
 #include "statgraphview.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QToolTip>
@@ -23,6 +24,9 @@ CStatGraphView::CStatGraphView(QWidget* parent)
 
 void CStatGraphView::ClearChart()
 {
+    m_labels.clear();
+    m_keepClear.clear();
+    m_fitted = false;
     clearPlottables();
     clearItems();
     if (m_title) {
@@ -46,9 +50,6 @@ void CStatGraphView::StartDisplay(bool noShadows, const QString& title)
     yAxis2->setTicks(false);
     xAxis2->setTickLabels(false);
     yAxis2->setTickLabels(false);
-    // The unit caption under the axis (from 96 % of the height down) gets
-    // a strip of its own below the tick labels.
-    xAxis->setPadding(qMax(14, height() * 4 / 100 + 4));
     plotLayout()->insertRow(0);
     QFont font(QStringLiteral("Arial"), 11);
     font.setBold(true);
@@ -67,7 +68,145 @@ QCPItemText* CStatGraphView::AddLabel(const QString& text, double xPercent, doub
     label->setFont(font);
     label->setText(text);
     label->setLayer(QStringLiteral("captions"));
+    m_labels.append(Label { label, xPercent, yPercent });
     return label;
+}
+
+namespace {
+
+// Labels from this height down belong under the axis; labels above this
+// height and left of this width name the value axis's unit.
+constexpr double kBottomCaptions = 90.0;
+constexpr double kTopCaptions = 10.0;
+constexpr double kUnitColumn = 10.0;
+// Room kept between the labels and the chart's edges, in percent.
+constexpr double kEdge = 2.0;
+constexpr int kGap = 3; // pixels between a label and what it keeps clear of
+constexpr int kDataGap = 8; // pixels between the data and a label above it
+
+QRectF LabelRect(QCPItemText* item)
+{
+    return QRectF(item->topLeft->pixelPosition(), item->bottomRight->pixelPosition()).normalized();
+}
+
+} // namespace
+
+void CStatGraphView::placeLabels()
+{
+    const QRect chart = viewport();
+    if (chart.width() < 1 || chart.height() < 1)
+        return;
+    const auto ratioX = [&](double px) { return (px - chart.left()) / double(chart.width()); };
+    const auto ratioY = [&](double px) { return (px - chart.top()) / double(chart.height()); };
+    const QRect frame = axisRect()->rect();
+    const double tickLabelHalf = QFontMetrics(yAxis->tickLabelFont()).height() / 2.0;
+    const double bottomStrip = chart.bottom() + 1 - xAxis->padding() + kGap;
+
+    // Where each label asks to be, with the bottom captions in their strip
+    // and the unit above the frame.
+    for (const Label& l : m_labels) {
+        double y = l.y / 100.0;
+        if (l.y >= kBottomCaptions)
+            y = ratioY(bottomStrip);
+        else if (l.y <= kTopCaptions && l.x <= kUnitColumn)
+            y = ratioY(frame.top() - tickLabelHalf - kGap - LabelRect(l.item).height());
+        l.item->position->setCoords(l.x / 100.0, y);
+    }
+    // Past the right edge: the column moves left as a whole.
+    QMap<double, double> shift; // column -> pixels to the left
+    const double right = chart.left() + chart.width() * (1.0 - kEdge / 100.0);
+    for (const Label& l : m_labels)
+        shift[l.x] = qMax(shift.value(l.x), LabelRect(l.item).right() - right);
+    for (const Label& l : m_labels) {
+        const double left = chart.left() + chart.width() * l.x / 100.0 - qMax(0.0, shift.value(l.x));
+        l.item->position->setCoords(ratioX(qMax<double>(chart.left(), left)), l.item->position->coords().y());
+    }
+    // Over the one above in the column: moved down below it.
+    for (int i = 0; i < m_labels.size(); ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (m_labels[j].x != m_labels[i].x)
+                continue;
+            const QRectF above = LabelRect(m_labels[j].item);
+            const QRectF here = LabelRect(m_labels[i].item);
+            if (above.top() <= here.top() && here.top() < above.bottom() + kGap)
+                m_labels[i].item->position->setCoords(
+                    m_labels[i].item->position->coords().x(), ratioY(above.bottom() + kGap));
+        }
+    }
+}
+
+bool CStatGraphView::clearDataBelowLabels()
+{
+    if (!m_fitted || ZoomDepth() > 0 || m_keepClear.isEmpty() || yAxis->scaleType() != QCPAxis::stLinear)
+        return false;
+    const QRect frame = axisRect()->rect();
+    if (frame.height() < 1)
+        return false;
+    // The highest value of the lines that pass under each label.
+    double lowest = frame.top();
+    double highest = -std::numeric_limits<double>::infinity();
+    for (QCPItemText* label : m_keepClear) {
+        const QRectF box = LabelRect(label);
+        if (box.bottom() < frame.top())
+            continue;
+        lowest = qMax(lowest, box.bottom() + kDataGap);
+        for (int p = 0; p < plottableCount(); ++p) {
+            QCPAbstractPlottable* line = plottable(p);
+            QCPPlottableInterface1D* data = line ? line->interface1D() : nullptr;
+            if (!data)
+                continue;
+            double lastKey = 0.0, lastValue = 0.0;
+            for (int i = 0; i < data->dataCount(); ++i) {
+                double key = 0.0, value = 0.0;
+                if (!PointKeyValue(line, i, &key, &value))
+                    continue;
+                const double x0 = xAxis->coordToPixel(i > 0 ? lastKey : key);
+                const double x1 = xAxis->coordToPixel(key);
+                if (qMax(x0, x1) >= box.left() && qMin(x0, x1) <= box.right())
+                    highest = qMax(highest, i > 0 ? qMax(lastValue, value) : value);
+                lastKey = key;
+                lastValue = value;
+            }
+        }
+    }
+    if (!std::isfinite(highest))
+        return false;
+    // The share of the frame from its top that the labels take; the data
+    // keeps at least a third of the frame, however short the chart.
+    const double f = qMin((lowest - frame.top()) / frame.height(), 2.0 / 3.0);
+    QCPRange range = m_fittedY;
+    const double needed = (highest - f * range.lower) / (1.0 - f);
+    if (needed > range.upper)
+        range.upper = needed;
+    if (qFuzzyCompare(range.upper, yAxis->range().upper) && qFuzzyCompare(range.lower, yAxis->range().lower))
+        return false;
+    yAxis->setRange(range);
+    return true;
+}
+
+void CStatGraphView::updateLayout()
+{
+    // The strip below the axis labels holds the bottom captions.
+    int strip = 14;
+    for (const Label& l : m_labels)
+        if (l.y >= kBottomCaptions)
+            strip = qMax(strip, QFontMetrics(l.item->font()).height() + 2 * kGap);
+    xAxis->setPadding(strip);
+    // The unit above the frame.
+    int top = 0;
+    for (const Label& l : m_labels)
+        if (l.y <= kTopCaptions && l.x <= kUnitColumn)
+            top = QFontMetrics(l.item->font()).height() + QFontMetrics(yAxis->tickLabelFont()).height() / 2 + 2 * kGap;
+    axisRect()->setMinimumMargins(QMargins(0, top, 0, 0));
+    if (m_fitted && ZoomDepth() == 0)
+        yAxis->setRange(m_fittedY);
+    CChartView::updateLayout();
+    placeLabels();
+    // Once more when the raised axis's tick labels moved the frame.
+    for (int pass = 0; pass < 2 && clearDataBelowLabels(); ++pass) {
+        CChartView::updateLayout();
+        placeLabels();
+    }
 }
 
 void CStatGraphView::FinishDisplay()
@@ -86,6 +225,8 @@ void CStatGraphView::FinishDisplay()
                 y.lower -= pad;
         }
         yAxis->setRange(y);
+        m_fittedY = y;
+        m_fitted = true;
     }
     m_bStale = false;
     replot();

@@ -22,7 +22,16 @@ public:
     // Background, display frame and title of a new build.
     void StartDisplay(bool noShadows, const QString& title);
     // A text label whose top left corner sits at (x, y) percent of the chart.
+    // Every layout keeps it whole inside the chart and off the axis labels:
+    // labels at the bottom (from 90 %) sit in a strip of their own below the
+    // axis labels, a unit at the top left stands above the frame, labels
+    // that would reach past the right edge move left (labels in one column
+    // together), and a label that would lie over the one above it in its
+    // column moves down.
     QCPItemText* AddLabel(const QString& text, double xPercent, double yPercent, const QFont& font);
+    // The data stays below `label`: unless the user zoomed, the value axis
+    // reaches up so far that no line under the label rises into it.
+    void KeepDataBelow(QCPItemText* label) { m_keepClear.append(label); }
     // Fits the axes to the data unless the user has zoomed, then draws.
     void FinishDisplay();
 
@@ -34,9 +43,23 @@ public:
 
 protected:
     void DrawOverlay(QPainter& painter) override;
+    void updateLayout() override;
     void ShowTip(const QString& text, const QPoint& globalPos);
 
 private:
+    struct Label {
+        QCPItemText* item;
+        double x, y; // percent of the chart, as asked
+    };
+    void placeLabels();
+    // Raises the value axis above the data under the labels to keep clear;
+    // true when the range changed.
+    bool clearDataBelowLabels();
+
+    QList<Label> m_labels;
+    QList<QCPItemText*> m_keepClear;
+    QCPRange m_fittedY;  // the value range the build fitted to the data
+    bool m_fitted = false;
     std::function<bool()> m_dirtyQuery;
     QCPTextElement* m_title = nullptr;
     QColor m_background;

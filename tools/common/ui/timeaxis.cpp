@@ -39,6 +39,8 @@ void TimeDateScale::generate(const QCPRange& range, const QLocale&, QChar, int, 
     // at the start of the axis. Other labels outside the range are not
     // drawn.
     const double slack = (range.upper - range.lower) * 1e-9;
+    QVector<double> times;
+    QVector<QString> texts;
     for (int i = 0; i < m_labels.size(); ++i) {
         const timescale::Label& label = m_labels[i];
         double at = label.time;
@@ -46,9 +48,22 @@ void TimeDateScale::generate(const QCPRange& range, const QLocale&, QChar, int, 
             at = range.lower;
         if (at < range.lower - slack || at > range.upper + slack)
             continue;
-        ticks.append(at);
+        times.append(at);
+        texts.append(label.text);
+    }
+    // The label at the end of the scale may stand closer to the one before
+    // it than a label is wide (the step rarely divides the span): that one
+    // gives way, so that no two labels are drawn over each other.
+    const double span = range.upper - range.lower;
+    QVector<double> pixels;
+    for (double at : times)
+        pixels.append(span > 0.0 ? (at - range.lower) / span * length : 0.0);
+    // An axis not laid out yet has no length to share out.
+    const double pitch = length >= 1.0 ? timescale::LabelPitch(textHeight) : 0.0;
+    for (int i : timescale::SpacedLabels(pixels, pitch)) {
+        ticks.append(times[i]);
         if (tickLabels)
-            tickLabels->append(label.text);
+            tickLabels->append(texts[i]);
     }
 }
 

@@ -39,8 +39,22 @@ void CCurrentChartView::SetEqualScale(bool on)
     }
 }
 
+void CCurrentChartView::fitMargins()
+{
+    // The display fills the chart from 2 % to 98 %, below the title when
+    // there is one; room is left for the labels around it. A chart resized
+    // after its build (maximised, say) keeps these shares.
+    const int w = qMax(viewport().width(), 1), h = qMax(viewport().height(), 1);
+    axisRect()->setMinimumMargins(
+        QMargins(w * 2 / 100, m_titleShown ? h * 7 / 100 : h * 2 / 100, w * 2 / 100, h * 2 / 100));
+    // The captions below the axis title (from 95.5 % down) get a strip of
+    // their own.
+    xAxis->setPadding(qMax(16, h * 5 / 100 + 2));
+}
+
 void CCurrentChartView::updateLayout()
 {
+    fitMargins();
     CChartView::updateLayout();
     // Once more when the widened axis's tick labels moved the margins.
     for (int pass = 0; pass < 2 && m_equalScale && applyEqualScale(); ++pass)
@@ -84,12 +98,8 @@ void CCurrentChartView::BeginChart(bool noShadows, bool showTitle, const QString
     ClearChart();
     setBackground(noShadows ? QColor(255, 255, 255) : QColor(224, 224, 224));
     axisRect()->setBackground(QColor(205, 205, 205));
-    // The display fills the chart from 2 % to 98 %, below the title when
-    // there is one; room is left for the labels around it.
-    const int w = qMax(width(), 1), h = qMax(height(), 1);
-    axisRect()->setMinimumMargins(QMargins(w * 2 / 100, showTitle ? h * 7 / 100 : h * 2 / 100, w * 2 / 100, h * 2 / 100));
-    // The captions below the axis title get a strip of their own.
-    xAxis->setPadding(qMax(16, h * 5 / 100 + 2));
+    m_titleShown = showTitle;
+    fitMargins();
     if (showTitle)
         ShowChartTitle(title, QFont(QStringLiteral("Arial"), 11), QColor(0, 0, 128));
 }

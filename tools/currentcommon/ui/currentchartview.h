@@ -51,6 +51,9 @@ public:
 
 protected:
     void updateLayout() override;
+    // The display's margins and the strip of the captions below the axis,
+    // in proportion to the chart's present size.
+    void fitMargins();
     void DrawOverlay(QPainter& painter) override;
     void ShowDataTip(QCPAbstractPlottable* plottable, int index, const QPoint& globalPos) override;
 
@@ -61,6 +64,7 @@ private:
 
     CCurrentToolCtrl* m_control;
     bool m_equalScale = false;
+    bool m_titleShown = false;
     bool m_scaling = false;
     QCPRange m_setX, m_setY;
     QString m_lastTip;

@@ -34,6 +34,9 @@ void CStatisticsGraphView::ShowDistribution(const DistributionResult& r, const S
         panel->setPadding(QMargins(4, 4, 4, 4));
         if (!s.noShadows)
             panel->setPen(QPen(QColor(128, 128, 128)));
+        // The cells stay below the panel.
+        KeepDataBelow(heading);
+        KeepDataBelow(panel);
     }
     AddLabel(QStringLiteral("%"), 4, 8, QFont(QStringLiteral("Arial"), 8))->setObjectName(QStringLiteral("yUnit"));
     if (s.fixedTime)

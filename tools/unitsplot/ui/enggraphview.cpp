@@ -125,14 +125,9 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
         invalid->setLayer(QStringLiteral("captions"));
     }
 
-    auto* averaging = new QCPItemText(this);
-    averaging->setObjectName(QStringLiteral("averagingCaption"));
-    averaging->position->setType(QCPItemPosition::ptViewportRatio);
-    averaging->position->setCoords(0.91, 0.95);
-    averaging->setFont(small);
-    averaging->setClipToAxisRect(false);
-    averaging->setText(QStringLiteral("Averaging: %1").arg(s.averaging));
-    averaging->setLayer(QStringLiteral("captions"));
+    // The averaging at the bottom right, on a strip of its own below the
+    // legend and the time labels.
+    ShowFootnotes(QString(), QStringLiteral("Averaging: %1").arg(s.averaging), small);
 
     m_bStale = false;
     replot();
