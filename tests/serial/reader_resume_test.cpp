@@ -21,6 +21,7 @@
 using Emu = KvbReaderEmulator;
 using Inside = Emu::StreamFaults::Inside;
 
+Q_DECLARE_METATYPE(Inside)
 Q_DECLARE_METATYPE(std::vector<Inside>)
 
 namespace {
@@ -150,31 +151,26 @@ private slots:
     void commandWhileStoppedKeepsTheCutRecord_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("record");
-        QTest::addColumn<int>("byte");
+        QTest::addColumn<Inside>("stop");
         // Record 11 is a time stamp (six groups, 42 bytes), record 5 a data
         // record (four groups, 28 bytes).
-        const struct {
-            const char* name;
-            int record;
-            int byte;
-        } places[] = {
-            { "inside a value group", 5, 10 },
-            { "before a time stamp's last byte", 11, 41 },
+        const std::pair<const char*, Inside> places[] = {
+            { "inside a value group", { 5, 10 } },
+            { "before a time stamp's last byte", { 11, 41 } },
         };
         for (const char* command :
             { "self-check", "clock read", "clock set", "readout speed", "clock reply too late", "syntax errors" })
-            for (const auto& place : places)
-                QTest::addRow("%s, %s", command, place.name) << QString::fromLatin1(command) << place.record << place.byte;
+            for (const auto& [name, stop] : places)
+                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << stop;
     }
 
     void commandWhileStoppedKeepsTheCutRecord()
     {
         QFETCH(QString, command);
-        QFETCH(int, record);
-        QFETCH(int, byte);
+        QFETCH(Inside, stop);
+        const int record = stop.record;
         Emu::StreamFaults faults;
-        faults.stopsInside = { { record, byte } };
+        faults.stopsInside = { stop };
         const QDateTime readerClock(QDate(2024, 5, 2), QTime(8, 15, 30));
         Bench b(faults, 4000, [&](Emu& e) {
             e.setClock(readerClock);
