@@ -82,6 +82,7 @@ void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
     // before can be continued.
     dropAssembly();
     m_sendBuffer.clear();
+    m_stream = Stream::Sending; // whatever it was doing, nothing says it stopped
     m_enabled = true;
     comm->SetPortOpen(true);
 }
@@ -89,25 +90,14 @@ void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
 void CKVBReaderDevice::OnReceive(CMSComm* comm)
 {
     switch (m_mode) {
-    case ModeIdle: {
-        // Parse from a buffer of our own: the host may issue commands from
-        // its record handler, and a reset among them drops what is left of
-        // this input.
-        QByteArray work = std::move(m_receiveBuffer);
-        m_receiveBuffer.clear();
-        work += comm->GetInput();
-        const quint64 generation = m_generation;
-        if (work.size() >= 7)
-            kvb::ParseStream(work, m_record, [&](CRawRecord& r) {
-                recordEnd(comm, r);
-                return generation == m_generation;
-            });
-        if (generation == m_generation)
-            m_receiveBuffer = work;
+    case ModeIdle:
+        if (m_stream == Stream::Answering)
+            comm->GetInput(); // the halted reader answering a command: no record data
+        else
+            parseStream(comm);
         if (m_host)
             m_host->SetReadingTimer(comm->GetCommPort(), kReadingTimerMs);
         break;
-    }
     case ModeSelfCheck: {
         const QByteArray bytes = comm->GetInput();
         if (m_selfCheckText.size() + bytes.size() > kSelfCheckMaxText) {
@@ -124,6 +114,37 @@ void CKVBReaderDevice::OnReceive(CMSComm* comm)
     default:
         break; // erase and clock commands read the input themselves
     }
+}
+
+void CKVBReaderDevice::parseStream(CMSComm* comm)
+{
+    // Parse from a buffer of our own: the host may issue commands from its
+    // record handler, and a reset among them drops what is left of this
+    // input.
+    QByteArray work = std::move(m_receiveBuffer);
+    m_receiveBuffer.clear();
+    work += comm->GetInput();
+    const quint64 generation = m_generation;
+    if (work.size() >= 7)
+        kvb::ParseStream(work, m_record, [&](CRawRecord& r) {
+            recordEnd(comm, r);
+            return generation == m_generation;
+        });
+    if (generation == m_generation)
+        m_receiveBuffer = work;
+}
+
+void CKVBReaderDevice::beforeCommand(CMSComm* comm)
+{
+    // A reader stops on XOFF at a byte: the last bytes of its stream may
+    // still wait in the port. They join the record under assembly now, so
+    // that the command may empty the input; the half record and its
+    // unfinished value group wait there for the stream to go on. From here
+    // on a halted reader sends nothing but its answers.
+    if (m_mode == ModeIdle && m_stream != Stream::Answering && comm->GetInBufferCount() > 0)
+        parseStream(comm);
+    if (m_stream == Stream::Halted)
+        m_stream = Stream::Answering;
 }
 
 void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
@@ -167,6 +188,7 @@ void CKVBReaderDevice::SetHighSpeed(CMSComm* comm, bool on)
 {
     if (on == m_highSpeed)
         return;
+    beforeCommand(comm);
     m_sendBuffer.clear();
     SendByte(comm, kvb::kSpeed);
     m_highSpeed = on;
@@ -177,6 +199,7 @@ void CKVBReaderDevice::ToggleSpeed(CMSComm* comm)
 {
     if (IsBusy())
         return;
+    beforeCommand(comm);
     m_sendBuffer.clear();
     SendByte(comm, kvb::kSpeed);
     WaitMilliseconds(kCommandPauseMs);
@@ -189,19 +212,24 @@ bool CKVBReaderDevice::StartReading(CMSComm* comm)
     if (IsBusy() || !comm->GetPortOpen())
         return false;
     SetHighSpeed(comm, true);
+    // The reader stops on XOFF at a byte, not at a record's end: a reading
+    // that resumes goes on with the record under assembly and every byte
+    // of the stream not parsed yet, those still waiting in the port
+    // included. Once a command went to the halted reader, those were parsed
+    // before it, and what waits now is answers. A download from the start
+    // resets the reader first, which drops them all.
+    if (m_stream == Stream::Answering)
+        comm->SetInBufferCount(0);
     comm->SetInputLen(0);
     comm->SetRThreshold(kReadingThreshold);
     m_reading = true;
     m_mode = ModeIdle;
-    // The reader stops on XOFF at a byte, not at a record's end: a reading
-    // that resumes goes on with the record under assembly and every byte
-    // not parsed yet, those still waiting in the port included. A download
-    // from the start resets the reader first, which drops them.
     if (m_host) {
         m_host->SetReadingTimer(comm->GetCommPort(), kReadingTimerMs);
         m_host->PostReadingState(true, comm->GetCommPort());
     }
     m_sendBuffer.clear();
+    m_stream = Stream::Sending;
     SendByte(comm, kvb::kXon);
     return true;
 }
@@ -212,14 +240,18 @@ bool CKVBReaderDevice::StopReading(CMSComm* comm)
         return false;
     m_sendBuffer.clear();
     SendByte(comm, kvb::kXoff);
+    if (m_stream == Stream::Sending)
+        m_stream = Stream::Halted;
     comm->SetRThreshold(1);
     comm->SetInputLen(0);
     m_reading = false;
     WaitMilliseconds(kCommandPauseMs);
-    SetHighSpeed(comm, false);
     // What came before the reader stopped may hold whole records (fewer
     // bytes than the threshold never gave a notice): they go to the host
-    // now, not at a resume that may never come.
+    // now, not at a resume that may never come. The 'H' parses them before
+    // it goes out (and what answers it is dropped); without one, they are
+    // parsed here.
+    SetHighSpeed(comm, false);
     if (m_mode == ModeIdle && comm->GetInBufferCount() > 0)
         OnReceive(comm);
     if (m_host) {
@@ -238,6 +270,7 @@ bool CKVBReaderDevice::Reset(CMSComm* comm)
         StopReading(comm);
     SendByte(comm, kvb::kReset);
     dropAssembly(); // the reader starts again at its first record
+    m_stream = Stream::Answering; // and sends it only after XON
     m_mode = ModeIdle;
     WaitMilliseconds(kCommandPauseMs);
     // Nor is what it sent before the reset any part of the next reading.
@@ -253,9 +286,10 @@ bool CKVBReaderDevice::parseReply(CMSComm* comm, double* date)
     QElapsedTimer elapsed;
     elapsed.start();
     kvb::ClockReplyCollector reply;
+    // No part of the reply went to the receive buffer: what is there is the
+    // stream's, and stays.
     auto fail = [&] {
         m_sendBuffer.clear();
-        m_receiveBuffer.clear();
         m_mode = ModeIdle;
         *date = 0.0;
         return false;
@@ -283,6 +317,7 @@ bool CKVBReaderDevice::GetClock(CMSComm* comm, double* date)
         *date = 0.0;
         return false;
     }
+    beforeCommand(comm);
     m_mode = ModeCommand;
     comm->SetInBufferCount(0);
     m_sendBuffer.clear();
@@ -303,6 +338,7 @@ bool CKVBReaderDevice::SetClock(CMSComm* comm, double* date)
         *date = 0.0;
         return false;
     }
+    beforeCommand(comm);
     m_mode = ModeCommand;
     comm->SetInBufferCount(0);
     comm->SetInputLen(1);
@@ -414,6 +450,7 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
     }
     // The reading timer is left alone: an end of reading it has pending
     // (an idle byte) still posts its Passive.
+    beforeCommand(comm);
     m_mode = ModeErasing;
     m_sendBuffer = QByteArray(1, kvb::kErase);
     SendBytes(comm, m_sendBuffer);
@@ -483,10 +520,10 @@ bool CKVBReaderDevice::SelfCheck(CMSComm* comm)
         return false;
     m_commPort = comm->GetCommPort();
     beginFlow(); // the reading timer is left alone, as for the erase
+    beforeCommand(comm);
     // Listen before asking, so that an early answer is not lost.
     m_mode = ModeSelfCheck;
     m_sendBuffer.clear();
-    m_receiveBuffer.clear();
     m_selfCheckText.clear();
     m_selfCheckOverflow = false;
     comm->SetInBufferCount(0);

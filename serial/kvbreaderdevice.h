@@ -80,6 +80,10 @@ protected:
     QString m_passMarker = QStringLiteral("65535  32768  \r\n");
 
 private:
+    // Parses the input into the record under assembly.
+    void parseStream(CMSComm* comm);
+    // Every command first: see the stream's state below.
+    void beforeCommand(CMSComm* comm);
     void recordEnd(CMSComm* comm, CRawRecord& record);
     // Forgets the record under assembly and the bytes not parsed yet.
     void dropAssembly();
@@ -91,7 +95,15 @@ private:
     void erasePoll(CMSComm* comm);
     void eraseConfirm(CMSComm* comm);
 
+    // What the reader may send besides its answers to commands.
+    enum class Stream {
+        Sending,   // records (told XON, or not known to be stopped)
+        Halted,    // told XOFF: only the last bytes sent before may still come
+        Answering, // halted (or reset) and asked since: answers only, till XON
+    };
+
     int m_mode = ModeIdle;
+    Stream m_stream = Stream::Sending;
     int m_commPort = 0;        // port of the running erase or self-check
     quint64 m_generation = 0;  // changes whenever the record under assembly is dropped
     bool m_reading = false;

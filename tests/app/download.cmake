@@ -20,7 +20,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
       MARLOG_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")
   endforeach()
   set_tests_properties(test_app_download PROPERTIES LABELS "app;serial;widgets" TIMEOUT 900)
-  set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial;widgets" TIMEOUT 300)
+  set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial;widgets" TIMEOUT 600)
   # The download fault matrix also runs in CI's sanitizer tree.
   set_property(TEST test_app_download_faults APPEND PROPERTY LABELS sanitize)
 endif()

@@ -1,10 +1,12 @@
 // Downloads through the raw data view while the emulated KVB reader
 // misbehaves: a pause in the stream, noise between records, a device that
-// goes away, a peer that talks without end, syntax-error replies. Under
-// every fault each record that arrived whole is in the document, in the
-// order sent, and the user is told when the download ended early.
+// goes away, a peer that talks without end, syntax-error replies, device
+// commands between Pause and Resume. Under every fault each record that
+// arrived whole is in the document, in the order sent, and the user is told
+// when the download ended early.
 #include "download_fixture.h"
 
+#include "dialogs/devicedialogs.h"
 #include "download/progressdlg.h"
 #include "listkit/widgets/coolbar.h"
 #include "mainframe/commandids.h"
@@ -13,10 +15,12 @@
 
 #include "platform/commodule.h"
 
+#include <QDateEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,6 +30,7 @@ using namespace download_test;
 using Emu = KvbReaderEmulator;
 using Inside = Emu::StreamFaults::Inside;
 
+Q_DECLARE_METATYPE(Inside)
 Q_DECLARE_METATYPE(std::vector<Inside>)
 
 namespace {
@@ -72,6 +77,19 @@ QString CompareWithSent(CMarlogDoc* doc, const std::vector<Emu::Record>& sent, i
     return recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, expected);
 }
 
+// The "Close" button of the self-check window that shows.
+QPushButton* SelfCheckCloseButton()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle() != QLatin1String("KVB Self-check"))
+            continue;
+        for (QPushButton* button : w->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("Close"))
+                return button;
+    }
+    return nullptr;
+}
+
 QSet<QWidget*> VisibleWindows()
 {
     QSet<QWidget*> shown;
@@ -101,23 +119,41 @@ class DownloadFaultsTest : public QObject {
     void ClickTool(int command)
     {
         CMarlogView* view = m_program->View();
-        auto* bar = qobject_cast<CCoolBar*>(view->ViewToolBar());
+        ClickButton(qobject_cast<CCoolBar*>(view->ViewToolBar()), view->ToolBarAction(command));
+    }
+
+    // Clicks a button of the main toolbar.
+    void ClickFrameTool(int command)
+    {
+        CCoolBar* bar = m_program->frame->MainToolBar();
         QVERIFY(bar);
-        QWidget* button = bar->ButtonFor(view->ToolBarAction(command));
+        QAction* action = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->data().toInt() == command)
+                action = a;
+        ClickButton(bar, action);
+    }
+
+    void ClickButton(CCoolBar* bar, QAction* action)
+    {
+        QVERIFY(bar);
+        QVERIFY(action);
+        QWidget* button = bar->ButtonFor(action);
         QVERIFY(button);
         // The vertical toolbar shows all its buttons in a window of a
         // desktop's usual height.
         if (!button->isVisible())
             m_program->frame->resize(1024, 768);
         QTRY_VERIFY(button->isVisible());
-        QVERIFY(button->isEnabled());
+        QTRY_VERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Downloads the stamped records from the start under these faults;
-    // `during` acts while the download runs. Gives what the document holds
-    // once the download has ended.
-    Outcome Download(const Emu::StreamFaults& faults, const std::function<void(Emu&)>& during = {})
+    // `during` acts while the download runs; `setUp` sets the reader up
+    // further. Gives what the document holds once the download has ended.
+    Outcome Download(const Emu::StreamFaults& faults, const std::function<void(Emu&)>& during = {},
+        const std::function<void(Emu&)>& setUp = {})
     {
         cleanup();
         m_program = std::make_unique<DeviceProgram>();
@@ -131,6 +167,8 @@ class DownloadFaultsTest : public QObject {
             e.setRecords(StampedRecords());
             e.setStreamRate(4000);
             e.setStreamFaults(faults);
+            if (setUp)
+                setUp(e);
         });
         ClickTool(RawViewCmd::DownloadFromStart);
         if (during)
@@ -151,8 +189,9 @@ class DownloadFaultsTest : public QObject {
     }
 
     // The same records, time tags and messages as a download without a
-    // fault (of its first `records` records).
-    void VerifyAsUndisturbed(const Outcome& got, int records)
+    // fault (of its first `records` records); the messages only with
+    // `sameMessages`.
+    void VerifyAsUndisturbed(const Outcome& got, int records, bool sameMessages = true)
     {
         if (!m_undisturbed)
             m_undisturbed = Download({});
@@ -168,7 +207,7 @@ class DownloadFaultsTest : public QObject {
             if (records == int(sent.size()))
                 QVERIFY2(got.tags[size_t(i)] == m_undisturbed->tags[size_t(i)], qPrintable(QStringLiteral("time of record %1").arg(i + 1)));
         }
-        if (records == int(sent.size()))
+        if (records == int(sent.size()) && sameMessages)
             QCOMPARE(got.messages, m_undisturbed->messages);
     }
 
@@ -385,6 +424,112 @@ private slots:
                 QStringList { QStringLiteral("The program was not able to detect the recording interval.\nYou will have "
                                              "to enter the record interval yourselves.") });
         }
+    }
+
+    // "Pause" on the view's toolbar while the reader halted at a byte of a
+    // record, a device command through its button, "Resume": the stopped
+    // reader answers the command, the answer (also one that comes too late)
+    // never enters a record, and the resumed stream completes the cut
+    // record with its unfinished value group. Every record is as a download
+    // without a pause has it.
+    void commandBetweenPauseAndResume_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Inside>("stop");
+        // Record 22 is a time stamp (six groups, 42 bytes), record 12 a data
+        // record (four groups, 28 bytes).
+        const std::pair<const char*, Inside> places[] = {
+            { "inside a value group", { 12, 10 } },
+            { "before a time stamp's last byte", { 22, 41 } },
+        };
+        for (const char* command : { "Check", "Clock", "Clock, Update KVB", "Speed", "Clock, reply too late" })
+            for (const auto& [name, stop] : places)
+                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << stop;
+    }
+
+    void commandBetweenPauseAndResume()
+    {
+        QFETCH(QString, command);
+        QFETCH(Inside, stop);
+        const int record = stop.record;
+        Emu::StreamFaults faults;
+        faults.stopsInside = { stop };
+        const QDateTime readerClock(QDate(2024, 5, 2), QTime(8, 15, 30));
+        const bool lateReply = command.endsWith(QLatin1String("too late"));
+        QStringList questions; // what the command itself asks
+        // The download ends 3 s after the pause when the command takes
+        // longer; too few records for an interval then open the deployment
+        // sheet: closed, as the clock window is by the steps below.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dlg && !qobject_cast<CClockDlg*>(dlg))
+                dlg->reject();
+        });
+        closer.start(50);
+        const Outcome got = Download(faults, [&](Emu& emu) {
+            QTRY_VERIFY_WITH_TIMEOUT(emu.streamHalted(0), 5000);
+            ClickTool(RawViewCmd::Pause);
+            QCOMPARE(RecordsInDocument(), record - 1);
+            CSerialBridge* bridge = m_program->Devices()->SerialBridge();
+            if (command == QLatin1String("Check")) {
+                QSignalSpy done(bridge, &CSerialBridge::KVBSelfCheckDone);
+                ClickFrameTool(ID_DEVICE_SELFCHECK);
+                QPushButton* close = nullptr;
+                QTRY_VERIFY_WITH_TIMEOUT((close = SelfCheckCloseButton()) && close->isEnabled(), 5000);
+                QTest::mouseClick(close, Qt::LeftButton);
+                QTRY_COMPARE(done.count(), 1);
+                QVERIFY(done.at(0).at(1).toBool()); // passed
+            } else if (command == QLatin1String("Speed")) {
+                questions << QString::fromLatin1(devicetext::ToggleSpeedQuestion);
+                m_program->boxes.answer(IDYES);
+                QVERIFY(!emu.highSpeed());
+                ClickFrameTool(ID_DEVICE_SPEED);
+                QTRY_VERIFY(emu.highSpeed());
+            } else {
+                // The clock window reads the clock as it opens; "Update KVB"
+                // sets it to what it shows and reads it again.
+                const bool update = command.contains(QLatin1String("Update"));
+                QString shown;
+                WhenShown<CClockDlg>([&](CClockDlg* dlg) {
+                    shown = dlg->UnitDate()->date().toString(Qt::ISODate) + ' ' + dlg->UnitTime()->time().toString(Qt::ISODate);
+                    for (QPushButton* button : dlg->findChildren<QPushButton*>())
+                        if (button->text() == QLatin1String("Update KVB") && update)
+                            QTest::mouseClick(button, Qt::LeftButton);
+                    for (QPushButton* button : dlg->findChildren<QPushButton*>())
+                        if (button->text() == QLatin1String("Close"))
+                            QTest::mouseClick(button, Qt::LeftButton);
+                });
+                ClickFrameTool(ID_DEVICE_CLOCK);
+                // A reply that never came in time shows the date 0.
+                QCOMPARE(shown, QString::fromLatin1(lateReply ? "1899-12-30 00:00:00" : "2024-05-02 08:15:30"));
+                if (update)
+                    QVERIFY(emu.receivedBytes().contains("S24-05-02-08-15-30\r\n"));
+                // The late reply is on the line before the reading resumes.
+                QTRY_VERIFY_WITH_TIMEOUT(emu.outputDone(), 8000);
+            }
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(RecordsInDocument(), record - 1);
+            ClickTool(RawViewCmd::Resume);
+        }, [&](Emu& e) {
+            e.setClock(readerClock);
+            e.setSelfCheckReply({ "65535  ", "32768  \r\n" }, 50);
+            if (lateReply)
+                e.setClockReplyDelay(5000); // past the 3 s the reader is given
+        });
+        closer.stop();
+        if (QTest::currentTestFailed())
+            return;
+        VerifyAsUndisturbed(got, int(StampedRecords().size()), false);
+        // The download may have ended 3 s after the pause (as it does
+        // after Pause); the messages of its end after the resume are those
+        // of a download without a pause.
+        QStringList messages = got.messages;
+        for (const QString& question : questions)
+            QVERIFY(messages.removeOne(question));
+        QVERIFY2(messages.size() >= m_undisturbed->messages.size(), qPrintable(messages.join(" | ")));
+        QCOMPARE(messages.mid(messages.size() - m_undisturbed->messages.size()), m_undisturbed->messages);
     }
 
     // A pause of 2.5 s inside a record outlasts the reading timer: the

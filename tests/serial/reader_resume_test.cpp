@@ -1,10 +1,12 @@
 // A KVB reader stopped and resumed in the middle of a record, and a reader
 // that pauses inside a record: the serial-port server joins the rest to the
 // record under assembly, so every record is queued once, whole and in
-// order. The emulated reader goes on where XOFF stopped it, sends nothing
+// order, also when commands went to the reader between the stop and the
+// resume. The emulated reader goes on where XOFF stopped it, sends nothing
 // more once every record was sent, and starts again after a reset.
 #include "serial/kvbreaderdevice.h"
 #include "serial/serialbridgectrl.h"
+#include "serial/serialdialogs.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
 
@@ -19,6 +21,7 @@
 using Emu = KvbReaderEmulator;
 using Inside = Emu::StreamFaults::Inside;
 
+Q_DECLARE_METATYPE(Inside)
 Q_DECLARE_METATYPE(std::vector<Inside>)
 
 namespace {
@@ -54,7 +57,7 @@ struct Bench {
     std::vector<WordArray> words;
     std::vector<double> dates;
 
-    explicit Bench(const Emu::StreamFaults& faults, int rate = 4000)
+    explicit Bench(const Emu::StreamFaults& faults, int rate = 4000, const std::function<void(Emu&)>& setUp = {})
     {
         PseudoTerminal::clearMap();
         pty.mapTo(3);
@@ -62,6 +65,8 @@ struct Bench {
         emu->setRecords(Records());
         emu->setStreamRate(rate);
         emu->setStreamFaults(faults);
+        if (setUp)
+            setUp(*emu);
         emu->start();
         ctrl = std::make_unique<CSerialBridgeCtrl>();
         ctrl->SetPortDevice(3, kReader);
@@ -134,6 +139,98 @@ private slots:
             QCOMPARE(int(b.words.size()), stops[n].record - 1);
             QVERIFY(b.ctrl->KVBStartReading("COM3"));
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 8000);
+        VerifyAllRecords(b);
+    }
+
+    // Commands between a stop inside a record and the resumed reading. What
+    // arrived of the stream before a command stays in the record under
+    // assembly with its unfinished value group; the command's answer, also
+    // one that comes too late or says SYNTAX ERROR, never enters a record;
+    // the resumed stream completes the cut record.
+    void commandWhileStoppedKeepsTheCutRecord_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Inside>("stop");
+        // Record 11 is a time stamp (six groups, 42 bytes), record 5 a data
+        // record (four groups, 28 bytes).
+        const std::pair<const char*, Inside> places[] = {
+            { "inside a value group", { 5, 10 } },
+            { "before a time stamp's last byte", { 11, 41 } },
+        };
+        for (const char* command :
+            { "self-check", "clock read", "clock set", "readout speed", "clock reply too late", "syntax errors" })
+            for (const auto& [name, stop] : places)
+                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << stop;
+    }
+
+    void commandWhileStoppedKeepsTheCutRecord()
+    {
+        QFETCH(QString, command);
+        QFETCH(Inside, stop);
+        const int record = stop.record;
+        Emu::StreamFaults faults;
+        faults.stopsInside = { stop };
+        const QDateTime readerClock(QDate(2024, 5, 2), QTime(8, 15, 30));
+        Bench b(faults, 4000, [&](Emu& e) {
+            e.setClock(readerClock);
+            e.setSelfCheckReply({ "65535  ", "32768  \r\n" }, 50);
+            if (command == QLatin1String("clock reply too late"))
+                e.setClockReplyDelay(5000); // past the 3 s the reader is given
+            if (command == QLatin1String("syntax errors"))
+                e.setBehaviour(Emu::Behaviour::SyntaxError);
+        });
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        QCOMPARE(int(b.words.size()), record - 1);
+
+        const double clock = TimeTag::fromDateTime(readerClock).date;
+        const auto clockDate = [&] {
+            double date = 123.0;
+            return b.ctrl->KVBGetClock("COM3", &date) ? date : -1.0;
+        };
+        if (command == QLatin1String("self-check")) {
+            QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBSelfCheckDone);
+            QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
+            auto* dlg = qobject_cast<CSelfCheckDlg*>(b.ctrl->CommandWindow(3));
+            QVERIFY(dlg);
+            QTRY_VERIFY_WITH_TIMEOUT(dlg->Passed(), 5000);
+            dlg->accept();
+            QTRY_COMPARE(done.count(), 1);
+            QVERIFY(done.at(0).at(1).toBool());
+        } else if (command == QLatin1String("clock read")) {
+            QCOMPARE(clockDate(), clock);
+        } else if (command == QLatin1String("clock set")) {
+            const TimeTag set = TimeTag::fromParts(2024, 6, 30, 12, 0, 5);
+            double date = set.date;
+            QVERIFY(b.ctrl->KVBSetClock("COM3", &date));
+            QCOMPARE(date, set.date);
+        } else if (command == QLatin1String("readout speed")) {
+            QVERIFY(!b.emu->highSpeed());
+            b.ctrl->KVBToggleSpeed("COM3");
+            QTRY_VERIFY(b.emu->highSpeed());
+        } else if (command == QLatin1String("clock reply too late")) {
+            QCOMPARE(clockDate(), 0.0);
+            // The reply comes while the line is idle.
+            QVERIFY(b.emu->waitOutputDone(8000));
+            QTRY_VERIFY(b.ctrl->ReadingTimerId(3) != 0);
+        } else {
+            QCOMPARE(clockDate(), 0.0);
+            double date = TimeTag::fromParts(2024, 6, 30, 12, 0, 5).date;
+            QVERIFY(b.ctrl->KVBSetClock("COM3", &date));
+            QCOMPARE(date, 0.0);
+            // The answer to 'H' comes while the line is idle.
+            b.ctrl->KVBToggleSpeed("COM3");
+            QVERIFY(b.emu->waitOutputDone(2000));
+            QTRY_VERIFY(b.ctrl->ReadingTimerId(3) != 0);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(int(b.words.size()), record - 1);
+
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(1), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 8000);
         VerifyAllRecords(b);
     }

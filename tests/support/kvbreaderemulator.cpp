@@ -243,7 +243,7 @@ void KvbReaderEmulator::onReceived(unsigned char byte, Clock::time_point)
         else if (m_behaviour == Behaviour::SyntaxError)
             send("D\r\nSYNTAX ERROR\r\n\r\n", 10);
         else
-            send(m_clockReply.isEmpty() ? clockReply("D") : m_clockReply, 10);
+            send(m_clockReply.isEmpty() ? clockReply("D") : m_clockReply, m_clockReplyDelayMs);
         break;
     case 'S':
         m_collectingSet = true;

@@ -8,7 +8,8 @@
 // next XON starts again at the first record), 'H' toggles the speed, 'E' prompts with a text ending in '?'
 // and 'Y' erases, 'C' sends the self-check answer in chunks, 'D' replies
 // with the clock, 'S' sets it from the 19 bytes that follow and replies
-// with the echo and the new clock. It can misbehave on demand.
+// with the echo and the new clock. Stopped by XOFF it still answers every
+// command, as a reader does. It can misbehave on demand.
 #include "instrumentemulator.h"
 
 #include <QDateTime>
@@ -81,6 +82,8 @@ public:
     void setClock(const QDateTime& clock) { m_clock = clock; }
     // Replaces the 'D' reply with these bytes.
     void setClockReply(const QByteArray& reply) { m_clockReply = reply; }
+    // The 'D' reply comes this long after the command (10 ms unless set).
+    void setClockReplyDelay(int ms) { m_clockReplyDelayMs = ms; }
 
     // True once the stream that the n-th XON (from 0) started has been
     // written up to where it halts: a stop inside a record, or its end.
@@ -131,6 +134,7 @@ private:
     std::vector<QByteArray> m_selfCheckChunks;
     int m_selfCheckDelayMs = 100;
     QByteArray m_clockReply;
+    int m_clockReplyDelayMs = 10;
     QByteArray m_setClockLine; // collecting 'S' ... LF
     bool m_collectingSet = false;
     mutable std::mutex m_clockMutex;
