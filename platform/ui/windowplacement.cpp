@@ -305,7 +305,7 @@ private:
         const QPoint at = window->geometry().topLeft();
         if (!spontaneous) {
             placement->Remember(at); // the program's own move
-        } else if (placement->shown && placement->framed && Valid(FrameMargins(window)) && !placement->Asked(at)) {
+        } else if (placement->shown && placement->framed && !placement->Asked(at)) {
             // Moved in its frame, and not by the program: by the user.
             placement->userMoved = true;
             placement->restoring = false;
