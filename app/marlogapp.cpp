@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "station/stationclasses.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -85,6 +86,56 @@ RegistryKey ProfileSection(const QString& section)
     RegistryKey key;
     key.create(Hive::CurrentUser, QString::fromLatin1(CMarlogApp::ProfileKey) + QLatin1Char('\\') + section);
     return key;
+}
+
+// Runs `then` once no modal window is up: at once when none is, otherwise
+// after the last one open has closed.
+void AfterModalWindows(QObject* context, const std::function<void()>& then);
+
+class ModalWindowWatch : public QObject {
+public:
+    ModalWindowWatch(QWidget* modal, QObject* context, std::function<void()> then)
+        : QObject(context)
+        , m_modal(modal)
+        , m_then(std::move(then))
+    {
+        modal->installEventFilter(this);
+        connect(modal, &QObject::destroyed, this, &ModalWindowWatch::Closed);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            Closed();
+        return false;
+    }
+
+private:
+    void Closed()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        if (m_modal)
+            m_modal->removeEventFilter(this);
+        // Once the window has left the modal ones; another may be up.
+        QObject* context = parent();
+        QTimer::singleShot(0, context, [context, then = m_then] { AfterModalWindows(context, then); });
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_modal;
+    std::function<void()> m_then;
+    bool m_closed = false;
+};
+
+void AfterModalWindows(QObject* context, const std::function<void()>& then)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        new ModalWindowWatch(modal, context, then);
+    else
+        then();
 }
 
 } // namespace
@@ -496,6 +547,10 @@ void CMarlogApp::ShowStartupTip()
     if (m_cmdInfo.shellCommand == MarlogCommandLine::FilePrint
         || m_cmdInfo.shellCommand == MarlogCommandLine::FilePrintTo)
         return;
-    if (hooks().runTipDialog)
-        WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), hooks().runTipDialog() ? 1 : 0);
+    // A box the start-up put up (the default port's) is read first: the
+    // tip would open over it and hide its buttons.
+    AfterModalWindows(this, [] {
+        if (hooks().runTipDialog)
+            WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), hooks().runTipDialog() ? 1 : 0);
+    });
 }

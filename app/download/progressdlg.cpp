@@ -3,12 +3,12 @@
 #include "listkit/digitdisplay/digitdisplay.h"
 #include "listkit/widgets/controlid.h"
 #include "platform/cnumbers.h"
+#include "platform/ui/windowplacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 constexpr int kAnimationId = 1036;
@@ -61,13 +61,9 @@ CDownloadProgressDlg::CDownloadProgressDlg(QWidget* owner)
 void CDownloadProgressDlg::CenterAndShow()
 {
     adjustSize();
-    QRect area;
-    if (parentWidget())
-        area = parentWidget()->window()->frameGeometry();
-    else if (screen())
-        area = screen()->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - rect().center());
+    // Over its owner (the screen without one), also once the window
+    // manager has framed it.
+    marlog::ui::CenterOnOwner(this, parentWidget());
     show();
 }
 

@@ -2,6 +2,15 @@
 // Where top-level windows of the program open and how wide they are at
 // least: a dialog or box opens centred on the window it belongs to, and is
 // wide enough for the window manager to draw its caption whole.
+//
+// Under a window manager a window's frame (title bar and borders) is known
+// only once the window manager has framed the window, some time after it
+// was asked to show; and the window it belongs to may take its final size
+// (a main window shown maximised) only after the box opened over it. So a
+// window is centred when it shows, again when its frame arrives and again
+// whenever its owner is resized while it is up, until the user moves it:
+// a window the user moved stays where the user put it, also when it shows
+// again.
 #include <QString>
 
 class QLayout;
@@ -23,12 +32,15 @@ void WidenLayout(QLayout* layout, int width);
 // where it was.
 void FitCaption(QWidget* window);
 
-// Moves a top-level window so that it is centred on `owner`'s window (on
-// the screen's work area without one), kept inside that work area.
+// Centres the top-level `window` on `owner`'s window (on the screen's work
+// area without one), frame included and kept inside that work area, and
+// keeps it there while it is up and each time it shows again, as above.
 void CenterOnOwner(QWidget* window, QWidget* owner);
 
 // From now on every dialog of the program that shows gets FitCaption, and
-// one that has an owner opens centred on it. Idempotent.
+// one that has an owner opens centred on it as CenterOnOwner keeps it,
+// unless the dialog's own code placed it before it first showed.
+// Idempotent.
 void FitDialogsAsTheyShow();
 
 } // namespace marlog::ui

@@ -26,6 +26,7 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/windowplacement.h"
 #include "station/stationmessages.h"
+#include "support/framedwindows.h"
 #include "support/pseudoterminal.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -223,20 +225,29 @@ struct Walk {
         }
     }
 
-    // A window that belongs to another opens centred on it (within a few
-    // pixels of rounding and window frame).
+    // A window that belongs to another opens centred on it, the window
+    // manager's frame included (within a pixel of rounding), once the
+    // window manager has framed it and its owner has its final size.
     void CheckPlacement(QWidget* window, const QString& what)
     {
         QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         if (!owner || !owner->isVisible())
             return;
-        // Centred where it fits the screen; otherwise it is kept inside.
-        QRect centred = window->frameGeometry();
-        centred.moveCenter(owner->frameGeometry().center());
-        if (QScreen* screen = window->screen(); screen && !screen->availableGeometry().contains(centred))
-            return;
-        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-        if (std::abs(off.x()) > 32 || std::abs(off.y()) > 32)
+        bool inside = true;
+        QPoint off;
+        const bool centred = QTest::qWaitFor([&] {
+            if (!window->isVisible())
+                return true;
+            const QRect frame = framed::Outer(window);
+            // Centred where it fits the screen; otherwise it is kept inside.
+            QRect wanted = frame;
+            wanted.moveCenter(framed::Outer(owner).center());
+            QScreen* screen = window->screen();
+            inside = !screen || screen->availableGeometry().contains(wanted);
+            off = frame.center() - framed::Outer(owner).center();
+            return !inside || (std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1);
+        }, 10000);
+        if (!centred)
             problems << QStringLiteral("not centred on its owner: %1 is off by (%2, %3)").arg(what).arg(off.x()).arg(off.y());
     }
 
@@ -246,7 +257,7 @@ struct Walk {
     {
         const QString title = window->windowTitle();
         const int captionWidth = marlog::ui::CaptionWidth(title);
-        if (captionWidth > window->width())
+        if (!QTest::qWaitFor([&] { return !window->isVisible() || captionWidth <= window->width(); }, 10000))
             problems << QStringLiteral("caption cut: \"%1\" needs %2, window is %3 wide")
                             .arg(title).arg(captionWidth).arg(window->width());
     }
@@ -280,16 +291,23 @@ protected:
             if (dialog && dialog->isWindow() && !m_busy.contains(dialog)) {
                 m_busy.insert(dialog);
                 QPointer<QDialog> guard(dialog);
-                QTimer::singleShot(50, this, [this, guard] {
-                    if (!guard)
-                        return;
-                    m_walk.CheckDialog(guard);
-                    const auto visitor = m_walk.visitors.value(guard->windowTitle(), m_walk.visitors.value(QStringLiteral("*")));
-                    if (visitor)
-                        visitor(guard);
+                QTimer::singleShot(0, this, [this, guard, key = static_cast<QObject*>(dialog)] {
+                    // Looked at as the user sees it: on the screen (unless
+                    // it closes itself first).
+                    QTest::qWaitFor([&guard] {
+                        return !guard || !guard->isVisible()
+                            || (guard->windowHandle() && guard->windowHandle()->isExposed());
+                    }, 10000);
+                    if (guard && guard->isVisible()) {
+                        m_walk.CheckDialog(guard);
+                        const auto visitor
+                            = m_walk.visitors.value(guard->windowTitle(), m_walk.visitors.value(QStringLiteral("*")));
+                        if (visitor)
+                            visitor(guard);
+                    }
                     if (guard && guard->isVisible())
                         guard->reject();
-                    m_busy.remove(guard.data());
+                    m_busy.remove(key);
                 });
             }
         }
@@ -561,7 +579,6 @@ private slots:
         ShowHelp(HelpMainWindow);
         QTRY_VERIFY(HelpWindow() && HelpWindow()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(HelpWindow()));
-        QTest::qWait(100);
         walk.CheckPlacement(HelpWindow(), QStringLiteral("help window"));
         ShootScreen(walk, QStringLiteral("help-window"), HelpWindow());
         HelpWindow()->close();

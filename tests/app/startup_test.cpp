@@ -11,7 +11,11 @@
 #include "platform/ui/messagebox.h"
 #include "station/stationclasses.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -310,6 +314,51 @@ private slots:
         QCOMPARE(gotShow, shown);
         QCOMPARE(CMarlogApp::GetProfileInt(section, QStringLiteral("Show"), -7), writtenShow);
         QCOMPARE(CMarlogApp::GetProfileInt(section, QStringLiteral("TipNumber"), -7), writtenTip);
+    }
+
+    // The tip of the day asked for while boxes of the start-up are up (the
+    // default port's, as the splash ends or at once without one) opens
+    // only once the last of them has closed, never over one.
+    void startupTipWaitsForTheBoxesOfTheStartUp_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("no box") << 0;
+        QTest::newRow("one box") << 1;
+        QTest::newRow("two boxes, one after the other") << 2;
+    }
+    void startupTipWaitsForTheBoxesOfTheStartUp()
+    {
+        QFETCH(int, boxes);
+        SetEmptyDocument(1);
+        int tips = 0;
+        QStringList tipsOver;  // the modal windows up as a tip opened
+        QList<int> tipsSeen;   // tips shown by the time each box was answered
+        CMarlogApp::hooks().runTipDialog = [&] {
+            ++tips;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                tipsOver << modal->windowTitle();
+            return true;
+        };
+        CMarlogApp::hooks().attachDefaultPort = [&] {
+            for (int i = 1; i <= boxes; ++i) {
+                QMessageBox box(QMessageBox::Warning, QStringLiteral("Box %1").arg(i),
+                    QStringLiteral("The default COM port cannot be opened."), QMessageBox::Ok, m_app->MainFrame());
+                if (i == 1)
+                    QTimer::singleShot(0, m_app.get(), [this] { m_app->ShowStartupTip(); });
+                QTimer::singleShot(0, &box, [&] {
+                    tipsSeen << tips;
+                    QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                });
+                box.exec();
+            }
+        };
+        QVERIFY(Start({}));
+        if (boxes == 0)
+            m_app->ShowStartupTip();
+        QTRY_COMPARE(tips, 1);
+        QCOMPARE(tipsOver, QStringList());
+        QCOMPARE(tipsSeen, QList<int>(boxes, 0));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void commandLine_data()

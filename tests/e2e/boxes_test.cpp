@@ -1,0 +1,179 @@
+// The program's boxes as a user meets them under a window manager (run
+// through tests/support/run-on-xvfb-wm), shown for real: the box about a
+// default port that cannot be opened comes centred on the main window once
+// that is maximised, and the tip of the day opens only after it has been
+// answered, never over it; the formula editor's "does not compile" box
+// comes centred on the editor each time. Screenshots of the whole screen
+// go to test-artifacts/boxes/.
+#include "programfixture.h"
+
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
+#include "mainframe/datafolder.h"
+#include "marlogapp.h"
+
+#include "interfaces/ifunctioneditor.h"
+#include "listkit/widgets/tipdialog.h"
+#include "platform/comruntime.h"
+#include "platform/ui/mainwindow.h"
+#include "tests/support/framedwindows.h"
+#include "tests/support/pluggablereader.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace e2e;
+using namespace framed;
+
+namespace {
+
+bool ShootScreen(const QString& name)
+{
+    const QString folder = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/boxes");
+    QDir().mkpath(folder);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+template <class T>
+bool IsUp()
+{
+    return FindVisible<T>() != nullptr;
+}
+
+} // namespace
+
+class BoxesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a window manager: run through tests/support/run-on-xvfb-wm");
+    }
+
+    // The default port set-up names a reader that has been unplugged; the
+    // program starts with a document and tips on.
+    void defaultPortBoxOnTheMaximisedWindowThenTheTip()
+    {
+        QTemporaryDir links;
+        PluggableReader reader(3, links.filePath(QStringLiteral("kvb-reader")));
+        QVERIFY(reader.plugIn({}));
+        {
+            Program program;
+            QVERIFY(program.StartWithNewDocument());
+            QVERIFY(AttachReader(program));
+            bool stored = false;
+            QMetaObject::invokeMethod(CViewDevices::Of(program.ActiveView())->SerialBridge()->Control(), "StoreSetup",
+                Qt::DirectConnection, Q_RETURN_ARG(bool, stored), Q_ARG(QString, UserDataFolder() + "KVBDef"));
+            QVERIFY(stored);
+            program.Close();
+        }
+        reader.unplug();
+        SetOpenNewDocumentAtStartup(true);
+        CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 1);
+
+        // While the box is up: where it is, and that no tip covers it.
+        QString boxProblem = QStringLiteral("no box came");
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            auto* frame = marlog::ui::MainWindow();
+            if (!frame || !BecomesMaximised(frame))
+                boxProblem = QStringLiteral("the main window was not maximised");
+            else if (!BecomesCentred(box, frame))
+                boxProblem = QStringLiteral("not centred: ") + Describe(box, frame);
+            else
+                boxProblem.clear();
+            if (IsUp<CTipDialog>())
+                boxProblem += QStringLiteral(" the tip of the day is open over the box");
+            ShootScreen(QStringLiteral("default-port-box"));
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }, 60000);
+        // Then the tip, once the box has gone.
+        QString tipProblem = QStringLiteral("no tip came");
+        WhenShown<CTipDialog>([&](CTipDialog* tip) {
+            tipProblem.clear();
+            if (IsUp<QMessageBox>())
+                tipProblem = QStringLiteral("a box is still open under the tip");
+            if (auto* frame = marlog::ui::MainWindow(); !frame || !BecomesCentred(tip, frame))
+                tipProblem += QStringLiteral(" not centred: ") + Describe(tip, frame);
+            ShootScreen(QStringLiteral("tip-after-the-box"));
+            for (QPushButton* button : tip->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("Close"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }, 60000);
+
+        marlog::app::MarlogProgram program({ QStringLiteral("/nologo") });
+        QVERIFY(program.Start());
+        QVERIFY2(boxProblem.isEmpty(), qPrintable(boxProblem));
+        QTRY_VERIFY_WITH_TIMEOUT(tipProblem != QLatin1String("no tip came"), 30000);
+        QVERIFY2(tipProblem.isEmpty(), qPrintable(tipProblem));
+        QTRY_VERIFY(!IsUp<CTipDialog>());
+        program.Frame()->close();
+        QCoreApplication::processEvents();
+    }
+
+    // A function that does not compile, saved twice: the box says so over
+    // the editor both times (the user goes back to the editor the first
+    // time and leaves it the second).
+    void compileFaultBoxOnTheEditorEachTime()
+    {
+        SetOpenNewDocumentAtStartup(false);
+        CMarlogApp::WriteProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), 0);
+        marlog::app::MarlogProgram program({ QStringLiteral("/nologo") });
+        QVERIFY(program.Start());
+        ComPtr<IFunctionEditor> editor;
+        QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
+        editor->SetFunction(QStringLiteral(":a = CHANNEL( 1 , 0 );\r\n\r\ny = a;"));
+
+        QStringList problems;
+        int boxes = 0;
+        const auto findEditor = []() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("functionEditorDialog") && w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        WhenShownImpl(findEditor, [&](QWidget* dialog) {
+            if (!QTest::qWaitFor([dialog] { return Framed(dialog); }, 10000))
+                problems << QStringLiteral("the editor did not come on the screen");
+            // The user types a result without its assignment.
+            auto* text = dialog->findChild<QAbstractScrollArea*>(QStringLiteral("implementationEdit"));
+            if (!text) {
+                problems << QStringLiteral("no implementation window");
+                return;
+            }
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, QStringLiteral(":a * 2"));
+            auto* save = dialog->findChild<QAbstractButton*>(QStringLiteral("button1"));
+            for (int round = 1; round <= 2 && save; ++round) {
+                WhenShown<QMessageBox>([&, dialog, round](QMessageBox* box) {
+                    ++boxes;
+                    if (!box->button(QMessageBox::Yes) || !box->button(QMessageBox::No))
+                        problems << QStringLiteral("box %1 does not ask: %2").arg(round).arg(box->text());
+                    if (!BecomesCentred(box, dialog))
+                        problems << QStringLiteral("box %1 not centred: %2").arg(round).arg(Describe(box, dialog));
+                    ShootScreen(QStringLiteral("does-not-compile-%1").arg(round));
+                    QTest::mouseClick(box->button(round == 1 ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+                }, 30000);
+                QTest::mouseClick(save, Qt::LeftButton);
+            }
+        }, 30000);
+        editor->RunEditor(0);
+        QCOMPARE(boxes, 2);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        editor = nullptr;
+        program.Frame()->close();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_MAIN(BoxesTest)
+#include "boxes_test.moc"

@@ -1,0 +1,261 @@
+// Where dialogs open under a real window manager (run through
+// tests/support/run-on-xvfb-wm): centred on their owner, frame included,
+// once the window manager has framed them, also when the owner takes its
+// final size only after the dialog opened; centred again when they show
+// again; left where the user moved them or where their own code put them.
+#include "platform/ui/windowplacement.h"
+#include "tests/support/framedwindows.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace marlog::ui;
+using namespace framed;
+
+namespace {
+
+// Lets every step already queued run (a placement follows the event that
+// asks for it in a queued step).
+bool QueuedStepsRan()
+{
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; }, 5000);
+}
+
+// Moves the window as a user does, through the window manager and from
+// outside the program: another client of the X server asks the window
+// manager for it as a pager does for the user, and the program learns of
+// it from the window system only.
+bool MoveAsTheUser(QWidget* window, const QPoint& to)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const char name[] = "_NET_MOVERESIZE_WINDOW";
+    xcb_intern_atom_reply_t* atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!atom || !screen) {
+        free(atom);
+        xcb_disconnect(connection);
+        return false;
+    }
+    // As a user does it: once the window is where the program last put it
+    // (the window manager has done all the program asked).
+    const auto onServer = [&] {
+        xcb_translate_coordinates_reply_t* where = xcb_translate_coordinates_reply(connection,
+            xcb_translate_coordinates(connection, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
+        const QPoint at = where ? QPoint(where->dst_x, where->dst_y) : QPoint(-1, -1);
+        free(where);
+        return at;
+    };
+    if (!QTest::qWaitFor([&] { return onServer() == window->geometry().topLeft(); }, 10000)) {
+        free(atom);
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom->atom;
+    // Static gravity (the client area's corner), x and y given, asked for
+    // by the user through a pager.
+    message.data.data32[0] = XCB_GRAVITY_STATIC | (1u << 8) | (1u << 9) | (2u << 12);
+    message.data.data32[1] = std::uint32_t(to.x());
+    message.data.data32[2] = std::uint32_t(to.y());
+    free(atom);
+    xcb_send_event(connection, 0, screen->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The connection stays until the window manager has done it.
+    const bool moved = QTest::qWaitFor([&] { return window->geometry().topLeft() == to; }, 10000);
+    xcb_disconnect(connection);
+    return moved;
+}
+
+// Counts the times a window comes on the screen from now on (the window
+// system may tell a window shown again that it is still exposed).
+class ExposeCount : public QObject {
+public:
+    explicit ExposeCount(QWidget* window) { window->windowHandle()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            ++count;
+        return false;
+    }
+};
+
+class Box : public QDialog {
+public:
+    explicit Box(QWidget* owner) : QDialog(owner)
+    {
+        setWindowTitle(QStringLiteral("Box"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("The default COM port cannot be opened."), this));
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+};
+
+} // namespace
+
+class PlacementTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QMainWindow> m_owner;
+
+    // An owner of 600 by 400 at the screen's top left, framed.
+    QMainWindow* ShowOwner(bool wait = true)
+    {
+        m_owner = std::make_unique<QMainWindow>();
+        m_owner->setWindowTitle(QStringLiteral("Owner"));
+        m_owner->setCentralWidget(new QTextEdit(m_owner.get()));
+        m_owner->setGeometry(40, 60, 600, 400);
+        if (wait) {
+            m_owner->show();
+            if (!QTest::qWaitFor([this] { return Framed(m_owner.get()); }, 10000))
+                return nullptr;
+        }
+        return m_owner.get();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a window manager: run through tests/support/run-on-xvfb-wm");
+        FitDialogsAsTheyShow();
+    }
+
+    void cleanup() { m_owner.reset(); }
+
+    // The owner takes its final size before, with or after the dialog's
+    // frame: the dialog ends centred on it in every order.
+    void boxEndsCentredOnItsOwner_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("as it was") << QStringLiteral("kept");
+        QTest::newRow("maximised as the box opens") << QStringLiteral("maximised with the box");
+        QTest::newRow("maximised once the box is up") << QStringLiteral("maximised after the box");
+        QTest::newRow("resized by the program once the box is up") << QStringLiteral("resized after the box");
+    }
+    void boxEndsCentredOnItsOwner()
+    {
+        QFETCH(QString, owner);
+        QMainWindow* window = ShowOwner(owner != QLatin1String("maximised with the box"));
+        QVERIFY(window);
+        Box box(window);
+        if (owner == QLatin1String("maximised with the box")) {
+            // As the program starts: the main window is asked to show
+            // maximised and the box opens before the window manager did so.
+            window->showMaximized();
+            box.show();
+            QVERIFY(BecomesMaximised(window));
+        } else {
+            box.show();
+            QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
+            if (owner == QLatin1String("maximised after the box")) {
+                window->showMaximized();
+                QVERIFY(BecomesMaximised(window));
+            } else if (owner == QLatin1String("resized after the box")) {
+                window->resize(1000, 800);
+                QVERIFY(QTest::qWaitFor([window] { return window->geometry().size() == QSize(1000, 800); }, 10000));
+            }
+        }
+        QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
+    }
+
+    // A dialog shown again opens on its owner again, frame included, also
+    // when the owner has moved meanwhile.
+    void dialogShownAgainOpensOnItsOwnerAgain()
+    {
+        QMainWindow* window = ShowOwner();
+        QVERIFY(window);
+        Box box(window);
+        box.show();
+        QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
+        box.hide();
+        const QPoint moved = window->geometry().topLeft() + QPoint(200, 150);
+        window->move(window->pos() + QPoint(200, 150));
+        QVERIFY(QTest::qWaitFor([&] { return window->geometry().topLeft() == moved; }, 10000));
+        for (int showing = 2; showing <= 3; ++showing) {
+            box.show();
+            QVERIFY2(BecomesCentred(&box, window), qPrintable(QStringLiteral("showing %1: ").arg(showing) + Describe(&box, window)));
+            box.hide();
+        }
+    }
+
+    // Once the user has moved a dialog it stays where the user put it: when
+    // the owner takes another size and when the dialog shows again.
+    void dialogTheUserMovedStaysThere()
+    {
+        QMainWindow* window = ShowOwner();
+        QVERIFY(window);
+        Box box(window);
+        box.show();
+        QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
+        // The user moves it once it has come to rest.
+        QVERIFY(QueuedStepsRan());
+        const QPoint put = box.geometry().topLeft() + QPoint(300, 250);
+        QVERIFY2(MoveAsTheUser(&box, put), qPrintable(Describe(&box, window)));
+        window->showMaximized();
+        QVERIFY(BecomesMaximised(window));
+        QVERIFY(QueuedStepsRan());
+        QCOMPARE(box.geometry().topLeft(), put);
+        box.hide();
+        ExposeCount exposed(&box);
+        box.show();
+        QVERIFY(QTest::qWaitFor([&] { return exposed.count > 0 && Framed(&box); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return box.geometry().topLeft() == put; }, 10000));
+        QVERIFY(QueuedStepsRan());
+        QCOMPARE(box.geometry().topLeft(), put);
+    }
+
+    // A dialog that its code placed before it first showed stays there,
+    // also when it shows again.
+    void dialogItsCodePlacedStaysThere()
+    {
+        QMainWindow* window = ShowOwner();
+        QVERIFY(window);
+        Box box(window);
+        box.move(700, 600);
+        for (int showing = 1; showing <= 3; ++showing) {
+            std::unique_ptr<ExposeCount> exposed;
+            if (box.windowHandle())
+                exposed = std::make_unique<ExposeCount>(&box);
+            box.show();
+            QVERIFY(QTest::qWaitFor([&] { return (!exposed || exposed->count > 0) && Framed(&box); }, 10000));
+            QVERIFY(QueuedStepsRan());
+            // Give or take the frame.
+            QVERIFY2((Outer(&box).topLeft() - QPoint(700, 600)).manhattanLength() <= 40,
+                qPrintable(QStringLiteral("showing %1: ").arg(showing) + Describe(&box, window)));
+            box.hide();
+        }
+    }
+};
+
+QTEST_MAIN(PlacementTest)
+#include "placement_test.moc"
