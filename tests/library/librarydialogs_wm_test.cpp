@@ -17,6 +17,7 @@
 #include "platform/comruntime.h"
 #include "platform/timetag.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/framedwindows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,7 +44,7 @@ bool ShootFramed(QWidget* window, const QString& name)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QScreen* screen = window->screen();
-    const QRect frame = window->frameGeometry();
+    const QRect frame = framed::Outer(window);
     return screen && screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(ArtifactPath(name));
 }
 
@@ -51,8 +52,7 @@ bool ShootFramed(QWidget* window, const QString& name)
 bool ShowFramed(QWidget* window)
 {
     window->show();
-    return QTest::qWaitForWindowExposed(window)
-        && QTest::qWaitFor([window] { return window->frameGeometry().height() > window->geometry().height(); }, 10000);
+    return QTest::qWaitFor([window] { return framed::Framed(window); }, 10000);
 }
 
 // The label shows its whole text.
@@ -88,7 +88,7 @@ private slots:
         dlg.Setup(QStringLiteral("Current North"), station.get(),
             QStringLiteral(":spd = VAL(1,0);\r\n:dir = VAL(2,0);\r\nspd*cos(dir)"));
         QVERIFY(ShowFramed(&dlg));
-        QVERIFY(dlg.screen()->availableGeometry().contains(dlg.frameGeometry()));
+        QVERIFY(dlg.screen()->availableGeometry().contains(framed::Outer(&dlg)));
         QVERIFY(!dlg.windowIcon().isNull());
         QVERIFY(ShowsWhole(dlg.title()));
         CReportListCtrl* list = dlg.list();
@@ -123,7 +123,7 @@ private slots:
         dlg.SetSensor(sensor.get());
         dlg.prepare();
         QVERIFY(ShowFramed(&dlg));
-        QVERIFY(dlg.screen()->availableGeometry().contains(dlg.frameGeometry()));
+        QVERIFY(dlg.screen()->availableGeometry().contains(framed::Outer(&dlg)));
         CHoverBitmapButton* button = dlg.rangeButton();
         QVERIFY(button->isVisible());
         QVERIFY(button->width() >= button->sizeHint().width());
