@@ -548,6 +548,11 @@ private slots:
         QTRY_VERIFY(progress->RecordsField()->text().toInt() > stoppedAt + 5);
         QVERIFY(progress->WordsField()->text().toInt() > wordsAtStop);
         QTRY_VERIFY(view->GetItemCount() > stoppedAt + 5 && driver->WatchdogTimer() != 0);
+        // As the user sees it: the list and the progress window over it.
+        const QString pictures = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+        QDir().mkpath(pictures);
+        QVERIFY(program.Frame()->grab().save(pictures + QStringLiteral("/resumed_download.png")));
+        QVERIFY(progress->grab().save(pictures + QStringLiteral("/resumed_progress.png")));
         QVERIFY(WaitForTheEnd(program));
         watch.stop();
         QVERIFY(lowest >= stoppedAt);
