@@ -4,6 +4,7 @@
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
 #include "editing/recordediting.h"
+#include "download/downloadwizard.h"
 #include "download/progressdlg.h"
 #include "download/qualitycontrol.h"
 #include "download/recordcounts.h"
@@ -12,6 +13,7 @@
 #include "rawdataview/viewcommands.h"
 
 #include "platform/cnumbers.h"
+#include "platform/comruntime.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/wait.h"
@@ -23,6 +25,12 @@ void StatusText(const QString& text)
 {
     if (CMarlogDoc::hooks().showStatusText)
         CMarlogDoc::hooks().showStatusText(0, text, true);
+}
+
+QString KeptText(int records)
+{
+    return records == 1 ? QString::fromLatin1(downloadtext::KeptRecord)
+                        : QString::fromLatin1(downloadtext::KeptRecords).arg(records);
 }
 } // namespace
 
@@ -73,10 +81,54 @@ void CDownloadDriver::CloseProgress()
     m_pProgressDlg = nullptr;
 }
 
+CDownloadDriver::OverwriteAgreed::OverwriteAgreed(CDownloadDriver* driver)
+    : m_driver(driver)
+{
+    if (m_driver)
+        m_driver->m_overwriteAgreed = true;
+}
+
+CDownloadDriver::OverwriteAgreed::~OverwriteAgreed()
+{
+    if (m_driver)
+        m_driver->m_overwriteAgreed = false;
+}
+
+void CDownloadDriver::OpenProgress()
+{
+    if (!m_pProgressDlg) {
+        QWidget* owner = marlog::ui::MainWindow();
+        if (!owner && View())
+            owner = View()->window();
+        m_pProgressDlg = new CDownloadProgressDlg(owner);
+        connect(m_pProgressDlg, &CDownloadProgressDlg::stopRequested, this, [this] {
+            auto* target = qobject_cast<CMarlogView*>(GetActiveView());
+            if (!target)
+                target = View();
+            if (target)
+                target->RunCommand(RawViewCmd::Pause);
+        });
+        m_pProgressDlg->ShowCounts(m_nRecordsRead, m_nWordsRead);
+        m_pProgressDlg->CenterAndShow();
+    }
+}
+
 void CDownloadDriver::OnDownloadFromStart()
 {
     CMarlogDoc* doc = Document();
-    if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
+    if (!doc || !doc->m_pRawdata)
+        return;
+    if (!m_overwriteAgreed && !doc->IsEmpty()) {
+        // The box runs an event loop: the document may be closed meanwhile.
+        const QPointer<CDownloadDriver> self(this);
+        const int answer = CDocument::MessageBox(QString::fromLatin1(wizardtext::Overwrite), MB_YESNO | MB_ICONQUESTION);
+        if (!self || answer != IDYES)
+            return;
+        doc = Document();
+        if (!doc || !doc->m_pRawdata)
+            return;
+    }
+    if (!m_devices->AskForPort())
         return;
     CSerialBridge* bridge = m_devices->SerialBridge();
     const QString port = doc->m_strPort;
@@ -98,38 +150,73 @@ void CDownloadDriver::OnDownloadFromStart()
         CloseProgress();
         return;
     }
+    HoldRecords(doc);
     doc->m_pRawdata->RemoveAllRecords();
     m_nRecordsRead = 0;
     m_nWordsRead = 0;
+    // The list shows the emptied document, then the records as they come.
+    if (CMarlogView* view = View())
+        view->RebuildList(false);
     StartWatchdog();
     WaitMilliseconds(DownloadStartPause);
     if (!bridge->KVBStartReading(port)) {
-        // The records are gone already: the list shows the empty document,
-        // and no watchdog ends a download that never started while the
-        // message is up.
+        // No watchdog ends a download that never started while the
+        // message is up; the document gets back what it held.
         KillWatchdog();
         CloseProgress();
-        doc->SetModifiedFlag(true);
-        if (CMarlogView* view = View())
-            view->RebuildList(false);
+        if (GiveBackHeldRecords() == 0)
+            doc->SetModifiedFlag(true);
         m_devices->Check(false, QStringLiteral("Download KVB from start"));
         return;
     }
-    if (!m_pProgressDlg) {
-        QWidget* owner = marlog::ui::MainWindow();
-        if (!owner && View())
-            owner = View()->window();
-        m_pProgressDlg = new CDownloadProgressDlg(owner);
-        connect(m_pProgressDlg, &CDownloadProgressDlg::stopRequested, this, [this] {
-            auto* target = qobject_cast<CMarlogView*>(GetActiveView());
-            if (!target)
-                target = View();
-            if (target)
-                target->RunCommand(RawViewCmd::Pause);
-        });
-        m_pProgressDlg->CenterAndShow();
-    }
+    OpenProgress();
     doc->SetModifiedFlag(true);
+}
+
+void CDownloadDriver::HoldRecords(CMarlogDoc* doc)
+{
+    std::int32_t count = 0;
+    doc->m_pRawdata->GetRecordCount(&count);
+    if (count <= 0)
+        return;
+    m_held.reset();
+    HeldRecords held;
+    if (!CreateComObject(QString::fromLatin1(TLVStationDataProgId), held.records) || !held.records
+        || FAILED(held.records->CopyFrom(doc->m_pRawdata.get())))
+        return;
+    held.count = count;
+    held.modified = doc->IsModified();
+    if (doc->m_pEngdata) {
+        doc->m_pEngdata->GetRecordCount(&held.engCount);
+        doc->m_pEngdata->IsDirty(&held.engDirty);
+    }
+    m_held = std::move(held);
+}
+
+int CDownloadDriver::GiveBackHeldRecords()
+{
+    std::optional<HeldRecords> held = std::exchange(m_held, std::nullopt);
+    CMarlogDoc* doc = Document();
+    if (!held || !doc || !doc->m_pRawdata || !doc->IsEmpty()
+        || FAILED(doc->m_pRawdata->CopyFrom(held->records.get())))
+        return 0;
+    CMarlogView* view = View();
+    if (doc->m_pEngdata) {
+        std::int32_t engCount = 0;
+        BOOL engDirty = FALSE;
+        doc->m_pEngdata->GetRecordCount(&engCount);
+        doc->m_pEngdata->IsDirty(&engDirty);
+        if (engCount != held->engCount || engDirty != held->engDirty) {
+            if (view)
+                MarkRecordsChanged(view);
+            else
+                doc->m_pEngdata->SetDirty(TRUE);
+        }
+    }
+    if (view)
+        view->RebuildList(false);
+    doc->SetModifiedFlag(held->modified);
+    return held->count;
 }
 
 void CDownloadDriver::OnNewRecord()
@@ -146,6 +233,8 @@ void CDownloadDriver::OnNewRecord()
     const int count = int(words.size());
     // Downloaded records get their time tags once the download is over.
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
+    // A record came in place of those a download from the start cleared.
+    m_held.reset();
     m_nWordsRead += count;
     m_nRecordsRead += 1;
     // Thousands of records a second would otherwise spend the time on
@@ -163,6 +252,8 @@ void CDownloadDriver::ShowCounters()
     StatusText(marlog::CFormat("Records read: %d", m_nRecordsRead));
     if (m_pProgressDlg)
         m_pProgressDlg->ShowCounts(m_nRecordsRead, m_nWordsRead);
+    if (CMarlogView* view = View())
+        view->ShowAppendedRecords();
 }
 
 void CDownloadDriver::timerEvent(QTimerEvent* event)
@@ -200,13 +291,15 @@ void CDownloadDriver::EndEarly(const QString& why)
     CloseProgress();
     m_showTimer.stop();
     ShowCounters();
+    const int kept = GiveBackHeldRecords();
     // The box runs an event loop: the document may be closed meanwhile.
     const QPointer<CDownloadDriver> self(this);
-    CDocument::MessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    CDocument::MessageBox(kept > 0 ? why + QLatin1Char('\n') + KeptText(kept) : why, MB_OK | MB_ICONEXCLAMATION);
     if (!self)
         return;
     StatusText(QStringLiteral("Ready"));
-    EndSteps(true); // the message said how many records were kept
+    if (kept == 0)
+        EndSteps(true); // the message said how many records were kept
 }
 
 void CDownloadDriver::Abandon()
@@ -214,6 +307,7 @@ void CDownloadDriver::Abandon()
     KillWatchdog();
     CloseProgress();
     m_showTimer.stop();
+    GiveBackHeldRecords();
 }
 
 void CDownloadDriver::FinishDownload()
@@ -230,6 +324,12 @@ void CDownloadDriver::EndSteps(bool quietWhenEmpty)
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata)
         return;
+    if (const int kept = GiveBackHeldRecords(); kept > 0) {
+        if (!quietWhenEmpty)
+            CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb) + QLatin1Char(' ') + KeptText(kept),
+                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     // The records were replaced: open tools say that their graphs are out
     // of date, as after an edit, until the user refreshes them.
     if (CMarlogView* view = View())
@@ -274,5 +374,10 @@ void CDownloadDriver::OnResumeDownload()
     if (!(bridge && bridge->KVBStartReading(doc->m_strPort))) {
         KillWatchdog(); // before the message: its event loop would run the watchdog
         m_devices->Check(false, QStringLiteral("Resume KVB download"));
+        return;
     }
+    // As at the start: the progress window, its counts going on from
+    // where they were, and the count in the status pane.
+    OpenProgress();
+    ShowCounters();
 }

@@ -7,10 +7,15 @@
 // list rebuilt and the post-download check run.
 #include "download/progressdlg.h"
 
+#include "interfaces/ikvbrawdata.h"
+#include "platform/comptr.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 class CMarlogDoc;
 class CMarlogView;
@@ -30,6 +35,10 @@ inline constexpr const char* ReaderLost = "The KVB reader on %1 went away during
                                           "%2 record(s) that had arrived whole were kept in the document.\n"
                                           "Plug the KVB reader in again, then choose \"Download KVB from start\" "
                                           "to download again.";
+// A download from the start that brought no record left the document
+// the records it held before: their number.
+inline constexpr const char* KeptRecords = "The document keeps its %1 records.";
+inline constexpr const char* KeptRecord = "The document keeps its 1 record.";
 // The watchdog found the reader still sending without a whole record.
 inline constexpr const char* ReaderChatters = "The KVB reader on %1 kept sending for %2 seconds without a whole "
                                               "record; the download was stopped.\n"
@@ -42,6 +51,8 @@ public:
     explicit CDownloadDriver(CViewDevices* devices);
     ~CDownloadDriver() override;
 
+    // "Download KVB from start": on a document that holds records, asks
+    // to overwrite them first, unless the user has agreed already.
     void OnDownloadFromStart();
     void OnPauseDownload();
     void OnResumeDownload();
@@ -68,6 +79,19 @@ public:
     }
     CDownloadProgressDlg* ProgressDlg() const { return m_pProgressDlg.data(); }
 
+    // While it lives, the user has agreed to overwrite the document's
+    // records (the download wizard asked): a start does not ask again.
+    class OverwriteAgreed {
+    public:
+        explicit OverwriteAgreed(CDownloadDriver* driver);
+        ~OverwriteAgreed();
+        OverwriteAgreed(const OverwriteAgreed&) = delete;
+        OverwriteAgreed& operator=(const OverwriteAgreed&) = delete;
+
+    private:
+        QPointer<CDownloadDriver> m_driver;
+    };
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -77,6 +101,8 @@ private:
     void StartWatchdog();
     void KillWatchdog();
     void CloseProgress();
+    // Opens the progress window (when none is open) with the counts so far.
+    void OpenProgress();
     // The status text and the progress window's counters.
     void ShowCounters();
     // Ends a download that cannot go on: the message, then the end steps
@@ -85,6 +111,14 @@ private:
     // The end steps over the records read; an empty store is reported
     // unless quietWhenEmpty.
     void EndSteps(bool quietWhenEmpty);
+    // Keeps a copy of what the document holds before a download from the
+    // start clears it; a copy kept by an earlier start that has brought
+    // no record yet stays.
+    void HoldRecords(CMarlogDoc* doc);
+    // Gives the document back the records a download from the start
+    // cleared, when not a record came in their place: records, time tags,
+    // marks and the modified flag as they were. Their number, or 0.
+    int GiveBackHeldRecords();
 
     CViewDevices* m_devices;
     int m_nWatchdogTimer = 0;
@@ -93,4 +127,15 @@ private:
     QPointer<CDownloadProgressDlg> m_pProgressDlg;
     QElapsedTimer m_sinceShown;
     QTimer m_showTimer;
+    bool m_overwriteAgreed = false;
+    struct HeldRecords {
+        ComPtr<IKVBRawdata> records;
+        std::int32_t count = 0;
+        bool modified = false;
+        // The engineering values as they stood: a tool that computed them
+        // from the cleared store meanwhile leaves them to be computed again.
+        std::int32_t engCount = 0;
+        BOOL engDirty = FALSE;
+    };
+    std::optional<HeldRecords> m_held;
 };

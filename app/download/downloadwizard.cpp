@@ -2,6 +2,7 @@
 
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
+#include "download/downloaddriver.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
@@ -65,6 +66,22 @@ void PostViewCommand(CMarlogDoc* doc, int command)
     QTimer::singleShot(0, view, [view, command] {
         if (view)
             view->RunCommand(command);
+    });
+}
+
+// The download once the wizard has returned; the user has answered the
+// question to overwrite the document's records already when it was asked.
+void PostDownload(CMarlogDoc* doc, bool overwriteAgreed)
+{
+    QPointer<CMarlogView> view(FirstRawView(doc));
+    if (!view)
+        return;
+    QTimer::singleShot(0, view, [view, overwriteAgreed] {
+        if (!view)
+            return;
+        const CDownloadDriver::OverwriteAgreed agreed(
+            overwriteAgreed ? CViewDevices::Of(view)->Download() : nullptr);
+        view->RunCommand(RawViewCmd::DownloadFromStart);
     });
 }
 
@@ -136,11 +153,14 @@ void RunDownloadWizard(CMarlogDoc* doc)
 {
     if (!doc)
         return;
+    bool overwriteAgreed = false;
     if (doc->m_pRawdata) {
         std::int32_t count = 0;
-        if (SUCCEEDED(doc->m_pRawdata->GetRecordCount(&count)) && count > 0
-            && CDocument::MessageBox(QString::fromLatin1(wizardtext::Overwrite), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+        if (SUCCEEDED(doc->m_pRawdata->GetRecordCount(&count)) && count > 0) {
+            if (CDocument::MessageBox(QString::fromLatin1(wizardtext::Overwrite), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+            overwriteAgreed = true;
+        }
     }
     QWidget* mainWindow = marlog::ui::MainWindow();
     CDownloadWizard wizard(mainWindow);
@@ -168,7 +188,7 @@ void RunDownloadWizard(CMarlogDoc* doc)
         if (options.m_bShowRecords)
             PostViewCommand(doc, RawViewCmd::ShowIncomingRecords);
         if (options.m_bResetAndDownload)
-            PostViewCommand(doc, RawViewCmd::DownloadFromStart);
+            PostDownload(doc, overwriteAgreed);
         return;
     }
     marlog::ui::ShowMessageBox(QString::fromLatin1(wizardtext::NoPort), QString::fromLatin1(wizardtext::Caption),

@@ -348,6 +348,30 @@ void CMarlogView::RebuildList(bool retitle)
     UpdateCommandUI();
 }
 
+void CMarlogView::ShowAppendedRecords()
+{
+    CMarlogDoc* doc = GetDocument();
+    if (!doc || !doc->m_pRawdata)
+        return;
+    std::int32_t count = 0;
+    std::int32_t width = 0;
+    doc->m_pRawdata->GetRecordCount(&count);
+    if (count > 0)
+        doc->m_pRawdata->GetMaxRecordLength(&width);
+    const int shown = GetItemCount();
+    if (count == shown)
+        return;
+    // Fewer records than rows, or a record longer than the columns show:
+    // the columns are titled again over the rows of the whole store.
+    if (count < shown || width + 2 > GetColumnCount()) {
+        RebuildList(true);
+        return;
+    }
+    for (int row = shown; row < count; ++row)
+        InsertItem(row);
+    UpdateCommandUI();
+}
+
 void CMarlogView::CellTextCallback(int row, int columnId, QString& text)
 {
     CMarlogDoc* doc = GetDocument();

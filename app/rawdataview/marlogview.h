@@ -45,6 +45,10 @@ public:
     // Rows and columns from the document; with retitle only the titles and
     // widths of the columns are set again.
     void RebuildList(bool retitle);
+    // Rows for records appended to the store since the list was built (a
+    // download under way), and columns for channels that have none yet;
+    // the rows already there keep their selection and place.
+    void ShowAppendedRecords();
     // The text of a cell, by column id.
     void CellTextCallback(int row, int columnId, QString& text);
     // Answers a request of the list: Format requests get the cell colour.

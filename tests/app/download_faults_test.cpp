@@ -7,6 +7,7 @@
 #include "download_fixture.h"
 
 #include "dialogs/devicedialogs.h"
+#include "download/downloadwizard.h"
 #include "download/progressdlg.h"
 #include "listkit/widgets/coolbar.h"
 #include "mainframe/commandids.h"
@@ -290,14 +291,15 @@ private slots:
         QVERIFY(boxes.texts().front().contains(QLatin1String("Plug the KVB reader in again")));
         const QString gonePath = m_pluggable->devicePath();
 
-        // Still gone: one message that says so and what to do; not a record
-        // is cleared, no watchdog runs, the list keeps its rows.
+        // Still gone: after the question to overwrite, one message that
+        // says so and what to do; not a record is cleared, no watchdog
+        // runs, the list keeps its rows.
         boxes.clear();
         QVERIFY(view->RunCommand(RawViewCmd::DownloadFromStart));
-        QCOMPARE(boxes.texts(),
-            QStringList { QString::fromLatin1(devicetext::ReaderGone)
-                              .arg("COM3", "COM3 = " + gonePath + ": No such file or directory",
-                                  "Download KVB from start") });
+        const QString gone = QString::fromLatin1(devicetext::ReaderGone)
+                                 .arg("COM3", "COM3 = " + gonePath + ": No such file or directory",
+                                     "Download KVB from start");
+        QCOMPARE(boxes.texts(), (QStringList { QString::fromLatin1(wizardtext::Overwrite), gone }));
         QCOMPARE(driver->WatchdogTimer(), 0);
         QVERIFY(!driver->ProgressDlg());
         QCOMPARE(CompareWithSent(doc, records, 23), QString());

@@ -5,12 +5,14 @@
 #include "download_fixture.h"
 
 #include "deployment/sessionsheet.h"
+#include "download/downloadwizard.h"
 #include "download/progressdlg.h"
 #include "download/recordcounts.h"
 #include "listkit/digitdisplay/digitdisplay.h"
 #include "mainframe/commandids.h"
 #include "platform/commodule.h"
 #include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pluggablereader.h"
 #include "tests/support/pseudoterminal.h"
 
 #include <QDir>
@@ -283,7 +285,9 @@ private slots:
     }
 
     // Resume after a finished download: the reader has sent every record,
-    // so nothing new is appended; the end runs again over all of them.
+    // so nothing new is appended; the progress window shows the counts
+    // read so far while the end waits, and the end runs again over all of
+    // them.
     void resumeAfterTheEndAppendsNothingNew()
     {
         Attach({ Stamp(2024, 1, 1, 0, 0), { 4490, 1 }, Stamp(2024, 1, 1, 0, 1), { 4490, 2 } }, 20000);
@@ -292,10 +296,83 @@ private slots:
         const QStringList firstEnd = m_program->boxes.texts();
         m_program->boxes.clear();
         QVERIFY(View()->RunCommand(RawViewCmd::Resume));
-        QVERIFY(!Driver()->ProgressDlg());
+        CDownloadProgressDlg* progress = Driver()->ProgressDlg();
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->RecordsField()->text(), QStringLiteral("4"));
+        QCOMPARE(progress->WordsField()->text(), QStringLiteral("16"));
+        QCOMPARE(progress->DigitDisplay()->Text(), QStringLiteral("000016"));
         QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 20000));
+        QVERIFY(!Driver()->ProgressDlg());
         QCOMPARE(RecordCount(), 4);
         QCOMPARE(m_program->boxes.texts(), firstEnd);
+    }
+
+    // A download from the start on a document that holds records, ended
+    // before a single record came: by the reader going away, or by a
+    // reset. The document gets back its records and its state; the user
+    // is told so.
+    void downloadEndedBeforeAnyRecordKeepsTheDocument_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::addColumn<QStringList>("messages");
+        const QString overwrite = QString::fromLatin1(wizardtext::Overwrite);
+        QTest::newRow("reader unplugged")
+            << true
+            << QStringList { overwrite,
+                   QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(0) + QStringLiteral("\n")
+                       + QStringLiteral("The document keeps its 3 records.") };
+        QTest::newRow("reader reset")
+            << false << QStringList { overwrite, QString::fromLatin1(devicetext::ResetClearQuestion) };
+    }
+
+    void downloadEndedBeforeAnyRecordKeepsTheDocument()
+    {
+        QFETCH(bool, unplug);
+        QFETCH(QStringList, messages);
+        PluggableReader reader(3);
+        QVERIFY(reader.plugIn([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); }));
+        InstallReaderOnCom3(*m_program);
+        const WordArray held[] = { { TimeStampMarker, 24, 1, 1, 0, 0 }, { 4490, 1, 2 }, { 4490, 3, -1 } };
+        for (const WordArray& words : held)
+            Doc()->AddRecord(words, TimeTag::fromParts(2024, 1, 1, 0, 0, 0));
+        Doc()->m_pRawdata->MarkRecord(1, TRUE);
+        View()->RebuildList(false);
+        Doc()->SetModifiedFlag(false);
+        m_program->boxes.clear();
+
+        m_program->boxes.answer(IDYES); // overwrite
+        QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
+        QCOMPARE(RecordCount(), 0);
+        QCOMPARE(View()->GetItemCount(), 0);
+        QVERIFY(reader.emulator()->waitForByte('\x11', 3000));
+        if (unplug) {
+            reader.unplug();
+            QTRY_COMPARE(Driver()->WatchdogTimer(), 0);
+        } else {
+            m_program->boxes.answer(IDNO); // do not clear the document
+            QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+            QCOMPARE(Driver()->WatchdogTimer(), 0);
+        }
+        QVERIFY(!Driver()->ProgressDlg());
+        QCOMPARE(m_program->boxes.texts(), messages);
+        QCOMPARE(RecordCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            WordArray words;
+            TimeTag tag;
+            BOOL marked = FALSE;
+            Doc()->m_pRawdata->GetRecord(i, &words, &tag);
+            Doc()->m_pRawdata->IsRecordMarked(i, &marked);
+            QVERIFY(words == held[i]);
+            QVERIFY(tag == TimeTag::fromParts(2024, 1, 1, 0, 0, 0));
+            QCOMPARE(marked, i == 1 ? TRUE : FALSE);
+        }
+        QCOMPARE(View()->GetItemCount(), 3);
+        QVERIFY(!Doc()->IsModified());
+        // Nothing ends the download later.
+        QTest::qWait(DownloadWatchdogPeriod + 500);
+        QCOMPARE(m_program->boxes.texts(), messages);
+        QCOMPARE(RecordCount(), 3);
     }
 
     // 100,000 records at the reader's high speed: nothing lost, and the

@@ -61,10 +61,13 @@ bool PickReaderInPortSetup(Program& program)
 }
 
 // "Download KVB from start" on the active document, until it has ended;
-// what the end shows is answered with OK, a deployment sheet closed.
+// the question to overwrite records is answered with Yes, what the end
+// shows with OK, a deployment sheet closed.
 bool DownloadFromStart(Program& program)
 {
     const AnswerEverything answers(program.Boxes());
+    if (!program.ActiveDocument()->IsEmpty())
+        program.Boxes().answer(IDYES);
     CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
     const bool ended = program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart)
         && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);

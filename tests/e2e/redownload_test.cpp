@@ -1,0 +1,571 @@
+// Downloading again into a document that already holds records, and
+// taking up a stopped download, as a user does it in the program: the
+// raw data view's toolbar, the progress window's "Stop", the Control
+// Center's "Download KVB", the device menu's erase, File > Save As, all
+// against the KVB emulator on a pseudo-terminal.
+#include "programfixture.h"
+
+#include "controlcenter/addinctrl.h"
+#include "controlcenter/ccbar.h"
+#include "deployment/sessionsheet.h"
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
+#include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
+#include "download/progressdlg.h"
+#include "download/recordcounts.h"
+#include "mainframe/commandids.h"
+#include "rawdataview/viewcommands.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "listkit/widgets/coolbar.h"
+#include "listkit/widgets/panestatusbar.h"
+#include "tests/support/recordcheck.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace e2e;
+using Emu = KvbReaderEmulator;
+
+namespace {
+
+// A time stamp, `perStamp` records a minute apart, a second time stamp
+// where the next record falls due, `perStamp` records more: the interval
+// is found at the end of a download, and every record differs from its
+// neighbours.
+std::vector<Emu::Record> StampedRecords(int perStamp)
+{
+    std::vector<Emu::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
+    for (int i = 0; i < 2 * perStamp; ++i) {
+        if (i == perStamp)
+            records.push_back({ TimeStampMarker, 24, 5, 1, 9 + perStamp / 60, perStamp % 60 });
+        records.push_back({ 4490, 1000 + i, i % 11 == 5 ? Emu::kMissing : 3000 - i, 1240 });
+    }
+    return records;
+}
+
+std::int32_t RecordCount(IKVBRawdata* store)
+{
+    std::int32_t count = 0;
+    if (store)
+        store->GetRecordCount(&count);
+    return count;
+}
+
+// Every record of a store: its words, its time tag and its mark.
+struct StoreContent {
+    std::vector<WordArray> words;
+    std::vector<TimeTag> tags;
+    std::vector<BOOL> marks;
+    bool operator==(const StoreContent&) const = default;
+};
+
+StoreContent ContentOf(IKVBRawdata* store)
+{
+    StoreContent content;
+    for (std::int32_t i = 0; i < RecordCount(store); ++i) {
+        WordArray words;
+        TimeTag tag;
+        BOOL marked = FALSE;
+        store->GetRecord(i, &words, &tag);
+        store->IsRecordMarked(i, &marked);
+        content.words.push_back(words);
+        content.tags.push_back(tag);
+        content.marks.push_back(marked);
+    }
+    return content;
+}
+
+// The program's message boxes answered as a user does: the question to
+// overwrite the document's records with `overwrite`, any other question
+// with Yes (the erase, the detected interval), every other box with OK.
+void AnswerBoxes(Program& program, int overwrite)
+{
+    program.Boxes().setHandler([overwrite](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text == QLatin1String(wizardtext::Overwrite))
+            return overwrite;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+int OverwriteQuestions(Program& program)
+{
+    return int(program.Boxes().texts().count(QString::fromLatin1(wizardtext::Overwrite)));
+}
+
+// Clicks a button of the active raw data view's toolbar; false when the
+// button is not there or cannot be clicked.
+bool ClickViewTool(Program& program, int command)
+{
+    CMarlogView* view = program.ActiveView();
+    auto* bar = view ? qobject_cast<CCoolBar*>(view->ViewToolBar()) : nullptr;
+    QToolButton* button = bar ? bar->ButtonFor(view->ToolBarAction(command)) : nullptr;
+    if (!button)
+        return false;
+    // The vertical toolbar shows all its buttons in a window of a
+    // desktop's usual height.
+    if (!button->isVisible())
+        program.Frame()->resize(1024, 768);
+    if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 5000))
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Opens the raw data list's context menu at a point and chooses a command
+// in it or in one of its submenus.
+bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command)
+{
+    bool chosen = false;
+    WhenShown<QMenu>([&](QMenu* menu) {
+        QList<QMenu*> menus { menu };
+        QAction* found = nullptr;
+        while (!menus.isEmpty() && !found) {
+            for (QAction* action : menus.takeFirst()->actions()) {
+                if (action->text() == command)
+                    found = action;
+                else if (action->menu())
+                    menus << action->menu();
+            }
+        }
+        menu->close();
+        if (found) {
+            chosen = true;
+            found->trigger();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    return chosen;
+}
+
+CDownloadDriver* Driver(Program& program)
+{
+    return CViewDevices::Of(program.ActiveView())->Download();
+}
+
+bool WaitForTheEnd(Program& program, int timeoutMs = 30000)
+{
+    CDownloadDriver* driver = Driver(program);
+    return QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, timeoutMs);
+}
+
+// A new document on the reader's port, downloaded from the start through
+// the view's toolbar: empty when it holds every record sent, in order.
+QString DownloadIntoNewDocument(Program& program, const std::vector<Emu::Record>& sent)
+{
+    if (!program.StartWithNewDocument() || !AttachReader(program))
+        return QStringLiteral("no document on COM3");
+    AnswerBoxes(program, IDYES);
+    if (!ClickViewTool(program, RawViewCmd::DownloadFromStart))
+        return QStringLiteral("no download button");
+    if (!WaitForTheEnd(program))
+        return QStringLiteral("the download did not end");
+    return recordcheck::CompareWithSent(program.ActiveDocument()->m_pRawdata.get(), sent, int(sent.size()));
+}
+
+// The progress window on screen, or null.
+CDownloadProgressDlg* ShownProgress()
+{
+    return FindVisible<CDownloadProgressDlg>();
+}
+
+// File > Save As into `path`, through the save dialog.
+bool SaveAs(Program& program, const QString& path)
+{
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
+        // The dialog lists the folder it opened in on the side and may
+        // select the name it offers once that is listed: the name is given
+        // again until it has held for a while.
+        QElapsedTimer clock;
+        clock.start();
+        for (int held = 0; held < 10 && !clock.hasExpired(10000); QTest::qWait(30)) {
+            if (dialog->selectedFiles() == QStringList { path }) {
+                ++held;
+            } else {
+                held = 0;
+                dialog->setDirectory(QFileInfo(path).absolutePath());
+                // Typed, as the name field has the focus.
+                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(QFileInfo(path).fileName());
+            }
+        }
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    program.Trigger(ID_FILE_SAVE_AS);
+    return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While it lives, the deployment information sheet that the end of a
+// download may open is closed as it shows, as by a user in a hurry.
+class SheetCloser {
+public:
+    SheetCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* sheet = FindVisible<CSessionSheet>())
+                sheet->reject();
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Samples the raw data list against the document's store while a
+// download runs: the most rows the list ever showed beyond the records
+// the store held (stale rows), and the largest row count seen.
+class ListSampler {
+public:
+    explicit ListSampler(Program& program)
+    {
+        CMarlogView* view = program.ActiveView();
+        IKVBRawdata* store = program.ActiveDocument()->m_pRawdata.get();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, view, store] {
+            const int rows = view->GetItemCount();
+            staleRows = std::max(staleRows, rows - int(RecordCount(store)));
+            mostRows = std::max(mostRows, rows);
+        });
+        m_timer.start(10);
+    }
+    int staleRows = 0;
+    int mostRows = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class RedownloadTest : public QObject {
+    Q_OBJECT
+
+    // A download from the start on a document holding records, with a
+    // unit that gives none: the question comes first (No leaves the
+    // document, the list and the reader untouched); after Yes the list
+    // shows the emptied document while the download runs, and its end
+    // gives the document back as it was, which Save As then writes byte
+    // for byte as before.
+    void VerifyEmptyDownloadKeepsTheDocument(Program& program, Emu& emulator, const QString& savedBefore)
+    {
+        CMarlogDoc* doc = program.ActiveDocument();
+        CMarlogView* view = program.ActiveView();
+        const StoreContent records = ContentOf(doc->m_pRawdata.get());
+        const StoreContent undo = ContentOf(doc->m_pUndoRawdata.get());
+        const BOOL undoAvailable = doc->m_bUndoAvailable;
+        const int held = int(records.words.size());
+        QVERIFY(held > 0);
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(view->GetItemCount(), held);
+
+        // No: not a byte goes to the reader, nothing changes.
+        const QByteArray sentBefore = emulator.receivedBytes();
+        program.Boxes().clear();
+        AnswerBoxes(program, IDNO);
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QCOMPARE(program.Boxes().texts(), QStringList { QString::fromLatin1(wizardtext::Overwrite) });
+        QCOMPARE(program.Boxes().boxes().front().style, MB_YESNO | MB_ICONQUESTION);
+        QCOMPARE(Driver(program)->WatchdogTimer(), 0);
+        QVERIFY(!ShownProgress());
+        QTest::qWait(300); // time for a command that went out anyway to arrive
+        QCOMPARE(emulator.receivedBytes(), sentBefore);
+        QVERIFY(ContentOf(doc->m_pRawdata.get()) == records);
+        QCOMPARE(view->GetItemCount(), held);
+        QVERIFY(!doc->IsModified());
+
+        // Yes: the records go, the list follows at once, and no record
+        // comes from the unit.
+        program.Boxes().clear();
+        AnswerBoxes(program, IDYES);
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QCOMPARE(RecordCount(doc->m_pRawdata.get()), 0);
+        QCOMPARE(view->GetItemCount(), 0);
+        QVERIFY(ShownProgress());
+        QVERIFY(emulator.waitForByte('R', 3000, nullptr, int(sentBefore.count('R'))));
+        QVERIFY(emulator.waitForByte('\x11', 3000, nullptr, int(sentBefore.count('\x11'))));
+        QVERIFY(WaitForTheEnd(program));
+        QTRY_VERIFY(!ShownProgress());
+
+        const QString kept = held == 1 ? QString::fromLatin1(downloadtext::KeptRecord)
+                                       : QString::fromLatin1(downloadtext::KeptRecords).arg(held);
+        QCOMPARE(program.Boxes().texts(),
+            (QStringList { QString::fromLatin1(wizardtext::Overwrite),
+                QString::fromLatin1(qualitytext::EmptyKvb) + QLatin1Char(' ') + kept }));
+        QCOMPARE(program.Boxes().texts().last(),
+            QStringLiteral("No data read. The KVB is possibly empty. The document keeps its %1 records.").arg(held));
+        QCOMPARE(program.Boxes().boxes().last().style & MB_ICONMASK, MB_ICONINFORMATION);
+        QVERIFY(ContentOf(doc->m_pRawdata.get()) == records);
+        QVERIFY(ContentOf(doc->m_pUndoRawdata.get()) == undo);
+        QCOMPARE(doc->m_bUndoAvailable, undoAvailable);
+        QCOMPARE(view->GetItemCount(), held);
+        QVERIFY(!doc->IsModified());
+        QVERIFY(!program.ActiveChild()->windowTitle().contains(QLatin1Char('*')));
+
+        // Into a folder of its own: the dialog opens where the document
+        // lies and offers its name there.
+        const QDir folder(QFileInfo(savedBefore).absolutePath());
+        QVERIFY(folder.mkpath(QStringLiteral("again")));
+        const QString savedAfter = folder.filePath(QStringLiteral("again/after.kvb"));
+        QVERIFY(SaveAs(program, savedAfter));
+        QCOMPARE(FileBytes(savedAfter).size(), FileBytes(savedBefore).size());
+        QVERIFY(FileBytes(savedAfter) == FileBytes(savedBefore));
+    }
+
+private slots:
+    void init()
+    {
+        PseudoTerminal::clearMap();
+        SetOpenNewDocumentAtStartup(false);
+    }
+    void cleanup() { PseudoTerminal::clearMap(); }
+
+    // The complaint as it came: 300 records downloaded and saved (with an
+    // edit the user can still undo), the unit erased through the program,
+    // then "Download KVB from start".
+    void erasedUnitLeavesTheDocumentAsItWas()
+    {
+        const std::vector<Emu::Record> sent = StampedRecords(149);
+        QCOMPARE(int(sent.size()), 300);
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 20000));
+        Program program;
+        const SheetCloser sheets;
+        QCOMPARE(DownloadIntoNewDocument(program, sent), QString());
+        CMarlogDoc* doc = program.ActiveDocument();
+        QCOMPARE(OverwriteQuestions(program), 0);
+
+        // One record deleted, which the user may undo.
+        CMarlogView* view = program.ActiveView();
+        const QPoint row = view->GetRowRect(7).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(view->GetSelectedCount(), 1LL);
+        QVERIFY(ChooseInListMenu(view, row, QStringLiteral("Delete selected record(s)")));
+        QTRY_VERIFY(doc->m_bUndoAvailable);
+        // A time stamp takes the place of the record, so that the records
+        // after it keep their times.
+        WordArray stamp;
+        doc->m_pRawdata->GetRecord(7, &stamp, nullptr);
+        QCOMPARE(stamp.front(), TimeStampMarker);
+        QVERIFY(!recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, 300).isEmpty());
+
+        QTemporaryDir folder;
+        const QString before = folder.filePath(QStringLiteral("before.kvb"));
+        QVERIFY(SaveAs(program, before));
+
+        QSignalSpy erased(CViewDevices::Of(program.ActiveView())->SerialBridge(), &CSerialBridge::KVBEraseDone);
+        program.Trigger(ID_DEVICE_ERASE);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.emulator->erased(), 10000);
+        // The erase status counts a minute down; the user closes it.
+        QTRY_VERIFY(FindVisible<QDialog>());
+        QTest::keyClick(FindVisible<QDialog>(), Qt::Key_Escape);
+        QTRY_COMPARE(erased.count(), 1);
+
+        VerifyEmptyDownloadKeepsTheDocument(program, *reader.emulator, before);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The undo copy is the one the delete left.
+        QVERIFY(ClickViewTool(program, RawViewCmd::Undo));
+        QCOMPARE(recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, 300), QString());
+        doc->SetModifiedFlag(false);
+        program.Close();
+    }
+
+    // A saved download opened again in a new run of the program, with a
+    // reader attached that answers nothing at all.
+    void silentReaderLeavesAnOpenedFileAsItWas()
+    {
+        const std::vector<Emu::Record> sent = StampedRecords(20);
+        QTemporaryDir folder;
+        const QString before = folder.filePath(QStringLiteral("mooring.kvb"));
+        {
+            Reader reader;
+            QVERIFY(reader.Start(3, sent, 20000));
+            Program program;
+            const SheetCloser sheets;
+            QCOMPARE(DownloadIntoNewDocument(program, sent), QString());
+            QVERIFY(SaveAs(program, before));
+            program.Close();
+        }
+
+        Reader reader;
+        reader.pty = std::make_unique<PseudoTerminal>();
+        QVERIFY(reader.pty->isOpen());
+        reader.pty->mapTo(3);
+        reader.emulator = std::make_unique<Emu>(reader.pty->takeMaster());
+        reader.emulator->setBehaviour(Emu::Behaviour::Silent);
+        reader.emulator->start();
+        Program program;
+        QVERIFY(program.Start({ QStringLiteral("/nologo"), before }));
+        // The start-up menu comes up beside the document; the user turns
+        // to the document.
+        QMdiSubWindow* document = nullptr;
+        QTRY_VERIFY(document = [&]() -> QMdiSubWindow* {
+            for (QMdiSubWindow* window : program.Windows())
+                if (qobject_cast<CChildFrame*>(window))
+                    return window;
+            return nullptr;
+        }());
+        program.Frame()->Workbook()->setActiveSubWindow(document);
+        QTRY_VERIFY(program.ActiveDocument());
+        QCOMPARE(program.ActiveDocument()->GetPathName(), before);
+        QVERIFY(AttachReader(program));
+        const SheetCloser sheets;
+        VerifyEmptyDownloadKeepsTheDocument(program, *reader.emulator, before);
+        program.Close();
+    }
+
+    // "Download KVB" in the Control Center on a document that holds
+    // records asks once, before the wizard; its download does not ask
+    // again. The list never shows rows of records the document no longer
+    // holds, and grows with the records as they come.
+    void wizardAsksOnceAndTheListFollowsTheDownload()
+    {
+        const std::vector<Emu::Record> first = StampedRecords(40);
+        Reader reader;
+        QVERIFY(reader.Start(3, first, 1200)); // about forty records a second
+        Program program;
+        const SheetCloser sheets;
+        QCOMPARE(DownloadIntoNewDocument(program, first), QString());
+        CMarlogDoc* doc = program.ActiveDocument();
+        QCOMPARE(program.ActiveView()->GetItemCount(), int(first.size()));
+
+        CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+        program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+        addIn->setCurrentWidget(addIn->WizardGroup());
+        QListWidget* wizards = addIn->WizardGroup();
+        QTRY_VERIFY(wizards->isVisible());
+        const QList<QListWidgetItem*> items = wizards->findItems(QStringLiteral("Download KVB"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+
+        bool wizardShown = false;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* wizard) {
+            wizardShown = true;
+            QTest::mouseClick(wizard->NextButton(), Qt::LeftButton);
+        });
+        program.Boxes().clear();
+        const int resets = reader.emulator->resets();
+        QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(items.front()).center());
+        QTRY_VERIFY(wizardShown);
+        QTRY_VERIFY(Driver(program)->WatchdogTimer() != 0);
+        QCOMPARE(reader.emulator->resets(), resets + 1);
+        std::optional<ListSampler> sampler;
+        sampler.emplace(program);
+        // Rows come while records arrive, not only at the end.
+        QTRY_VERIFY(program.ActiveView()->GetItemCount() >= 10 && Driver(program)->WatchdogTimer() != 0);
+        QVERIFY(WaitForTheEnd(program));
+        QCOMPARE(sampler->staleRows, 0);
+        QVERIFY(sampler->mostRows >= 10);
+        sampler.reset();
+
+        QCOMPARE(OverwriteQuestions(program), 1);
+        QCOMPARE(program.Boxes().texts().front(), QString::fromLatin1(wizardtext::Overwrite));
+        QCOMPARE(recordcheck::CompareWithSent(doc->m_pRawdata.get(), first, int(first.size())), QString());
+        QCOMPARE(program.ActiveView()->GetItemCount(), int(first.size()));
+        doc->SetModifiedFlag(false);
+        program.Close();
+    }
+
+    // "Stop" in the progress window, then "Resume" on the view's toolbar,
+    // before or after the stopped download has ended: the progress window
+    // comes back with its counts going on from the records already read,
+    // the list grows, and the download ends with the records, time tags
+    // and marks of a download that nobody stopped; the window then closes.
+    void resumeShowsTheDownloadGoingOn_data()
+    {
+        QTest::addColumn<bool>("afterTheEnd");
+        QTest::newRow("resumed at once") << false;
+        QTest::newRow("resumed after the end") << true;
+    }
+
+    void resumeShowsTheDownloadGoingOn()
+    {
+        QFETCH(bool, afterTheEnd);
+        const std::vector<Emu::Record> sent = StampedRecords(30);
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 600)); // about twenty records a second
+        Program program;
+        const SheetCloser sheets;
+        // A download nobody stops.
+        QCOMPARE(DownloadIntoNewDocument(program, sent), QString());
+        CMarlogDoc* doc = program.ActiveDocument();
+        CMarlogView* view = program.ActiveView();
+        CDownloadDriver* driver = Driver(program);
+        const StoreContent undisturbed = ContentOf(doc->m_pRawdata.get());
+
+        // The same again, stopped on the way.
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QTRY_VERIFY_WITH_TIMEOUT(driver->RecordsRead() >= 8, 10000);
+        CDownloadProgressDlg* progress = ShownProgress();
+        QVERIFY(progress);
+        QTest::mouseClick(progress->StopButton(), Qt::LeftButton);
+        QTRY_VERIFY(!ShownProgress());
+        if (afterTheEnd)
+            QVERIFY(WaitForTheEnd(program));
+        // Whatever was on the line when the reader stopped has come.
+        QTest::qWait(500);
+        const int stoppedAt = int(RecordCount(doc->m_pRawdata.get()));
+        QVERIFY(stoppedAt < int(sent.size()));
+        QCOMPARE(driver->RecordsRead(), stoppedAt);
+        const int wordsAtStop = driver->WordsRead();
+
+        QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+        progress = ShownProgress();
+        QVERIFY(progress);
+        QVERIFY(progress->RecordsField()->text().toInt() >= stoppedAt);
+        QVERIFY(progress->WordsField()->text().toInt() >= wordsAtStop);
+        QVERIFY(program.Frame()->StatusPanes()->PaneText(0).startsWith(QLatin1String("Records read: ")));
+        int lowest = progress->RecordsField()->text().toInt();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (CDownloadProgressDlg* shown = ShownProgress())
+                lowest = std::min(lowest, shown->RecordsField()->text().toInt());
+        });
+        watch.start(10);
+        QTRY_VERIFY(progress->RecordsField()->text().toInt() > stoppedAt + 5);
+        QVERIFY(progress->WordsField()->text().toInt() > wordsAtStop);
+        QTRY_VERIFY(view->GetItemCount() > stoppedAt + 5 && driver->WatchdogTimer() != 0);
+        // As the user sees it: the list and the progress window over it.
+        const QString pictures = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+        QDir().mkpath(pictures);
+        QVERIFY(program.Frame()->grab().save(pictures + QStringLiteral("/resumed_download.png")));
+        QVERIFY(progress->grab().save(pictures + QStringLiteral("/resumed_progress.png")));
+        QVERIFY(WaitForTheEnd(program));
+        watch.stop();
+        QVERIFY(lowest >= stoppedAt);
+        QTRY_VERIFY(!ShownProgress());
+        QCOMPARE(driver->RecordsRead(), int(sent.size()));
+
+        QCOMPARE(recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, int(sent.size())), QString());
+        QVERIFY(ContentOf(doc->m_pRawdata.get()) == undisturbed);
+        QCOMPARE(view->GetItemCount(), int(sent.size()));
+        doc->SetModifiedFlag(false);
+        program.Close();
+    }
+};
+
+QTEST_MAIN(RedownloadTest)
+#include "redownload_test.moc"
