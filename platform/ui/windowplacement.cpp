@@ -216,6 +216,10 @@ private:
 
     Placement* Find(QObject* object)
     {
+        // Only widgets are tracked; the window system's own windows pass
+        // through the same filter.
+        if (!object->isWidgetType())
+            return nullptr;
         auto it = m_windows.find(static_cast<QWidget*>(object));
         return it == m_windows.end() ? nullptr : &*it;
     }
