@@ -27,6 +27,8 @@ public:
     virtual bool FrameModified() const = 0;
     // Saves at once (the Save command); false when it was not saved.
     virtual bool FrameSave() = 0;
+    // Whether Save and Save As can write the document now.
+    virtual bool FrameCanSave() const { return true; }
     // Runs a wizard plug-in by ProgID, or the download wizard for
     // "&&READKVB&&".
     virtual void FrameRunWizard(const QString& request) = 0;

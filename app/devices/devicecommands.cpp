@@ -96,7 +96,9 @@ void InstallDeviceCommands()
     for (int command : { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause, RawViewCmd::Reset,
              ID_DEVICE_SELFCHECK, ID_DEVICE_ERASE, ID_DEVICE_CLOCK, ID_DEVICE_SPEED })
         CMarlogView::SetCommandRule(command, DeviceRule);
-    CMarlogView::SetCommandRule(ID_DATALOGGER_MODE, HasPort);
+    // Records received in datalogger mode would join those of a download.
+    CMarlogView::SetCommandRule(
+        ID_DATALOGGER_MODE, [](CMarlogView* v) { return HasPort(v) && !DocOf(v)->m_downloadRunning; });
     CMarlogView::SetCommandRule(ID_DATA_LOGGING, LoggingRule);
     CMarlogView::SetCommandRule(RawViewCmd::DeploymentInformation, [](CMarlogView* v) { return DocOf(v) != nullptr; });
 

@@ -91,15 +91,17 @@ CSerialBridge* CViewDevices::SerialBridge() const
     return m_serialBridge.data();
 }
 
-bool CViewDevices::Check(bool result, const QString& command)
+bool CViewDevices::Check(bool result, const QString& command, const QString& after)
 {
     if (!result) {
         CMarlogDoc* doc = Document();
         const QString port = doc && !doc->m_strPort.isEmpty() ? doc->m_strPort : QStringLiteral("-");
         const QString gone = PortProblem();
-        CDocument::MessageBox(gone.isEmpty() ? QString::fromLatin1(devicetext::CommandFailed).arg(command, port)
-                                             : QString::fromLatin1(devicetext::ReaderGone).arg(port, gone, command),
-            MB_OK | MB_ICONEXCLAMATION);
+        QString text = gone.isEmpty() ? QString::fromLatin1(devicetext::CommandFailed).arg(command, port)
+                                      : QString::fromLatin1(devicetext::ReaderGone).arg(port, gone, command);
+        if (!after.isEmpty())
+            text += QLatin1Char('\n') + after;
+        CDocument::MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     return result;
 }

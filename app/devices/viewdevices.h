@@ -94,8 +94,9 @@ public:
     bool DeviceCommandsEnabled() const;
 
     // Shows the failure of a server command on the document's port (that
-    // its reader is gone, when it is); the result is passed through.
-    bool Check(bool result, const QString& command);
+    // its reader is gone, when it is), with `after` as a last line when
+    // given; the result is passed through.
+    bool Check(bool result, const QString& command, const QString& after = {});
     // Why the document's port cannot be used now (its reader went away and
     // is still gone); empty when it can.
     QString PortProblem() const;

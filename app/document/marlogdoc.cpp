@@ -128,6 +128,11 @@ bool CMarlogDoc::OnOpenDocument(const QString& path)
 
 bool CMarlogDoc::OnSaveDocument(const QString& path)
 {
+    // Every way to save comes here: Save, Save As, the question at Close.
+    if (m_downloadHoldsRecords) {
+        MessageBox(QString::fromLatin1(documenttext::SaveWhileHeld), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     if (!CDocument::OnSaveDocument(path))
         return false;
     TakeContentSnapshot();
@@ -233,6 +238,11 @@ bool CMarlogDoc::IsEmpty()
 void CMarlogDoc::RunWizard(const QString& request)
 {
     if (request != QLatin1String(ReadKvbRequest)) {
+        // A wizard works on the records while they would go on arriving.
+        if (m_downloadRunning) {
+            MessageBox(QString::fromLatin1(documenttext::WizardWhileDownloading), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
         ComPtr<IWizardPlugin> wizard;
         if (!CreateComObject(request, wizard) || !wizard)
             return;

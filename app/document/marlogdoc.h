@@ -16,6 +16,16 @@
 
 #include <functional>
 
+namespace documenttext {
+// Save while a download from the start waits for its first record.
+inline constexpr const char* SaveWhileHeld = "The document cannot be saved while \"Download KVB from start\" waits "
+                                             "for the first record.\nIf no record comes, the document gets back "
+                                             "the records it held before.";
+// A wizard asked for while a download fills the document.
+inline constexpr const char* WizardWhileDownloading = "A download into this document is running.\n"
+                                                      "Run the wizard once the download has ended.";
+} // namespace documenttext
+
 class CMarlogDoc : public CDocument, public CFrameDocument {
     Q_OBJECT
 public:
@@ -66,6 +76,7 @@ public:
     QString FramePath() const override { return GetPathName(); }
     bool FrameModified() const override { return const_cast<CMarlogDoc*>(this)->IsModified(); }
     bool FrameSave() override { return DoFileSave(); }
+    bool FrameCanSave() const override { return !m_downloadHoldsRecords; }
     void FrameRunWizard(const QString& request) override { RunWizard(request); }
     void FrameRecalculateEngineeringValues() override { RecalculateEngineeringValues(); }
 
@@ -83,6 +94,14 @@ public:
     // The reader on m_strPort went away; cleared when a port is chosen
     // again or the port reads again.
     bool m_readerLost = false;
+    // A download fills the document, from its start until its end (a
+    // paused download runs until its watchdog ends it): commands that
+    // replace or edit records wait, and wizards are refused.
+    bool m_downloadRunning = false;
+    // A download from the start cleared the records and keeps them to give
+    // back until its first record comes: the document is not saved then,
+    // for its file would lose records it may get back.
+    bool m_downloadHoldsRecords = false;
 
 private:
     bool CreateComponents();

@@ -1,5 +1,6 @@
 #include "download/downloaddriver.h"
 
+#include "devices/devicecommands.h"
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/wait.h"
+#include "platform/winmessages.h"
 
+#include <QCoreApplication>
 #include <QTimerEvent>
 
 namespace {
@@ -27,12 +30,17 @@ void StatusText(const QString& text)
         CMarlogDoc::hooks().showStatusText(0, text, true);
 }
 
-QString KeptText(int records)
-{
-    return records == 1 ? QString::fromLatin1(downloadtext::KeptRecord)
-                        : QString::fromLatin1(downloadtext::KeptRecords).arg(records);
-}
 } // namespace
+
+QString downloadtext::KeptBefore(int givenBack)
+{
+    return givenBack == 1 ? QString::fromLatin1(KeptRecord) : QString::fromLatin1(KeptRecords).arg(givenBack);
+}
+
+QString downloadtext::RecordsKept(int arrived, int givenBack)
+{
+    return givenBack > 0 ? KeptBefore(givenBack) : QString::fromLatin1(ArrivedKept).arg(arrived);
+}
 
 CDownloadDriver::CDownloadDriver(CViewDevices* devices)
     : QObject(devices)
@@ -44,7 +52,8 @@ CDownloadDriver::CDownloadDriver(CViewDevices* devices)
 
 CDownloadDriver::~CDownloadDriver()
 {
-    KillWatchdog();
+    if (m_nWatchdogTimer != 0)
+        killTimer(m_nWatchdogTimer);
     CloseProgress();
 }
 
@@ -60,8 +69,10 @@ CMarlogDoc* CDownloadDriver::Document() const
 
 void CDownloadDriver::StartWatchdog()
 {
-    KillWatchdog();
+    if (m_nWatchdogTimer != 0)
+        killTimer(m_nWatchdogTimer);
     m_nWatchdogTimer = startTimer(DownloadWatchdogPeriod, Qt::PreciseTimer);
+    ShowState();
 }
 
 void CDownloadDriver::KillWatchdog()
@@ -69,6 +80,23 @@ void CDownloadDriver::KillWatchdog()
     if (m_nWatchdogTimer != 0)
         killTimer(m_nWatchdogTimer);
     m_nWatchdogTimer = 0;
+    ShowState();
+}
+
+void CDownloadDriver::ShowState()
+{
+    CMarlogDoc* doc = Document();
+    const bool running = m_nWatchdogTimer != 0;
+    const bool holding = m_held.has_value();
+    if (!doc || (doc->m_downloadRunning == running && doc->m_downloadHoldsRecords == holding))
+        return;
+    doc->m_downloadRunning = running;
+    doc->m_downloadHoldsRecords = holding;
+    // The commands greyed or enabled by it change at once, not at the
+    // next idle-time update: a key pressed now meets them as they are.
+    if (CMarlogView* view = View())
+        view->UpdateCommandUI();
+    UpdateDeviceCommandUI();
 }
 
 void CDownloadDriver::CloseProgress()
@@ -141,12 +169,17 @@ void CDownloadDriver::OnDownloadFromStart()
     // back; one still gone is told before a single record is cleared.
     const bool stopped = bridge->KVBStopReading(port);
     KillWatchdog();
+    // Refused before a record is cleared: the message says the document
+    // keeps them.
+    std::int32_t before = 0;
+    doc->m_pRawdata->GetRecordCount(&before);
+    const QString untouched = before > 0 ? downloadtext::KeptBefore(before) : QString();
     if (!stopped && !m_devices->PortProblem().isEmpty()) {
         CloseProgress();
-        m_devices->Check(false, QStringLiteral("Download KVB from start"));
+        m_devices->Check(false, QStringLiteral("Download KVB from start"), untouched);
         return;
     }
-    if (!m_devices->Check(bridge->KVBReset(port), QStringLiteral("Reset"))) {
+    if (!m_devices->Check(bridge->KVBReset(port), QStringLiteral("Reset"), untouched)) {
         CloseProgress();
         return;
     }
@@ -164,9 +197,11 @@ void CDownloadDriver::OnDownloadFromStart()
         // message is up; the document gets back what it held.
         KillWatchdog();
         CloseProgress();
-        if (GiveBackHeldRecords() == 0)
+        const int kept = GiveBackHeldRecords();
+        if (kept == 0)
             doc->SetModifiedFlag(true);
-        m_devices->Check(false, QStringLiteral("Download KVB from start"));
+        m_devices->Check(false, QStringLiteral("Download KVB from start"),
+            kept > 0 ? downloadtext::KeptBefore(kept) : QString());
         return;
     }
     OpenProgress();
@@ -191,11 +226,13 @@ void CDownloadDriver::HoldRecords(CMarlogDoc* doc)
         doc->m_pEngdata->IsDirty(&held.engDirty);
     }
     m_held = std::move(held);
+    ShowState();
 }
 
 int CDownloadDriver::GiveBackHeldRecords()
 {
     std::optional<HeldRecords> held = std::exchange(m_held, std::nullopt);
+    ShowState();
     CMarlogDoc* doc = Document();
     if (!held || !doc || !doc->m_pRawdata || !doc->IsEmpty()
         || FAILED(doc->m_pRawdata->CopyFrom(held->records.get())))
@@ -234,7 +271,13 @@ void CDownloadDriver::OnNewRecord()
     // Downloaded records get their time tags once the download is over.
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
     // A record came in place of those a download from the start cleared.
-    m_held.reset();
+    if (m_held) {
+        m_held.reset();
+        ShowState();
+    }
+    // The file no longer holds what the document shows, also when it was
+    // saved while the download ran.
+    doc->SetModifiedFlag(true);
     m_nWordsRead += count;
     m_nRecordsRead += 1;
     // Thousands of records a second would otherwise spend the time on
@@ -266,13 +309,18 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
     // time: a peer that talks without end. Stop it and say so.
     CMarlogDoc* doc = Document();
     CSerialBridge* bridge = m_devices->SerialBridge();
+    // A thread held up (a slow save, a busy machine) lets the watchdog and
+    // the control's end of reading fall due together; the control posts
+    // that end. It is taken in first, so that a reader that went quiet is
+    // never taken for one that talks on.
+    if (bridge && bridge->Control())
+        QCoreApplication::sendPostedEvents(bridge->Control(), WM_READING_STATE);
+    if (event->timerId() != m_nWatchdogTimer)
+        return; // a record came meanwhile, or the download ended
     if (doc && bridge && m_devices->PortReading()) {
         const QString port = doc->m_strPort;
         bridge->KVBStopReading(port);
-        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters)
-                     .arg(port)
-                     .arg(DownloadWatchdogPeriod / 1000)
-                     .arg(m_nRecordsRead));
+        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters).arg(port).arg(DownloadWatchdogPeriod / 1000));
         return;
     }
     FinishDownload();
@@ -282,7 +330,7 @@ void CDownloadDriver::ReaderLost(const QString& port)
 {
     if (m_nWatchdogTimer == 0)
         return; // no download runs
-    EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port).arg(m_nRecordsRead));
+    EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port));
 }
 
 void CDownloadDriver::EndEarly(const QString& why)
@@ -294,7 +342,7 @@ void CDownloadDriver::EndEarly(const QString& why)
     const int kept = GiveBackHeldRecords();
     // The box runs an event loop: the document may be closed meanwhile.
     const QPointer<CDownloadDriver> self(this);
-    CDocument::MessageBox(kept > 0 ? why + QLatin1Char('\n') + KeptText(kept) : why, MB_OK | MB_ICONEXCLAMATION);
+    CDocument::MessageBox(why.arg(downloadtext::RecordsKept(m_nRecordsRead, kept)), MB_OK | MB_ICONEXCLAMATION);
     if (!self)
         return;
     StatusText(QStringLiteral("Ready"));
@@ -326,7 +374,8 @@ void CDownloadDriver::EndSteps(bool quietWhenEmpty)
         return;
     if (const int kept = GiveBackHeldRecords(); kept > 0) {
         if (!quietWhenEmpty)
-            CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb) + QLatin1Char(' ') + KeptText(kept),
+            CDocument::MessageBox(
+                QString::fromLatin1(qualitytext::EmptyKvb) + QLatin1Char(' ') + downloadtext::KeptBefore(kept),
                 MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -28,21 +28,29 @@ inline constexpr int DownloadStartPause = 400;
 inline constexpr int DownloadCounterPeriod = 50;
 
 namespace downloadtext {
-// The reader's device went away during a download: the port and the
-// number of records kept.
+// The reader's device went away during a download: the port and what the
+// document holds now (RecordsKept).
 inline constexpr const char* ReaderLost = "The KVB reader on %1 went away during the download "
                                           "(its serial device was disconnected).\n"
-                                          "%2 record(s) that had arrived whole were kept in the document.\n"
+                                          "%2\n"
                                           "Plug the KVB reader in again, then choose \"Download KVB from start\" "
                                           "to download again.";
+// The records that had arrived whole when a download ended early.
+inline constexpr const char* ArrivedKept = "%1 record(s) that had arrived whole were kept in the document.";
 // A download from the start that brought no record left the document
 // the records it held before: their number.
 inline constexpr const char* KeptRecords = "The document keeps its %1 records.";
 inline constexpr const char* KeptRecord = "The document keeps its 1 record.";
-// The watchdog found the reader still sending without a whole record.
+// The watchdog found the reader still sending without a whole record: the
+// port, the seconds, what the document holds now (RecordsKept).
 inline constexpr const char* ReaderChatters = "The KVB reader on %1 kept sending for %2 seconds without a whole "
                                               "record; the download was stopped.\n"
-                                              "%3 record(s) that had arrived whole were kept in the document.";
+                                              "%3";
+// What a download that ended early leaves in the document: the records
+// that arrived whole, or, when none did, the earlier records it got back.
+QString RecordsKept(int arrived, int givenBack);
+// The records a document got back: "The document keeps its N records."
+QString KeptBefore(int givenBack);
 } // namespace downloadtext
 
 class CDownloadDriver : public QObject {
@@ -105,9 +113,13 @@ private:
     void OpenProgress();
     // The status text and the progress window's counters.
     void ShowCounters();
-    // Ends a download that cannot go on: the message, then the end steps
+    // Ends a download that cannot go on: the message (`why`, whose last
+    // placeholder takes what the document holds now), then the end steps
     // over the records that arrived.
     void EndEarly(const QString& why);
+    // Tells the document whether a download runs and whether it holds
+    // the records of the document, and brings the commands up to date.
+    void ShowState();
     // The end steps over the records read; an empty store is reported
     // unless quietWhenEmpty.
     void EndSteps(bool quietWhenEmpty);

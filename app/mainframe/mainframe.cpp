@@ -233,10 +233,12 @@ void CMainFrame::UpdateCommandUI()
     auto* view = qobject_cast<CMarlogView*>(GetActiveView());
     for (int id : ViewCommands)
         m_actions[id]->setEnabled(view && view->IsCommandEnabled(id));
-    const bool document = GetActiveDocument() != nullptr;
+    CFrameDocument* active = GetActiveDocument();
+    const bool document = active != nullptr;
+    const bool saveable = document && active->FrameCanSave();
     for (int id : { ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_FILE_SEND_MAIL })
         if (QAction* a = m_actions.value(id))
-            a->setEnabled(document);
+            a->setEnabled(id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ? saveable : document);
 }
 
 void CMainFrame::updateRecentFiles()

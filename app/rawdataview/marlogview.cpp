@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 constexpr int kRowHeight = 14;
 constexpr int kTitleMargin = 15;
@@ -169,6 +171,10 @@ bool CMarlogView::ListBeginsWithTimeStamp()
 bool CMarlogView::CommandRuleAllows(int commandId)
 {
     if (const auto rule = Rules().constFind(commandId); rule != Rules().cend() && !(*rule)(this))
+        return false;
+    if (GetDocument() && GetDocument()->m_downloadRunning
+        && std::find(std::begin(RawViewCmd::ChangingRecords), std::end(RawViewCmd::ChangingRecords), commandId)
+            != std::end(RawViewCmd::ChangingRecords))
         return false;
     switch (commandId) {
     case RawViewCmd::SplitRecord:

@@ -27,6 +27,11 @@ inline constexpr int Print = 57607;
 inline constexpr int PrintPreview = 57609;
 inline constexpr int Undo = 57643;
 
+// Commands that replace or edit the records or their time tags: greyed
+// while a download fills the document, whose records would mix with theirs.
+inline constexpr int ChangingRecords[] = { Undo, DeleteSelected, SplitRecord, CollateWithNext, EditRecords,
+    ClearAllRecords, InsertTimeStamp, RemoveAllTimeStamps, RecalculateTimeTags, AutodetectInterval };
+
 inline constexpr int ToolBarResource = 104;
 inline constexpr int ContextMenuResource = 115;
 } // namespace RawViewCmd

@@ -287,7 +287,9 @@ private slots:
         QVERIFY(DownloadFromStart());
         QCOMPARE(CompareWithSent(doc, records, 23), QString());
         QVERIFY(!boxes.texts().isEmpty());
-        QCOMPARE(boxes.texts().front(), QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(23));
+        QCOMPARE(boxes.texts().front(),
+            QString::fromLatin1(downloadtext::ReaderLost)
+                .arg("COM3", "23 record(s) that had arrived whole were kept in the document."));
         QVERIFY(boxes.texts().front().contains(QLatin1String("Plug the KVB reader in again")));
         const QString gonePath = m_pluggable->devicePath();
 
@@ -299,7 +301,8 @@ private slots:
         const QString gone = QString::fromLatin1(devicetext::ReaderGone)
                                  .arg("COM3", "COM3 = " + gonePath + ": No such file or directory",
                                      "Download KVB from start");
-        QCOMPARE(boxes.texts(), (QStringList { QString::fromLatin1(wizardtext::Overwrite), gone }));
+        QCOMPARE(boxes.texts(), (QStringList { QString::fromLatin1(wizardtext::Overwrite),
+                                    gone + QStringLiteral("\nThe document keeps its 23 records.") }));
         QCOMPARE(driver->WatchdogTimer(), 0);
         QVERIFY(!driver->ProgressDlg());
         QCOMPARE(CompareWithSent(doc, records, 23), QString());
@@ -604,12 +607,14 @@ private slots:
             }
             const QStringList texts = m_program->boxes.texts();
             QString expected = fault.message;
+            const QString arrived = QString::fromLatin1(downloadtext::ArrivedKept).arg(fault.kept);
             if (expected.contains(QLatin1String("%1")))
-                expected = expected.arg(QStringLiteral("COM3")).arg(fault.kept);
+                expected = expected.arg(QStringLiteral("COM3"), arrived);
             else if (expected.contains(QLatin1String("%3")))
-                expected = expected.arg(fault.kept);
+                expected = expected.arg(arrived);
             if (expected.isEmpty()) {
-                QVERIFY2(!texts.contains(lost.arg("COM3").arg(count)), fault.name);
+                QVERIFY2(!texts.contains(lost.arg("COM3", QString::fromLatin1(downloadtext::ArrivedKept).arg(count))),
+                    fault.name);
             } else {
                 QVERIFY2(texts.contains(expected), qPrintable(QStringLiteral("%1: %2").arg(fault.name, texts.join(" | "))));
                 // Our message comes first, before the end steps' own.

@@ -320,8 +320,8 @@ private slots:
         QTest::newRow("reader unplugged")
             << true
             << QStringList { overwrite,
-                   QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(0) + QStringLiteral("\n")
-                       + QStringLiteral("The document keeps its 3 records.") };
+                   QString::fromLatin1(downloadtext::ReaderLost)
+                       .arg("COM3", "The document keeps its 3 records.") };
         QTest::newRow("reader reset")
             << false << QStringList { overwrite, QString::fromLatin1(devicetext::ResetClearQuestion) };
     }

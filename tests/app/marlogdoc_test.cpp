@@ -483,6 +483,29 @@ private slots:
         doc->RemoveView(&view);
     }
 
+    // While a download fills the document, a wizard would work on records
+    // that go on arriving: it is refused with a message. The download
+    // wizard (a new download from the start) is not.
+    void wizardsWaitForARunningDownload()
+    {
+        marlog::com::RegisterComClass(
+            { QStringLiteral("Test.Wizard.1"), FakeWizardClsid, &marlog::com::CreateInstanceOf<FakeWizard> });
+        CMarlogDoc* doc = NewDoc();
+        int downloads = 0;
+        CMarlogDoc::hooks().runDownloadWizard = [&](CMarlogDoc*) { ++downloads; };
+        const int runs = FakeWizard::runs;
+        doc->m_downloadRunning = true;
+        doc->RunWizard(QStringLiteral("Test.Wizard.1"));
+        QCOMPARE(FakeWizard::runs, runs);
+        QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("A download into this document is running.\n"
+                                                                "Run the wizard once the download has ended.") });
+        doc->RunWizard(QStringLiteral("&&READKVB&&"));
+        QCOMPARE(downloads, 1);
+        doc->m_downloadRunning = false;
+        doc->RunWizard(QStringLiteral("Test.Wizard.1"));
+        QCOMPARE(FakeWizard::runs, runs + 1);
+    }
+
     void downloadRequestsAndUnknownWizards()
     {
         CMarlogDoc* doc = NewDoc();

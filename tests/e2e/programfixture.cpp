@@ -5,6 +5,7 @@
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 
+#include "listkit/widgets/coolbar.h"
 #include "platform/registry.h"
 #include "platform/ui/mainwindow.h"
 
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace e2e {
@@ -148,7 +150,8 @@ CMarlogDoc* Program::ActiveDocument() const
     return ActiveView() ? ActiveView()->GetDocument() : nullptr;
 }
 
-bool Reader::Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate)
+bool Reader::Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate,
+    const KvbReaderEmulator::StreamFaults& faults)
 {
     PseudoTerminal::clearMap();
     pty = std::make_unique<PseudoTerminal>();
@@ -158,6 +161,7 @@ bool Reader::Start(int port, std::vector<KvbReaderEmulator::Record> records, int
     emulator = std::make_unique<KvbReaderEmulator>(pty->takeMaster());
     emulator->setRecords(std::move(records));
     emulator->setStreamRate(rate);
+    emulator->setStreamFaults(faults);
     emulator->start();
     return true;
 }
@@ -180,6 +184,29 @@ bool AttachReader(Program& program)
         Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
     devices->ReloadPorts();
     return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
+}
+
+QToolButton* ViewToolButton(Program& program, int command)
+{
+    CMarlogView* view = program.ActiveView();
+    auto* bar = view ? qobject_cast<CCoolBar*>(view->ViewToolBar()) : nullptr;
+    QToolButton* button = bar ? bar->ButtonFor(view->ToolBarAction(command)) : nullptr;
+    if (!button)
+        return nullptr;
+    // The vertical toolbar shows all its buttons in a window of a
+    // desktop's usual height.
+    if (!button->isVisible())
+        program.Frame()->resize(1024, 768);
+    return QTest::qWaitFor([&] { return button->isVisible(); }, 5000) ? button : nullptr;
+}
+
+bool ClickViewTool(Program& program, int command)
+{
+    QToolButton* button = ViewToolButton(program, command);
+    if (!button || !QTest::qWaitFor([&] { return button->isEnabled(); }, 5000))
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count)

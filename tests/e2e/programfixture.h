@@ -22,6 +22,7 @@
 
 class QMdiSubWindow;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace e2e {
@@ -110,13 +111,22 @@ private:
 struct Reader {
     std::unique_ptr<PseudoTerminal> pty;
     std::unique_ptr<KvbReaderEmulator> emulator;
-    bool Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate);
+    bool Start(int port, std::vector<KvbReaderEmulator::Record> records, int rate,
+        const KvbReaderEmulator::StreamFaults& faults = {});
     ~Reader();
 };
 
 // Attaches the reader on COM3 to the active document, as the port set-up
 // sheet does when the user picks the reader's device for COM3.
 bool AttachReader(Program& program);
+
+// The button of a command on the active raw data view's toolbar, shown
+// (the window made large enough for the toolbar's buttons); null when
+// there is none.
+QToolButton* ViewToolButton(Program& program, int command);
+// Clicks that button once it is enabled; false when it is not there or
+// stays greyed.
+bool ClickViewTool(Program& program, int command);
 
 // Records as a KVB holds them: a time stamp, then count measurements.
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count);

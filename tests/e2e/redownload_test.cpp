@@ -17,7 +17,9 @@
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
 
+#include "components/kvbfile.h"
 #include "interfaces/ikvbrawdata.h"
+#include "platform/archive.h"
 #include "listkit/widgets/coolbar.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "tests/support/recordcheck.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -108,23 +111,33 @@ int OverwriteQuestions(Program& program)
     return int(program.Boxes().texts().count(QString::fromLatin1(wizardtext::Overwrite)));
 }
 
-// Clicks a button of the active raw data view's toolbar; false when the
-// button is not there or cannot be clicked.
-bool ClickViewTool(Program& program, int command)
+// The commands of a menu and of its submenus.
+QList<QAction*> CommandsOf(QMenu* menu)
 {
-    CMarlogView* view = program.ActiveView();
-    auto* bar = view ? qobject_cast<CCoolBar*>(view->ViewToolBar()) : nullptr;
-    QToolButton* button = bar ? bar->ButtonFor(view->ToolBarAction(command)) : nullptr;
-    if (!button)
-        return false;
-    // The vertical toolbar shows all its buttons in a window of a
-    // desktop's usual height.
-    if (!button->isVisible())
-        program.Frame()->resize(1024, 768);
-    if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 5000))
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
+    QList<QAction*> commands;
+    QList<QMenu*> menus { menu };
+    while (!menus.isEmpty()) {
+        for (QAction* action : menus.takeFirst()->actions()) {
+            if (action->menu())
+                menus << action->menu();
+            else if (!action->isSeparator())
+                commands << action;
+        }
+    }
+    return commands;
+}
+
+// Opens the raw data list's context menu at a point, hands its commands
+// to `use` and closes it.
+void OpenListMenu(CMarlogView* view, const QPoint& at, const std::function<void(const QList<QAction*>&)>& use)
+{
+    WhenShown<QMenu>([use](QMenu* menu) {
+        const QList<QAction*> commands = CommandsOf(menu);
+        menu->close();
+        use(commands);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
 // Opens the raw data list's context menu at a point and chooses a command
@@ -132,26 +145,28 @@ bool ClickViewTool(Program& program, int command)
 bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command)
 {
     bool chosen = false;
-    WhenShown<QMenu>([&](QMenu* menu) {
-        QList<QMenu*> menus { menu };
-        QAction* found = nullptr;
-        while (!menus.isEmpty() && !found) {
-            for (QAction* action : menus.takeFirst()->actions()) {
-                if (action->text() == command)
-                    found = action;
-                else if (action->menu())
-                    menus << action->menu();
+    OpenListMenu(view, at, [&](const QList<QAction*>& commands) {
+        for (QAction* action : commands) {
+            if (action->text() == command) {
+                chosen = true;
+                action->trigger();
+                return;
             }
         }
-        menu->close();
-        if (found) {
-            chosen = true;
-            found->trigger();
-        }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(view->viewport(), &event);
     return chosen;
+}
+
+// The commands of the list's context menu that can be chosen.
+QStringList ChoosableInListMenu(CMarlogView* view, const QPoint& at)
+{
+    QStringList choosable;
+    OpenListMenu(view, at, [&](const QList<QAction*>& commands) {
+        for (QAction* action : commands)
+            if (action->isEnabled())
+                choosable << action->text();
+    });
+    return choosable;
 }
 
 CDownloadDriver* Driver(Program& program)
@@ -216,6 +231,78 @@ QByteArray FileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The records of a document file as the program reads them; null when
+// the file cannot be read.
+ComPtr<IKVBRawdata> FileRecords(const QString& path)
+{
+    QFile file(path);
+    marlog::components::KvbContent content;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Archive archive(&file, Archive::Load);
+    if (!marlog::components::ReadKvbContent(archive, &content))
+        return {};
+    return content.rawdata;
+}
+
+// A key with Ctrl on the main window, as the user presses it.
+void PressCtrl(Program& program, Qt::Key key)
+{
+    CMainFrame* frame = program.Frame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, key, Qt::ControlModifier);
+}
+
+// Deletes a row through the list's context menu: the document can then
+// undo it.
+bool DeleteRow(Program& program, int row)
+{
+    CMarlogView* view = program.ActiveView();
+    const QPoint at = view->GetRowRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    return view->GetSelectedCount() == 1 && ChooseInListMenu(view, at, QStringLiteral("Delete selected record(s)"))
+        && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
+}
+
+// The user's document as the complaints found it: a new document on the
+// reader's port filled with 300 records (a minute apart) and saved through
+// File > Save As, then a record deleted, which the user may undo, and
+// saved again with Ctrl+S.
+bool MakeSavedDocument(Program& program, const QString& path)
+{
+    if (!program.StartWithNewDocument() || !AttachReader(program))
+        return false;
+    CMarlogDoc* doc = program.ActiveDocument();
+    const std::vector<Emu::Record> records = SampleRecords(299);
+    for (size_t i = 0; i < records.size(); ++i)
+        doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
+            TimeTag::fromParts(2024, 5, 1, int(i) / 60 % 24, int(i) % 60));
+    program.ActiveView()->RebuildList(false);
+    if (!SaveAs(program, path) || !DeleteRow(program, 7))
+        return false;
+    PressCtrl(program, Qt::Key_S);
+    return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
+}
+
+// Answers the question of Close with `answer`; every other box as
+// AnswerBoxes does.
+void AnswerClose(Program& program, int answer)
+{
+    program.Boxes().setHandler([answer](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text.startsWith(QLatin1String("Save changes to ")))
+            return answer;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+// The commands of the list's context menu that replace or edit records.
+const QStringList RecordEdits { QStringLiteral("Edit record(s)"), QStringLiteral("Split record at ..."),
+    QStringLiteral("Collate record with next"), QStringLiteral("Clear all records"),
+    QStringLiteral("Delete selected record(s)"), QStringLiteral("Autodetect record interval"),
+    QStringLiteral("Insert time stamp"), QStringLiteral("Recalculate time tags"),
+    QStringLiteral("Remove all time stamps"), QStringLiteral("Undo last operation") };
 
 // While it lives, the deployment information sheet that the end of a
 // download may open is closed as it shows, as by a user in a hurry.
@@ -521,13 +608,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(driver->RecordsRead() >= 8, 10000);
         CDownloadProgressDlg* progress = ShownProgress();
         QVERIFY(progress);
+        const int stops = reader.emulator->stops();
         QTest::mouseClick(progress->StopButton(), Qt::LeftButton);
         QTRY_VERIFY(!ShownProgress());
         if (afterTheEnd)
             QVERIFY(WaitForTheEnd(program));
         // Whatever was on the line when the reader stopped has come.
-        QTest::qWait(500);
-        const int stoppedAt = int(RecordCount(doc->m_pRawdata.get()));
+        QTRY_VERIFY(reader.emulator->stops() > stops);
+        const int stoppedAt = Emu::WholeRecordsIn(sent, reader.emulator->stoppedAt());
+        QTRY_COMPARE(int(RecordCount(doc->m_pRawdata.get())), stoppedAt);
         QVERIFY(stoppedAt < int(sent.size()));
         QCOMPARE(driver->RecordsRead(), stoppedAt);
         const int wordsAtStop = driver->WordsRead();
@@ -563,6 +652,195 @@ private slots:
         QVERIFY(ContentOf(doc->m_pRawdata.get()) == undisturbed);
         QCOMPARE(view->GetItemCount(), int(sent.size()));
         doc->SetModifiedFlag(false);
+        program.Close();
+    }
+
+    // "Download KVB from start" on a saved document of 300 records, with
+    // a unit that holds nothing: until a record comes the document keeps
+    // its records aside, and neither Ctrl+S, File > Save, Save As nor the
+    // save that Close offers writes the emptied document over its file;
+    // Ctrl+Z cannot put the old records in either. A program held up past
+    // the watchdog (a slow disk) still ends with "nothing came", and the
+    // document is as its file holds it: Close asks nothing.
+    void heldRecordsAreNeverSavedOverTheirFile()
+    {
+        Reader reader;
+        QVERIFY(reader.Start(3, {}, 20000));
+        Program program;
+        const SheetCloser sheets;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mooring.kvb"));
+        QVERIFY(MakeSavedDocument(program, path));
+        CMarlogDoc* doc = program.ActiveDocument();
+        const QByteArray saved = FileBytes(path);
+        const StoreContent records = ContentOf(doc->m_pRawdata.get());
+        QCOMPARE(int(records.words.size()), 300);
+        QVERIFY(ContentOf(FileRecords(path).get()) == records);
+
+        AnswerBoxes(program, IDYES);
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QCOMPARE(RecordCount(doc->m_pRawdata.get()), 0);
+        // Greyed at once, not at the next idle-time update.
+        for (int command : { ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_UNDO })
+            QVERIFY2(!program.Frame()->CommandAction(command)->isEnabled(), qPrintable(QString::number(command)));
+        QVERIFY(!ViewToolButton(program, RawViewCmd::Undo)->isEnabled());
+        bool saveDialog = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            saveDialog = true;
+            dialog->reject();
+        }, 1000);
+        PressCtrl(program, Qt::Key_S);
+        PressCtrl(program, Qt::Key_Z);
+        program.Trigger(ID_FILE_SAVE);
+        program.Trigger(ID_FILE_SAVE_AS);
+        QVERIFY(!saveDialog);
+        QCOMPARE(FileBytes(path), saved);
+        QCOMPARE(RecordCount(doc->m_pRawdata.get()), 0);
+
+        // Close: the document shows no record and its file 300, so it
+        // asks; Yes cannot save now and says why, and the document stays.
+        program.Boxes().clear();
+        AnswerClose(program, IDYES);
+        program.Trigger(ID_FILE_CLOSE);
+        QCOMPARE(program.Boxes().texts(),
+            (QStringList { QStringLiteral("Save changes to mooring.kvb?"),
+                QString::fromLatin1(documenttext::SaveWhileHeld) }));
+        QCOMPARE(program.ActiveDocument(), doc);
+        QCOMPARE(FileBytes(path), saved);
+
+        // The program held up longer than the watchdog: it and the end of
+        // reading fall due together.
+        QThread::msleep(DownloadWatchdogPeriod + 200);
+        program.Boxes().clear();
+        AnswerBoxes(program, IDYES);
+        QVERIFY(WaitForTheEnd(program));
+        QCOMPARE(program.Boxes().texts(),
+            QStringList { QStringLiteral("No data read. The KVB is possibly empty. The document keeps its 300 records.") });
+        QVERIFY(ContentOf(doc->m_pRawdata.get()) == records);
+        QVERIFY(doc->m_bUndoAvailable);
+        QVERIFY(!doc->IsModified());
+        QVERIFY(program.IsEnabled(ID_FILE_SAVE));
+        QCOMPARE(FileBytes(path), saved);
+
+        program.Boxes().clear();
+        program.Trigger(ID_FILE_CLOSE);
+        QTRY_VERIFY(!program.ActiveDocument());
+        QCOMPARE(program.Boxes().texts(), QStringList());
+        program.Close();
+    }
+
+    // A download that runs: from the start over a saved document of 300
+    // records whose delete can be undone, into the same document cleared
+    // (which can undo the clearing), and taken up again with Resume. While
+    // records arrive, Ctrl+Z, the toolbar's Undo and every command of the
+    // list that replaces or edits records are greyed, and datalogger mode
+    // cannot be switched on; Ctrl+S then writes the records come so far.
+    // The document ends with exactly the records sent; Close asks while
+    // its file holds fewer, and nothing once Ctrl+S has written them all.
+    void editsWaitForTheDownload_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("from the start") << QStringLiteral("start");
+        QTest::newRow("into a cleared document") << QStringLiteral("cleared");
+        QTest::newRow("resumed") << QStringLiteral("resumed");
+    }
+
+    void editsWaitForTheDownload()
+    {
+        QFETCH(QString, kind);
+        const std::vector<Emu::Record> sent = StampedRecords(74);
+        QCOMPARE(int(sent.size()), 150);
+        // The stream pauses for a while after record `pauseAt`, the time
+        // the user acts in; a download from the start first keeps the
+        // earlier records aside for a while, a resumed one first stops
+        // inside record 40.
+        const int pauseAt = kind == QLatin1String("resumed") ? 60 : 20;
+        Emu::StreamFaults faults;
+        faults.silenceAfter = pauseAt;
+        faults.silenceMs = 2500;
+        if (kind == QLatin1String("start")) {
+            faults.pauseInside = { 1, 1 };
+            faults.pauseInsideMs = 1500;
+        }
+        if (kind == QLatin1String("resumed"))
+            faults.stopsInside = { { 40, Emu::kMidSecondGroup } };
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 20000, faults));
+        Program program;
+        const SheetCloser sheets;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mooring.kvb"));
+        QVERIFY(MakeSavedDocument(program, path));
+        CMarlogDoc* doc = program.ActiveDocument();
+        CMarlogView* view = program.ActiveView();
+        IKVBRawdata* store = doc->m_pRawdata.get();
+        const QByteArray saved = FileBytes(path);
+
+        AnswerBoxes(program, IDYES);
+        if (kind == QLatin1String("cleared")) {
+            QVERIFY(ChooseInListMenu(view, view->GetRowRect(3).center(), QStringLiteral("Clear all records")));
+            QTRY_COMPARE(RecordCount(store), 0);
+            QVERIFY(program.IsEnabled(ID_EDIT_UNDO));
+        }
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        if (kind == QLatin1String("start")) {
+            // The earlier records aside: not saved over their file.
+            QCOMPARE(RecordCount(store), 0);
+            QVERIFY(!program.Frame()->CommandAction(ID_FILE_SAVE)->isEnabled());
+            PressCtrl(program, Qt::Key_S);
+            QCOMPARE(FileBytes(path), saved);
+        }
+        if (kind == QLatin1String("resumed")) {
+            QVERIFY(WaitForTheEnd(program));
+            QCOMPARE(RecordCount(store), 39);
+            QVERIFY(program.IsEnabled(ID_EDIT_UNDO));
+            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Driver(program)->RecordsRead(), pauseAt, 10000);
+        QTRY_COMPARE(view->GetItemCount(), pauseAt);
+        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+
+        // Records arrive: nothing may replace or edit them meanwhile.
+        QVERIFY(!program.Frame()->CommandAction(ID_EDIT_UNDO)->isEnabled());
+        QVERIFY(!program.Frame()->CommandAction(ID_DATALOGGER_MODE)->isEnabled());
+        QToolButton* undo = ViewToolButton(program, RawViewCmd::Undo);
+        QVERIFY(undo && !undo->isEnabled());
+        PressCtrl(program, Qt::Key_Z);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        const QPoint row = view->GetRowRect(3).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(view->GetSelectedCount(), 1LL);
+        const QStringList choosable = ChoosableInListMenu(view, row);
+        QVERIFY(choosable.contains(QStringLiteral("Copy to clipboard...")));
+        for (const QString& edit : RecordEdits)
+            QVERIFY2(!choosable.contains(edit), qPrintable(edit));
+
+        // Ctrl+S writes the records come so far; those still to come leave
+        // the document modified again.
+        PressCtrl(program, Qt::Key_S);
+        const int written = int(RecordCount(FileRecords(path).get()));
+        QVERIFY2(written >= pauseAt, qPrintable(QString::number(written)));
+        QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, written), QString());
+
+        QVERIFY(WaitForTheEnd(program));
+        QCOMPARE(recordcheck::CompareWithSent(store, sent, int(sent.size())), QString());
+        QCOMPARE(view->GetItemCount(), int(sent.size()));
+        QVERIFY(doc->IsModified());
+        program.Boxes().clear();
+        AnswerClose(program, IDCANCEL);
+        program.Trigger(ID_FILE_CLOSE);
+        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Save changes to mooring.kvb?") });
+        QCOMPARE(program.ActiveDocument(), doc);
+
+        PressCtrl(program, Qt::Key_S);
+        QTRY_VERIFY(!doc->IsModified());
+        QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, int(sent.size())), QString());
+        QVERIFY(ContentOf(FileRecords(path).get()) == ContentOf(store));
+        program.Boxes().clear();
+        program.Trigger(ID_FILE_CLOSE);
+        QTRY_VERIFY(!program.ActiveDocument());
+        QCOMPARE(program.Boxes().texts(), QStringList());
         program.Close();
     }
 };

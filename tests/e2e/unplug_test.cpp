@@ -5,6 +5,7 @@
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "mainframe/mainframe.h"
@@ -130,11 +131,30 @@ private slots:
         QVERIFY(DownloadFromStart(program));
         QCOMPARE(CompareWithSent(doc, records, 50), QString());
         QVERIFY(!program.Boxes().texts().isEmpty());
-        QCOMPARE(program.Boxes().texts().front(), QString::fromLatin1(downloadtext::ReaderLost).arg("COM3").arg(50));
+        QCOMPARE(program.Boxes().texts().front(),
+            QStringLiteral("The KVB reader on COM3 went away during the download (its serial device was disconnected).\n"
+                           "50 record(s) that had arrived whole were kept in the document.\n"
+                           "Plug the KVB reader in again, then choose \"Download KVB from start\" to download again."));
         QVERIFY(!reader.pluggedIn());
         // The status bar no longer claims the reader, also when the
         // document's window is left and activated again.
         QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
+        // "Download KVB from start" while the reader is still gone: refused
+        // before a record is cleared, in one message that says so.
+        {
+            const AnswerEverything answers(program.Boxes());
+            program.Boxes().clear();
+            program.Boxes().answer(IDYES);
+            QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+            const QStringList texts = program.Boxes().texts();
+            QCOMPARE(texts.size(), 2);
+            QCOMPARE(texts.front(), QString::fromLatin1(wizardtext::Overwrite));
+            QVERIFY2(texts.back().startsWith(QLatin1String("The KVB reader on COM3 is not connected"))
+                    && texts.back().endsWith(QLatin1String("\nThe document keeps its 50 records.")),
+                qPrintable(texts.back()));
+            QCOMPARE(CompareWithSent(doc, records, 50), QString());
+            program.Boxes().setHandler({});
+        }
         QMdiSubWindow* first = program.Frame()->Workbook()->activeSubWindow();
         program.Trigger(ID_FILE_NEW);
         QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument() != doc);
@@ -151,6 +171,29 @@ private slots:
         for (const QString& text : program.Boxes().texts())
             QVERIFY2(!text.contains(QLatin1String("COM3")), qPrintable(text));
         QCOMPARE(PortPane(program), QStringLiteral("KVB connected to: COM3"));
+
+        // A reader that sends nothing goes away while a download from the
+        // start waits for its first record: the document gets its records
+        // back, and one message says what it holds.
+        QVERIFY(reader.plugIn([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); }));
+        // The reader it replaces is seen gone first.
+        QTRY_COMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
+        {
+            const AnswerEverything answers(program.Boxes());
+            program.Boxes().clear();
+            program.Boxes().answer(IDYES);
+            QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+            QVERIFY(reader.emulator()->waitForByte(0x11, 5000));
+            reader.unplug();
+            CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
+            QTRY_COMPARE_WITH_TIMEOUT(driver->WatchdogTimer(), 0, 10000);
+            QCOMPARE(program.Boxes().texts(),
+                (QStringList { QString::fromLatin1(wizardtext::Overwrite),
+                    QString::fromLatin1(downloadtext::ReaderLost)
+                        .arg(QStringLiteral("COM3"), QStringLiteral("The document keeps its 121 records.")) }));
+            QCOMPARE(CompareWithSent(doc, records, int(records.size())), QString());
+            program.Boxes().setHandler({});
+        }
 
         // Without any document the pane says so.
         doc->SetModifiedFlag(false);

@@ -115,6 +115,19 @@ void KvbReaderEmulator::stopStream()
     m_streamPos = m_queuedEnd - unsent;
     cancelOutput();
     m_queuedEnd = m_streamPos;
+    m_stoppedAt = m_streamPos;
+    ++m_stops;
+}
+
+int KvbReaderEmulator::WholeRecordsIn(const std::vector<Record>& records, qint64 bytes)
+{
+    int whole = 0;
+    for (qint64 end = 0; whole < int(records.size()); ++whole) {
+        end += Encode({ records[size_t(whole)] }).size();
+        if (end > bytes)
+            break;
+    }
+    return whole;
 }
 
 void KvbReaderEmulator::sendRecords()

@@ -89,6 +89,13 @@ public:
     // written up to where it halts: a stop inside a record, or its end.
     bool streamHalted(int xon) const;
 
+    // How often XOFF stopped the stream, and how many of its bytes had
+    // gone out when it last did (-1 before the first stop).
+    int stops() const { return m_stops; }
+    qint64 stoppedAt() const { return m_stoppedAt; }
+    // The records sent whole in the first `bytes` bytes of their stream.
+    static int WholeRecordsIn(const std::vector<Record>& records, qint64 bytes);
+
     bool erased() const { return m_erased; }
     bool highSpeed() const { return m_highSpeed; }
     int resets() const { return m_resets; }
@@ -142,4 +149,6 @@ private:
     std::atomic<bool> m_erased { false };
     std::atomic<bool> m_highSpeed { false };
     std::atomic<int> m_resets { 0 };
+    std::atomic<qint64> m_stoppedAt { -1 };
+    std::atomic<int> m_stops { 0 };
 };
