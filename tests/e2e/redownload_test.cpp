@@ -822,6 +822,9 @@ private slots:
         const int written = int(RecordCount(FileRecords(path).get()));
         QVERIFY2(written >= pauseAt, qPrintable(QString::number(written)));
         QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, written), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(Driver(program)->RecordsRead() > written, 10000);
+        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QVERIFY(doc->IsModified());
 
         QVERIFY(WaitForTheEnd(program));
         QCOMPARE(recordcheck::CompareWithSent(store, sent, int(sent.size())), QString());
