@@ -286,6 +286,24 @@ bool MakeSavedDocument(Program& program, const QString& path)
     return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
 }
 
+// The Control Center's wizards shown, and the item of the wizard with this
+// ProgID ("Download KVB" for none); null when it is not there.
+QListWidgetItem* ShownWizardItem(Program& program, const QString& progId)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    addIn->setCurrentWidget(addIn->WizardGroup());
+    QListWidget* wizards = addIn->WizardGroup();
+    if (!QTest::qWaitFor([&] { return wizards->isVisible(); }, 5000))
+        return nullptr;
+    QString label = QStringLiteral("Download KVB");
+    for (const QString& each : addIn->WizardLabels())
+        if (!progId.isEmpty() && addIn->WizardProgId(each) == progId)
+            label = each;
+    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
+    return items.size() == 1 ? items.front() : nullptr;
+}
+
 // Answers the question of Close with `answer`; every other box as
 // AnswerBoxes does.
 void AnswerClose(Program& program, int answer)
@@ -540,13 +558,9 @@ private slots:
         CMarlogDoc* doc = program.ActiveDocument();
         QCOMPARE(program.ActiveView()->GetItemCount(), int(first.size()));
 
-        CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
-        program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
-        addIn->setCurrentWidget(addIn->WizardGroup());
-        QListWidget* wizards = addIn->WizardGroup();
-        QTRY_VERIFY(wizards->isVisible());
-        const QList<QListWidgetItem*> items = wizards->findItems(QStringLiteral("Download KVB"), Qt::MatchExactly);
-        QCOMPARE(items.size(), 1);
+        QListWidgetItem* item = ShownWizardItem(program, QString());
+        QVERIFY(item);
+        QListWidget* wizards = item->listWidget();
 
         bool wizardShown = false;
         WhenShown<CDownloadWizard>([&](CDownloadWizard* wizard) {
@@ -555,7 +569,7 @@ private slots:
         });
         program.Boxes().clear();
         const int resets = reader.emulator->resets();
-        QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(items.front()).center());
+        QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(item).center());
         QTRY_VERIFY(wizardShown);
         QTRY_VERIFY(Driver(program)->WatchdogTimer() != 0);
         QCOMPARE(reader.emulator->resets(), resets + 1);
@@ -776,6 +790,8 @@ private slots:
         CMarlogView* view = program.ActiveView();
         IKVBRawdata* store = doc->m_pRawdata.get();
         const QByteArray saved = FileBytes(path);
+        QListWidgetItem* import = ShownWizardItem(program, QStringLiteral("LegacyIntake.CLSID_CCOMLegacyIntake.1.0"));
+        QVERIFY(import && import->text() != QLatin1String("Download KVB"));
 
         AnswerBoxes(program, IDYES);
         if (kind == QLatin1String("cleared")) {
@@ -815,6 +831,14 @@ private slots:
         QVERIFY(choosable.contains(QStringLiteral("Copy to clipboard...")));
         for (const QString& edit : RecordEdits)
             QVERIFY2(!choosable.contains(edit), qPrintable(edit));
+        // The Control Center's import wizard would fill the document too.
+        {
+            const ModalCanceller wizards;
+            program.Boxes().clear();
+            QListWidget* group = import->listWidget();
+            QTest::mouseClick(group->viewport(), Qt::LeftButton, {}, group->visualItemRect(import).center());
+            QTRY_COMPARE(program.Boxes().texts(), QStringList { QString::fromLatin1(documenttext::WizardWhileDownloading) });
+        }
 
         // Ctrl+S writes the records come so far; those still to come leave
         // the document modified again.
