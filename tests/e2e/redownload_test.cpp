@@ -804,6 +804,7 @@ private slots:
             // The earlier records aside: not saved over their file.
             QCOMPARE(RecordCount(store), 0);
             QVERIFY(!program.Frame()->CommandAction(ID_FILE_SAVE)->isEnabled());
+            QVERIFY(program.Frame()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/edits_wait_held.png")));
             PressCtrl(program, Qt::Key_S);
             QCOMPARE(FileBytes(path), saved);
         }
@@ -831,6 +832,10 @@ private slots:
         QVERIFY(choosable.contains(QStringLiteral("Copy to clipboard...")));
         for (const QString& edit : RecordEdits)
             QVERIFY2(!choosable.contains(edit), qPrintable(edit));
+        // As the user sees it: the greyed commands beside the growing list.
+        const QString pictures = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+        QDir().mkpath(pictures);
+        QVERIFY(program.Frame()->grab().save(pictures + QStringLiteral("/edits_wait_%1.png").arg(kind)));
         // The Control Center's import wizard would fill the document too.
         {
             const ModalCanceller wizards;
