@@ -31,6 +31,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
@@ -354,7 +355,10 @@ private slots:
             }
             if (tab == 2) {
                 QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
-                QVERIFY(program.Frame()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_printed_chart_tab.png")));
+                // The screen as the user sees it after the printouts: the
+                // chart with its own toolbar alone beside it.
+                QScreen* screen = program.Frame()->screen();
+                QVERIFY(screen && screen->grabWindow(0).save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_printed_chart_tab.png")));
                 QVERIFY(RenderPdfPage(folder + QStringLiteral("/tab2-menu.pdf"), 1, 60,
                     QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_chart_print_page1.png")));
             }
