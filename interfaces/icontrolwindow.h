@@ -25,3 +25,18 @@ struct IControlWindow : IUnknown {
     // window, reparented. E_POINTER when window is null.
     virtual HRESULT CreateControlWindow(QWidget* parent, int controlId, QWidget** window) = 0;
 };
+
+// The commands a hosted control carries out for its host. The document
+// window passes the program's File > Print and Print Preview to the
+// control of its active tab first; a control that does not answer this
+// interface, or does not offer the command, carries out none of them.
+struct IControlCommands : IUnknown {
+    static constexpr IID iid = MakeGuid("{5B0E2D71-3A8C-4F65-9E1B-7C2D48A0F391}");
+
+    // S_OK when the control offers the command (*enabled then says whether
+    // it can run now), S_FALSE when it does not (*enabled false).
+    virtual HRESULT QueryCommand(int commandId, bool* enabled) = 0;
+    // Carries the command out as the control's own button does: S_OK when
+    // it ran, S_FALSE when the control does not offer it or it is disabled.
+    virtual HRESULT RunCommand(int commandId) = 0;
+};

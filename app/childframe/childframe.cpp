@@ -66,6 +66,11 @@ CChildFrame::CChildFrame(CFrameDocument* document, QWidget* parent) : QMdiSubWin
         m_view = new QWidget;
     m_tabs->addTab(m_view, AppIcon(IconRawDataTab), QStringLiteral("Raw Data List"));
     m_tabs->setCurrentIndex(0);
+    // The main menu's print commands follow the active tab.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->UpdateCommandUI();
+    });
     if (auto* doc = dynamic_cast<CDocument*>(document))
         connect(doc, &CDocument::titleChanged, this, &CChildFrame::UpdateTitle);
     UpdateTitle();

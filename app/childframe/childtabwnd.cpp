@@ -5,6 +5,7 @@
 
 #include "document/appglobals.h"
 
+#include "interfaces/icontrolwindow.h"
 #include "listkit/widgets/controlid.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
@@ -112,6 +113,37 @@ bool CChildTabWnd::AddTool(CToolContainer* container, CFrameDocument* document)
     ShowToolBarForTab(index);
     tool->Initialize();
     return true;
+}
+
+namespace {
+ComPtr<IControlCommands> CommandsOf(CToolContainer* container)
+{
+    ComPtr<IControlCommands> commands;
+    if (container && container->ControlUnknown())
+        container->ControlUnknown()->QueryInterface(IControlCommands::iid, commands.putVoid());
+    return commands;
+}
+} // namespace
+
+bool CChildTabWnd::IsToolTabActive() const
+{
+    return indexOfContainer(currentWidget()) >= 0;
+}
+
+bool CChildTabWnd::IsActiveToolCommandEnabled(int commandId) const
+{
+    const int t = indexOfContainer(currentWidget());
+    const ComPtr<IControlCommands> commands = t >= 0 ? CommandsOf(m_tools[t].container) : nullptr;
+    bool enabled = false;
+    return commands && commands->QueryCommand(commandId, &enabled) == S_OK && enabled;
+}
+
+bool CChildTabWnd::RunActiveToolCommand(int commandId)
+{
+    const int t = indexOfContainer(currentWidget());
+    // Held for the command: a print dialog runs inside it.
+    const ComPtr<IControlCommands> commands = t >= 0 ? CommandsOf(m_tools[t].container) : nullptr;
+    return commands && commands->RunCommand(commandId) == S_OK;
 }
 
 void CChildTabWnd::ShowToolBarForTab(int activeIndex)

@@ -44,6 +44,16 @@ public:
     // document's stores must outlive this call.
     void DestroyTools();
 
+    // The program's File > Print and Print Preview go to the active tab: a
+    // tool's tab hands them to its tool, which carries out those it offers
+    // (as its own buttons do); the raw data view's tab leaves them to the
+    // view. True while a tool's tab is the active one.
+    bool IsToolTabActive() const;
+    // Whether the active tab's tool offers the command and can run it now.
+    bool IsActiveToolCommandEnabled(int commandId) const;
+    // Runs the command in the active tab's tool; false when it did not run.
+    bool RunActiveToolCommand(int commandId);
+
     int ToolCount() const { return int(m_tools.size()); }
     CToolContainer* ToolContainer(int i) const;
     IToolPlugin* Tool(int i) const;

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QToolBar>
 #include <QPrinter>
 
 ClipboardPrintingHooks& clipboardPrintingHooks()
@@ -95,8 +94,7 @@ void PreviewRecordList(CMarlogView* view)
         [view](QPrinter* printer) { PrintRecordList(view, *printer); });
     preview.exec();
     CChildFrame::SendToEnclosing(view, WM_DEACTIVATE_TOOLS);
-    if (view->ViewToolBar())
-        view->ViewToolBar()->show();
+    view->ShowToolBarAgain();
 }
 
 void PrintRecordListDirect(CMarlogView* view)
@@ -104,8 +102,7 @@ void PrintRecordListDirect(CMarlogView* view)
     if (!view || !CheckApplicationPrinter(view))
         return;
     PrintRecordList(view, ApplicationPrinter());
-    if (view->ViewToolBar())
-        view->ViewToolBar()->show();
+    view->ShowToolBarAgain();
 }
 
 bool PrintDocumentDirect(CDocument* document, const QString& printerName)
@@ -145,8 +142,7 @@ void InstallClipboardAndPrinting()
                 return;
         }
         PrintRecordList(view, printer);
-        if (view->ViewToolBar())
-            view->ViewToolBar()->show();
+        view->ShowToolBarAgain();
     });
     CMarlogView::SetCommandHandler(RawViewCmd::PrintPreview, &PreviewRecordList);
     CMarlogView::SetCommandHandler(RawViewCmd::PrintSetup, [](CMarlogView* view) { RunPrintSetup(view); });

@@ -52,6 +52,10 @@ inline constexpr int ViewCommands[] = { ID_PORT_SETUP, ID_DATALOGGER_MODE, ID_DA
     ID_DEVICE_CLOCK, ID_DEVICE_ERASE, ID_DEVICE_SELFCHECK, ID_STATION_INFO, ID_ADD_STATION_TO_LIBRARY,
     ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE };
 
+// Of those, the commands the active tab of a document window carries out:
+// the raw data view on its tab, a tool on its own.
+inline constexpr int ActiveTabCommands[] = { ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW };
+
 // Status-bar panes and their indicator ids.
 inline constexpr int PaneMessage = 0;
 inline constexpr int PanePort = 1;

@@ -45,10 +45,24 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const QString NotCorrectType = QStringLiteral("The current document is not of correct type!");
 const QString WizardCaption = QStringLiteral("Wizzard Plug-in Manager");
 const QString SettingsKey = QStringLiteral("Software\\Tolvane Instruments\\Marlog\\Settings");
+
+// The tab window of the active document window when the command goes to a
+// tool: one of the active tab's commands while a tool's tab is active.
+CChildTabWnd* ToolTabsFor(int id)
+{
+    if (std::find(std::begin(ActiveTabCommands), std::end(ActiveTabCommands), id) == std::end(ActiveTabCommands))
+        return nullptr;
+    CChildFrame* child = GetActiveChildFrame();
+    CChildTabWnd* tabs = child ? child->TabWindow() : nullptr;
+    return tabs && tabs->IsToolTabActive() ? tabs : nullptr;
+}
 
 } // namespace
 
@@ -222,8 +236,12 @@ void CMainFrame::createActions()
 
 bool CMainFrame::RouteToView(int id)
 {
-    auto* view = qobject_cast<CMarlogView*>(GetActiveView());
-    const bool ran = view && view->RunCommand(id);
+    bool ran = false;
+    if (CChildTabWnd* tabs = ToolTabsFor(id)) {
+        ran = tabs->RunActiveToolCommand(id);
+    } else if (auto* view = qobject_cast<CMarlogView*>(GetActiveView())) {
+        ran = view->RunCommand(id);
+    }
     UpdateCommandUI();
     return ran;
 }
@@ -231,8 +249,10 @@ bool CMainFrame::RouteToView(int id)
 void CMainFrame::UpdateCommandUI()
 {
     auto* view = qobject_cast<CMarlogView*>(GetActiveView());
-    for (int id : ViewCommands)
-        m_actions[id]->setEnabled(view && view->IsCommandEnabled(id));
+    for (int id : ViewCommands) {
+        const CChildTabWnd* tabs = ToolTabsFor(id);
+        m_actions[id]->setEnabled(tabs ? tabs->IsActiveToolCommandEnabled(id) : view && view->IsCommandEnabled(id));
+    }
     CFrameDocument* active = GetActiveDocument();
     const bool document = active != nullptr;
     const bool saveable = document && active->FrameCanSave();

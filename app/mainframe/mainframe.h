@@ -97,10 +97,11 @@ public:
     // workbook does not report its activation (the first window, made
     // before the frame shows).
     void DocumentWindowAdded(QMdiSubWindow* window);
-    // A command of the active raw data view; false when there is none or
-    // the command cannot run now.
+    // A command of the active raw data view (or, for File > Print and Print
+    // Preview, of the active tab's tool); false when there is none or the
+    // command cannot run now.
     bool RouteToView(int id);
-    // Enables the view commands the active view can run now.
+    // Enables the view commands the active view (or tool) can run now.
     void UpdateCommandUI();
 
     // Seams for pieces built elsewhere.

@@ -424,6 +424,13 @@ bool CMarlogView::event(QEvent* e)
     return CReportListView::event(e);
 }
 
+void CMarlogView::ShowToolBarAgain()
+{
+    // The view is hidden while another tab is active.
+    if (m_toolBar && m_toolBar->parentWidget() && isVisibleTo(m_toolBar->parentWidget()))
+        m_toolBar->show();
+}
+
 void CMarlogView::showEvent(QShowEvent* event)
 {
     CReportListView::showEvent(event);

@@ -61,6 +61,9 @@ public:
     void ApplyListAppearance(bool colorCoded, bool horzGridLines, bool vertGridLines);
 
     QToolBar* ViewToolBar() const { return m_toolBar; }
+    // Shows the view's toolbar again after a printout, while the view's tab
+    // is the active one: a tool's tab shows the tool's toolbar alone.
+    void ShowToolBarAgain();
     // The toolbar action of a command, or null.
     QAction* ToolBarAction(int commandId) const;
     // The context menu as it would open now; null for an empty document.

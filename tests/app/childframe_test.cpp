@@ -6,6 +6,7 @@
 #include "mainframe_fixture.h"
 
 #include "childframe/toolcontainer.h"
+#include "mainframe/commandids.h"
 #include "platform/winmessages.h"
 
 #include <QMainWindow>
@@ -33,6 +34,11 @@ public:
 private:
     int m_message;
 };
+
+void ClickTab(CChildTabWnd* tabs, int index)
+{
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
 
 QToolBar* ToolBarOf(CChildTabWnd* tabs, int tool)
 {
@@ -134,6 +140,43 @@ private slots:
         WindowMessageEvent deactivate(WM_DEACTIVATE_TOOLS);
         QCoreApplication::sendEvent(m_child, &deactivate);
         QVERIFY(!first->isVisible() && !second->isVisible());
+    }
+
+    // File > Print and Print Preview go to the active tab: a tool's tab
+    // hands them to its tool, which runs those it offers; those it does not
+    // offer are greyed. The menu follows each tab switch at once.
+    void printCommandsGoToTheActiveTabsTool()
+    {
+        m_program->OpenTool(QStringLiteral("Recording Tool"));
+        const int recording = LastInstance();
+        m_program->OpenTool(QStringLiteral("Plain Tool"));
+        CChildTabWnd* tabs = m_child->TabWindow();
+        QAction* print = m_program->frame->CommandAction(ID_FILE_PRINT);
+        QAction* preview = m_program->frame->CommandAction(ID_FILE_PRINT_PREVIEW);
+        const struct {
+            int tab;
+            bool print;
+            bool preview;
+        } cases[] = { { 1, true, false }, { 2, false, false }, { 1, true, false } };
+        for (const auto& c : cases) {
+            ClickTab(tabs, c.tab);
+            QCOMPARE(tabs->currentIndex(), c.tab);
+            QCOMPARE(print->isEnabled(), c.print);
+            QCOMPARE(preview->isEnabled(), c.preview);
+        }
+        ClearToolLog();
+        print->trigger();
+        QCOMPARE(CallsOf(recording), QStringList({ "Command 57607" }));
+        // Ctrl+P in the tool's window is the same command.
+        m_program->frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_program->frame.get()));
+        QTest::keyClick(tabs->currentWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(CallsOf(recording), QStringList({ "Command 57607", "Command 57607" }));
+        // On the raw data view's tab the tool gets none of them.
+        ClickTab(tabs, 0);
+        print->trigger();
+        QTest::keyClick(tabs->currentWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(CallsOf(recording).size(), 2);
     }
 
     void refreshAndMarkDirtyReachEveryTool()

@@ -2,22 +2,41 @@
 // printer is set to write a PDF file, a print command is given as a user
 // gives it, and the file's text (with each word's box on the page) must
 // show every page's header block, the column titles and the page's rows in
-// order, at the list's type size and upright.
+// order, at the list's type size and upright. With a tool's tab active the
+// same commands print the tool's list or chart instead.
 #include "programfixture.h"
+#include "toolcharts.h"
 
+#include "childframe/childtabwnd.h"
+#include "childframe/toolcontainer.h"
+#include "controlcenter/addinctrl.h"
+#include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 #include "printing/appprinter.h"
 
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/itlvworksession.h"
+#include "listkit/reportlist/reportlistview.h"
 #include "tests/support/pdftext.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTabBar>
+#include <QToolBar>
 #include <QtTest>
+
+#include <memory>
 
 using namespace e2e;
 
@@ -41,7 +60,7 @@ QString RowWords(CMarlogView* view, int row)
     return cells.join(QLatin1Char(' '));
 }
 
-QString TitleWords(CMarlogView* view)
+QString TitleWords(CReportListView* view)
 {
     QStringList titles;
     for (int c = 0; c < view->GetColumnCount(); ++c)
@@ -66,6 +85,83 @@ void CheckTypeSize(const PdfPage& page, int pageNumber)
     }
 }
 
+// A saved document of `count` records of four words, with a deployment
+// time and a two-line comment, its station given `channels` channels (so
+// that it has engineering values); closed again.
+bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels = 0)
+{
+    CMarlogDoc* doc = program.ActiveDocument();
+    if (!doc)
+        return false;
+    const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const WordArray words { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
+        const TimeTag time = start + DateSpan { i / 1440.0, true };
+        if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
+            return false;
+    }
+    doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
+    doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
+    for (int channel = 1; channel <= channels; ++channel)
+        doc->m_pStation->AddEmptyChannel(channel);
+    if (channels > 0)
+        doc->RecalculateEngineeringValues();
+    const bool saved = doc->DoSave(path);
+    doc->OnCloseDocument();
+    return saved;
+}
+
+void ClickTab(QTabWidget* tabs, int index)
+{
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
+
+// Opens a tool as the user does: the Control Center's "Tooling" tab, its
+// "Tools" group, the tool's item.
+void ClickToolItem(Program& program, const QString& label)
+{
+    CCCTabWnd* center = program.Frame()->ControlCenter()->TabWindow();
+    ClickTab(center, center->indexOf(center->AddInCtrl()));
+    CAddInCtrl* addIn = center->AddInCtrl();
+    for (QAbstractButton* button : addIn->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Tools"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    QListWidget* tools = addIn->ToolGroup();
+    QTRY_VERIFY(tools->isVisible());
+    const QList<QListWidgetItem*> items = tools->findItems(label, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(label));
+    QTest::mouseClick(tools->viewport(), Qt::LeftButton, {}, tools->visualItemRect(items.front()).center());
+}
+
+// Chooses printing to the PDF file in the print dialog and prints.
+void PrintToFile(QPrintDialog* dialog, const QString& pdf)
+{
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(printers && file);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(pdf);
+    dialog->accept();
+}
+
+// The first widget under `root` of the named class.
+QWidget* FindByClass(QWidget* root, const char* className)
+{
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->inherits(className))
+            return w;
+    return nullptr;
+}
+
+QString ListRowWords(CReportListView* list, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        cells << Words(list->GetCellText(row, c));
+    cells.removeAll(QString());
+    return cells.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -88,19 +184,7 @@ private slots:
 
         Program program;
         QVERIFY(program.StartWithNewDocument());
-        {
-            CMarlogDoc* doc = program.ActiveDocument();
-            const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
-            for (int i = 0; i < kRecords; ++i) {
-                const WordArray words { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
-                const TimeTag time = start + DateSpan { i / 1440.0, true };
-                QCOMPARE(doc->m_pRawdata->AddRecord(&words, &time), S_OK);
-            }
-            doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
-            doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
-            QVERIFY(doc->DoSave(path));
-            doc->OnCloseDocument();
-        }
+        QVERIFY(SaveSurvey(program, path, kRecords, deployed));
         QVERIFY(program.App().OpenDocumentFile(path));
         CMarlogView* view = program.ActiveView();
         QVERIFY(view);
@@ -150,6 +234,152 @@ private slots:
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
         QVERIFY(RenderPdfPage(pdf, 1, 80, QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_raw_list_print_page1.png")));
         program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // With a tool's tab active, File > Print, Ctrl+P and Print Preview
+    // print the tool's list or chart, as its own Print button does; with
+    // the raw data tab active they print the raw list. A tool without a
+    // print of its own has them greyed. Only the active tab's toolbar
+    // shows, after every tab switch and every printout.
+    void printCommandsPrintTheActiveTab()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-printing-tabs");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/tabs.kvb");
+        constexpr int kRecords = 40;
+
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(SaveSurvey(program, path, kRecords, TimeTag::fromParts(2026, 5, 1, 8, 0, 30), 3));
+        QVERIFY(program.App().OpenDocumentFile(path));
+        CMarlogView* view = program.ActiveView();
+        QVERIFY(view);
+        QTRY_COMPARE(view->GetItemCount(), kRecords);
+        program.Frame()->resize(1024, 700);
+        program.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.Frame()));
+
+        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
+        ClickToolItem(program, QStringLiteral("Engineering Data List"));
+        QTRY_COMPARE(tabs->count(), 2);
+        ClickToolItem(program, QStringLiteral("Statistics Graph"));
+        QTRY_COMPARE(tabs->count(), 3);
+        auto* list = static_cast<CReportListView*>(FindByClass(tabs->widget(1), "CEngdataListView"));
+        QWidget* chart = FindByClass(tabs->widget(2), "CChartView");
+        QVERIFY(list && chart);
+        QTRY_COMPARE(list->GetItemCount(), kRecords);
+        const QStringList chartTexts = ChartTexts(chart);
+        QVERIFY(!chartTexts.isEmpty());
+
+        // The tabs whose toolbar shows.
+        const auto visibleToolBars = [&] {
+            QList<int> visible;
+            if (view->ViewToolBar()->isVisible())
+                visible << 0;
+            for (int t = 0; t < tabs->ToolCount(); ++t)
+                if (QToolBar* bar = tabs->ToolContainer(t)->ToolBar(); bar && bar->isVisible())
+                    visible << tabs->indexOf(tabs->ToolContainer(t));
+            return visible;
+        };
+        // What the printout of each tab begins with: the raw list with the
+        // document's title, the engineering list with its deployment time;
+        // each list's column titles and first row follow. The chart's
+        // printout is the chart with its texts and no list header.
+        const auto checkPrintout = [&](int tab, const QList<PdfPage>& pages) -> QString {
+            if (pages.isEmpty())
+                return QStringLiteral("nothing printed");
+            const QStringList lines = pages.front().LineTexts();
+            const QString text = lines.join(QLatin1Char(' '));
+            const auto has = [&lines](const QString& line) { return lines.contains(line); };
+            bool right = false;
+            switch (tab) {
+            case 0:
+                right = lines.front() == QStringLiteral("tabs.kvb") && has(TitleWords(view)) && has(RowWords(view, 0));
+                break;
+            case 1:
+                right = lines.front().startsWith(QStringLiteral("Deployment time: ")) && has(TitleWords(list))
+                    && has(ListRowWords(list, 0)) && !has(TitleWords(view));
+                break;
+            default:
+                right = !text.contains(QStringLiteral("Page 1 of")) && !has(TitleWords(view));
+                for (const QString& chartText : chartTexts)
+                    for (const QString& line : chartText.split(QLatin1Char('\n')))
+                        right = right && text.contains(Words(line));
+                break;
+            }
+            return right ? QString() : lines.join(QLatin1Char('|')).left(600);
+        };
+
+        for (int tab : { 1, 2, 0 }) {
+            ClickTab(tabs, tab);
+            QCOMPARE(tabs->currentIndex(), tab);
+            QCOMPARE(visibleToolBars(), QList<int>({ tab }));
+            for (const char* how : { "menu", "keys", "preview" }) {
+                const QString pdf = folder + QStringLiteral("/tab%1-%2.pdf").arg(tab).arg(QLatin1String(how));
+                const QString where = QStringLiteral("tab %1 by %2: ").arg(tab).arg(QLatin1String(how));
+                if (qstrcmp(how, "preview") == 0) {
+                    int previewPages = 0;
+                    WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+                        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+                            previewPages = preview->pageCount();
+                        // What feeds the preview, drawn once more into a file.
+                        QPrinter file;
+                        file.setOutputFormat(QPrinter::PdfFormat);
+                        file.setOutputFileName(pdf);
+                        emit dialog->paintRequested(&file);
+                        dialog->reject();
+                    });
+                    QVERIFY2(program.IsEnabled(ID_FILE_PRINT_PREVIEW), qPrintable(where));
+                    program.Trigger(ID_FILE_PRINT_PREVIEW);
+                    QVERIFY2(previewPages > 0, qPrintable(where));
+                } else {
+                    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+                    QVERIFY2(program.IsEnabled(ID_FILE_PRINT), qPrintable(where));
+                    if (qstrcmp(how, "keys") == 0) {
+                        // The keys go to the main window (the platform
+                        // without a window manager gives it back no focus
+                        // after a dialog).
+                        program.Frame()->activateWindow();
+                        QVERIFY(QTest::qWaitForWindowActive(program.Frame()));
+                        QTest::keyClick(tabs->currentWidget(), Qt::Key_P, Qt::ControlModifier);
+                    } else {
+                        program.Trigger(ID_FILE_PRINT);
+                    }
+                }
+                QString error;
+                const QList<PdfPage> pages = ReadPdfPages(pdf, &error);
+                const QString wrong = pages.isEmpty() ? error : checkPrintout(tab, pages);
+                QVERIFY2(wrong.isEmpty(), qPrintable(where + wrong));
+                QCOMPARE(visibleToolBars(), QList<int>({ tab }));
+            }
+            if (tab == 2) {
+                QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+                // The screen as the user sees it after the printouts: the
+                // chart with its own toolbar alone beside it.
+                QScreen* screen = program.Frame()->screen();
+                QVERIFY(screen && screen->grabWindow(0).save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_printed_chart_tab.png")));
+                QVERIFY(RenderPdfPage(folder + QStringLiteral("/tab2-menu.pdf"), 1, 60,
+                    QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_chart_print_page1.png")));
+            }
+        }
+
+        // A tool without a print of its own: both commands greyed, Ctrl+P
+        // prints nothing.
+        ClickToolItem(program, QStringLiteral("Plain Tool"));
+        QTRY_COMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QVERIFY(!program.IsEnabled(ID_FILE_PRINT));
+        QVERIFY(!program.IsEnabled(ID_FILE_PRINT_PREVIEW));
+        const auto dialogShown = std::make_shared<bool>(false);
+        WhenShown<QDialog>([dialogShown](QDialog* dialog) {
+            *dialogShown = true;
+            dialog->reject();
+        }, 1000);
+        QTest::keyClick(tabs->currentWidget(), Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!*dialogShown);
+        QCOMPARE(visibleToolBars(), QList<int>());
     }
 };
 

@@ -455,6 +455,8 @@ private slots:
         program.ActiveView()->RunCommand(RawViewCmd::PrintPreview);
         for (QToolBar* bar : ToolToolBars(child))
             QVERIFY2(!bar->isVisible(), qPrintable(bar->objectName()));
+        // The raw list's toolbar stays with its own tab.
+        QVERIFY(!program.ActiveView()->ViewToolBar()->isVisible());
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 

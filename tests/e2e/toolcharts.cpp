@@ -38,4 +38,23 @@ QStringList ChartSeriesNames(QWidget* chart)
     return names;
 }
 
+QStringList ChartTexts(QWidget* chart)
+{
+    QStringList texts;
+    auto* plot = qobject_cast<QCustomPlot*>(chart);
+    if (!plot)
+        return texts;
+    for (QCPLayoutElement* element : plot->plotLayout()->elements(true))
+        if (auto* text = qobject_cast<QCPTextElement*>(element); text && text->visible() && !text->text().isEmpty())
+            texts << text->text();
+    for (QCPAxisRect* rect : plot->axisRects())
+        for (QCPAxis* axis : rect->axes())
+            if (axis->visible() && !axis->label().isEmpty())
+                texts << axis->label();
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)); text && text->visible() && !text->text().isEmpty())
+            texts << text->text();
+    return texts;
+}
+
 } // namespace e2e

@@ -16,5 +16,8 @@ QWidget* FindEngineeringGraph(QWidget* root);
 QString ChartOverlayText(QWidget* chart);
 // The names of the chart's series, in order.
 QStringList ChartSeriesNames(QWidget* chart);
+// The texts set on the chart: its text elements (titles), the labels of
+// its visible axes, then its text items (key figures and the like).
+QStringList ChartTexts(QWidget* chart);
 
 } // namespace e2e

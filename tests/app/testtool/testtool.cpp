@@ -66,8 +66,8 @@ private:
 namespace {
 
 // The control object is its window: the last Release deletes both.
-template <class Tool>
-class ToolControl : public TestToolWindow, public ComObject<Tool, IControlWindow> {
+template <class Tool, class... More>
+class ToolControl : public TestToolWindow, public ComObject<Tool, IControlWindow, More...> {
 public:
     ToolControl(bool hasToolBar, const QString& label)
         : TestToolWindow(++g_instances), m_hasToolBar(hasToolBar), m_label(label)
@@ -166,9 +166,22 @@ private:
     IKVBRawdata* m_rawdata = nullptr;
 };
 
-class RecordingTool final : public ToolControl<IToolDataLink> {
+class RecordingTool final : public ToolControl<IToolDataLink, IControlCommands> {
 public:
     RecordingTool() : ToolControl(true, QStringLiteral("Recording Tool")) { }
+    // Print is the one command it offers its host.
+    HRESULT QueryCommand(int commandId, bool* enabled) override
+    {
+        *enabled = commandId == RecordingToolCommand;
+        return *enabled ? S_OK : S_FALSE;
+    }
+    HRESULT RunCommand(int commandId) override
+    {
+        if (commandId != RecordingToolCommand)
+            return S_FALSE;
+        logCall(Instance(), QStringLiteral("Command %1").arg(commandId));
+        return S_OK;
+    }
     HRESULT SetDataServer(IKVBDataInterface* server) override
     {
         g_server = server;

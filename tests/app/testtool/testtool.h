@@ -11,6 +11,7 @@ inline constexpr const char* TestToolLogProperty = "marlogTestToolLog";
 
 // Answers IToolDataLink, has a toolbar (id 9001) and fires EngdataChanged
 // on request; sends the busy brackets to the host frame in Initialize.
+// Of the host's commands it offers print alone, logged as "Command 57607".
 inline constexpr const char* RecordingToolProgId = "MARLOGTEST.RecordingToolCtrl.1";
 inline constexpr CLSID RecordingToolClsid = MakeGuid("{F01FC0AA-E3A9-4FBF-9AB7-214825AE2AF5}");
 // IToolPlugin only, no toolbar.
@@ -24,3 +25,4 @@ inline constexpr const char* FailingToolProgId = "MARLOGTEST.FailingCtrl.1";
 inline constexpr CLSID FailingToolClsid = MakeGuid("{33ECE2B5-5FAF-4901-ACCC-BC77E3C84726}");
 
 inline constexpr unsigned RecordingToolBarId = 9001;
+inline constexpr int RecordingToolCommand = 57607;

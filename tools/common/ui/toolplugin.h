@@ -1,7 +1,8 @@
 #pragma once
 // The component object behind a tool control: it answers IControlWindow,
-// IToolPlugin and, for tools that read every open document, IToolDataLink,
-// and hands the host's calls to the control window.
+// IControlCommands, IToolPlugin and, for tools that read every open
+// document, IToolDataLink, and hands the host's calls to the control
+// window.
 //
 // Ctrl provides:
 //   static ToolInfo Info();                      label, tab name, icon, toolbar
@@ -30,7 +31,7 @@ struct ToolInfo {
 };
 
 template <class Ctrl, class Plugin = IToolPlugin>
-class CToolPluginObject : public ComObject<Plugin, IControlWindow> {
+class CToolPluginObject : public ComObject<Plugin, IControlWindow, IControlCommands> {
 public:
     CToolPluginObject() = default;
     ~CToolPluginObject() override { delete m_ctrl.data(); }
@@ -53,6 +54,20 @@ public:
         m_ctrl->show();
         *window = m_ctrl.data();
         return S_OK;
+    }
+
+    // The host's commands are those of the tool's toolbar, carried out as
+    // its buttons carry them out.
+    HRESULT QueryCommand(int commandId, bool* enabled) override
+    {
+        const bool offered = offers(commandId);
+        if (enabled)
+            *enabled = offered && m_ctrl->IsCommandEnabled(commandId);
+        return offered ? S_OK : S_FALSE;
+    }
+    HRESULT RunCommand(int commandId) override
+    {
+        return offers(commandId) && m_ctrl->RunCommand(commandId) ? S_OK : S_FALSE;
     }
 
     HRESULT Refresh(std::int32_t) override
@@ -119,6 +134,11 @@ public:
     }
 
 private:
+    bool offers(int commandId) const
+    {
+        return m_ctrl && commandId != ID_SEPARATOR && Ctrl::ToolBarLayout().contains(commandId);
+    }
+
     static void icons(const ToolInfo& info, QIcon* largeIcon, QIcon* smallIcon)
     {
         // A tool's icon is a 16-pixel picture with its twice-as-large copy:
