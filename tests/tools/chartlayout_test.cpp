@@ -472,10 +472,12 @@ private slots:
             if (auto* text = qobject_cast<QCPItemText*>(view->item(i)))
                 texts.append({ text->objectName(), ItemRect(text) });
         QCOMPARE(texts.size(), 3 + int(noShadows) + int(timeStamps));
+        // The control shows its chart but for a border of 2 pixels.
+        const QRectF shown(QRect(view->mapFrom(w.control, QPoint(0, 0)), w.control->size()));
         for (int i = 0; i < texts.size(); ++i) {
             const auto& [name, r] = texts[i];
             const QString where = name + QLatin1Char(' ') + Describe(r);
-            QVERIFY2(chart.contains(r), qPrintable(where + QStringLiteral(" cut by the chart ") + Describe(chart)));
+            QVERIFY2(shown.contains(r), qPrintable(where + QStringLiteral(" cut by ") + Describe(shown)));
             QVERIFY2(!r.intersects(titleText), qPrintable(where + QStringLiteral(" over the title")));
             for (const QRectF& label : labels)
                 QVERIFY2(!r.intersects(label), qPrintable(where + QStringLiteral(" over the axis label ") + Describe(label)));
