@@ -63,10 +63,10 @@ const WindowSize kSizes[] = {
 };
 // Charts lower still, where the engineering graph's plot gives way to its
 // title, legend and footnotes: the chart in a program window about 430
-// pixels high, and flatter.
+// pixels high, as wide as a restored window and narrower.
 const WindowSize kLowSizes[] = {
-    { "very low", QSize(640, 260) },
-    { "flat", QSize(935, 200) },
+    { "very low", QSize(935, 260) },
+    { "very low, narrower", QSize(640, 260) },
 };
 
 QString ArtifactPath(const QString& name)
