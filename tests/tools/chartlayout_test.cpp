@@ -10,6 +10,7 @@
 #include "fakestores.h"
 #include "spectrum_fakes.h"
 
+#include "tools/common/measurementrecords.h"
 #include "tools/common/ui/chartview.h"
 #include "tools/common/ui/statgraphview.h"
 #include "tools/common/ui/toolcontrol.h"
@@ -54,7 +55,18 @@ const WindowSize kSizes[] = {
     { "short", QSize(1000, 300) },
     { "narrow", QSize(430, 620) },
     { "normal", QSize(1000, 640) },
+    // A document window as restored on a 1024 x 768 screen, and lower.
+    { "restored", QSize(935, 640) },
+    { "restored low", QSize(935, 440) },
+    { "low", QSize(640, 430) },
     { "maximised", QSize() },
+};
+// Charts lower still, where the engineering graph's plot gives way to its
+// title, legend and footnotes: the chart in a program window about 430
+// pixels high, as wide as a restored window and narrower.
+const WindowSize kLowSizes[] = {
+    { "very low", QSize(935, 260) },
+    { "very low, narrower", QSize(640, 260) },
 };
 
 QString ArtifactPath(const QString& name)
@@ -241,7 +253,9 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("legend");
         QTest::addColumn<bool>("title");
-        for (const WindowSize& w : kSizes) {
+        QList<WindowSize> sizes(std::begin(kSizes), std::end(kSizes));
+        sizes.append(QList<WindowSize>(std::begin(kLowSizes), std::end(kLowSizes)));
+        for (const WindowSize& w : sizes) {
             QTest::addRow("%s, legend and title", w.name) << w.size << true << true;
             QTest::addRow("%s, no legend", w.name) << w.size << false << false;
         }
@@ -280,7 +294,9 @@ private slots:
         QVERIFY(averaging);
         QCOMPARE(averaging->text(), QStringLiteral("Averaging: 1"));
         const QRectF caption = TextRect(averaging);
-        QVERIFY2(QRectF(view->rect()).contains(caption), qPrintable(Describe(caption)));
+        // The control shows its chart but for a border of 2 pixels.
+        const QRectF shown(QRect(view->mapFrom(w.control, QPoint(0, 0)), w.control->size()));
+        QVERIFY2(shown.contains(caption), qPrintable(Describe(caption) + QStringLiteral(" cut by ") + Describe(shown)));
         QVERIFY2(QRectF(averaging->rect()).contains(caption), "the caption is cut by its strip");
         QVERIFY2(caption.right() > view->width() * 0.8, "the caption stands at the right");
         for (const QRectF& label : labels)
@@ -288,6 +304,10 @@ private slots:
                                                                    .arg(Describe(caption), Describe(label))));
         if (legend) {
             CheckLegend(view, labels, 6);
+            for (int i = 0; i < view->legend->itemCount(); ++i)
+                QVERIFY2(shown.contains(view->legend->item(i)->outerRect()),
+                    qPrintable(QStringLiteral("entry %1 %2 cut by %3")
+                                   .arg(i).arg(Describe(view->legend->item(i)->outerRect()), Describe(shown))));
             QVERIFY(!caption.intersects(view->legend->outerRect()));
             QVERIFY(view->legend->outerRect().top() >= view->axisRect()->outerRect().bottom());
         } else {
@@ -349,9 +369,11 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("noShadows");
+        QTest::addColumn<bool>("timeStamps");
         for (const WindowSize& w : kSizes) {
-            QTest::addRow("%s", w.name) << w.size << false;
-            QTest::addRow("%s, no shadows, fixed period", w.name) << w.size << true;
+            QTest::addRow("%s", w.name) << w.size << false << false;
+            QTest::addRow("%s, time stamps", w.name) << w.size << false << true;
+            QTest::addRow("%s, no shadows, fixed period, time stamps", w.name) << w.size << true << true;
         }
     }
 
@@ -359,6 +381,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, noShadows);
+        QFETCH(bool, timeStamps);
         marlog::ui::MessageBoxResponder responder;
         // Most values at the top of their range: the tallest cells lie to
         // the right of the mean, under the key figures.
@@ -367,6 +390,10 @@ private slots:
         doc.fillEng(600, 3, skewed);
         doc.fillRaw(600, 3, [&](int r, int c) { return int(skewed(r, c) * 10); });
         doc.station->addSensor(2, QStringLiteral("Water temperature"), QStringLiteral("degC"));
+        // A time stamp first and one every 144 records, as a download
+        // holds them: the chart says it left 5 out.
+        if (timeStamps)
+            doc.raw->stamps = { 0, 144, 288, 432, 576 };
         ToolWindow w;
         QVERIFY(w.create(SummaryPlotProgId, doc.raw.get(), doc.eng.get(), nullptr));
         auto* ctrl = qobject_cast<CToolControl*>(w.control);
@@ -402,6 +429,10 @@ private slots:
         QVERIFY2(chart.contains(box), qPrintable(QStringLiteral("key figures %1 cut by the chart %2")
                                                     .arg(Describe(box), Describe(chart))));
         QVERIFY2(box.right() > chart.width() * 0.6, "the key figures stand at the right");
+        QCPItemText* stamps = FindItem(view, QString::fromLatin1(kTimeStampsCaptionName));
+        QCOMPARE(stamps != nullptr, timeStamps);
+        if (stamps)
+            QCOMPARE(stamps->text(), QStringLiteral("5 time stamps left out"));
 
         // Every cell is a bar from 0 % up to its share.
         auto* outline = qobject_cast<QCPCurve*>(view->plottable(0));
@@ -416,6 +447,9 @@ private slots:
             ++bars;
             QVERIFY2(!bar.intersects(box), qPrintable(QStringLiteral("key figures %1 over the cell %2")
                                                          .arg(Describe(box), Describe(bar))));
+            if (stamps)
+                QVERIFY2(!bar.intersects(ItemRect(stamps)), qPrintable(QStringLiteral("time stamps %1 over the cell %2")
+                                                                         .arg(Describe(ItemRect(stamps)), Describe(bar))));
             if (bar.height() > 0.0)
                 QVERIFY2(QRectF(view->axisRect()->rect()).adjusted(-1, -1, 1, 1).contains(bar),
                     qPrintable(Describe(bar)));
@@ -426,22 +460,31 @@ private slots:
         const double top = view->yAxis->coordToPixel(tallest);
         QVERIFY2(view->axisRect()->rect().bottom() - top >= frame / 3.0, qPrintable(QString::number(top)));
 
-        // The key figures stay off the title and the axis labels.
+        // Every text (the key figures' heading and values, the unit, the
+        // captions) lies whole inside the chart, off the title, the axis
+        // labels and every other text.
         QCPLayoutElement* title = view->plotLayout()->elementAt(0);
         QVERIFY(qobject_cast<QCPTextElement*>(title));
-        QVERIFY(!box.intersects(TextRect(static_cast<QCPTextElement*>(title))));
+        const QRectF titleText = TextRect(static_cast<QCPTextElement*>(title));
         const QList<QRectF> labels = TickLabelRects(view->xAxis);
-        for (const QRectF& label : labels)
-            QVERIFY(!box.intersects(label));
-        // The unit and every caption lie inside the chart, off the labels.
-        for (const char* name : { "yUnit", "limitedTime" })
-            if (QCPItemText* item = FindItem(view, QString::fromLatin1(name))) {
-                const QRectF r = ItemRect(item);
-                QVERIFY2(chart.contains(r), name);
-                for (const QRectF& label : labels)
-                    QVERIFY2(!r.intersects(label), name);
-                QVERIFY2(!r.intersects(box), name);
-            }
+        QList<QPair<QString, QRectF>> texts;
+        for (int i = 0; i < view->itemCount(); ++i)
+            if (auto* text = qobject_cast<QCPItemText*>(view->item(i)))
+                texts.append({ text->objectName(), ItemRect(text) });
+        QCOMPARE(texts.size(), 3 + int(noShadows) + int(timeStamps));
+        // The control shows its chart but for a border of 2 pixels.
+        const QRectF shown(QRect(view->mapFrom(w.control, QPoint(0, 0)), w.control->size()));
+        for (int i = 0; i < texts.size(); ++i) {
+            const auto& [name, r] = texts[i];
+            const QString where = name + QLatin1Char(' ') + Describe(r);
+            QVERIFY2(shown.contains(r), qPrintable(where + QStringLiteral(" cut by ") + Describe(shown)));
+            QVERIFY2(!r.intersects(titleText), qPrintable(where + QStringLiteral(" over the title")));
+            for (const QRectF& label : labels)
+                QVERIFY2(!r.intersects(label), qPrintable(where + QStringLiteral(" over the axis label ") + Describe(label)));
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!r.intersects(texts[j].second),
+                    qPrintable(where + QStringLiteral(" over ") + texts[j].first + QLatin1Char(' ') + Describe(texts[j].second)));
+        }
 
         QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
     }

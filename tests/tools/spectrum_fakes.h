@@ -34,6 +34,7 @@ struct Session : ComObject<ITLVWorkSession> {
 struct WordRawdata : fakes::FakeRawdata {
     std::vector<WordArray> words;
     std::vector<int> failing; // GetRecord fails for these
+    std::vector<int> stamps;  // time-stamp records; none given: the store cannot tell
     ITLVWorkSession* session = nullptr;
 
     HRESULT GetRecordCount(std::int32_t* c) override { *c = std::int32_t(words.size()); return S_OK; }
@@ -56,6 +57,13 @@ struct WordRawdata : fakes::FakeRawdata {
         return S_OK;
     }
     HRESULT GetWorkSession(ITLVWorkSession** s) override { *s = session; return S_OK; }
+    HRESULT IsTimeStampRecord(std::int32_t i, BOOL* stamp) override
+    {
+        if (stamps.empty())
+            return E_NOTIMPL;
+        *stamp = std::count(stamps.begin(), stamps.end(), i) > 0;
+        return S_OK;
+    }
 };
 
 struct Sensor : fakes::StubSensor {

@@ -250,8 +250,9 @@ private slots:
         QCOMPARE(captions[1], QString());
     }
 
-    // The statistics of the issue: the time stamps' 2.4 cm/s is not the
-    // minimum, and the daily jumps do not make the noise.
+    // The statistics the program computes come from the measurements
+    // alone: the time stamps' 2.4 cm/s is not the minimum, and the daily
+    // jumps do not make the noise.
     void statisticsKeyFiguresAreThoseOfTheMeasurements()
     {
         marlog::ui::MessageBoxResponder responder;

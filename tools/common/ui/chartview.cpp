@@ -376,6 +376,33 @@ void CChartView::fitLegend()
 void CChartView::updateLayout()
 {
     fitLegend();
+    axisRect()->setMinimumSize(0, 0);
+    QCustomPlot::updateLayout();
+    // The kit shares out a chart shorter than all its rows need in
+    // proportion to their needs, cutting the title, the legend and the
+    // footnotes with the plot. Those keep their height; the plot (its
+    // margins, as just laid out, included) takes what is left.
+    QCPLayoutGrid* grid = plotLayout();
+    const int plotRow = RowOf(grid, axisRect());
+    if (plotRow < 0 || grid->rowCount() < 2)
+        return;
+    int others = grid->rowSpacing() * (grid->rowCount() - 1);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (row == plotRow)
+            continue;
+        int needed = 0;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (QCPLayoutElement* element = grid->element(row, column)) {
+                const int fixed = element->minimumSize().height();
+                needed = qMax(needed, fixed > 0 ? fixed : element->minimumOuterSizeHint().height());
+            }
+        others += needed;
+    }
+    const int room = viewport().height() - others;
+    if (room >= axisRect()->minimumOuterSizeHint().height())
+        return;
+    axisRect()->setSizeConstraintRect(QCPLayoutElement::scrOuterRect);
+    axisRect()->setMinimumSize(0, qMax(1, room));
     QCustomPlot::updateLayout();
 }
 
@@ -422,6 +449,11 @@ QString CChartView::TimeStampsCaption() const
 {
     const QCPItemText* caption = FindTimeStampsCaption(this);
     return caption ? caption->text() : QString();
+}
+
+QCPItemText* CChartView::TimeStampsCaptionItem() const
+{
+    return FindTimeStampsCaption(this);
 }
 
 void CChartView::DrawNotice(QPainter& painter, const QString& text, bool blank)

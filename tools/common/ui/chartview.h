@@ -116,6 +116,8 @@ public:
     void ShowTimeStampsLeftOut(int count);
     // The text of that caption; empty when there is none.
     QString TimeStampsCaption() const;
+    // That caption on the chart; null when there is none.
+    QCPItemText* TimeStampsCaptionItem() const;
     // A notice over the chart in "Arial" 14 point grey, centred on one
     // line; with `blank` the view is filled white first.
     void DrawNotice(QPainter& painter, const QString& text, bool blank);

@@ -91,6 +91,11 @@ QRectF LabelRect(QCPItemText* item)
 
 } // namespace
 
+bool CStatGraphView::isUnit(const Label& l)
+{
+    return l.y <= kTopCaptions && l.x <= kUnitColumn;
+}
+
 void CStatGraphView::placeLabels()
 {
     const QRect chart = viewport();
@@ -102,14 +107,20 @@ void CStatGraphView::placeLabels()
     const double tickLabelHalf = QFontMetrics(yAxis->tickLabelFont()).height() / 2.0;
     const double bottomStrip = chart.bottom() + 1 - xAxis->padding() + kGap;
 
+    // The line above the frame that holds the unit ends here.
+    const double unitLineBottom = frame.top() - tickLabelHalf - kGap;
+    bool unitLine = false;
+
     // Where each label asks to be, with the bottom captions in their strip
     // and the unit above the frame.
     for (const Label& l : m_labels) {
         double y = l.y / 100.0;
-        if (l.y >= kBottomCaptions)
+        if (l.y >= kBottomCaptions) {
             y = ratioY(bottomStrip);
-        else if (l.y <= kTopCaptions && l.x <= kUnitColumn)
-            y = ratioY(frame.top() - tickLabelHalf - kGap - LabelRect(l.item).height());
+        } else if (isUnit(l)) {
+            y = ratioY(unitLineBottom - LabelRect(l.item).height());
+            unitLine = true;
+        }
         l.item->position->setCoords(l.x / 100.0, y);
     }
     // Past the right edge: the column moves left as a whole.
@@ -121,14 +132,33 @@ void CStatGraphView::placeLabels()
         const double left = chart.left() + chart.width() * l.x / 100.0 - qMax(0.0, shift.value(l.x));
         l.item->position->setCoords(ratioX(qMax<double>(chart.left(), left)), l.item->position->coords().y());
     }
-    // Over the one above in the column: moved down below it.
+    // The caption on the time stamps left out stands on the unit's line at
+    // the frame's right edge (kept off the chart's edge as the labels are),
+    // off the data and the labels in the frame; a label that a short chart
+    // has raised into that line moves down below it (and the rest of its
+    // column after it).
+    QCPItemText* stamps = TimeStampsCaptionItem();
+    if (stamps && unitLine) {
+        stamps->setClipToAxisRect(false);
+        stamps->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+        stamps->position->setType(QCPItemPosition::ptAbsolute);
+        stamps->position->setCoords(qMin<double>(frame.left() + frame.width(), right), unitLineBottom + 1);
+        const QRectF taken = LabelRect(stamps).adjusted(0, 0, 0, kGap);
+        for (const Label& l : m_labels) {
+            const QRectF here = LabelRect(l.item);
+            if (!isUnit(l) && l.y < kBottomCaptions && here.intersects(taken))
+                l.item->position->setCoords(l.item->position->coords().x(), ratioY(taken.bottom()));
+        }
+    }
+    // Over the one above in the column (asked higher up, or as high and
+    // given before; that one may have moved down): moved down below it.
     for (int i = 0; i < m_labels.size(); ++i) {
         for (int j = 0; j < i; ++j) {
-            if (m_labels[j].x != m_labels[i].x)
+            if (m_labels[j].x != m_labels[i].x || m_labels[j].y > m_labels[i].y)
                 continue;
             const QRectF above = LabelRect(m_labels[j].item);
             const QRectF here = LabelRect(m_labels[i].item);
-            if (above.top() <= here.top() && here.top() < above.bottom() + kGap)
+            if (here.top() < above.bottom() + kGap)
                 m_labels[i].item->position->setCoords(
                     m_labels[i].item->position->coords().x(), ratioY(above.bottom() + kGap));
         }
@@ -195,7 +225,7 @@ void CStatGraphView::updateLayout()
     // The unit above the frame.
     int top = 0;
     for (const Label& l : m_labels)
-        if (l.y <= kTopCaptions && l.x <= kUnitColumn)
+        if (isUnit(l))
             top = QFontMetrics(l.item->font()).height() + QFontMetrics(yAxis->tickLabelFont()).height() / 2 + 2 * kGap;
     axisRect()->setMinimumMargins(QMargins(0, top, 0, 0));
     if (m_fitted && ZoomDepth() == 0)

@@ -27,7 +27,8 @@ public:
     // axis labels, a unit at the top left stands above the frame, labels
     // that would reach past the right edge move left (labels in one column
     // together), and a label that would lie over the one above it in its
-    // column moves down.
+    // column moves down. The caption on the time stamps left out joins the
+    // unit's line, at the frame's right edge, when the chart has a unit.
     QCPItemText* AddLabel(const QString& text, double xPercent, double yPercent, const QFont& font);
     // The data stays below `label`: unless the user zoomed, the value axis
     // reaches up so far that no line under the label rises into it.
@@ -51,6 +52,8 @@ private:
         QCPItemText* item;
         double x, y; // percent of the chart, as asked
     };
+    // A label at the top left: the value axis's unit, above the frame.
+    static bool isUnit(const Label& l);
     void placeLabels();
     // Raises the value axis above the data under the labels to keep clear;
     // true when the range changed.
