@@ -1,8 +1,10 @@
 // Where dialogs open under a real window manager (run through
 // tests/support/run-on-xvfb-wm): centred on their owner, frame included,
 // once the window manager has framed them, also when the owner takes its
-// final size only after the dialog opened; centred again when they show
+// final size only after a modal dialog opened; centred again when they show
 // again; left where the user moved them or where their own code put them.
+// A modeless window keeps its place while its owner changes; a dialog
+// without a parent opens on the window it was opened from.
 #include "platform/ui/windowplacement.h"
 #include "tests/support/framedwindows.h"
 
@@ -170,20 +172,6 @@ class PlacementTest : public QObject {
         return m_owner.get();
     }
 
-    // Once a window opened over `owner` now has come centred on it, every
-    // step the placer queued before has run and the window system has
-    // told what it did: a window that has not moved by then stays.
-    bool PlacerCaughtUp(QWidget* owner)
-    {
-        Box reference(owner);
-        reference.setWindowTitle(QStringLiteral("Reference"));
-        reference.show();
-        const bool centred = BecomesCentred(&reference, owner);
-        if (!centred)
-            qWarning("%s", qPrintable(Describe(&reference, owner)));
-        return centred;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -260,19 +248,19 @@ private slots:
         box.show();
         QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
         // The user moves it once it has come to rest.
-        QVERIFY(PlacerCaughtUp(window));
+        QVERIFY(PlacementCaughtUp(window));
         const QPoint put = box.geometry().topLeft() + QPoint(300, 250);
         QVERIFY2(MoveAsTheUser(&box, put), qPrintable(Describe(&box, window)));
         window->showMaximized();
         QVERIFY(BecomesMaximised(window));
-        QVERIFY(PlacerCaughtUp(window));
+        QVERIFY(PlacementCaughtUp(window));
         QCOMPARE(box.geometry().topLeft(), put);
         box.hide();
         ExposeCount exposed(&box);
         box.show();
         QVERIFY(QTest::qWaitFor([&] { return exposed.count > 0 && Framed(&box); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return box.geometry().topLeft() == put; }, 10000));
-        QVERIFY(PlacerCaughtUp(window));
+        QVERIFY(PlacementCaughtUp(window));
         QCOMPARE(box.geometry().topLeft(), put);
     }
 
@@ -290,7 +278,7 @@ private slots:
                 exposed = std::make_unique<ExposeCount>(&box);
             box.show();
             QVERIFY(QTest::qWaitFor([&] { return (!exposed || exposed->count > 0) && Framed(&box); }, 10000));
-            QVERIFY(PlacerCaughtUp(window));
+            QVERIFY(PlacementCaughtUp(window));
             // Give or take the frame.
             QVERIFY2((Outer(&box).topLeft() - QPoint(700, 600)).manhattanLength() <= 40,
                 qPrintable(QStringLiteral("showing %1: ").arg(showing) + Describe(&box, window)));
@@ -318,7 +306,7 @@ private slots:
         std::unique_ptr<QWidget> window = ModelessWindow(owner, kind);
         window->show();
         QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
-        QVERIFY(PlacerCaughtUp(owner));
+        QVERIFY(PlacementCaughtUp(owner));
         const QPoint placed = window->geometry().topLeft();
         if (change == QLatin1String("maximised")) {
             owner->showMaximized();
@@ -329,7 +317,7 @@ private slots:
             owner->setGeometry(asked);
             QVERIFY(QTest::qWaitFor([&] { return Framed(owner) && owner->geometry() == asked; }, 10000));
         }
-        QVERIFY(PlacerCaughtUp(owner));
+        QVERIFY(PlacementCaughtUp(owner));
         QVERIFY2(window->geometry().topLeft() == placed, qPrintable(Describe(window.get(), owner)));
         // Closed and opened again, it comes over its owner where that is now.
         window->hide();
