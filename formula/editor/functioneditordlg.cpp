@@ -11,9 +11,9 @@
 #include "librarytabwnd.h"
 #include "textwindows.h"
 
+#include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,6 +35,14 @@ namespace {
 
 const QString kVariables = QStringLiteral("Variables");
 const QString kCaption = QStringLiteral("FormulaWorkbench");
+
+// The caption of the program the editor runs in, as every box of the
+// program has it: its main window's; the module's own without one.
+QString ProgramCaption()
+{
+    const QWidget* program = marlog::ui::MainWindow();
+    return program && !program->windowTitle().isEmpty() ? program->windowTitle() : kCaption;
+}
 
 // Dialog units of the editor's template in pixels.
 QRect dlu(int x, int y, int w, int h)
@@ -266,8 +274,8 @@ void CFunctionEditorDlg::accept()
         // Told under the program's own caption: the user knows the program,
         // not the module behind the editor.
         if (!fault.isEmpty()
-            && marlog::ui::ShowMessageBox(fault + QStringLiteral("\n\n") + kGoBackToTheEditor,
-                   QCoreApplication::applicationName(), MB_YESNO | MB_ICONEXCLAMATION, this)
+            && marlog::ui::ShowMessageBox(fault + QStringLiteral("\n\n") + kGoBackToTheEditor, ProgramCaption(),
+                   MB_YESNO | MB_ICONEXCLAMATION, this)
                 == IDYES) {
             m_implementationEdit->setFocus();
             return;

@@ -1,5 +1,7 @@
 #include "windowplacement.h"
 
+#include "mainwindow.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBoxLayout>
@@ -127,7 +129,7 @@ public:
         if (!changed)
             return false;
         for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
-            if (!it->Follows())
+            if (!Follows(it.key(), *it))
                 continue;
             QWidget* owner = OwnerOf(it.key(), *it);
             if (it.key()->internalWinId() == *changed || (owner && owner->internalWinId() == *changed))
@@ -165,6 +167,9 @@ private:
     struct Placement {
         // The window to centre on; without one, the parent's window.
         QPointer<QWidget> owner;
+        // A dialog without a parent belongs to the window it was opened
+        // from, which each showing finds anew.
+        bool ownerAsShown = false;
         bool centre = false;
         bool fitCaption = false;
         // The size the program last gave the window: the window system may
@@ -188,8 +193,6 @@ private:
         QMargins margins;
 
         bool Settled() const { return fitted && framed; }
-        // Up and kept centred.
-        bool Follows() const { return shown && centre && !userMoved; }
         bool Asked(const QPoint& at) const
         {
             return std::any_of(asked.begin(), asked.end(), [&at](const QPoint& p) {
@@ -224,6 +227,26 @@ private:
         return it == m_windows.end() ? nullptr : &*it;
     }
 
+    // Up and kept centred on its owner: a window that blocks its owner
+    // as long as it is up; one that leaves its owner usable only until it
+    // has come on the screen, for the user may look at both side by side.
+    static bool Follows(const QWidget* window, const Placement& placement)
+    {
+        return placement.shown && placement.centre && !placement.userMoved
+            && (window->isModal() || !placement.Settled());
+    }
+
+    // The window a dialog without a parent was opened from: the box or
+    // window the user works in, else the program's main window.
+    static QWidget* OpenedFrom(const QWidget* dialog)
+    {
+        for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow(), MainWindow()}) {
+            if (candidate && candidate != dialog && candidate->isVisible())
+                return candidate->window();
+        }
+        return nullptr;
+    }
+
     QWidget* OwnerOf(QWidget* window, const Placement& placement) const
     {
         if (placement.owner)
@@ -246,8 +269,11 @@ private:
             placement = &Track(dialog);
             // A dialog that its code placed before it first showed stays
             // where the code put it.
-            placement->centre = dialog->parentWidget() && !dialog->testAttribute(Qt::WA_Moved);
+            placement->centre = !dialog->testAttribute(Qt::WA_Moved);
+            placement->ownerAsShown = !dialog->parentWidget();
         }
+        if (placement->ownerAsShown)
+            placement->owner = OpenedFrom(window);
         placement->fitCaption = m_dialogs && qobject_cast<QDialog*>(window);
         placement->shown = true;
         placement->fitted = false;
@@ -341,7 +367,7 @@ private:
     void OwnerChanged(QWidget* owner)
     {
         for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
-            if (it->Follows() && OwnerOf(it.key(), *it) == owner)
+            if (Follows(it.key(), *it) && OwnerOf(it.key(), *it) == owner)
                 PlaceLater(it.key());
     }
 

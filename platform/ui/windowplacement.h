@@ -7,10 +7,12 @@
 // only once the window manager has framed the window, some time after it
 // was asked to show; and the window it belongs to may take its final size
 // (a main window shown maximised) only after the box opened over it. So a
-// window is centred when it shows, again when its frame arrives and again
-// whenever its owner is resized while it is up, until the user moves it:
-// a window the user moved stays where the user put it, also when it shows
-// again.
+// window is centred when it shows and again when its frame arrives; a
+// modal one again whenever its owner is resized or moved while it is up.
+// A window that leaves its owner usable (the help window, a progress
+// window) keeps its place once it is on the screen, whatever the owner
+// does. A window the user moved stays where the user put it, also when it
+// shows again.
 #include <QString>
 
 class QLayout;
@@ -33,14 +35,16 @@ void WidenLayout(QLayout* layout, int width);
 void FitCaption(QWidget* window);
 
 // Centres the top-level `window` on `owner`'s window (on the screen's work
-// area without one), frame included and kept inside that work area, and
-// keeps it there while it is up and each time it shows again, as above.
+// area without one), frame included and kept inside that work area, each
+// time it shows, and keeps it there while it is up as above.
 void CenterOnOwner(QWidget* window, QWidget* owner);
 
-// From now on every dialog of the program that shows gets FitCaption, and
-// one that has an owner opens centred on it as CenterOnOwner keeps it,
-// unless the dialog's own code placed it before it first showed.
-// Idempotent.
+// From now on every dialog of the program that shows gets FitCaption and
+// opens centred on its owner as CenterOnOwner keeps it, unless the
+// dialog's own code placed it before it first showed. A dialog without a
+// parent (the windows of the component modules) belongs to the window it
+// was opened from: the active modal box or window, else the program's main
+// window. Idempotent.
 void FitDialogsAsTheyShow();
 
 } // namespace marlog::ui

@@ -3,12 +3,18 @@
 // default port that cannot be opened comes centred on the main window once
 // that is maximised, and the tip of the day opens only after it has been
 // answered, never over it; the formula editor's "does not compile" box
-// comes centred on the editor each time. Screenshots of the whole screen
-// go to test-artifacts/boxes/.
+// comes centred on the editor each time. The windows of the component
+// modules open centred on the main window; the help window opens there and
+// stays where it is when the main window changes. Screenshots of the whole
+// screen go to test-artifacts/boxes/.
 #include "programfixture.h"
 
+#include "controlcenter/addinctrl.h"
+#include "controlcenter/ccbar.h"
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "help/helpwindow.h"
+#include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "marlogapp.h"
 
@@ -21,11 +27,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace e2e;
@@ -45,6 +56,31 @@ template <class T>
 bool IsUp()
 {
     return FindVisible<T>() != nullptr;
+}
+
+// The modal window that is up now, other than `except`.
+QWidget* ModalWindowBut(const QWidget* except)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != except && modal->isVisible() ? modal : nullptr;
+}
+
+// Clicks an entry of the Control Center's wizards as the user does.
+bool ClickWizard(Program& program, const QString& label)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    addIn->setCurrentWidget(addIn->WizardGroup());
+    QListWidget* wizards = addIn->WizardGroup();
+    if (!QTest::qWaitFor([wizards] { return wizards->isVisible(); }, 5000))
+        return false;
+    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
+    if (items.size() != 1) {
+        qWarning("wizards offered: %s", qPrintable(addIn->WizardLabels().join(QStringLiteral(", "))));
+        return false;
+    }
+    QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(items.front()).center());
+    return true;
 }
 
 } // namespace
@@ -172,6 +208,96 @@ private slots:
         editor = nullptr;
         program.Frame()->close();
         QCoreApplication::processEvents();
+    }
+
+    // The windows of the component modules, opened through the program's
+    // commands, come centred on the main window, frame included.
+    void moduleWindowsOpenCentredOnTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("module");
+        for (const char* module : {"function editor", "Export To ASCII", "Import ASCII File"})
+            QTest::newRow(module) << QString::fromLatin1(module);
+    }
+    void moduleWindowsOpenCentredOnTheMainWindow()
+    {
+        QFETCH(QString, module);
+        Program program;
+        // Asked whether to correct a function left unsaved: no.
+        program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
+        QVERIFY(program.StartWithNewDocument());
+        CMainFrame* frame = program.Frame();
+        QVERIFY(BecomesMaximised(frame));
+        QTreeView* tree = LibraryTree(program);
+        QVERIFY(tree);
+        const QModelIndex templates = FindItem(tree, QStringLiteral("Sensor Templates"));
+        QVERIFY(templates.isValid());
+
+        QString problem = QStringLiteral("the window did not come");
+        QString title;
+        // Checked while it is up, then left as the user leaves it.
+        const auto check = [&](QWidget* window) {
+            title = window->windowTitle();
+            problem = BecomesCentred(window, frame) ? QString() : QStringLiteral("not centred: ") + Describe(window, frame);
+            ShootScreen(QStringLiteral("module-") + QString(module).replace(QLatin1Char(' '), QLatin1Char('-')));
+            if (module == QLatin1String("function editor")) {
+                WhenShownImpl([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->findChild<QWidget*>(QStringLiteral("yesButton"))
+                                       ? QApplication::activeModalWidget() : nullptr; },
+                    [](QWidget* confirm) {
+                        QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("yesButton")), Qt::LeftButton);
+                    }, 10000);
+                QTest::mouseClick(window->findChild<QAbstractButton*>(QStringLiteral("button2")), Qt::LeftButton);
+            } else {
+                static_cast<QDialog*>(window)->reject();
+            }
+        };
+        if (module == QLatin1String("function editor")) {
+            // The virtual sensor's set-up first; its Next >> opens the editor.
+            WhenShown<QDialog>([&](QDialog* setup) {
+                const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
+                for (QLineEdit* field : fields)
+                    field->setText(QStringLiteral("Knots"));
+                WhenShownImpl([setup] { return ModalWindowBut(setup); }, check, 10000);
+                for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+                    if (button->text() == QLatin1String("Next >>"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            });
+            QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+        } else {
+            WhenShownImpl([] { return ModalWindowBut(nullptr); }, check, 10000);
+            QVERIFY(ClickWizard(program, module));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 15000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(problem.isEmpty(), qPrintable(title + QStringLiteral(": ") + problem));
+        program.Close();
+    }
+
+    // Help Contents opens the help window centred on the main window; it
+    // stays where it is when the main window then takes another size.
+    void helpWindowStaysWhenTheMainWindowChanges()
+    {
+        Program program;
+        QVERIFY(program.Start());
+        CMainFrame* frame = program.Frame();
+        QVERIFY(BecomesMaximised(frame));
+        program.Trigger(ID_HELP_INDEX);
+        QTRY_VERIFY(HelpWindow() && HelpWindow()->isVisible());
+        CHelpWindow* help = HelpWindow();
+        QVERIFY2(BecomesCentred(help, frame), qPrintable(Describe(help, frame)));
+        QVERIFY(PlacementCaughtUp(frame));
+        const QPoint placed = help->geometry().topLeft();
+        ShootScreen(QStringLiteral("help-over-the-main-window"));
+
+        frame->showNormal();
+        QVERIFY(QTest::qWaitFor([frame] { return !frame->isMaximized() && Framed(frame); }, 10000));
+        const QRect asked(frame->geometry().topLeft() + QPoint(40, 30), QSize(700, 500));
+        frame->setGeometry(asked);
+        QVERIFY(QTest::qWaitFor([&] { return frame->geometry() == asked; }, 10000));
+        QVERIFY(PlacementCaughtUp(frame));
+        ShootScreen(QStringLiteral("help-after-the-main-window-changed"));
+        QVERIFY2(help->geometry().topLeft() == placed, qPrintable(Describe(help, frame)));
+        help->close();
+        program.Close();
     }
 };
 

@@ -95,26 +95,6 @@ QList<QToolBar*> ToolToolBars(CChildFrame* child)
     return bars;
 }
 
-// The item of the station library tree with this text (searched through
-// every level), or an invalid index.
-QModelIndex FindItem(QTreeView* tree, const QString& text)
-{
-    QAbstractItemModel* model = tree->model();
-    if (!model || model->rowCount() == 0)
-        return {};
-    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
-        Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
-    return found.isEmpty() ? QModelIndex() : found.first();
-}
-
-// The tree of the station library in the Control Center's "Stations" tab
-// (a view over the library's item model, inside the library module).
-QTreeView* LibraryTree(Program& program)
-{
-    QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
-    return library ? library->findChild<QTreeView*>() : nullptr;
-}
-
 // Opens the engineering graph (UnitsPlot) of the active document window
 // in a new tab; null when no tab opened.
 QWidget* OpenEngineeringGraph(Program& program)
@@ -139,48 +119,6 @@ bool Download(Program& program, int records)
         return false;
     CDownloadDriver* driver = CViewDevices::Of(program.ActiveView())->Download();
     return QTest::qWaitFor([&] { return RecordCount(doc) == records && driver->WatchdogTimer() == 0; }, 30000);
-}
-
-// The action with this text in a menu or one of its submenus.
-QAction* FindAction(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction* inner = FindAction(action->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
-// Opens the context menu of a window at a point and chooses a command in
-// it (or in one of its submenus); false when the menu has no such command.
-bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command)
-{
-    bool chosen = false;
-    WhenShown<QMenu>([&](QMenu* menu) {
-        QAction* action = FindAction(menu, command);
-        menu->close();
-        if (action) {
-            chosen = true;
-            action->trigger();
-        }
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-    QCoreApplication::sendEvent(target, &event);
-    return chosen;
-}
-
-// A command of a station library item's context menu.
-bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)
-{
-    tree->scrollTo(item);
-    tree->setCurrentIndex(item);
-    // On the label, right of the icon: the tree opens a menu only there.
-    const QRect rect = tree->visualRect(item);
-    return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
-        command);
 }
 
 // A command of the station configuration dialog's station menu.
@@ -568,7 +506,7 @@ private slots:
         QVERIFY2(box.text.startsWith(QStringLiteral("The function does not compile.\nImplementation window, line 1: "
                                                      "Missing '=' in declaration\n\n")),
             qPrintable(box.text));
-        QCOMPARE(box.caption, QStringLiteral("Marlog"));
+        QCOMPARE(box.caption, QStringLiteral("Data Reading Program 7413"));
         const QModelIndex added = FindItem(tree, QStringLiteral("Knots"));
         QVERIFY(added.isValid());
         QCOMPARE(added.parent(), templates);

@@ -2,6 +2,7 @@
 
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
 
@@ -10,10 +11,13 @@
 #include "platform/ui/mainwindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTreeView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -216,6 +220,60 @@ std::vector<KvbReaderEmulator::Record> SampleRecords(int count)
     for (int i = 0; i < count; ++i)
         records.push_back({ 4490, 1200 + (i * 37) % 600, 4000 + (i * 11) % 900, 1240 });
     return records;
+}
+
+QModelIndex FindItem(QTreeView* tree, const QString& text)
+{
+    QAbstractItemModel* model = tree->model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+        Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+QTreeView* LibraryTree(Program& program)
+{
+    QWidget* library = program.Frame()->ControlCenter()->TabWindow()->StationLibrary();
+    return library ? library->findChild<QTreeView*>() : nullptr;
+}
+
+QAction* FindAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* inner = FindAction(action->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+
+bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command)
+{
+    bool chosen = false;
+    WhenShown<QMenu>([&](QMenu* menu) {
+        QAction* action = FindAction(menu, command);
+        menu->close();
+        if (action) {
+            chosen = true;
+            action->trigger();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
+    return chosen;
+}
+
+bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)
+{
+    tree->scrollTo(item);
+    tree->setCurrentIndex(item);
+    // On the label, right of the icon: the tree opens a menu only there.
+    const QRect rect = tree->visualRect(item);
+    return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
+        command);
 }
 
 } // namespace e2e

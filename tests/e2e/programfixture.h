@@ -20,9 +20,13 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMdiSubWindow;
+class QMenu;
+class QModelIndex;
 class QTimer;
 class QToolButton;
+class QTreeView;
 class QWidget;
 
 namespace e2e {
@@ -130,6 +134,20 @@ bool ClickViewTool(Program& program, int command);
 
 // Records as a KVB holds them: a time stamp, then count measurements.
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count);
+
+// The tree of the station library in the Control Center's "Stations" tab
+// (a view over the library's item model, inside the library module).
+QTreeView* LibraryTree(Program& program);
+// The item of the station library tree with this text (searched through
+// every level), or an invalid index.
+QModelIndex FindItem(QTreeView* tree, const QString& text);
+// The action with this text in a menu or one of its submenus.
+QAction* FindAction(QMenu* menu, const QString& text);
+// Opens the context menu of a window at a point and chooses a command in
+// it (or in one of its submenus); false when the menu has no such command.
+bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command);
+// A command of a station library item's context menu.
+bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command);
 
 } // namespace e2e
 

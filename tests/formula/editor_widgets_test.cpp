@@ -14,6 +14,7 @@
 #include "station/tlvsensor.h"
 #include "platform/commodule.h"
 #include "platform/comruntime.h"
+#include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
@@ -616,12 +617,16 @@ private slots:
 
     // Save && Exit on a text that does not compile tells where the user
     // finds the fault (the window and its line there) and the engine's
-    // message, under the program's caption, and offers to go back: Yes
+    // message, under the caption of the program the editor runs in (the
+    // module's own without a program window), and offers to go back: Yes
     // keeps the editor open on the typed text, No saves it as it stands. A
     // text that compiles is taken without a word. Either way RunEditor
     // tells that the text was saved.
     void saveAndExitTellsAFunctionThatDoesNotCompile()
     {
+        QWidget program;
+        program.setWindowTitle(QStringLiteral("Data Reading Program 7413"));
+        marlog::ui::SetMainWindow(&program);
         ComPtr<IFunctionEditor> editor;
         QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
         auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
@@ -650,14 +655,14 @@ private slots:
         const MessageBoxRecord& box = responder.boxes().front();
         QCOMPARE(box.text, QStringLiteral("The function does not compile.\nImplementation window, line 1: Missing '=' "
                                           "in declaration\n\n") + kGoBackToTheEditor);
-        QCOMPARE(box.caption, QCoreApplication::applicationName());
-        QVERIFY(!box.caption.isEmpty());
+        QCOMPARE(box.caption, QStringLiteral("Data Reading Program 7413"));
         QCOMPARE(box.style, MB_YESNO | MB_ICONEXCLAMATION);
         QString saved;
         editor->GetFunction(&saved);
         QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\ny = spd * 0.0194384;"));
 
         // No: the text is saved as it stands.
+        marlog::ui::SetMainWindow(nullptr);
         responder.clear();
         Later([&] {
             retype(":spd * 0.0194384");
@@ -666,6 +671,7 @@ private slots:
         });
         QCOMPARE(editor->RunEditor(0), S_OK);
         QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes().front().caption, QStringLiteral("FormulaWorkbench"));
         editor->GetFunction(&saved);
         QCOMPARE(saved, declaration + QStringLiteral("\r\n\r\n\r\n:spd * 0.0194384"));
     }

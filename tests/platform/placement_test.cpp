@@ -1,8 +1,10 @@
 // Where dialogs open under a real window manager (run through
 // tests/support/run-on-xvfb-wm): centred on their owner, frame included,
 // once the window manager has framed them, also when the owner takes its
-// final size only after the dialog opened; centred again when they show
+// final size only after a modal dialog opened; centred again when they show
 // again; left where the user moved them or where their own code put them.
+// A modeless window keeps its place while its owner changes; a dialog
+// without a parent opens on the window it was opened from.
 #include "platform/ui/windowplacement.h"
 #include "tests/support/framedwindows.h"
 
@@ -25,15 +27,6 @@ using namespace marlog::ui;
 using namespace framed;
 
 namespace {
-
-// Lets every step already queued run (a placement follows the event that
-// asks for it in a queued step).
-bool QueuedStepsRan()
-{
-    bool ran = false;
-    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
-    return QTest::qWaitFor([&ran] { return ran; }, 5000);
-}
 
 // Moves the window as a user does, through the window manager and from
 // outside the program: another client of the X server asks the window
@@ -106,10 +99,12 @@ protected:
     }
 };
 
+// A box as the program's boxes are: modal, of one size.
 class Box : public QDialog {
 public:
     explicit Box(QWidget* owner) : QDialog(owner)
     {
+        setModal(true);
         setWindowTitle(QStringLiteral("Box"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(QStringLiteral("The default COM port cannot be opened."), this));
@@ -119,6 +114,41 @@ public:
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 };
+
+// A window of the program's own that is not a dialog, such as the help
+// window, or a dialog that does not block its owner, such as the progress
+// window of a download.
+std::unique_ptr<QWidget> ModelessWindow(QWidget* owner, const QString& kind)
+{
+    if (kind == QLatin1String("modeless dialog")) {
+        auto box = std::make_unique<Box>(owner);
+        box->setModal(false);
+        return box;
+    }
+    auto window = std::make_unique<QWidget>(owner, Qt::Window);
+    window->setWindowTitle(QStringLiteral("Help"));
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(new QTextEdit(window.get()));
+    window->resize(320, 240);
+    CenterOnOwner(window.get(), owner);
+    return window;
+}
+
+// The window a component module opens without a parent of its own, as
+// the formula editor and the wizards do: a box of one size, or a window
+// that its code sizes before it shows.
+std::unique_ptr<QDialog> ModuleWindow(const QString& kind)
+{
+    if (kind == QLatin1String("box"))
+        return std::make_unique<Box>(nullptr);
+    auto window = std::make_unique<QDialog>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(QStringLiteral("Function Editor"));
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(new QTextEdit(window.get()));
+    window->resize(500, 300);
+    return window;
+}
 
 } // namespace
 
@@ -218,19 +248,19 @@ private slots:
         box.show();
         QVERIFY2(BecomesCentred(&box, window), qPrintable(Describe(&box, window)));
         // The user moves it once it has come to rest.
-        QVERIFY(QueuedStepsRan());
+        QVERIFY(PlacementCaughtUp(window));
         const QPoint put = box.geometry().topLeft() + QPoint(300, 250);
         QVERIFY2(MoveAsTheUser(&box, put), qPrintable(Describe(&box, window)));
         window->showMaximized();
         QVERIFY(BecomesMaximised(window));
-        QVERIFY(QueuedStepsRan());
+        QVERIFY(PlacementCaughtUp(window));
         QCOMPARE(box.geometry().topLeft(), put);
         box.hide();
         ExposeCount exposed(&box);
         box.show();
         QVERIFY(QTest::qWaitFor([&] { return exposed.count > 0 && Framed(&box); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return box.geometry().topLeft() == put; }, 10000));
-        QVERIFY(QueuedStepsRan());
+        QVERIFY(PlacementCaughtUp(window));
         QCOMPARE(box.geometry().topLeft(), put);
     }
 
@@ -248,12 +278,72 @@ private slots:
                 exposed = std::make_unique<ExposeCount>(&box);
             box.show();
             QVERIFY(QTest::qWaitFor([&] { return (!exposed || exposed->count > 0) && Framed(&box); }, 10000));
-            QVERIFY(QueuedStepsRan());
+            QVERIFY(PlacementCaughtUp(window));
             // Give or take the frame.
             QVERIFY2((Outer(&box).topLeft() - QPoint(700, 600)).manhattanLength() <= 40,
                 qPrintable(QStringLiteral("showing %1: ").arg(showing) + Describe(&box, window)));
             box.hide();
         }
+    }
+
+    // A window that leaves its owner usable opens centred on it, and
+    // keeps its place while it is up whatever the owner does: the user
+    // may look at both side by side.
+    void modelessWindowKeepsItsPlaceWhenItsOwnerChanges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("change");
+        for (const char* kind : {"window", "modeless dialog"})
+            for (const char* change : {"moved", "resized", "maximised"})
+                QTest::addRow("%s, owner %s", kind, change) << QString::fromLatin1(kind) << QString::fromLatin1(change);
+    }
+    void modelessWindowKeepsItsPlaceWhenItsOwnerChanges()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, change);
+        QMainWindow* owner = ShowOwner();
+        QVERIFY(owner);
+        std::unique_ptr<QWidget> window = ModelessWindow(owner, kind);
+        window->show();
+        QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
+        QVERIFY(PlacementCaughtUp(owner));
+        const QPoint placed = window->geometry().topLeft();
+        if (change == QLatin1String("maximised")) {
+            owner->showMaximized();
+            QVERIFY(BecomesMaximised(owner));
+        } else {
+            const QRect asked = change == QLatin1String("moved") ? owner->geometry().translated(300, 200)
+                                                                 : QRect(owner->geometry().topLeft(), QSize(900, 700));
+            owner->setGeometry(asked);
+            QVERIFY(QTest::qWaitFor([&] { return Framed(owner) && owner->geometry() == asked; }, 10000));
+        }
+        QVERIFY(PlacementCaughtUp(owner));
+        QVERIFY2(window->geometry().topLeft() == placed, qPrintable(Describe(window.get(), owner)));
+        // Closed and opened again, it comes over its owner where that is now.
+        window->hide();
+        window->show();
+        QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
+    }
+
+    // A window that its module opens without a parent comes centred on
+    // the window the user opened it from, frame included.
+    void windowWithoutParentOpensOnTheActiveWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("box of one size") << QStringLiteral("box");
+        QTest::newRow("window sized by its code") << QStringLiteral("sized window");
+    }
+    void windowWithoutParentOpensOnTheActiveWindow()
+    {
+        QFETCH(QString, kind);
+        QMainWindow* owner = ShowOwner();
+        QVERIFY(owner);
+        owner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        std::unique_ptr<QDialog> window = ModuleWindow(kind);
+        window->setModal(true);
+        window->show();
+        QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
     }
 };
 

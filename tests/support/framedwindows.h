@@ -2,6 +2,7 @@
 // Windows as a window manager shows them, for the tests that run under one
 // (tests/support/run-on-xvfb-wm): the outer rectangle with the frame, and
 // waits for a window to be framed, centred on its owner or maximised.
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -57,6 +58,19 @@ inline bool BecomesMaximised(const QWidget* window)
     return QTest::qWaitFor([window] {
         return window->isMaximized() && Framed(window) && Outer(window) == window->screen()->availableGeometry();
     }, 10000);
+}
+
+// Opens a box over `owner` and waits until it has come centred on it: by
+// then the program has answered every change of the owner that the window
+// system told before, so a window that has not moved by then stays.
+inline bool PlacementCaughtUp(QWidget* owner)
+{
+    QDialog reference(owner);
+    reference.setWindowTitle(QStringLiteral("Reference"));
+    reference.setModal(true);
+    reference.resize(200, 100);
+    reference.show();
+    return BecomesCentred(&reference, owner);
 }
 
 } // namespace framed
