@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -132,6 +133,7 @@ private slots:
     void importCancelledStillReportsAChange();
     void importWithoutRecordsKeepsTheDocument();
     void importReadsFieldsAboveARawWordAsMissing();
+    void importOfALargeFileShowsProgressAndKeepsDrawing();
     void exportThenImportKeepsEveryWord_data();
     void exportThenImportKeepsEveryWord();
     void exportPresetFromANewDocument();
@@ -278,6 +280,56 @@ void WizardPagesTest::importReadsFieldsAboveARawWordAsMissing()
     });
     QCOMPARE(st.rawWords(), (std::vector<WordArray> { { MissingWord, 65535 }, { MissingWord, 0 }, { MissingWord, MissingWord } }));
     QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
+}
+
+// A large file shows the progress window; while the file is read the
+// program keeps handling its events (a timer stands in for the windows'
+// drawing), and the window is gone when the message comes.
+void WizardPagesTest::importOfALargeFileShowsProgressAndKeepsDrawing()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    const QString file = m_dir.filePath(QStringLiteral("large.txt"));
+    const QByteArray line = "1 22 333\r\n";
+    const qint64 lines = kImportProgressFileSize / line.size() + 1;
+    WriteText(file, line.repeated(lines));
+
+    QList<int> seen;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->windowTitle() == QLatin1String("Import Wizard COM")
+                && progress->labelText() == QLatin1String("Finished :")
+                && (seen.isEmpty() || seen.back() != progress->value()))
+                seen.append(progress->value());
+        }
+    });
+    watcher.start(0);
+    bool progressAtMessage = true;
+    m_boxes->setHandler([&](const MessageBoxRecord&) {
+        progressAtMessage = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressAtMessage = progressAtMessage || qobject_cast<QProgressDialog*>(w);
+        return IDOK;
+    });
+    RunImport(st, file, [](CImportWizardDlg* dlg) {
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+        QTRY_COMPARE(dlg->GetCurrentPage(), 1);
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+    });
+    watcher.stop();
+
+    std::int32_t count = 0;
+    st.raw->GetRecordCount(&count);
+    QCOMPARE(qint64(count), lines);
+    QCOMPARE(st.rawWords().back(), (WordArray { 1, 22, 333 }));
+    QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
+    QVERIFY(!progressAtMessage);
+    // Seen while reading, in several steps on the way up.
+    QVERIFY2(seen.size() >= 3, qPrintable(QStringLiteral("%1 steps").arg(seen.size())));
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(seen.back() <= marlog::legacyintake::kReadPermille);
 }
 
 void WizardPagesTest::exportThenImportKeepsEveryWord_data()
