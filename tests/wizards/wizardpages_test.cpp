@@ -30,9 +30,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -73,6 +75,15 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A picture of the screen as the user sees it, under test-artifacts/wizards.
+void ShootScreen(const QString& name)
+{
+    const QString folder = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/wizards");
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QString Registry()
@@ -295,14 +306,20 @@ void WizardPagesTest::importOfALargeFileShowsProgressAndKeepsDrawing()
     WriteText(file, line.repeated(lines));
 
     QList<int> seen;
+    bool shot = false;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(w);
             if (progress && progress->isVisible() && progress->windowTitle() == QLatin1String("Import Wizard COM")
                 && progress->labelText() == QLatin1String("Finished :")
-                && (seen.isEmpty() || seen.back() != progress->value()))
+                && (seen.isEmpty() || seen.back() != progress->value())) {
                 seen.append(progress->value());
+                if (!shot && progress->windowHandle() && progress->windowHandle()->isExposed()) {
+                    ShootScreen(QStringLiteral("import-progress"));
+                    shot = true;
+                }
+            }
         }
     });
     watcher.start(0);

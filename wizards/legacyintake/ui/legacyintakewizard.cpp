@@ -43,8 +43,11 @@ std::unique_ptr<QProgressDialog> ProgressFor(const QFile& file, ImportProgress* 
 {
     if (file.size() < kImportProgressFileSize)
         return nullptr;
-    auto progress = std::make_unique<QProgressDialog>();
+    // A title bar without buttons: the import cannot be stopped half-way.
+    auto progress = std::make_unique<QProgressDialog>(
+        nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     progress->setWindowTitle(QString::fromLatin1(kImportWizardCaption));
+    progress->setMinimumWidth(340);
     progress->setLabelText(QStringLiteral("Finished :"));
     progress->setCancelButton(nullptr);
     progress->setMinimumDuration(0);
