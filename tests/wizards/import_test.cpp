@@ -247,8 +247,7 @@ TEST(ImportStore, UnreadableFileChangesNothing)
 }
 
 // A file read in pieces of a few bytes gives its records, and the store's
-// arrays take just the room those records need. The progress rises from 0
-// past the end of reading to 1000.
+// arrays take just the room those records need.
 TEST(ImportStore, FileInSmallPiecesFillsTheStoreExactly)
 {
     QByteArray text = "Ch 1 Ch 2\r\n";
@@ -259,21 +258,52 @@ TEST(ImportStore, FileInSmallPiecesFillsTheStoreExactly)
     }
     WizardStores st;
     st.addRaw({ 5, 6, 7, 8, 9 });
-    std::vector<int> told;
     TrickleFile file(text, 7);
-    const ImportOutcome out
-        = ImportAsciiRecords(st.raw.get(), &file, ImportOptions { 0, false }, [&](int p) { told.push_back(p); });
+    const ImportOutcome out = ImportAsciiRecords(st.raw.get(), &file, ImportOptions { 0, false });
     EXPECT_EQ(out.kind, ImportOutcome::Imported);
     EXPECT_EQ(out.records, 3000);
     EXPECT_EQ(st.rawWords(), expected);
     const auto& table = static_cast<marlog::components::CTLVStationData*>(st.raw.get())->table();
     EXPECT_EQ(table.memoryBytes(), 3000u * 3 * 4 + 3001u * 4 + 3000u * 8 + 3000u);
+}
 
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.front(), 0);
-    EXPECT_EQ(told.back(), 1000);
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_TRUE(std::adjacent_find(told.begin(), told.end()) == told.end()) << "each step is told once";
+// The progress rises from 0 to 1000, each step told once. Up to
+// kReadPermille the file is being read and the store is as it was (the
+// wizard lets the windows draw then); above it the records are going in.
+TEST(ImportStore, ProgressTellsReadingApartFromStoring)
+{
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i) + " 17 4\r\n";
+    for (bool append : { false, true }) {
+        WizardStores st;
+        st.addRaw({ 5 });
+        std::vector<std::pair<int, std::int32_t>> told; // permille, records then
+        QBuffer file(&text);
+        file.open(QIODevice::ReadOnly);
+        ImportAsciiRecords(st.raw.get(), &file, ImportOptions { 0, append }, [&](int permille) {
+            std::int32_t n = 0;
+            st.raw->GetRecordCount(&n);
+            told.emplace_back(permille, n);
+        });
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front().first, 0);
+        EXPECT_EQ(told.back().first, 1000);
+        int reading = 0, storing = 0;
+        for (size_t i = 0; i < told.size(); ++i) {
+            if (i > 0)
+                EXPECT_LT(told[i - 1].first, told[i].first);
+            if (told[i].first <= kReadPermille) {
+                ++reading;
+                EXPECT_EQ(told[i].second, 1) << told[i].first;
+            } else {
+                ++storing;
+            }
+        }
+        EXPECT_GE(reading, 3);
+        EXPECT_GE(storing, 3);
+        EXPECT_EQ(st.rawWords().size(), append ? 20001u : 20000u);
+    }
 }
 
 TEST(ImportRoundTrip, MissingWordsComeBackMissingInEveryLayout)

@@ -94,10 +94,10 @@ void StoreRecords(IKVBRawdata* rawdata, CompactRecords* records, ProgressTeller*
     records->Drain([&](const WordArray& words) {
         rawdata->AddRecord(&words, &none);
         if (++done % 4096 == 0)
-            progress->Tell(done, total, kReadPermille, 1000);
+            progress->Tell(done, total, kReadPermille + 1, 1000);
         return true;
     });
-    progress->Tell(total, total, kReadPermille, 1000);
+    progress->Tell(total, total, kReadPermille + 1, 1000);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ struct ImportOptions {
 };
 
 // Told how far the import has come, in thousandths, whenever that changes:
-// reading the file takes it to kReadPermille, storing the records the rest
-// of the way to 1000.
+// reading the file takes it to kReadPermille at most, storing the records
+// (the store is being changed) from above kReadPermille to 1000.
 using ImportProgress = std::function<void(int permille)>;
 inline constexpr int kReadPermille = 800;
 
