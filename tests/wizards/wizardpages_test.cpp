@@ -301,7 +301,7 @@ void WizardPagesTest::importOfALargeFileShowsProgressAndKeepsDrawing()
     WizardStores st;
     st.addRaw({ 1 });
     const QString file = m_dir.filePath(QStringLiteral("large.txt"));
-    const QByteArray line = "1 22 333\r\n";
+    const QByteArray line = QByteArray("1 22 333 4444 ").repeated(16) + "\r\n";
     const qint64 lines = kImportProgressFileSize / line.size() + 1;
     WriteText(file, line.repeated(lines));
 
@@ -340,7 +340,10 @@ void WizardPagesTest::importOfALargeFileShowsProgressAndKeepsDrawing()
     std::int32_t count = 0;
     st.raw->GetRecordCount(&count);
     QCOMPARE(qint64(count), lines);
-    QCOMPARE(st.rawWords().back(), (WordArray { 1, 22, 333 }));
+    WordArray last;
+    st.raw->GetRecord(count - 1, &last, nullptr);
+    QCOMPARE(last.size(), size_t(64));
+    QCOMPARE(last.back(), 4444);
     QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
     QVERIFY(!progressAtMessage);
     // Seen while reading, in several steps on the way up.
