@@ -14,6 +14,7 @@
 #include "platform/comruntime.h"
 
 #include "benchtimes.h"
+#include "heapcount.h"
 #include "station/stationclasses.h"
 
 #include <benchmark/benchmark.h>
@@ -23,52 +24,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <atomic>
 #include <cstdlib>
-#include <malloc.h>
-#include <new>
 #include <string>
-
-// Heap accounting of everything allocated through operator new (the
-// stores' arrays among it): current and peak bytes.
-namespace {
-std::atomic<std::size_t> g_heapNow { 0 };
-std::atomic<std::size_t> g_heapPeak { 0 };
-void* Allocate(std::size_t n)
-{
-    void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
-    const std::size_t now = g_heapNow += malloc_usable_size(p);
-    std::size_t peak = g_heapPeak.load();
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) { }
-    return p;
-}
-void Free(void* p)
-{
-    if (!p)
-        return;
-    g_heapNow -= malloc_usable_size(p);
-    std::free(p);
-}
-} // namespace
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
 
 using marlog::components::KvbContent;
 
@@ -175,8 +132,7 @@ static void BM_LoadDocumentVsRawRead(benchmark::State& state)
             benchmark::DoNotOptimize(bytes.data());
         }
         auto t1 = std::chrono::steady_clock::now();
-        const std::size_t heapBefore = g_heapNow.load();
-        g_heapPeak = heapBefore;
+        const std::size_t heapBefore = heapcount::RestartPeak();
         auto t2 = std::chrono::steady_clock::now();
         KvbContent loaded;
         if (!Load(f.path, &loaded)) {
@@ -184,8 +140,8 @@ static void BM_LoadDocumentVsRawRead(benchmark::State& state)
             break;
         }
         auto t3 = std::chrono::steady_clock::now();
-        const std::size_t heapAfter = g_heapNow.load();
-        peakMb = double(g_heapPeak.load() - heapBefore) / (1024.0 * 1024.0);
+        const std::size_t heapAfter = heapcount::g_heapNow.load();
+        peakMb = double(heapcount::g_heapPeak.load() - heapBefore) / (1024.0 * 1024.0);
         docMb = double(heapAfter - heapBefore) / (1024.0 * 1024.0);
         rawTotal += Seconds(t1 - t0);
         loadTotal += Seconds(t3 - t2);

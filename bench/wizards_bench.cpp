@@ -2,9 +2,9 @@
 // CR LF, time in "%m.%d.%Y %H:%M:%S") to a file: through the export writer
 // and through a plain fprintf loop that reads the same stores and writes
 // the same text (the three-digit exponent written as mantissa and
-// exponent). Before the runs both files are compared byte for byte; after
-// them the ratio is printed. The goal: the writer at least as fast as the
-// fprintf loop.
+// exponent). After the runs both files are compared byte for byte and the
+// ratio is printed. The goal: the writer at least as fast as the fprintf
+// loop. The import of a large file is in import_bench.cpp.
 #include "wizards/columnwriter/core/asciiexport.h"
 
 #include "components/stationdata.h"
@@ -152,17 +152,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    WriteWithWriter(OutPath("writer.Asc"));
-    WriteWithFprintf(OutPath("fprintf.Asc"));
-    const bool same = Digest(OutPath("writer.Asc")) == Digest(OutPath("fprintf.Asc"));
-    std::printf("writer and fprintf loop write the same text: %s\n", same ? "yes" : "NO");
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    QFile::remove(OutPath("writer.Asc"));
-    QFile::remove(OutPath("fprintf.Asc"));
     const auto writer = reporter.times.find("BM_ExportWriter");
     const auto plain = reporter.times.find("BM_PlainFprintfLoop");
+    // The export comparison, when both export runs were selected.
+    bool same = true;
+    if (writer != reporter.times.end() && plain != reporter.times.end()) {
+        same = Digest(OutPath("writer.Asc")) == Digest(OutPath("fprintf.Asc"));
+        std::printf("writer and fprintf loop write the same text: %s\n", same ? "yes" : "NO");
+    }
+    QFile::remove(OutPath("writer.Asc"));
+    QFile::remove(OutPath("fprintf.Asc"));
     if (writer != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
         const double ratio = writer->second / plain->second;
         std::printf("writer / fprintf loop: %.2fx (goal: at most 1x) %s\n", ratio, ratio <= 1.0 ? "met" : "NOT met");

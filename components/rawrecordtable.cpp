@@ -118,6 +118,19 @@ bool RawRecordTable::edit(const std::vector<std::int32_t>& remove, const std::ve
     return true;
 }
 
+bool RawRecordTable::reserve(std::int64_t records, std::int64_t words)
+{
+    const std::int64_t n = std::int64_t(count()) + records;
+    const std::int64_t total = std::int64_t(m_words.size()) + words;
+    if (records < 0 || words < 0 || n > INT32_MAX || total > kMaxTotalWords)
+        return false;
+    m_words.reserve(std::size_t(total));
+    m_offsets.reserve(std::size_t(n) + 1);
+    m_times.reserve(std::size_t(n));
+    m_flags.reserve(std::size_t(n));
+    return true;
+}
+
 bool RawRecordTable::split(std::int32_t index, std::int32_t word)
 {
     if (!isIndex(index) || word <= 0 || word >= length(index) || count() == INT32_MAX)

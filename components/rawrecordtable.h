@@ -45,6 +45,9 @@ public:
     // (see IRawRecordBatch::EditRecords). False, with nothing changed, when
     // an index is out of order or range or the words would not fit.
     bool edit(const std::vector<std::int32_t>& remove, const std::vector<RecordInsertion>& inserts);
+    // Room for `records` more records of `words` words in all, allocated
+    // once at the size they need. False when they would not fit.
+    bool reserve(std::int64_t records, std::int64_t words);
     // Words from `word` on become a new record after `index`.
     bool split(std::int32_t index, std::int32_t word);
     void clear();

@@ -197,6 +197,15 @@ HRESULT CTLVStationData::EditRecords(const std::vector<std::int32_t>& remove,
     }
 }
 
+HRESULT CTLVStationData::ReserveRecords(std::int64_t records, std::int64_t words)
+{
+    try {
+        return m_table.reserve(records, words) ? S_OK : E_INVALIDARG;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 HRESULT CTLVStationData::SetRecord(const WordArray* words, TimeTag time, std::int32_t index)
 {
     if (!words)

@@ -35,6 +35,7 @@ public:
     // IRawRecordBatch
     HRESULT EditRecords(const std::vector<std::int32_t>& remove,
                         const std::vector<RecordInsertion>& inserts) override;
+    HRESULT ReserveRecords(std::int64_t records, std::int64_t words) override;
 
     // The records themselves, for components of this library.
     const RawRecordTable& table() const { return m_table; }

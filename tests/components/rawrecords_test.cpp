@@ -2,6 +2,7 @@
 // record, and loads that must fail without touching the store.
 #include "archivebuffer.h"
 #include "components/stationdata.h"
+#include "interfaces/irawrecordbatch.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,30 @@ TEST(RawRecordStore, BadIndexesAreRefusedAndChangeNothing)
     EXPECT_NE(store->GetRecordWord(1, 1, &value), S_OK); // past a shorter record
     EXPECT_NE(store->GetRecordWord(0, -1, &value), S_OK);
     EXPECT_EQ(Words(store.get()), (std::vector<WordArray> { { 1, 2 }, { 3 } }));
+}
+
+// A large import makes room first: the records it then appends fill the
+// arrays exactly, with none of the slack that growing them would leave.
+TEST(RawRecordStore, ReservedRoomFitsTheAppendedRecordsExactly)
+{
+    auto store = MakeComObject<IKVBRawdata, CTLVStationData>();
+    Fill(store.get(), { { { 1, 2 }, {} }, { { 3 }, {} } });
+    const ComPtr<IRawRecordBatch> batch = store.as<IRawRecordBatch>();
+    ASSERT_TRUE(batch);
+    const auto& table = static_cast<CTLVStationData*>(store.get())->table();
+
+    EXPECT_EQ(batch->ReserveRecords(-1, 0), E_INVALIDARG);
+    EXPECT_EQ(batch->ReserveRecords(1, marlog::components::RawRecordTable::kMaxTotalWords - 2), E_INVALIDARG);
+    EXPECT_EQ(batch->ReserveRecords(INT32_MAX - 1, 0), E_INVALIDARG);
+    EXPECT_EQ(Words(store.get()), (std::vector<WordArray> { { 1, 2 }, { 3 } }));
+
+    ASSERT_EQ(batch->ReserveRecords(300, 3000), S_OK);
+    const WordArray ten { 0, 1, 2, 3, 4, 5, 6, 7, 8, MissingWord };
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(store->AddRecord(&ten, nullptr), S_OK);
+    const std::size_t records = 302, words = 3003;
+    EXPECT_EQ(table.memoryBytes(), words * 4 + (records + 1) * 4 + records * 8 + records);
+    EXPECT_EQ(Words(store.get()).back(), ten);
 }
 
 TEST(RawRecordStore, LengthsWordsAndTimes)

@@ -3,10 +3,14 @@
 #include "tests/wizards/wizardstores.h"
 #include "wizards/columnwriter/core/asciiexport.h"
 #include "wizards/legacyintake/core/asciiimport.h"
+#include "wizards/legacyintake/core/compactrecords.h"
 
 #include <QBuffer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace marlog::legacyintake;
 
@@ -68,6 +72,63 @@ TEST(ImportLines, TextSplitsAtLineFeedsAndDropsTheCarriageReturn)
 {
     const auto records = ParseImportText("Header\r\n1 2\r\n\r\n 3\n4\r5\n6", 0);
     EXPECT_EQ(records, (std::vector<WordArray> { { 1, 2 }, { 4, 5 }, { 6 } }));
+}
+
+// The file arrives in pieces that end anywhere: inside a number, a "-001",
+// a CR LF, a skipped line. Every piece size gives the records of the whole.
+TEST(ImportLines, PiecesEndingAnywhereGiveTheRecordsOfTheWholeText)
+{
+    struct Collect {
+        std::vector<WordArray> records;
+        WordArray words;
+        void Word(std::int32_t w) { words.push_back(w); }
+        void EndRecord()
+        {
+            records.push_back(words);
+            words.clear();
+        }
+    };
+    const QByteArray text = "Ch 1\tCh 2\r\n-001\t0034\r\n-0012 5\r\n65535 65536 123456789\r\n"
+                            "-\r\n2026-001 7\n0012--001\r\n\r\n-001\r\n 8 9\n-1 2\n-00\n45";
+    const std::vector<WordArray> expected { { -1, 34 }, { 65535, -1, -1 }, { 2026, 1, 7 }, { 12, -1 }, { -1 }, { 45 } };
+    ASSERT_EQ(ParseImportText(text, 0), expected);
+    for (qsizetype piece = 1; piece <= text.size(); ++piece) {
+        Collect sink;
+        ImportScanner<Collect> scanner(0, sink);
+        for (qsizetype at = 0; at < text.size(); at += piece)
+            scanner.Feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
+        scanner.Finish();
+        EXPECT_EQ(sink.records, expected) << "pieces of " << piece;
+    }
+}
+
+// Two bytes a word in the buffer: 65535 and the missing word stand apart
+// from each other and from their neighbours after the round trip.
+TEST(ImportBuffer, EveryWordComesBackInItsRecord)
+{
+    std::vector<WordArray> records {
+        { 0, 65535, MissingWord, 65534, 1 }, { MissingWord }, { 65535 }, {},
+    };
+    WordArray longRecord;
+    for (int i = 0; i < 5000; ++i)
+        longRecord.push_back(i % 7 == 0 ? MissingWord : i * 13 % 65536);
+    records.push_back(longRecord);
+    CompactRecords buffer;
+    for (const WordArray& r : records) {
+        for (std::int32_t w : r)
+            buffer.Word(w);
+        buffer.EndRecord();
+    }
+    records.erase(records.begin() + 3); // a record without words is none
+    EXPECT_EQ(buffer.Records(), 4);
+    EXPECT_EQ(buffer.TotalWords(), 5 + 1 + 1 + 5000);
+    std::vector<WordArray> out;
+    buffer.Drain([&](const WordArray& w) {
+        out.push_back(w);
+        return true;
+    });
+    EXPECT_EQ(out, records);
+    EXPECT_EQ(buffer.Records(), 0);
 }
 
 TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)
@@ -137,19 +198,112 @@ TEST(ImportStore, FilesWithoutRecordsChangeNothing)
     }
 }
 
+// A device that hands out its bytes a few at a time and can fail after
+// some of them, as a file on a failing disk does.
+struct TrickleFile : QIODevice {
+    TrickleFile(QByteArray bytes, qint64 piece, qint64 failAt = -1)
+        : m_bytes(std::move(bytes))
+        , m_piece(piece)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (m_failAt >= 0 && m_at >= m_failAt)
+            return -1;
+        const qint64 n = std::min({ max, m_piece, qint64(m_bytes.size()) - m_at });
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    QByteArray m_bytes;
+    qint64 m_piece;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
+
+// The file is read to its end before the store changes: a read that fails
+// at the first byte or after many records leaves the records as they were.
 TEST(ImportStore, UnreadableFileChangesNothing)
 {
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i)
+        text += QByteArray::number(i) + " 1 2\r\n";
+    for (qint64 failAt : { 0, 7, 4000 }) {
+        for (bool append : { false, true }) {
+            WizardStores st;
+            st.addRaw({ 1 });
+            TrickleFile broken(text, 5, failAt);
+            const ImportOutcome out = ImportAsciiRecords(st.raw.get(), &broken, ImportOptions { 0, append });
+            EXPECT_EQ(out.kind, ImportOutcome::ReadFailed) << failAt;
+            EXPECT_EQ(out.icon, ImportOutcome::Stop);
+            EXPECT_EQ(out.message, ReadFailedMessage());
+            EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1 } })) << failAt << append;
+        }
+    }
+}
+
+// A file read in pieces of a few bytes gives its records, and the store's
+// arrays take just the room those records need.
+TEST(ImportStore, FileInSmallPiecesFillsTheStoreExactly)
+{
+    QByteArray text = "Ch 1 Ch 2\r\n";
+    std::vector<WordArray> expected;
+    for (int i = 0; i < 3000; ++i) {
+        text += QByteArray::number(i) + "\t-001\t" + QByteArray::number(65535 - i) + "\r\n";
+        expected.push_back({ i, MissingWord, 65535 - i });
+    }
     WizardStores st;
-    st.addRaw({ 1 });
-    struct BrokenFile : QIODevice {
-        BrokenFile() { open(QIODevice::ReadOnly); }
-        qint64 readData(char*, qint64) override { return -1; }
-        qint64 writeData(const char*, qint64) override { return -1; }
-    } broken;
-    const ImportOutcome out = ImportAsciiRecords(st.raw.get(), &broken, ImportOptions {});
-    EXPECT_EQ(out.kind, ImportOutcome::ReadFailed);
-    EXPECT_EQ(out.icon, ImportOutcome::Stop);
-    EXPECT_EQ(st.rawWords(), (std::vector<WordArray> { { 1 } }));
+    st.addRaw({ 5, 6, 7, 8, 9 });
+    TrickleFile file(text, 7);
+    const ImportOutcome out = ImportAsciiRecords(st.raw.get(), &file, ImportOptions { 0, false });
+    EXPECT_EQ(out.kind, ImportOutcome::Imported);
+    EXPECT_EQ(out.records, 3000);
+    EXPECT_EQ(st.rawWords(), expected);
+    const auto& table = static_cast<marlog::components::CTLVStationData*>(st.raw.get())->table();
+    EXPECT_EQ(table.memoryBytes(), 3000u * 3 * 4 + 3001u * 4 + 3000u * 8 + 3000u);
+}
+
+// The progress rises from 0 to 1000, each step told once. Up to
+// kReadPermille the file is being read and the store is as it was (the
+// wizard lets the windows draw then); above it the records are going in.
+TEST(ImportStore, ProgressTellsReadingApartFromStoring)
+{
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i) + " 17 4\r\n";
+    for (bool append : { false, true }) {
+        WizardStores st;
+        st.addRaw({ 5 });
+        std::vector<std::pair<int, std::int32_t>> told; // permille, records then
+        QBuffer file(&text);
+        file.open(QIODevice::ReadOnly);
+        ImportAsciiRecords(st.raw.get(), &file, ImportOptions { 0, append }, [&](int permille) {
+            std::int32_t n = 0;
+            st.raw->GetRecordCount(&n);
+            told.emplace_back(permille, n);
+        });
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front().first, 0);
+        EXPECT_EQ(told.back().first, 1000);
+        int reading = 0, storing = 0;
+        for (size_t i = 0; i < told.size(); ++i) {
+            if (i > 0)
+                EXPECT_LT(told[i - 1].first, told[i].first);
+            if (told[i].first <= kReadPermille) {
+                ++reading;
+                EXPECT_EQ(told[i].second, 1) << told[i].first;
+            } else {
+                ++storing;
+            }
+        }
+        EXPECT_GE(reading, 3);
+        EXPECT_GE(storing, 3);
+        EXPECT_EQ(st.rawWords().size(), append ? 20001u : 20000u);
+    }
 }
 
 TEST(ImportRoundTrip, MissingWordsComeBackMissingInEveryLayout)

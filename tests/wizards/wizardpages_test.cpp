@@ -27,11 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -72,6 +75,15 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A picture of the screen as the user sees it, under test-artifacts/wizards.
+void ShootScreen(const QString& name)
+{
+    const QString folder = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/wizards");
+    QDir().mkpath(folder);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QString Registry()
@@ -132,6 +144,7 @@ private slots:
     void importCancelledStillReportsAChange();
     void importWithoutRecordsKeepsTheDocument();
     void importReadsFieldsAboveARawWordAsMissing();
+    void importOfALargeFileShowsProgressAndKeepsDrawing();
     void exportThenImportKeepsEveryWord_data();
     void exportThenImportKeepsEveryWord();
     void exportPresetFromANewDocument();
@@ -278,6 +291,65 @@ void WizardPagesTest::importReadsFieldsAboveARawWordAsMissing()
     });
     QCOMPARE(st.rawWords(), (std::vector<WordArray> { { MissingWord, 65535 }, { MissingWord, 0 }, { MissingWord, MissingWord } }));
     QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
+}
+
+// A large file shows the progress window; while the file is read the
+// program keeps handling its events (a timer stands in for the windows'
+// drawing), and the window is gone when the message comes.
+void WizardPagesTest::importOfALargeFileShowsProgressAndKeepsDrawing()
+{
+    WizardStores st;
+    st.addRaw({ 1 });
+    const QString file = m_dir.filePath(QStringLiteral("large.txt"));
+    const QByteArray line = QByteArray("1 22 333 4444 ").repeated(16) + "\r\n";
+    const qint64 lines = kImportProgressFileSize / line.size() + 1;
+    WriteText(file, line.repeated(lines));
+
+    QList<int> seen;
+    bool shot = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->windowTitle() == QLatin1String("Import Wizard COM")
+                && progress->labelText() == QLatin1String("Finished :")
+                && (seen.isEmpty() || seen.back() != progress->value())) {
+                seen.append(progress->value());
+                if (!shot && progress->windowHandle() && progress->windowHandle()->isExposed()) {
+                    ShootScreen(QStringLiteral("import-progress"));
+                    shot = true;
+                }
+            }
+        }
+    });
+    watcher.start(0);
+    bool progressAtMessage = true;
+    m_boxes->setHandler([&](const MessageBoxRecord&) {
+        progressAtMessage = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressAtMessage = progressAtMessage || qobject_cast<QProgressDialog*>(w);
+        return IDOK;
+    });
+    RunImport(st, file, [](CImportWizardDlg* dlg) {
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+        QTRY_COMPARE(dlg->GetCurrentPage(), 1);
+        QTest::mouseClick(dlg->NextButton(), Qt::LeftButton);
+    });
+    watcher.stop();
+
+    std::int32_t count = 0;
+    st.raw->GetRecordCount(&count);
+    QCOMPARE(qint64(count), lines);
+    WordArray last;
+    st.raw->GetRecord(count - 1, &last, nullptr);
+    QCOMPARE(last.size(), size_t(64));
+    QCOMPARE(last.back(), 4444);
+    QCOMPARE(m_boxes->texts(), QStringList { marlog::legacyintake::EnterIntervalMessage() });
+    QVERIFY(!progressAtMessage);
+    // Seen while reading, in several steps on the way up.
+    QVERIFY2(seen.size() >= 3, qPrintable(QStringLiteral("%1 steps").arg(seen.size())));
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(seen.back() <= marlog::legacyintake::kReadPermille);
 }
 
 void WizardPagesTest::exportThenImportKeepsEveryWord_data()

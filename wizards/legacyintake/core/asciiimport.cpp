@@ -1,45 +1,103 @@
 #include "asciiimport.h"
 
-#include "wizards/common/digitruns.h"
+#include "wizards/legacyintake/core/compactrecords.h"
 
 #include "interfaces/ikvbrawdata.h"
+#include "interfaces/irawrecordbatch.h"
 #include "interfaces/itlvworksession.h"
+#include "platform/comptr.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace marlog::legacyintake {
 
 namespace {
 
-using marlog::wizards::IsDecimalDigit;
-using marlog::wizards::kMissingWordText;
+// The words of one line, for a caller that wants them as an array.
+struct WordsOfLine {
+    WordArray* words;
+    void Word(std::int32_t w) { words->push_back(w); }
+    void EndRecord() { }
+};
 
-constexpr qsizetype kMissingWordLength = sizeof kMissingWordText - 1;
+struct RecordsOfText {
+    std::vector<WordArray> records;
+    WordArray words;
+    void Word(std::int32_t w) { words.push_back(w); }
+    void EndRecord()
+    {
+        records.push_back(words);
+        words.clear();
+    }
+};
 
-// The run [begin, end) is the digits of the export's missing word: "001"
-// right after a minus sign that follows no digit (so a date written as
-// 2026-001 keeps its number).
-bool IsMissingWordRun(QByteArrayView line, qsizetype begin, qsizetype end)
+// Tells the progress when its thousandth changed.
+class ProgressTeller {
+public:
+    explicit ProgressTeller(const std::function<void(int)>& fn)
+        : m_fn(fn)
+    {
+    }
+    void Tell(std::int64_t done, std::int64_t total, int from, int to)
+    {
+        if (!m_fn)
+            return;
+        const int permille = total > 0 ? from + int((to - from) * std::min(done, total) / total) : from;
+        if (permille == m_told)
+            return;
+        m_told = permille;
+        m_fn(permille);
+    }
+
+private:
+    const std::function<void(int)>& m_fn;
+    int m_told = -1;
+};
+
+// Reads the device to its end into `records`; false when a read failed.
+bool ReadRecords(QIODevice* file, int startField, CompactRecords* records, ProgressTeller* progress)
 {
-    if (end - begin != kMissingWordLength - 1 || begin < 1 || line[begin - 1] != '-')
-        return false;
-    if (line.sliced(begin, end - begin) != QByteArrayView(kMissingWordText + 1))
-        return false;
-    return begin < 2 || !IsDecimalDigit(line[begin - 2]);
+    ImportScanner<CompactRecords> scanner(startField, *records);
+    const qint64 size = file->isSequential() ? 0 : file->size();
+    qint64 done = 0;
+    progress->Tell(0, size, 0, kReadPermille);
+    static constexpr qint64 kPiece = 1 << 16;
+    std::vector<char> piece(kPiece);
+    for (;;) {
+        const qint64 n = file->read(piece.data(), kPiece);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        scanner.Feed(QByteArrayView(piece.data(), n));
+        done += n;
+        progress->Tell(done, size, 0, kReadPermille);
+    }
+    scanner.Finish();
+    return true;
 }
 
-// Record lines start with a digit, or with a missing word: an export row
-// without record number and time tag whose first word is missing.
-bool IsRecordLine(QByteArrayView line)
+// Appends the buffer's records to the store with invalid time tags. The
+// store makes room for all of them first where it can, so its arrays take
+// no more than the records need and are never copied to grow.
+void StoreRecords(IKVBRawdata* rawdata, CompactRecords* records, ProgressTeller* progress)
 {
-    if (line.isEmpty())
-        return false;
-    if (IsDecimalDigit(line.front()))
+    ComPtr<IRawRecordBatch> batch;
+    if (SUCCEEDED(rawdata->QueryInterface(IRawRecordBatch::iid, batch.putVoid())) && batch)
+        batch->ReserveRecords(records->Records(), records->TotalWords());
+    const std::int64_t total = records->Records();
+    std::int64_t done = 0;
+    const TimeTag none;
+    records->Drain([&](const WordArray& words) {
+        rawdata->AddRecord(&words, &none);
+        if (++done % 4096 == 0)
+            progress->Tell(done, total, kReadPermille + 1, 1000);
         return true;
-    return line.startsWith(QByteArrayView(kMissingWordText))
-        && (line.size() == kMissingWordLength || !IsDecimalDigit(line[kMissingWordLength]));
+    });
+    progress->Tell(total, total, kReadPermille + 1, 1000);
 }
 
 } // namespace
@@ -47,53 +105,38 @@ bool IsRecordLine(QByteArrayView line)
 bool ParseImportLine(QByteArrayView line, int startField, WordArray* words)
 {
     words->clear();
-    if (!IsRecordLine(line))
-        return false;
-    int field = 0;
-    marlog::wizards::ForEachDigitRunAt(line, [&](int value, qsizetype begin, qsizetype end) {
-        if (field >= startField)
-            words->push_back(value > kMaxRawWord || IsMissingWordRun(line, begin, end) ? MissingWord : value);
-        ++field;
-    });
+    WordsOfLine sink { words };
+    ImportScanner<WordsOfLine> scanner(startField, sink);
+    scanner.Feed(line);
+    scanner.Finish();
     return !words->empty();
 }
 
 std::vector<WordArray> ParseImportText(QByteArrayView text, int startField)
 {
-    std::vector<WordArray> records;
-    WordArray words;
-    ForEachImportLine(text, [&](QByteArrayView line) {
-        if (ParseImportLine(line, startField, &words))
-            records.push_back(words);
-    });
-    return records;
+    RecordsOfText sink;
+    ImportScanner<RecordsOfText> scanner(startField, sink);
+    scanner.Feed(text);
+    scanner.Finish();
+    return std::move(sink.records);
 }
 
-ImportOutcome ImportAsciiRecords(IKVBRawdata* rawdata, QIODevice* file, const ImportOptions& options)
+ImportOutcome ImportAsciiRecords(IKVBRawdata* rawdata, QIODevice* file, const ImportOptions& options,
+                                 const ImportProgress& progress)
 {
     ImportOutcome outcome;
     if (!rawdata || !file)
         return outcome;
-    QByteArray bytes;
-    bool readFailed = false;
-    for (;;) {
-        char chunk[1 << 16];
-        const qint64 n = file->read(chunk, sizeof chunk);
-        if (n < 0)
-            readFailed = true;
-        if (n <= 0)
-            break;
-        bytes.append(chunk, n);
-    }
-    if (readFailed) {
+    ProgressTeller teller(progress);
+    CompactRecords records;
+    if (!ReadRecords(file, options.startField, &records, &teller)) {
         outcome.kind = ImportOutcome::ReadFailed;
         outcome.message = ReadFailedMessage();
         outcome.icon = ImportOutcome::Stop;
         return outcome;
     }
-    const std::vector<WordArray> records = ParseImportText(QByteArrayView(bytes), options.startField);
-    outcome.records = int(records.size());
-    if (records.empty()) {
+    outcome.records = int(std::min<std::int64_t>(records.Records(), INT32_MAX));
+    if (records.Records() == 0) {
         outcome.kind = ImportOutcome::NothingFound;
         if (!options.append) {
             outcome.message = NoRecordsFoundMessage();
@@ -103,9 +146,7 @@ ImportOutcome ImportAsciiRecords(IKVBRawdata* rawdata, QIODevice* file, const Im
     }
     if (!options.append)
         rawdata->RemoveAllRecords();
-    const TimeTag none;
-    for (const WordArray& words : records)
-        rawdata->AddRecord(&words, &none);
+    StoreRecords(rawdata, &records, &teller);
     if (options.append) {
         outcome.kind = ImportOutcome::Appended;
         return outcome;

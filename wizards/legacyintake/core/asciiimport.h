@@ -4,15 +4,18 @@
 // from the start field on are the record's words. The export's form of a
 // missing word, "-001", reads back as the missing word, also at the start
 // of a line. A raw word holds 16 bits: a field above 65535 cannot be one
-// and reads as the missing word too. The whole file is read
-// and parsed before the store changes, so a file that cannot be read, or
-// a replacing import of a file without record lines, leaves the document's
-// records as they were.
+// and reads as the missing word too. The file is read in pieces into a
+// compact buffer and the store changes only when it has been read to its
+// end, so a file that cannot be read, or a replacing import of a file
+// without record lines, leaves the document's records as they were.
+#include "wizards/legacyintake/core/importscanner.h"
+
 #include "interfaces/types.h"
 
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -20,32 +23,10 @@ struct IKVBRawdata;
 
 namespace marlog::legacyintake {
 
-inline constexpr int kMaxStartField = 15;
-// The largest value a raw word holds.
-inline constexpr int kMaxRawWord = 65535;
-
-// The words of one line from the start field on; false (and no words) for
-// a line that is empty, does not start with a digit, or has no field at
-// or after the start field. A CR at the end of the line is ignored.
+// The words of one line (without its LF) from the start field on; false
+// (and no words) for a line that is no record line or has no field at or
+// after the start field. A CR at the end of the line is ignored.
 bool ParseImportLine(QByteArrayView line, int startField, WordArray* words);
-
-// Calls fn(line) for every line of a file's bytes: lines end at LF, and a
-// CR before the LF is not part of the line.
-template <class Fn>
-void ForEachImportLine(QByteArrayView text, Fn&& fn)
-{
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView line = text.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        fn(line);
-        start = end + 1;
-    }
-}
 
 // Every record of a whole file's bytes.
 std::vector<WordArray> ParseImportText(QByteArrayView text, int startField);
@@ -54,6 +35,12 @@ struct ImportOptions {
     int startField = 0;
     bool append = false;
 };
+
+// Told how far the import has come, in thousandths, whenever that changes:
+// reading the file takes it to kReadPermille at most, storing the records
+// (the store is being changed) from above kReadPermille to 1000.
+using ImportProgress = std::function<void(int permille)>;
+inline constexpr int kReadPermille = 800;
 
 struct ImportOutcome {
     enum Kind {
@@ -69,10 +56,11 @@ struct ImportOutcome {
     Icon icon = NoIcon;
 };
 
-// Reads the whole device and adds its records to the store: after removing
-// the old ones unless appending. After a replacing import the store
+// Reads the device to its end and adds its records to the store: after
+// removing the old ones unless appending. After a replacing import the store
 // detects the recording interval and recalculates the time tags.
-ImportOutcome ImportAsciiRecords(IKVBRawdata* rawdata, QIODevice* file, const ImportOptions& options);
+ImportOutcome ImportAsciiRecords(IKVBRawdata* rawdata, QIODevice* file, const ImportOptions& options,
+                                 const ImportProgress& progress = {});
 
 // The two messages after a replacing import.
 QString IntervalDetectedMessage(const DateSpan& interval);

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QProgressDialog>
+
+#include <memory>
 
 using namespace marlog::legacyintake;
 
@@ -30,6 +33,35 @@ QString chooseFile()
                                                       nullptr, QFileDialog::ReadOnly);
     marlog::ui::RememberFileDialogFolder(path);
     return path;
+}
+
+// Shows how far the import of a large file has come. While the file is
+// read the windows keep being drawn (the user's input waits until the
+// import is done); while the records go to the store only the bar is, so
+// no view draws a store that is being filled.
+std::unique_ptr<QProgressDialog> ProgressFor(const QFile& file, ImportProgress* tell)
+{
+    if (file.size() < kImportProgressFileSize)
+        return nullptr;
+    // A title bar without buttons: the import cannot be stopped half-way.
+    auto progress = std::make_unique<QProgressDialog>(
+        nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress->setWindowTitle(QString::fromLatin1(kImportWizardCaption));
+    progress->setMinimumWidth(340);
+    progress->setLabelText(QStringLiteral("Finished :"));
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(0);
+    progress->setRange(0, 1000);
+    progress->setValue(0);
+    QProgressDialog* shown = progress.get();
+    *tell = [shown](int permille) {
+        shown->setValue(permille);
+        if (permille <= kReadPermille)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        else
+            shown->repaint();
+    };
+    return progress;
 }
 
 } // namespace
@@ -67,7 +99,10 @@ void RunAsciiImport(IKVBRawdata* rawdata, int startField, bool append)
     if (!file.open(QIODevice::ReadOnly))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ImportOutcome outcome = ImportAsciiRecords(rawdata, &file, ImportOptions { startField, append });
+    ImportProgress tell;
+    std::unique_ptr<QProgressDialog> progress = ProgressFor(file, &tell);
+    const ImportOutcome outcome = ImportAsciiRecords(rawdata, &file, ImportOptions { startField, append }, tell);
+    progress.reset();
     file.close();
     QApplication::restoreOverrideCursor();
     if (outcome.message.isEmpty())

@@ -24,6 +24,9 @@ protected:
     QString Label() const override { return QStringLiteral("Import ASCII File"); }
 };
 
+// From this size on the import shows a progress window ("Finished :").
+inline constexpr qint64 kImportProgressFileSize = qint64(8) << 20;
+
 // The import after a finished wizard: asks for the file, reads it into the
 // store and shows the outcome's message.
 void RunAsciiImport(IKVBRawdata* rawdata, int startField, bool append);
