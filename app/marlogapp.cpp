@@ -233,6 +233,7 @@ bool CMarlogApp::InitInstance()
         return false;
     m_mainFrame = frame;
     marlog::ui::SetMainWindow(frame);
+    marlog::ui::SetProgramCaption(QString::fromLatin1(MarlogCaption));
     // 10. The registry of open documents.
     if (!g_pDataInterfaces) {
         void* p = nullptr;

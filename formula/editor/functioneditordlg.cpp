@@ -37,11 +37,11 @@ const QString kVariables = QStringLiteral("Variables");
 const QString kCaption = QStringLiteral("FormulaWorkbench");
 
 // The caption of the program the editor runs in, as every box of the
-// program has it: its main window's; the module's own without one.
+// program has it; the module's own where no program set one.
 QString ProgramCaption()
 {
-    const QWidget* program = marlog::ui::MainWindow();
-    return program && !program->windowTitle().isEmpty() ? program->windowTitle() : kCaption;
+    const QString program = marlog::ui::ProgramCaption();
+    return program.isEmpty() ? kCaption : program;
 }
 
 // Dialog units of the editor's template in pixels.

@@ -9,6 +9,11 @@ QPointer<QWidget>& registered()
     static QPointer<QWidget> window;
     return window;
 }
+QString& caption()
+{
+    static QString text;
+    return text;
+}
 } // namespace
 
 void SetMainWindow(QWidget* window)
@@ -19,6 +24,16 @@ void SetMainWindow(QWidget* window)
 QWidget* MainWindow()
 {
     return registered().data();
+}
+
+void SetProgramCaption(const QString& text)
+{
+    caption() = text;
+}
+
+QString ProgramCaption()
+{
+    return caption();
 }
 
 } // namespace marlog::ui

@@ -624,9 +624,12 @@ private slots:
     // tells that the text was saved.
     void saveAndExitTellsAFunctionThatDoesNotCompile()
     {
+        // The main window's title names the active document too: the box
+        // takes the program's caption, not that title.
         QWidget program;
-        program.setWindowTitle(QStringLiteral("Data Reading Program 7413"));
+        program.setWindowTitle(QStringLiteral("Data Reading Program 7413 - [Untitled1]"));
         marlog::ui::SetMainWindow(&program);
+        marlog::ui::SetProgramCaption(QStringLiteral("Data Reading Program 7413"));
         ComPtr<IFunctionEditor> editor;
         QVERIFY(CreateComObject(QString::fromLatin1(FunctionEditorProgId), editor));
         auto* dialog = static_cast<CFunctionEditor*>(editor.get())->Dialog();
@@ -663,6 +666,7 @@ private slots:
 
         // No: the text is saved as it stands.
         marlog::ui::SetMainWindow(nullptr);
+        marlog::ui::SetProgramCaption(QString());
         responder.clear();
         Later([&] {
             retype(":spd * 0.0194384");
