@@ -77,6 +77,17 @@ bool WriteSplashPicture(const QString& folder, const QByteArray& bitmap)
     return picture.open(QIODevice::WriteOnly) && picture.write(bitmap) == bitmap.size();
 }
 
+// Shows the splash over main from a 64 x 32 picture in folder; the splash
+// now shown (null when none came).
+CStartupSplash* ShowSplash(QWidget* main, const QString& folder)
+{
+    if (!WriteSplashPicture(folder, Bitmap(64, 32)))
+        return nullptr;
+    CStartupSplash::EnableSplashScreen(true);
+    CStartupSplash::ShowSplashScreen(main, folder);
+    return CStartupSplash::Current();
+}
+
 } // namespace
 
 class WidgetsTest : public QObject {
@@ -317,10 +328,7 @@ private slots:
         TipCounter main;
         marlog::ui::SetMainWindow(&main);
         QTemporaryDir dir;
-        QVERIFY(WriteSplashPicture(dir.path(), Bitmap(64, 32)));
-        CStartupSplash::EnableSplashScreen(true);
-        CStartupSplash::ShowSplashScreen(&main, dir.path());
-        QPointer<CStartupSplash> splash = CStartupSplash::Current();
+        QPointer<CStartupSplash> splash = ShowSplash(&main, dir.path());
         QVERIFY(splash);
         QCOMPARE(splash->size(), QSize(64, 32));
         QVERIFY(splash->isVisible());
@@ -342,10 +350,7 @@ private slots:
         TipCounter main;
         marlog::ui::SetMainWindow(&main);
         QTemporaryDir dir;
-        QVERIFY(WriteSplashPicture(dir.path(), Bitmap(64, 32)));
-        CStartupSplash::EnableSplashScreen(true);
-        CStartupSplash::ShowSplashScreen(&main, dir.path());
-        QPointer<CStartupSplash> splash = CStartupSplash::Current();
+        QPointer<CStartupSplash> splash = ShowSplash(&main, dir.path());
         QVERIFY(splash && splash->isVisible());
 
         QWidget tool(&main, Qt::Tool);
