@@ -126,7 +126,7 @@ bool WriteFiles(const LibraryTree& tree, const std::vector<LibraryFileWrite>& fi
             return complete;
         }, &error);
         if (!written && complete)
-            failed << file.path + QLatin1Char('\n') + error;
+            failed << FileFailureLines(file.path, error);
         all = all && written;
     }
     if (failed.size() == 1)
@@ -486,7 +486,7 @@ void LoadCustomLibrary(LibraryTree& tree, const CStationItemBuilder& builder, co
 
 QString LibraryFileErrorText(const char* doing, const QString& path, const QString& why)
 {
-    return QStringLiteral("Could not %1 the library file\n%2\n%3").arg(QString::fromLatin1(doing), path, why);
+    return QStringLiteral("Could not %1 the library file\n").arg(QString::fromLatin1(doing)) + FileFailureLines(path, why);
 }
 
 void SeedLibraryFolder(const QString& folder, const QString& installationFolder)

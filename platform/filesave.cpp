@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -72,10 +74,12 @@ protected:
 private:
     static constexpr qsizetype kBufferSize = 64 * 1024;
 
+    // The system's reason alone: an archive writing through the device
+    // puts its own "Write error: " before it.
     void fail(int code)
     {
         m_failedCode = code;
-        setErrorString(SystemError("Write error", code));
+        setErrorString(QString::fromLocal8Bit(std::strerror(code)));
     }
 
     int m_fd;
@@ -121,13 +125,36 @@ bool MayReplace(const QByteArray& target, int* code)
     return false;
 }
 
-// Opens a new file beside the target, named after it.
-int CreateTemporary(const QString& target, QByteArray* name, int* code)
+// A name longer than its folder allows is refused with the system's own
+// answer before anything is made.
+bool NameFits(const QByteArray& target, int* code)
 {
+    struct stat st {};
+    if (::lstat(target.constData(), &st) != 0 && errno == ENAMETOOLONG) {
+        *code = ENAMETOOLONG;
+        return false;
+    }
+    return true;
+}
+
+// Opens a new file beside the target, named after it: the target's name
+// (cut short where the name would pass the folder's limit, never inside a
+// character), a dot, eight random hex digits and '~'. Any name the folder
+// accepts for the target thus leaves room for the temporary one.
+int CreateTemporary(const QByteArray& target, QByteArray* name, int* code)
+{
+    const qsizetype cut = target.lastIndexOf('/');
+    const QByteArray folder = target.left(cut + 1); // with its '/'; empty for the current folder
+    const QByteArray fileName = target.mid(cut + 1);
+    const long nameMax = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    const qsizetype longest = std::min<qsizetype>(nameMax > 0 ? nameMax : NAME_MAX, PATH_MAX - 1 - folder.size());
+    constexpr qsizetype kTailSize = 10; // ".xxxxxxxx~"
+    qsizetype keep = std::clamp<qsizetype>(longest - kTailSize, 0, fileName.size());
+    while (keep > 0 && keep < fileName.size() && (uchar(fileName.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    const QByteArray stem = folder + fileName.left(keep);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = QStringLiteral("%1.%2~").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                         QLatin1Char('0'));
-        *name = QFile::encodeName(candidate);
+        *name = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + '~';
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -160,6 +187,11 @@ QString FileNameFault(const QString& path)
     return QString();
 }
 
+QString FileFailureLines(const QString& path, const QString& why)
+{
+    return path + QLatin1Char('\n') + why;
+}
+
 void IgnoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -180,10 +212,12 @@ bool WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& 
     if (target.isEmpty())
         return report(SystemError("Cannot write the file", code));
     const QByteArray targetName = QFile::encodeName(target);
+    if (!NameFits(targetName, &code))
+        return report(SystemError("Cannot create the file", code));
     if (!MayReplace(targetName, &code))
         return report(SystemError("Cannot write the file", code));
     QByteArray tempName;
-    const int fd = CreateTemporary(target, &tempName, &code);
+    const int fd = CreateTemporary(targetName, &tempName, &code);
     if (fd < 0)
         return report(SystemError("Cannot create the file", code));
 

@@ -44,7 +44,7 @@ QString AttachmentOf(CDocument* document, QWidget* parent)
         },
         &error);
     if (!written) {
-        Message(QStringLiteral("Failed to save document."), MB_OK | MB_ICONEXCLAMATION, parent);
+        Message(SaveFailureText(path, error), MB_OK | MB_ICONEXCLAMATION, parent);
         return QString();
     }
     return path;

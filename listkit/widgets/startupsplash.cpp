@@ -5,6 +5,7 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/winmessages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -79,6 +80,9 @@ bool CStartupSplash::create(const QString& dataFolder)
         move(screen->geometry().center() - rect().center());
     show();
     m_timer = startTimer(DisplayMilliseconds);
+    // A box or dialog that the start-up opens must be read: the splash
+    // gives way to it instead of covering it.
+    qApp->installEventFilter(this);
     return true;
 }
 
@@ -99,6 +103,22 @@ void CStartupSplash::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
+    finish();
+}
+
+bool CStartupSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_timer != 0 && watched != this && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal())
+            finish();
+    }
+    return false;
+}
+
+void CStartupSplash::finish()
+{
+    qApp->removeEventFilter(this);
     postShowTip();
     killTimer(m_timer);
     m_timer = 0;

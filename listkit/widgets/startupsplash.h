@@ -1,8 +1,10 @@
 #pragma once
 // The splash window: the picture "MarlogSplash.bmp" from the program's data
 // folder, shown without a border for 5000 ms while the main window is being
-// built. When it closes (or at once when it is disabled or its picture is
-// missing or damaged) the main window gets WM_SHOW_STARTUP_TIP.
+// built. It closes early when a modal box or dialog opens meanwhile, so
+// that nothing the user must read lies under it. When it closes (or at
+// once when it is disabled or its picture is missing or damaged) the main
+// window gets WM_SHOW_STARTUP_TIP.
 #include "listkit/widgets/core/dibfile.h"
 
 #include <QImage>
@@ -26,12 +28,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit CStartupSplash(QWidget* parent);
     ~CStartupSplash() override;
     bool create(const QString& dataFolder);
     static void postShowTip();
+    // Asks for the tip and closes the splash.
+    void finish();
 
     DibFile m_dib;
     QImage m_image;

@@ -148,7 +148,12 @@ bool CDocument::OnNewDocument()
 
 QString OpenFailureText(const QString& path, const QString& why)
 {
-    return QStringLiteral("Failed to open document.\n%1\n%2").arg(QFileInfo(path).absoluteFilePath(), why);
+    return QStringLiteral("Failed to open document.\n") + FileFailureLines(QFileInfo(path).absoluteFilePath(), why);
+}
+
+QString SaveFailureText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Failed to save document.\n") + FileFailureLines(QFileInfo(path).absoluteFilePath(), why);
 }
 
 bool CDocument::OnOpenDocument(const QString& path)
@@ -189,7 +194,7 @@ bool CDocument::OnSaveDocument(const QString& path)
         &error);
     if (!written) {
         if (!m_errorReported)
-            MessageBox(QStringLiteral("Failed to save document."), MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(SaveFailureText(path, error), MB_OK | MB_ICONEXCLAMATION);
         m_errorReported = false;
         return false;
     }
@@ -274,7 +279,7 @@ bool CDocument::DoSave(const QString& givenPath)
     if (const QString fault = FileNameFault(path); !fault.isEmpty()) {
         QString shown = path;
         shown.replace(QChar(0), QStringLiteral("\\0"));
-        MessageBox(QStringLiteral("The document cannot be saved as\n%1\n%2").arg(shown, fault),
+        MessageBox(QStringLiteral("The document cannot be saved as\n") + FileFailureLines(shown, fault),
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -7,9 +7,9 @@
 // document whose Serialize leaves the archive failed is not opened and the
 // framework reports "Failed to open document." with the file's path and
 // why (what the document set with SetLoadFailure, else the archive's
-// error). Saving writes through
-// WriteFileAtomically, so a failed save ("Failed to save document.")
-// leaves the old file as it was.
+// error). Saving writes through WriteFileAtomically, so a failed save
+// leaves the old file as it was; the framework then reports "Failed to
+// save document." with the file's path and the reason the save gave.
 #include "platform/archive.h"
 
 #include <QList>
@@ -26,6 +26,9 @@ class CDocument;
 // The framework's message for a file that could not be opened: "Failed to
 // open document.", the file's full path and why.
 QString OpenFailureText(const QString& path, const QString& why);
+// The same for a file that could not be saved: "Failed to save document.",
+// the file's full path and why.
+QString SaveFailureText(const QString& path, const QString& why);
 
 // The path with the extension (".kvb") added when its file name has none,
 // as a save dialog with a default suffix does; a name with an extension of

@@ -1,7 +1,8 @@
 // The program's boxes as a user meets them under a window manager (run
-// through tests/support/run-on-xvfb-wm), shown for real: the box about a
-// default port that cannot be opened comes centred on the main window once
-// that is maximised, and the tip of the day opens only after it has been
+// through tests/support/run-on-xvfb-wm), shown for real: at a normal start
+// the box about a default port that cannot be opened comes centred on the
+// main window once that is maximised, with the splash gone so that it
+// covers nothing, and the tip of the day opens only after it has been
 // answered, never over it; the formula editor's "does not compile" box
 // comes centred on the editor each time. The windows of the component
 // modules open centred on the main window; the help window opens there and
@@ -19,6 +20,7 @@
 #include "marlogapp.h"
 
 #include "interfaces/ifunctioneditor.h"
+#include "listkit/widgets/startupsplash.h"
 #include "listkit/widgets/tipdialog.h"
 #include "platform/comruntime.h"
 #include "platform/ui/mainwindow.h"
@@ -83,6 +85,22 @@ bool ClickWizard(Program& program, const QString& label)
     return true;
 }
 
+// Whether a window of type T has been shown since this was made.
+template <class T>
+class ShowWatch : public QObject {
+public:
+    ShowWatch() { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<T*>(watched))
+            seen = true;
+        return false;
+    }
+};
+
 } // namespace
 
 class BoxesTest : public QObject {
@@ -96,7 +114,8 @@ private slots:
     }
 
     // The default port set-up names a reader that has been unplugged; the
-    // program starts with a document and tips on.
+    // program starts as a user starts it (splash and all) with a document
+    // and tips on.
     void defaultPortBoxOnTheMaximisedWindowThenTheTip()
     {
         QTemporaryDir links;
@@ -128,6 +147,8 @@ private slots:
                 boxProblem.clear();
             if (IsUp<CTipDialog>())
                 boxProblem += QStringLiteral(" the tip of the day is open over the box");
+            if (IsUp<CStartupSplash>())
+                boxProblem += QStringLiteral(" the splash is up over the box");
             ShootScreen(QStringLiteral("default-port-box"));
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         }, 60000);
@@ -145,8 +166,10 @@ private slots:
                     QTest::mouseClick(button, Qt::LeftButton);
         }, 60000);
 
-        marlog::app::MarlogProgram program({ QStringLiteral("/nologo") });
+        ShowWatch<CStartupSplash> splash;
+        marlog::app::MarlogProgram program({});
         QVERIFY(program.Start());
+        QVERIFY(splash.seen);
         QVERIFY2(boxProblem.isEmpty(), qPrintable(boxProblem));
         QTRY_VERIFY_WITH_TIMEOUT(tipProblem != QLatin1String("no tip came"), 30000);
         QVERIFY2(tipProblem.isEmpty(), qPrintable(tipProblem));

@@ -2,7 +2,8 @@
 // files across restarts (damaged ones are moved aside, never written over;
 // the library is stored once at exit), saving documents (the name typed
 // in the save dialog, files the user may not write, chains of links, the
-// file-size limit), opening damaged documents, the tip of the day's
+// file-size limit, names as long as the file system allows, with the
+// reason a save failed), opening damaged documents, the tip of the day's
 // setting, "/p" without a printer and the first Setting > Startup.
 #include "programfixture.h"
 
@@ -35,7 +36,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include <linux/capability.h>
@@ -430,7 +433,8 @@ private slots:
     // Saving through the program: a file the user may not write is
     // refused and stays; a link to a link keeps both links and writes the
     // file at their end; a save past the file-size limit fails with the
-    // message, leaves the old file, and the program goes on.
+    // message, leaves the old file, and the program goes on. The message
+    // names the file and the system's reason.
     void savesRefuseReadOnlyFilesFollowLinksAndSurviveTheSizeLimit()
     {
         QTemporaryDir folder;
@@ -447,12 +451,16 @@ private slots:
             program.Trigger(ID_FILE_SAVE);
         };
 
+        const auto failed = [&path](int code, const char* step) {
+            return QStringList { QStringLiteral("Failed to save document.\n%1\n%2: %3")
+                                     .arg(path, QLatin1String(step), QString::fromLocal8Bit(std::strerror(code))) };
+        };
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         {
             FileModesApply asAUser;
             changeAndSave();
         }
-        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Failed to save document.") });
+        QCOMPARE(program.Boxes().texts(), failed(EACCES, "Cannot write the file"));
         QCOMPARE(FileBytes(path), first);
         QVERIFY(doc->IsModified());
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
@@ -462,8 +470,9 @@ private slots:
             std::signal(SIGXFSZ, SIG_DFL);
             changeAndSave();
         }
-        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Failed to save document.") });
+        QCOMPARE(program.Boxes().texts(), failed(EFBIG, "Write error"));
         QCOMPARE(FileBytes(path), first);
+        QVERIFY(doc->IsModified());
         QCOMPARE(savesweep::FilesIn(folder.path()), QStringList { QStringLiteral("mooring.kvb") });
 
         const QString real = folder.filePath(QStringLiteral("real.kvb"));
@@ -476,6 +485,75 @@ private slots:
         QVERIFY(QFileInfo(folder.filePath(QStringLiteral("middle.kvb"))).isSymLink());
         QVERIFY(FileBytes(real).size() > first.size());
         QVERIFY(!doc->IsModified());
+    }
+
+    // Save As into a folder the user may not write, or under a name
+    // longer than the file system allows (256 bytes in 128 characters, so
+    // that the dialog lets it through), fails with the file and the
+    // system's reason; the document keeps its file, its name and its
+    // changes. A name of exactly 255 bytes saves the same bytes as any
+    // other name.
+    void saveAsSaysWhyItFailedAndTakesTheLongestName()
+    {
+        QTemporaryDir folder;
+        const QString readOnly = folder.filePath(QStringLiteral("read-only"));
+        QVERIFY(QDir().mkpath(readOnly));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        CMarlogDoc* doc = program.ActiveDocument();
+        for (int i = 0; i < 5; ++i)
+            doc->AddRecord(WordArray { 7, i, 3 * i }, TimeTag {});
+        doc->SetModifiedFlag(true);
+        QWidget* parent = nullptr;
+        AnswerSaveDialog(folder.path(), QStringLiteral("normal.kvb"), &parent);
+        program.Trigger(ID_FILE_SAVE_AS);
+        const QString normal = folder.filePath(QStringLiteral("normal.kvb"));
+        const QByteArray saved = FileBytes(normal);
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(!doc->IsModified());
+
+        const QString twoByte(QChar(0xF8)); // 'ø', two bytes in a file name
+        struct Case {
+            const char* name;
+            QString folder;
+            QString typed;
+            int code;
+        };
+        const Case failing[] = {
+            { "read-only folder", readOnly, QStringLiteral("leg.kvb"), EACCES },
+            { "256-byte name", folder.path(), twoByte.repeated(126) + QStringLiteral("xy.kvb"), ENAMETOOLONG },
+        };
+        QCOMPARE(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+        for (const Case& c : failing) {
+            doc->SetModifiedFlag(true);
+            program.Boxes().clear();
+            AnswerSaveDialog(c.folder, c.typed, &parent);
+            {
+                FileModesApply asAUser;
+                program.Trigger(ID_FILE_SAVE_AS);
+            }
+            const QString target = QDir(c.folder).filePath(c.typed);
+            QCOMPARE(program.Boxes().texts(),
+                QStringList { QStringLiteral("Failed to save document.\n%1\nCannot create the file: %2")
+                                  .arg(target, QString::fromLocal8Bit(std::strerror(c.code))) });
+            QVERIFY2(doc->IsModified(), c.name);
+            QCOMPARE(doc->GetPathName(), normal);
+            QCOMPARE(doc->GetTitle(), QStringLiteral("normal.kvb"));
+        }
+        ::chmod(QFile::encodeName(readOnly).constData(), 0755);
+        QCOMPARE(savesweep::FilesIn(readOnly), QStringList());
+        QCOMPARE(savesweep::FilesIn(folder.path()), QStringList { QStringLiteral("normal.kvb") });
+
+        const QString longest = twoByte.repeated(125) + QStringLiteral("x.kvb");
+        QCOMPARE(QFile::encodeName(longest).size(), 255);
+        program.Boxes().clear();
+        AnswerSaveDialog(folder.path(), longest, &parent);
+        program.Trigger(ID_FILE_SAVE_AS);
+        QCOMPARE(program.Boxes().texts(), QStringList());
+        QCOMPARE(FileBytes(folder.filePath(longest)), saved);
+        QCOMPARE(doc->GetTitle(), longest);
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(savesweep::FilesIn(folder.path()), (QStringList { QStringLiteral("normal.kvb"), longest }));
     }
 
     // Opening a damaged file names the file and says why; nothing

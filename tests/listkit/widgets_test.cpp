@@ -19,6 +19,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -65,6 +68,24 @@ QByteArray Bitmap(int w, int h)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
     return bytes;
+}
+
+// The splash picture file in folder.
+bool WriteSplashPicture(const QString& folder, const QByteArray& bitmap)
+{
+    QFile picture(QDir(folder).filePath(QStringLiteral("MarlogSplash.bmp")));
+    return picture.open(QIODevice::WriteOnly) && picture.write(bitmap) == bitmap.size();
+}
+
+// Shows the splash over main from a 64 x 32 picture in folder; the splash
+// now shown (null when none came).
+CStartupSplash* ShowSplash(QWidget* main, const QString& folder)
+{
+    if (!WriteSplashPicture(folder, Bitmap(64, 32)))
+        return nullptr;
+    CStartupSplash::EnableSplashScreen(true);
+    CStartupSplash::ShowSplashScreen(main, folder);
+    return CStartupSplash::Current();
 }
 
 } // namespace
@@ -294,10 +315,7 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
 
         // A damaged picture: the reader's message, then the tip.
-        QFile damaged(dir.filePath(QStringLiteral("MarlogSplash.bmp")));
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write(Bitmap(20, 10).left(60));
-        damaged.close();
+        QVERIFY(WriteSplashPicture(dir.path(), Bitmap(20, 10).left(60)));
         CStartupSplash::ShowSplashScreen(&main, dir.path());
         QCOMPARE(boxes.texts(), QStringList({ "Read error 1" }));
         QTRY_COMPARE(main.tips, 3);
@@ -310,13 +328,7 @@ private slots:
         TipCounter main;
         marlog::ui::SetMainWindow(&main);
         QTemporaryDir dir;
-        QFile picture(dir.filePath(QStringLiteral("MarlogSplash.bmp")));
-        QVERIFY(picture.open(QIODevice::WriteOnly));
-        picture.write(Bitmap(64, 32));
-        picture.close();
-        CStartupSplash::EnableSplashScreen(true);
-        CStartupSplash::ShowSplashScreen(&main, dir.path());
-        QPointer<CStartupSplash> splash = CStartupSplash::Current();
+        QPointer<CStartupSplash> splash = ShowSplash(&main, dir.path());
         QVERIFY(splash);
         QCOMPARE(splash->size(), QSize(64, 32));
         QVERIFY(splash->isVisible());
@@ -327,6 +339,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!splash, CStartupSplash::DisplayMilliseconds + 2000);
         QTRY_COMPARE(main.tips, 2);
         QVERIFY(!CStartupSplash::Current());
+        marlog::ui::SetMainWindow(nullptr);
+    }
+
+    // A modal box or dialog opened while the splash shows is not covered:
+    // the splash closes as it opens and asks for the tip once (the tip
+    // then waits for the box); a window that is not modal leaves it up.
+    void splashGivesWayToAModalWindow()
+    {
+        TipCounter main;
+        marlog::ui::SetMainWindow(&main);
+        QTemporaryDir dir;
+        QPointer<CStartupSplash> splash = ShowSplash(&main, dir.path());
+        QVERIFY(splash && splash->isVisible());
+
+        QWidget tool(&main, Qt::Tool);
+        tool.show();
+        QVERIFY(splash && splash->isVisible());
+
+        bool splashUnderTheBox = true;
+        QDialog box(&main);
+        QTimer::singleShot(0, &box, [&] {
+            splashUnderTheBox = splash && splash->isVisible();
+            box.reject();
+        });
+        box.exec();
+        QVERIFY(!splashUnderTheBox);
+        QVERIFY(!CStartupSplash::Current());
+        QTRY_VERIFY(!splash);
+        QTRY_COMPARE(main.tips, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(main.tips, 1);
         marlog::ui::SetMainWindow(nullptr);
     }
 

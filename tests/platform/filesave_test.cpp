@@ -1,6 +1,6 @@
 // Saving a file whole or not at all: writes cut short at any size by a
-// file-size limit, a read-only folder, a refusing writer, permissions and
-// symbolic links.
+// file-size limit, a read-only folder, a refusing writer, names up to the
+// system's limit, permissions and symbolic links.
 #include "platform/archive.h"
 #include "platform/filesave.h"
 #include "tests/support/savesweep.h"
@@ -101,6 +101,85 @@ TEST(FileSave, NamesHoldingANulAreRefused)
         EXPECT_EQ(savesweep::ReadFile(dir.filePath(QStringLiteral("leg"))), QByteArray("old"));
     }
     EXPECT_TRUE(FileNameFault(dir.filePath(QStringLiteral("leg 3.kvb"))).isEmpty());
+}
+
+// A file-size limit fails the save as a full disk does, with the system's
+// reason said once, whether the last bytes fail after the writer is done
+// (a short file) or a write fails inside the archive (a long one).
+TEST(FileSave, AFullDiskGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.kvb"));
+    const QString full = QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const int numbers : { 100, 40000 }) {
+        SCOPED_TRACE(numbers);
+        const auto outcome = savesweep::RunInChild([&] {
+            QString error;
+            const bool ok = WriteFileAtomically(path, [numbers](Archive& ar) { return WriteNumbers(ar, numbers, 1); },
+                &error);
+            return savesweep::Outcome { ok, { error } };
+        }, 16);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_FALSE(outcome->saved);
+        EXPECT_EQ(outcome->messages, QStringList { full });
+        EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList());
+    }
+}
+
+// Any name the folder accepts saves, up to 255 bytes however many bytes
+// its characters take: the temporary file beside it stays within the
+// name limit, in the same folder, with a name that is still whole
+// characters. One byte more is refused with the system's reason before
+// anything is written.
+TEST(FileSave, NamesUpToTheLimitSaveLongerOnesAreRefused)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString fileName;
+    };
+    const QString twoByte = QString(QChar(0xF8)); // 'ø'
+    const QString threeByte = QString(QChar(0x2248)); // '≈'
+    const Case fits[] = {
+        { "255 ASCII bytes", QString(251, QLatin1Char('a')) + QStringLiteral(".kvb") },
+        { "255 bytes, two-byte characters", twoByte.repeated(125) + QStringLiteral("x.kvb") },
+        { "255 bytes, three-byte characters", threeByte.repeated(83) + QStringLiteral("x.kvb") },
+        { "short name", QStringLiteral("leg 3.kvb") },
+    };
+    for (const Case& c : fits) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.fileName);
+        ASSERT_LE(QFile::encodeName(c.fileName).size(), 255);
+        QStringList during;
+        for (const QByteArray& bytes : { QByteArray("first"), QByteArray("second") }) {
+            QString error;
+            EXPECT_TRUE(WriteFileWhole(path, [&](QIODevice& d) {
+                during = savesweep::FilesIn(dir.path());
+                return d.write(bytes) == bytes.size();
+            }, &error)) << error.toStdString();
+            EXPECT_EQ(savesweep::ReadFile(path), bytes);
+            EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList { c.fileName });
+            during.removeAll(c.fileName);
+            ASSERT_EQ(during.size(), 1);
+            const QByteArray temporary = QFile::encodeName(during.first());
+            EXPECT_LE(temporary.size(), 255);
+            EXPECT_EQ(QString::fromUtf8(temporary).toUtf8(), temporary);
+            EXPECT_FALSE(QString::fromUtf8(temporary).contains(QChar::ReplacementCharacter));
+        }
+        QFile::remove(path);
+    }
+
+    for (const QString& fileName : { QString(252, QLatin1Char('a')) + QStringLiteral(".kvb"),
+             twoByte.repeated(128) + QStringLiteral(".kvb") }) {
+        SCOPED_TRACE(fileName.size());
+        bool ran = false;
+        QString error;
+        EXPECT_FALSE(WriteFileWhole(dir.filePath(fileName), [&ran](QIODevice& d) { ran = true; return d.write("x") == 1; },
+            &error));
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(error, QStringLiteral("Cannot create the file: ") + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        EXPECT_EQ(savesweep::FilesIn(dir.path()), QStringList());
+    }
 }
 
 TEST(FileSave, KeepsPermissionsAndSymbolicLinks)
