@@ -78,6 +78,84 @@ bool HeldExclusively(const QString& path, QString* why, int* error = nullptr)
     return exclusive != 0;
 }
 
+// Which device node a path is: a node made anew (a device plugged in
+// again, a terminal number given out again) is another one.
+struct NodeId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    dev_t rdev = 0;
+    timespec changed {};
+    bool operator==(const NodeId& o) const
+    {
+        return dev == o.dev && ino == o.ino && rdev == o.rdev && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<NodeId> NodeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return NodeId { st.st_dev, st.st_ino, st.st_rdev, st.st_ctim };
+}
+
+// Devices whose line hung up while this process held them, and whose node
+// stayed (the other end of a pseudo-terminal still open, another holder of
+// the line): the exclusive mode this process had set could not be taken
+// back through the hung-up descriptor and stays on the line, although no
+// one holds it. Such a mark is this process's own, not another program's.
+// Canonical path -> the node it was; under g_openMutex.
+QMap<QString, NodeId>& LeftMarks()
+{
+    static QMap<QString, NodeId> marks;
+    return marks;
+}
+
+// Takes the exclusive mode off a line that no descriptor of this process
+// holds; false when the line cannot be opened for it (a user without
+// administrator rights may not open a line in exclusive mode).
+bool ClearExclusiveMode(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool cleared = true;
+#ifdef TIOCNXCL
+    cleared = ::ioctl(fd, TIOCNXCL) == 0;
+#endif
+    ::close(fd);
+    return cleared;
+}
+
+// After this process lost the device on `path`: takes back the exclusive
+// mode it had set, or remembers the mark as its own when it cannot.
+void ReleaseLostLine(const QString& path)
+{
+    const std::optional<NodeId> node = NodeOf(path);
+    if (!node)
+        return; // the node went with its device; a new one starts unmarked
+    if (!ClearExclusiveMode(path))
+        LeftMarks().insert(path, *node);
+}
+
+// Whether the exclusive mode found on `path` may be this process's own
+// leftover; it is taken off when it can be. True when the mark is still
+// there and known to be this process's own.
+bool OwnLeftMarkRemains(const QString& canonical)
+{
+    const auto it = LeftMarks().find(canonical);
+    if (it == LeftMarks().end())
+        return false;
+    if (NodeOf(canonical) != std::optional<NodeId>(*it) || ClearExclusiveMode(canonical)) {
+        LeftMarks().erase(it);
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* kOwnLeftMark = "its device went away while this program held it and is not back";
+
 // The group that grants access to the device; empty when the user owns it
 // (then no group helps) or when it cannot be told.
 QString OwningGroup(const QString& path)
@@ -286,12 +364,7 @@ bool CMSComm::ProbePort(int port)
     const QString path = ComPortPath(port);
     if (path.isEmpty())
         return false;
-    {
-        QMutexLocker lock(&g_openMutex);
-        if (OpenPaths().contains(CanonicalPath(path)))
-            return false;
-    }
-    return !HeldExclusively(path, nullptr);
+    return DescribePort(port).problem == PortProblem::None;
 }
 
 CMSComm::PortState CMSComm::DescribePort(int port)
@@ -308,9 +381,15 @@ CMSComm::PortState CMSComm::DescribePort(int port)
     }
     {
         QMutexLocker lock(&g_openMutex);
-        if (OpenPaths().contains(CanonicalPath(state.path))) {
+        const QString canonical = CanonicalPath(state.path);
+        if (OpenPaths().contains(canonical)) {
             state.problem = PortProblem::OpenHere;
             state.reason = QStringLiteral("open in this program");
+            return state;
+        }
+        if (OwnLeftMarkRemains(canonical)) {
+            state.problem = PortProblem::Gone;
+            state.reason = QString::fromLatin1(kOwnLeftMark);
             return state;
         }
     }
@@ -375,6 +454,10 @@ bool CMSComm::SetPortOpen(bool open)
         QMutexLocker lock(&g_openMutex);
         if (OpenPaths().contains(canonical)) {
             m_lastError = QStringLiteral("%1 is already open").arg(ComPortName(m_commPort));
+            return false;
+        }
+        if (OwnLeftMarkRemains(canonical)) {
+            m_lastError = QStringLiteral("%1 = %2: %3").arg(ComPortName(m_commPort), path, QString::fromLatin1(kOwnLeftMark));
             return false;
         }
         QString why;
@@ -548,7 +631,13 @@ void CMSComm::onError(int error)
                 break;
             unread.append(chunk, n);
         }
+        const QString path = d->path;
         release();
+        {
+            QMutexLocker lock(&g_openMutex);
+            if (!OpenPaths().contains(path))
+                ReleaseLostLine(path);
+        }
         m_in = std::move(unread);
         emit PortLost();
     });

@@ -121,8 +121,10 @@ public:
     static bool ProbePort(int port);
 
     // What a port is and whether it can be opened now, with the reason
-    // when it cannot.
-    enum class PortProblem { None, NotMapped, NoDevice, Permission, Busy, OpenHere, NotSerial, Other };
+    // when it cannot. Gone: its device went away while this program held
+    // it, and its line is still marked as held from then (no one else
+    // holds it); a device plugged in again is a new node and opens.
+    enum class PortProblem { None, NotMapped, NoDevice, Permission, Busy, OpenHere, NotSerial, Other, Gone };
     struct PortState {
         int port = 0;
         QString path;                 // the device path, empty when not mapped

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -318,6 +319,13 @@ void CPropertySheetEx2::SetPortList(const QList<PortRow>& rows, bool mapFromEnvi
     }
     m_portList->resizeColumnToContents(0);
     m_portList->resizeColumnToContents(1);
+    // Room for the state beside the port names and their device paths (a
+    // /dev/serial/by-id name is long): the sheet grows rather than cutting
+    // the state off at its edge.
+    const int stateWidth
+        = std::max(m_portList->header()->sectionSizeHint(2), m_portList->fontMetrics().averageCharWidth() * 32);
+    m_portList->setMinimumWidth(m_portList->columnWidth(0) + m_portList->columnWidth(1) + stateWidth
+        + 2 * m_portList->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     FitPortList();
     QStringList notes;
     for (const PortRow& row : rows)

@@ -528,6 +528,8 @@ std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
         CPropertySheetEx2::PortRow row { ComPortName(port), state.path, {} };
         if (comm && comm->GetPortOpen())
             row.state = QStringLiteral("open here: ") + Device(port)->TypeName();
+        else if (comm && IsPortLost(port) && state.problem == CMSComm::PortProblem::Gone)
+            row.state = QStringLiteral("%1: %2").arg(Device(port)->TypeName(), state.reason);
         else if (comm && IsPortLost(port))
             row.state = QStringLiteral("%1: its device went away; %2").arg(Device(port)->TypeName(),
                 state.problem == CMSComm::PortProblem::None ? QStringLiteral("cannot be opened again")

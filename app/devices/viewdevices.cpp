@@ -91,14 +91,19 @@ CSerialBridge* CViewDevices::SerialBridge() const
     return m_serialBridge.data();
 }
 
+QString CommandFailureText(CSerialBridge* bridge, const QString& port, const QString& command)
+{
+    const QString gone = bridge && !port.isEmpty() ? bridge->PortProblem(port) : QString();
+    const QString name = port.isEmpty() ? QStringLiteral("-") : port;
+    return gone.isEmpty() ? QString::fromLatin1(devicetext::CommandFailed).arg(command, name)
+                          : QString::fromLatin1(devicetext::ReaderGone).arg(name, gone, command);
+}
+
 bool CViewDevices::Check(bool result, const QString& command, const QString& after)
 {
     if (!result) {
         CMarlogDoc* doc = Document();
-        const QString port = doc && !doc->m_strPort.isEmpty() ? doc->m_strPort : QStringLiteral("-");
-        const QString gone = PortProblem();
-        QString text = gone.isEmpty() ? QString::fromLatin1(devicetext::CommandFailed).arg(command, port)
-                                      : QString::fromLatin1(devicetext::ReaderGone).arg(port, gone, command);
+        QString text = CommandFailureText(m_serialBridge, doc ? doc->m_strPort : QString(), command);
         if (!after.isEmpty())
             text += QLatin1Char('\n') + after;
         CDocument::MessageBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -37,6 +37,11 @@ inline constexpr const char* SwapFailed = "The COM port set-ups of the two docum
 inline constexpr const char* ReaderGone = "The KVB reader on %1 is not connected: its serial device went away and "
                                           "cannot be opened again.\n%2\n"
                                           "Plug the KVB reader in again, then choose \"%3\" again.";
+// The reader gave no time when its clock was read (no answer within the
+// wait, or one without a valid date and time): the port, the command.
+inline constexpr const char* ClockNoAnswer = "The KVB reader on %1 did not answer the clock request, so the KVB "
+                                             "time is not known.\n"
+                                             "Check that the KVB reader is connected, then choose \"%2\" again.";
 // The reader went away while an erase or a self-check ran: the port.
 inline constexpr const char* EraseLost = "The KVB reader on %1 went away during the erase (its serial device was "
                                          "disconnected).\nThe KVB may not have been erased. "
@@ -50,6 +55,11 @@ inline constexpr const char* DefaultPortFailed = "The default COM port set-up na
                                                  "The document is not attached to it. Once the port can be opened, "
                                                  "attach it with the COM port setup.";
 } // namespace devicetext
+
+// What the user is told when the server refused a command on a port: that
+// its reader is gone (with the reason the port probe gives), or that the
+// command could not be carried out.
+QString CommandFailureText(CSerialBridge* bridge, const QString& port, const QString& command);
 
 // Status-bar animation of datalogger mode.
 inline constexpr unsigned LoggerAnimationResource = 151;

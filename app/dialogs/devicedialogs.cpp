@@ -1,10 +1,13 @@
 #include "dialogs/devicedialogs.h"
 
 #include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
 #include "dialogs/dialogheading.h"
 
 #include "listkit/widgets/controlid.h"
 #include "platform/timetag.h"
+#include "platform/ui/document.h"
+#include "platform/ui/messagebox.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -13,12 +16,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kClockTimerPeriod = 1000;
+// What stands in the unit pickers' place while they have no reader time.
+constexpr const char* kUnitTimeNotRead = "not read";
+constexpr const char* kUnitTimeNoAnswer = "no answer from the KVB reader";
 
 template <class Picker>
 Picker* MakePicker(QWidget* parent, int id, const char* format)
@@ -51,9 +58,13 @@ CClockDlg::CClockDlg(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("KVB time:"), this), 1, 0);
     grid->addWidget(m_unitDate, 1, 1);
     grid->addWidget(m_unitTime, 1, 2);
+    m_noUnitTime = new QLabel(this);
+    m_noUnitTime->setObjectName(QStringLiteral("NoUnitTime"));
+    grid->addWidget(m_noUnitTime, 1, 1, 1, 2);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     auto* update = new QPushButton(QStringLiteral("Update KVB"), this);
+    m_update = update;
     SetControlId(update, 1012);
     auto* cpu = new QPushButton(QStringLiteral("Use CPU Time"), this);
     SetControlId(cpu, 1014);
@@ -69,6 +80,7 @@ CClockDlg::CClockDlg(QWidget* parent)
     connect(cpu, &QPushButton::clicked, this, &CClockDlg::OnUseCPUTime);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     AddDialogHeading(this, layout, QStringLiteral("Update KVB time, or set KVB time to CPU time:"), 12, HeadingDarkBlue);
+    ShowNoUnitTime(QString::fromLatin1(kUnitTimeNotRead));
 }
 
 CClockDlg::~CClockDlg()
@@ -84,8 +96,10 @@ void CClockDlg::showEvent(QShowEvent* event)
         return;
     m_initialized = true;
     ShowCpuTime();
+    // A failure is told once the dialog is up, so that its message shows
+    // over the dialog.
     if (!m_strPort.isEmpty())
-        ReadUnitClock();
+        ReadUnitClock(QStringLiteral("Clock"), true);
     m_nTimer = startTimer(kClockTimerPeriod);
 }
 
@@ -103,26 +117,63 @@ void CClockDlg::ShowCpuTime()
     m_cpuTime->setTime(now.time());
 }
 
-void CClockDlg::ReadUnitClock()
+bool CClockDlg::UnitTimeShown() const
 {
+    return !m_unitDate->isHidden();
+}
+
+void CClockDlg::ShowUnitTime(const QDateTime& time)
+{
+    m_unitDate->setDate(time.date());
+    m_unitTime->setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+    m_noUnitTime->hide();
+    m_unitDate->show();
+    m_unitTime->show();
+    m_update->setEnabled(true);
+}
+
+void CClockDlg::ShowNoUnitTime(const QString& why)
+{
+    // No date at all rather than one the reader never gave; without a time
+    // to start from there is nothing for "Update KVB" to write.
+    m_unitDate->hide();
+    m_unitTime->hide();
+    m_noUnitTime->setText(why);
+    m_noUnitTime->show();
+    m_update->setEnabled(false);
+}
+
+void CClockDlg::ReadUnitClock(const QString& command, bool later)
+{
+    // The server gives the date 0 when the reader did not answer in time or
+    // its answer held no valid date and time, and FALSE when it could not
+    // send the request at all (the reader gone or busy).
     double date = 0;
-    if (m_pSerialBridge)
-        m_pSerialBridge->KVBGetClock(m_strPort, &date);
-    const QDateTime unit = TimeTag::fromDate(date).toDateTime();
-    m_unitDate->setDate(unit.date());
-    m_unitTime->setTime(QTime(unit.time().hour(), unit.time().minute(), unit.time().second()));
+    const bool sent = m_pSerialBridge && m_pSerialBridge->KVBGetClock(m_strPort, &date);
+    if (sent && date != 0) {
+        ShowUnitTime(TimeTag::fromDate(date).toDateTime());
+        return;
+    }
+    ShowNoUnitTime(QString::fromLatin1(sent ? kUnitTimeNoAnswer : kUnitTimeNotRead));
+    const QString text = sent ? QString::fromLatin1(devicetext::ClockNoAnswer).arg(m_strPort, command)
+                              : CommandFailureText(m_pSerialBridge, m_strPort, command);
+    auto tell = [text] { CDocument::MessageBox(text, MB_OK | MB_ICONEXCLAMATION); };
+    if (later)
+        QTimer::singleShot(0, this, tell);
+    else
+        tell();
 }
 
 void CClockDlg::OnUpdateKVB()
 {
-    if (m_strPort.isEmpty())
+    if (m_strPort.isEmpty() || !UnitTimeShown())
         return;
     const QDate d = m_unitDate->date();
     const QTime t = m_unitTime->time();
     double date = TimeTag::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()).date;
     if (m_pSerialBridge)
         m_pSerialBridge->KVBSetClock(m_strPort, &date);
-    ReadUnitClock();
+    ReadUnitClock(QStringLiteral("Update KVB"));
 }
 
 void CClockDlg::OnUseCPUTime()
@@ -132,7 +183,7 @@ void CClockDlg::OnUseCPUTime()
     double date = TimeTag::now().date;
     if (m_pSerialBridge)
         m_pSerialBridge->KVBSetClock(m_strPort, &date);
-    ReadUnitClock();
+    ReadUnitClock(QStringLiteral("Use CPU Time"));
 }
 
 // ---------------------------------------------------------------- port choice

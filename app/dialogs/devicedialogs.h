@@ -8,6 +8,7 @@
 
 class CSerialBridge;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QTimeEdit;
 class QTreeWidget;
@@ -32,6 +33,11 @@ public:
     QTimeEdit* CpuTime() const { return m_cpuTime; }
     QDateEdit* UnitDate() const { return m_unitDate; }
     QTimeEdit* UnitTime() const { return m_unitTime; }
+    QPushButton* UpdateButton() const { return m_update; }
+    // Stands in the unit pickers' place while there is no reader time to
+    // show: the clock was not read (no port) or the reader gave none.
+    QLabel* NoUnitTimeLabel() const { return m_noUnitTime; }
+    bool UnitTimeShown() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,12 +45,19 @@ protected:
 
 private:
     void ShowCpuTime();
-    void ReadUnitClock();
+    // Reads the reader's clock into the unit pickers; when the reader gives
+    // no time the pickers show none and the user is told why (command: what
+    // the user chose). Told at once, or from the event loop when `later`.
+    void ReadUnitClock(const QString& command, bool later = false);
+    void ShowUnitTime(const QDateTime& time);
+    void ShowNoUnitTime(const QString& why);
 
     QDateEdit* m_cpuDate = nullptr;
     QTimeEdit* m_cpuTime = nullptr;
     QDateEdit* m_unitDate = nullptr;
     QTimeEdit* m_unitTime = nullptr;
+    QLabel* m_noUnitTime = nullptr;
+    QPushButton* m_update = nullptr;
     bool m_initialized = false;
 };
 

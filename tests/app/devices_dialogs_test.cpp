@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -243,8 +245,9 @@ private slots:
         QCOMPARE(look.m_bVertGridLines, 0);
     }
 
-    // Without a port the clock dialog still shows the computer's time, the
-    // unit pickers stay as they were and both clock buttons do nothing.
+    // Without a port the clock dialog still shows the computer's time, no
+    // KVB time stands where the unit pickers are ("not read", "Update KVB"
+    // greyed) and both clock buttons do nothing.
     void clockWithoutAPort()
     {
         CClockDlg dlg;
@@ -253,8 +256,12 @@ private slots:
         RunWith<CClockDlg>(dlg, [&](CClockDlg& d) {
             unitBefore = d.UnitDate()->date();
             cpu = d.CpuDate()->date();
+            QVERIFY(!d.UnitTimeShown());
+            QCOMPARE(d.NoUnitTimeLabel()->text(), QStringLiteral("not read"));
+            QVERIFY(!d.UpdateButton()->isEnabled());
             d.OnUseCPUTime();
             d.OnUpdateKVB();
+            QVERIFY(!d.UnitTimeShown());
             QCOMPARE(d.UnitDate()->date(), unitBefore);
             QVERIFY(d.m_nTimer > 0);
             d.accept();

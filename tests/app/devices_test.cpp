@@ -46,6 +46,13 @@ bool SetPortDevice(QWidget* ctrl, int port, const QString& type)
 const int kDeviceCommands[] = { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause,
     RawViewCmd::Reset, ID_DEVICE_SELFCHECK, ID_DEVICE_ERASE, ID_DEVICE_CLOCK, ID_DEVICE_SPEED };
 
+// The unit pickers' date and time, "yyyy-MM-dd HH:mm:ss".
+QString UnitTimeText(CClockDlg* dlg)
+{
+    return dlg->UnitDate()->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace
 
 class DevicesTest : public QObject {
@@ -61,7 +68,7 @@ class DevicesTest : public QObject {
 
     // Emulated readers on the given COM numbers; call before the view's
     // control is made (it probes the ports when it is created).
-    void Readers(std::initializer_list<int> ports)
+    void Readers(std::initializer_list<int> ports, const std::function<void(Emu&)>& setUp = {})
     {
         PseudoTerminal::clearMap();
         for (int port : ports) {
@@ -70,6 +77,8 @@ class DevicesTest : public QObject {
             auto emu = std::make_unique<Emu>(pty->takeMaster());
             emu->setRecords({ { 4490, 11, 12 }, { 4490, 21, 22 } });
             emu->setStreamRate(20000);
+            if (setUp)
+                setUp(*emu);
             emu->start();
             m_ptys.push_back(std::move(pty));
             m_emus.push_back(std::move(emu));
@@ -78,9 +87,9 @@ class DevicesTest : public QObject {
     QWidget* Control(CChildFrame* c = nullptr) const { return m_program->Devices(c)->SerialBridge()->Control(); }
     QString PortPane() const { return m_program->frame->StatusPanes()->PaneLabel(PanePort)->text(); }
     // The document attached to one reader on COM3.
-    void AttachCom3()
+    void AttachCom3(const std::function<void(Emu&)>& setUp = {})
     {
-        Readers({ 3 });
+        Readers({ 3 }, setUp);
         QVERIFY(SetPortDevice(Control(), 3, kReader));
         m_program->Devices()->ReloadPorts();
         QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
@@ -297,13 +306,13 @@ private slots:
         QString shownFirst;
         QString shownAfter;
         WhenShown<CClockDlg>([&](CClockDlg* dlg) {
-            shownFirst = dlg->UnitDate()->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
+            shownFirst = UnitTimeText(dlg);
+            QVERIFY(dlg->UnitTimeShown());
+            QVERIFY(dlg->UpdateButton()->isEnabled());
             QVERIFY(!dlg->CpuDate()->isEnabled());
             QCOMPARE(dlg->m_nTimer > 0, true);
-            dlg->OnUseCPUTime();
-            shownAfter = dlg->UnitDate()->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                + dlg->UnitTime()->time().toString(QStringLiteral("HH:mm:ss"));
+            QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(dlg, 1014)), Qt::LeftButton);
+            shownAfter = UnitTimeText(dlg);
             dlg->accept();
         });
         QVERIFY(View()->RunCommand(ID_DEVICE_CLOCK));
@@ -311,6 +320,64 @@ private slots:
         const QDateTime unit = emu.clock();
         QVERIFY(qAbs(unit.secsTo(QDateTime::currentDateTime())) < 10);
         QCOMPARE(shownAfter, unit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(16) + shownAfter.mid(16));
+        QCOMPARE(Boxes().texts(), QStringList());
+    }
+
+    // A reader that gives no time shows none: no date stands in the unit
+    // pickers' place, "Update KVB" has nothing to write, and the user is
+    // told why, again after each button that read the clock back.
+    void clockThatTheReaderDoesNotGive_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("told");
+        const QString noAnswer = QString::fromLatin1(devicetext::ClockNoAnswer);
+        QTest::newRow("impossible date") << int(Emu::Behaviour::Normal) << QByteArray("D\r\n31.02.01\r\n12:00:00\r\n")
+                                         << "COM3" << "no answer from the KVB reader" << noAnswer.arg("COM3", "%1");
+        QTest::newRow("syntax error") << int(Emu::Behaviour::SyntaxError) << QByteArray() << "COM3"
+                                      << "no answer from the KVB reader" << noAnswer.arg("COM3", "%1");
+        QTest::newRow("no reader on the port")
+            << int(Emu::Behaviour::Normal) << QByteArray() << "COM9" << "not read"
+            << QString::fromLatin1(devicetext::CommandFailed).arg("%1", "COM9");
+    }
+    void clockThatTheReaderDoesNotGive()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, port);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        AttachCom3([&](Emu& e) {
+            e.setBehaviour(Emu::Behaviour(behaviour));
+            e.setClockReply(reply);
+        });
+        Doc()->m_strPort = port;
+        bool checked = false;
+        WhenShown<CClockDlg>([&](CClockDlg* dlg) {
+            // Told once the dialog is up.
+            QTRY_COMPARE(Boxes().texts(), QStringList { told.arg("Clock") });
+            QVERIFY(!dlg->UnitDate()->isVisible());
+            QVERIFY(!dlg->UnitTime()->isVisible());
+            QVERIFY(dlg->NoUnitTimeLabel()->isVisible());
+            QCOMPARE(dlg->NoUnitTimeLabel()->text(), shown);
+            QVERIFY(!dlg->UpdateButton()->isEnabled());
+            Boxes().clear();
+            QTest::mouseClick(dlg->UpdateButton(), Qt::LeftButton);
+            QCOMPARE(Boxes().texts(), QStringList());
+            QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(dlg, 1014)), Qt::LeftButton);
+            QCOMPARE(Boxes().texts(), QStringList { told.arg("Use CPU Time") });
+            QVERIFY(!dlg->UnitTimeShown());
+            checked = true;
+            dlg->accept();
+        });
+        QVERIFY(View()->RunCommand(ID_DEVICE_CLOCK));
+        QVERIFY(checked);
+        // Nothing was written from the pickers: the only set-clock command
+        // is the computer's time ("Use CPU Time").
+        if (port == QLatin1String("COM3"))
+            QCOMPARE(m_emus.front()->receivedBytes().count('S'), 1);
     }
 
     void eraseAndSelfCheckGoToTheReader()

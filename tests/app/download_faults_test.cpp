@@ -497,7 +497,9 @@ private slots:
                 const bool update = command.contains(QLatin1String("Update"));
                 QString shown;
                 WhenShown<CClockDlg>([&](CClockDlg* dlg) {
-                    shown = dlg->UnitDate()->date().toString(Qt::ISODate) + ' ' + dlg->UnitTime()->time().toString(Qt::ISODate);
+                    shown = !dlg->UnitTimeShown() ? QStringLiteral("no time")
+                                                  : dlg->UnitDate()->date().toString(Qt::ISODate) + ' '
+                            + dlg->UnitTime()->time().toString(Qt::ISODate);
                     for (QPushButton* button : dlg->findChildren<QPushButton*>())
                         if (button->text() == QLatin1String("Update KVB") && update)
                             QTest::mouseClick(button, Qt::LeftButton);
@@ -506,8 +508,11 @@ private slots:
                             QTest::mouseClick(button, Qt::LeftButton);
                 });
                 ClickFrameTool(ID_DEVICE_CLOCK);
-                // A reply that never came in time shows the date 0.
-                QCOMPARE(shown, QString::fromLatin1(lateReply ? "1899-12-30 00:00:00" : "2024-05-02 08:15:30"));
+                // A reply that never came in time shows no time, and the
+                // user is told that the reader did not answer.
+                QCOMPARE(shown, QString::fromLatin1(lateReply ? "no time" : "2024-05-02 08:15:30"));
+                if (lateReply)
+                    questions << QString::fromLatin1(devicetext::ClockNoAnswer).arg("COM3", "Clock");
                 if (update)
                     QVERIFY(emu.receivedBytes().contains("S24-05-02-08-15-30\r\n"));
                 // The late reply is on the line before the reading resumes.

@@ -1,9 +1,11 @@
-// A KVB reader unplugged and plugged back in while the program runs, and a
-// default port set-up whose port cannot be opened when the program starts.
+// A KVB reader unplugged and plugged back in while the program runs, one
+// whose line hangs up, one that does not answer its clock, and a default
+// port set-up whose port cannot be opened when the program starts.
 #include "programfixture.h"
 
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "dialogs/devicedialogs.h"
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
 #include "mainframe/commandids.h"
@@ -12,17 +14,25 @@
 #include "rawdataview/viewcommands.h"
 
 #include "interfaces/ikvbrawdata.h"
+#include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
+#include "tests/support/linehangup.h"
 #include "tests/support/pluggablereader.h"
 #include "tests/support/recordcheck.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -77,6 +87,33 @@ bool DownloadFromStart(Program& program)
     QTest::qWait(200);
     program.Boxes().setHandler({});
     return ended;
+}
+
+// The state the port set-up sheet gives for a port, as the user sees the
+// sheet at the size it opens with (a picture of it kept under `picture`);
+// empty when the state is not shown whole. The sheet is then closed.
+QString PortStateOnTheSheet(Program& program, const QString& port, const QString& picture)
+{
+    QString state;
+    WhenShown<QDialog>([&](QDialog* sheet) {
+        auto* list = sheet->findChild<QTreeWidget*>();
+        const auto rows = list ? list->findItems(port, Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>();
+        if (!rows.isEmpty()) {
+            // Wrapped in its cell, the whole cell inside the list.
+            const QRect cell = list->visualRect(list->indexFromItem(rows.front(), 2));
+            const QRect text = list->fontMetrics().boundingRect(
+                QRect(0, 0, list->columnWidth(2), 10000), Qt::TextWordWrap, rows.front()->text(2));
+            if (QTest::qWaitFor([&] { return list->visualRect(list->indexFromItem(rows.front(), 2)).height()
+                                          >= text.height(); }, 2000)
+                && cell.right() < list->viewport()->width() && cell.bottom() < list->viewport()->height())
+                state = rows.front()->text(2);
+        }
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        sheet->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/") + picture);
+        sheet->accept();
+    });
+    program.Trigger(ID_PORT_SETUP);
+    return state;
 }
 
 QString PortPane(Program& program)
@@ -202,6 +239,79 @@ private slots:
             QTRY_COMPARE(program.Frame()->Workbook()->subWindowList().size(), open - 1);
         }
         QTRY_COMPARE(PortPane(program), QStringLiteral("No KVB connected"));
+        program.Close();
+    }
+
+    // The reader's line hangs up while its terminal stays, for a user
+    // without the administrator right: the line keeps the exclusive mode
+    // the program had set, which only the program held. The set-up sheet
+    // says the device went away, never that another program uses the
+    // port; once the mark can be taken off (with the right) the port opens
+    // again by itself.
+    void hungUpLineIsToldGoneOnTheSetUpSheet()
+    {
+        QTemporaryDir links;
+        PluggableReader reader(3, links.filePath(QStringLiteral("kvb-reader")));
+        QVERIFY(reader.plugIn({}));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(PickReaderInPortSetup(program));
+        CMarlogDoc* doc = program.ActiveDocument();
+        program.Boxes().clear();
+        {
+            if (!HangUpLine(reader.devicePath()))
+                QSKIP("hanging up a line needs the administrator right");
+            WithoutAdministratorRights user;
+            QVERIFY(user.active());
+            QTRY_COMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
+            const QString state = PortStateOnTheSheet(program, "COM3", "port-setup-line-hung-up.png");
+            QCOMPARE(state, kReaderDevice + ": its device went away while this program held it and is not back");
+            QVERIFY(!state.contains(QLatin1String("another program")));
+            // A command on the port says the same.
+            QVERIFY(program.ActiveView()->RunCommand(RawViewCmd::Reset));
+            QVERIFY(!program.Boxes().texts().isEmpty());
+            QVERIFY2(program.Boxes().texts().front().contains(QLatin1String("went away while this program held it")),
+                qPrintable(program.Boxes().texts().join(" | ")));
+        }
+        QCOMPARE(PortStateOnTheSheet(program, "COM3", "port-setup-line-back.png"), "open here: " + kReaderDevice);
+        QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+        program.Close();
+    }
+
+    // A reader that does not answer the clock request: the clock dialog
+    // shows no KVB time (no date of its own making), greys "Update KVB"
+    // and says that the reader did not answer, once it is up and again
+    // after "Use CPU Time".
+    void clockOfAReaderThatDoesNotAnswer()
+    {
+        QTemporaryDir links;
+        PluggableReader reader(3, links.filePath(QStringLiteral("kvb-reader")));
+        QVERIFY(reader.plugIn([](Emu& e) { e.setBehaviour(Emu::Behaviour::Silent); }));
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(PickReaderInPortSetup(program));
+        program.Boxes().clear();
+        const QString noAnswer = QString::fromLatin1(devicetext::ClockNoAnswer);
+        bool checked = false;
+        WhenShown<CClockDlg>([&](CClockDlg* dlg) {
+            QTRY_COMPARE_WITH_TIMEOUT(program.Boxes().texts(), QStringList { noAnswer.arg("COM3", "Clock") }, 10000);
+            QVERIFY(!dlg->UnitDate()->isVisible());
+            QVERIFY(!dlg->UnitTime()->isVisible());
+            QCOMPARE(dlg->NoUnitTimeLabel()->text(), QStringLiteral("no answer from the KVB reader"));
+            QVERIFY(dlg->NoUnitTimeLabel()->isVisible());
+            QVERIFY(!dlg->UpdateButton()->isEnabled());
+            QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+            dlg->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/clock-no-answer.png"));
+            program.Boxes().clear();
+            QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(dlg, 1014)), Qt::LeftButton);
+            QCOMPARE(program.Boxes().texts(), QStringList { noAnswer.arg("COM3", "Use CPU Time") });
+            QVERIFY(!dlg->UnitTimeShown());
+            checked = true;
+            QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(dlg, 1)), Qt::LeftButton);
+        });
+        program.Trigger(ID_DEVICE_CLOCK);
+        QVERIFY(checked);
+        QVERIFY(reader.emulator()->receivedBytes().contains('D'));
         program.Close();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/serialcomm.h"
 #include "tests/support/instrumentemulator.h"
 #include "tests/support/kvbreaderemulator.h"
+#include "tests/support/linehangup.h"
 
 #include "interfaces/ikvbrawdata.h"
 #include "tests/support/pseudoterminal.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -271,6 +273,50 @@ TEST_F(SerialCommTest, VanishedDeviceClosesThePortAndIsReported)
     ASSERT_TRUE(ProcessEventsUntil([&] { return lost > 0; }, 3000));
     EXPECT_FALSE(comm.GetPortOpen());
     EXPECT_EQ(lost, 1);
+}
+
+// The line of a port that this program holds hangs up while the terminal
+// stays (its far end still there): the exclusive mode the program had set
+// cannot be taken back through the hung-up descriptor. That mark is the
+// program's own, never "in use by another program": it is taken off when
+// the user may, and otherwise the port is told gone, not taken.
+TEST_F(SerialCommTest, LineHungUpWhileHeldIsNotTakenForAnotherProgram)
+{
+    for (const bool administrator : { true, false }) {
+        SCOPED_TRACE(administrator ? "administrator" : "user");
+        ASSERT_TRUE(openWith("9600,N,8,1"));
+        int lost = 0;
+        const auto watch = QObject::connect(&comm, &CMSComm::PortLost, [&] { ++lost; });
+        if (!HangUpLine(pty.slavePath()))
+            GTEST_SKIP() << "hanging up a line needs the administrator right";
+        std::optional<WithoutAdministratorRights> user;
+        if (!administrator) {
+            user.emplace();
+            ASSERT_TRUE(user->active());
+        }
+        ASSERT_TRUE(ProcessEventsUntil([&] { return lost > 0; }, 3000));
+        QObject::disconnect(watch);
+        ASSERT_FALSE(comm.GetPortOpen());
+
+        const CMSComm::PortState state = CMSComm::DescribePort(3);
+        const QString told = CMSComm::DescribePortProblem(state);
+        EXPECT_FALSE(told.contains("another program")) << told.toStdString();
+        if (administrator) {
+            EXPECT_EQ(state.problem, CMSComm::PortProblem::None) << told.toStdString();
+            EXPECT_TRUE(comm.SetPortOpen(true)) << comm.LastError().toStdString();
+        } else {
+            EXPECT_EQ(state.problem, CMSComm::PortProblem::Gone);
+            EXPECT_EQ(told, "COM3 = " + pty.slavePath() + ": its device went away while this program held it and "
+                                                          "is not back");
+            EXPECT_FALSE(comm.SetPortOpen(true));
+            EXPECT_EQ(comm.LastError(), told);
+            // With the right back the mark is taken off and the line opens.
+            user.reset();
+            EXPECT_EQ(CMSComm::DescribePort(3).problem, CMSComm::PortProblem::None);
+            EXPECT_TRUE(comm.SetPortOpen(true)) << comm.LastError().toStdString();
+        }
+        comm.SetPortOpen(false);
+    }
 }
 
 TEST(ComPortMap, RegistryNumbersStayWithTheirDevices)
