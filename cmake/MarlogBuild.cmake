@@ -4,9 +4,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-fast-math)
 endif()
 
+# The sanitizer build is optimised at -O1, the level the sanitizers are made
+# for: their reports are as complete as at -O2, and its compile takes about
+# a third less time (the option comes after the build type's -O2 and wins).
 if(MARLOG_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Links with mold where it is installed (scripts/install-deps installs it):
+# the suite links some two hundred programs, libraries and modules, and mold
+# links each in a fraction of the time the system linker takes.
+find_program(MARLOG_MOLD mold)
+if(MARLOG_MOLD)
+  add_link_options(-fuse-ld=mold)
 endif()
 
 # The fuzz build instruments every library, not only the fuzz programs: the
