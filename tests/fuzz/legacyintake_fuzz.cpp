@@ -48,17 +48,6 @@ void ForEachLine(QByteArrayView text, Fn&& fn)
     }
 }
 
-struct Collect {
-    std::vector<WordArray> records;
-    WordArray words;
-    void Word(std::int32_t w) { words.push_back(w); }
-    void EndRecord()
-    {
-        records.push_back(words);
-        words.clear();
-    }
-};
-
 qsizetype DigitRuns(QByteArrayView line)
 {
     qsizetype runs = 0;
@@ -79,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView text(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const std::vector<WordArray> records = ParseImportText(text, startField);
 
-    Collect pieces;
-    ImportScanner<Collect> scanner(startField, pieces);
+    ImportRecordList pieces;
+    ImportScanner<ImportRecordList> scanner(startField, pieces);
     for (qsizetype at = 0; at < text.size(); at += pieceSize)
         scanner.Feed(text.sliced(at, std::min(pieceSize, text.size() - at)));
     scanner.Finish();

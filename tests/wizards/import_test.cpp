@@ -78,23 +78,13 @@ TEST(ImportLines, TextSplitsAtLineFeedsAndDropsTheCarriageReturn)
 // a CR LF, a skipped line. Every piece size gives the records of the whole.
 TEST(ImportLines, PiecesEndingAnywhereGiveTheRecordsOfTheWholeText)
 {
-    struct Collect {
-        std::vector<WordArray> records;
-        WordArray words;
-        void Word(std::int32_t w) { words.push_back(w); }
-        void EndRecord()
-        {
-            records.push_back(words);
-            words.clear();
-        }
-    };
     const QByteArray text = "Ch 1\tCh 2\r\n-001\t0034\r\n-0012 5\r\n65535 65536 123456789\r\n"
                             "-\r\n2026-001 7\n0012--001\r\n\r\n-001\r\n 8 9\n-1 2\n-00\n45";
     const std::vector<WordArray> expected { { -1, 34 }, { 65535, -1, -1 }, { 2026, 1, 7 }, { 12, -1 }, { -1 }, { 45 } };
     ASSERT_EQ(ParseImportText(text, 0), expected);
     for (qsizetype piece = 1; piece <= text.size(); ++piece) {
-        Collect sink;
-        ImportScanner<Collect> scanner(0, sink);
+        ImportRecordList sink;
+        ImportScanner<ImportRecordList> scanner(0, sink);
         for (qsizetype at = 0; at < text.size(); at += piece)
             scanner.Feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
         scanner.Finish();

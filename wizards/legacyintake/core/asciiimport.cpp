@@ -23,17 +23,6 @@ struct WordsOfLine {
     void EndRecord() { }
 };
 
-struct RecordsOfText {
-    std::vector<WordArray> records;
-    WordArray words;
-    void Word(std::int32_t w) { words.push_back(w); }
-    void EndRecord()
-    {
-        records.push_back(words);
-        words.clear();
-    }
-};
-
 // Tells the progress when its thousandth changed.
 class ProgressTeller {
 public:
@@ -114,8 +103,8 @@ bool ParseImportLine(QByteArrayView line, int startField, WordArray* words)
 
 std::vector<WordArray> ParseImportText(QByteArrayView text, int startField)
 {
-    RecordsOfText sink;
-    ImportScanner<RecordsOfText> scanner(startField, sink);
+    ImportRecordList sink;
+    ImportScanner<ImportRecordList> scanner(startField, sink);
     scanner.Feed(text);
     scanner.Finish();
     return std::move(sink.records);

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace marlog::legacyintake {
 
@@ -180,6 +181,18 @@ private:
     std::uint32_t m_value = 0;      // stops growing above 65535
     char m_prev = '\n';             // the two characters before the current one
     char m_beforePrev = '\n';
+};
+
+// A sink that keeps every record of a text, for texts held whole.
+struct ImportRecordList {
+    std::vector<WordArray> records;
+    WordArray words;
+    void Word(std::int32_t w) { words.push_back(w); }
+    void EndRecord()
+    {
+        records.push_back(words);
+        words.clear();
+    }
 };
 
 } // namespace marlog::legacyintake
