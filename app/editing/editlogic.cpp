@@ -1,5 +1,7 @@
 #include "editing/editlogic.h"
 
+#include "dialogs/recordtext.h"
+
 #include "platform/cnumbers.h"
 #include "platform/comptr.h"
 
@@ -36,13 +38,19 @@ WordArray ReadRecordNumbers(const QString& text)
         inRun = false;
         value = 0;
     };
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             // Long runs are held at the largest word rather than wrapping.
             value = std::min<std::int64_t>(value * 10 + (c.unicode() - '0'), INT32_MAX);
             inRun = true;
-        } else {
-            finish();
+            continue;
+        }
+        finish();
+        // The missing word comes back as it was shown.
+        if (const qsizetype missing = MissingWordTextAt(text, i)) {
+            numbers.push_back(MissingWord);
+            i += missing - 1;
         }
     }
     finish();

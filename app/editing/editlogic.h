@@ -24,7 +24,8 @@ bool BuildTimeStampRecord(WordArray& words, const TimeTag& time);
 QString RecordWordText(const WordArray& words);
 
 // Every run of the digits 0 to 9 is one number; anything else ends a run.
-// Signs are not read.
+// The missing word's text ("-001", "-1", see MissingWordTextAt) reads as
+// MissingWord; no other sign is read.
 WordArray ReadRecordNumbers(const QString& text);
 
 // The lines of an edited multi-record text: each line ends with and keeps

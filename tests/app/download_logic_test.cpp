@@ -162,6 +162,13 @@ TEST(RecordText, IllegalCharacters)
         { "4490,12", 4 },
         { "4490\t12", 4 },
         { "12a", 2 },
+        { "-001 4490 -1\r\n-01 -0001", -1 },
+        { "4490 -0012", 5 },
+        { "4490 -10", 5 },
+        { "12-1", 2 },
+        { "--1", 0 },
+        { "-", 0 },
+        { "-1-1", 2 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindIllegalRecordCharacter(QString::fromLatin1(c.text)), c.at) << c.text;

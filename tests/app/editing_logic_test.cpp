@@ -44,13 +44,29 @@ TEST(RecordText, NumbersAreDigitRuns)
     const Case cases[] = {
         { "12 x34,56", { 12, 34, 56 } },
         { "0007 4490 \r\n", { 7, 4490 } },
-        { "-1 +5", { 1, 5 } },
+        { "-1 +5", { -1, 5 } },
+        { "-001 0012 -001 ", { -1, 12, -1 } },
+        { "-01 -0001\r\n-1", { -1, -1, -1 } },
+        { "-5 -10 -0 -11 -1x", { 5, 10, 0, 11, -1 } },
+        { "12-1 2026-001", { 12, 1, 2026, 1 } },
         { "", {} },
         { "abc ,;", {} },
         { "99999999999", { 2147483647 } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadRecordNumbers(QString::fromLatin1(c.text)), c.numbers) << c.text;
+}
+
+// Whatever the dialogs show reads back as the same words.
+TEST(RecordText, ShownWordsReadBackUnchanged)
+{
+    const WordArray records[] = {
+        { 4490, MissingWord, 0, 7, MissingWord },
+        { MissingWord },
+        { 1, 65535, 123456, MissingWord, MissingWord, 10 },
+    };
+    for (const WordArray& words : records)
+        EXPECT_EQ(ReadRecordNumbers(RecordWordText(words)), words) << RecordWordText(words).toStdString();
 }
 
 TEST(RecordText, LinesKeepLineFeedsAndShortRestsDrop)

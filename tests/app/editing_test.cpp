@@ -4,11 +4,14 @@
 #include "mainframe_fixture.h"
 
 #include "dialogs/recorddialogs.h"
+#include "listkit/widgets/controlid.h"
+#include "support/recordeditkeys.h"
 #include "editing/recordediting.h"
 #include "mainframe/framewiring.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -237,6 +240,103 @@ private slots:
         emit View()->NotifyDblClk(2);
         QVERIFY(shown);
         QVERIFY(!doc->m_bUndoAvailable);
+    }
+
+    // The edit dialogs, opened by a double click or by Enter on the list and
+    // closed with their OK button: a missing word shown as "-001" comes
+    // back missing, "-1" typed for a word gives the missing word, and only
+    // the words the user typed over change.
+    void editedTextKeepsMissingWords_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QStringList>("typed"); // one line per record; none: OK on the text as shown
+        QTest::addColumn<QList<QList<int>>>("words");
+        const QList<int> one { 4490, -1, 1, -1 };
+        const QList<int> two { 4490, -1, 2, -1 };
+        QTest::newRow("one record, double click, unchanged") << QList<int> { 1 } << false << QStringList() << QList<QList<int>> { one };
+        QTest::newRow("one record, Enter, unchanged") << QList<int> { 1 } << true << QStringList() << QList<QList<int>> { one };
+        QTest::newRow("one record, one word changed")
+            << QList<int> { 1 } << false << QStringList { QStringLiteral("4490 -001 0777 -001 ") }
+            << QList<QList<int>> { { 4490, -1, 777, -1 } };
+        QTest::newRow("one record, missing words typed")
+            << QList<int> { 1 } << false << QStringList { QStringLiteral("-1 -001 0005 -01 12") }
+            << QList<QList<int>> { { -1, -1, 5, -1, 12 } };
+        QTest::newRow("two records, Enter, unchanged") << QList<int> { 1, 2 } << true << QStringList() << QList<QList<int>> { one, two };
+        QTest::newRow("two records, one word changed")
+            << QList<int> { 1, 2 } << true
+            << QStringList { QStringLiteral("4490 -001 0001 -001 "), QStringLiteral("4490 -1 0009 -001 ") }
+            << QList<QList<int>> { one, { 4490, -1, 9, -1 } };
+    }
+    void editedTextKeepsMissingWords()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, byEnter);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<QList<int>>, words);
+        Store()->RemoveAllRecords();
+        for (int i = 0; i < 4; ++i)
+            doc->AddRecord({ 4490, MissingWord, i, MissingWord }, Minute(i));
+        View()->RebuildList(false);
+        QWidget* list = View()->viewport();
+        QTest::mouseClick(list, Qt::LeftButton, {}, View()->GetRowRect(rows.front()).center());
+        for (int row : rows.mid(1))
+            QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, View()->GetRowRect(row).center());
+        QCOMPARE(View()->GetSelectedRows(), std::vector<int>(rows.begin(), rows.end()));
+
+        QString shown;
+        bool answered = false;
+        if (rows.size() == 1) {
+            WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+                shown = dlg->Field()->text();
+                TypeOverAndConfirm(dlg, dlg->Field(), typed);
+                answered = true;
+            });
+        } else {
+            WhenModal<CEditRecordsDlg>([&](CEditRecordsDlg* dlg) {
+                shown = dlg->Field()->toPlainText();
+                TypeOverAndConfirm(dlg, dlg->Field(), typed);
+                answered = true;
+            });
+        }
+        if (byEnter)
+            QTest::keyClick(View(), Qt::Key_Return);
+        else
+            QTest::mouseDClick(list, Qt::LeftButton, {}, View()->GetRowRect(rows.front()).center());
+        QVERIFY(answered);
+        QVERIFY2(shown.startsWith(QStringLiteral("4490 -001 000%1 -001 ").arg(rows.front())), qPrintable(shown));
+        // No box but the multi-record note: nothing was refused.
+        QCOMPARE(program.boxes.texts().size(), rows.size() == 1 ? 0 : 1);
+        QCOMPARE(Count(), 4);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const WordArray stored = Words(rows[k]);
+            QCOMPARE(QList<int>(stored.begin(), stored.end()), words[k]);
+        }
+        QCOMPARE(Words(0), (WordArray { 4490, MissingWord, 0, MissingWord }));
+        QCOMPARE(Words(3), (WordArray { 4490, MissingWord, 3, MissingWord }));
+    }
+
+    // A minus sign anywhere but in front of the missing word is refused at
+    // that sign, and the dialog stays open on it.
+    void minusSignOfAnotherNumberIsRefused()
+    {
+        Fill(2);
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, View()->GetRowRect(1).center());
+        int selectedAt = -1;
+        bool stayed = false;
+        WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+            QTest::keyClick(dlg->Field(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dlg->Field(), QStringLiteral("-001 -5 7"));
+            QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(dlg, 1)), Qt::LeftButton);
+            stayed = dlg->isVisible();
+            selectedAt = dlg->Field()->selectionStart();
+            dlg->reject();
+        });
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, View()->GetRowRect(1).center());
+        QVERIFY(stayed);
+        QCOMPARE(selectedAt, 5);
+        QCOMPARE(program.boxes.texts(), QStringList { QStringLiteral("Illegal character: '-'") });
+        QCOMPARE(Words(1), (WordArray { 4490, 1 }));
     }
 
     void splitMakesTheRestANewRecord()
