@@ -49,6 +49,24 @@ struct IFunctionParser : IUnknown {
     virtual HRESULT GetOperator(std::int32_t operatorNo, QString* op, QString* help) = 0;
 };
 
+// Whether a function text compiles: it is not blank (a text of blanks and
+// line breaks only computes nothing, whatever the parser makes of it) and
+// `parser` loads it without a fault. The one test of a valid function for
+// the sensor, the formula editor and the tools; a blank text is not handed
+// to the parser. False without a parser.
+inline bool IsBlankFunction(const QString& function)
+{
+    return function.trimmed().isEmpty();
+}
+inline bool LoadFunction(IFunctionParser* parser, const QString& function)
+{
+    if (!parser || IsBlankFunction(function))
+        return false;
+    short error = 1;
+    parser->SetFunction(function, &error);
+    return error == 0;
+}
+
 // Class id of FormulaEngine.FunctionParser.
 inline constexpr CLSID FunctionParserClsid = MakeGuid("{CD9974C2-11E6-11D4-9617-00104BB77E06}");
 inline constexpr const char* FunctionParserProgId = "FormulaEngine.FunctionParser.1";

@@ -247,12 +247,11 @@ void LibraryCommands::AddRealSensor(LibraryItem* selected)
 bool LibraryCommands::editFunctionLoop(ITLVSensor* sensor)
 {
     for (;;) {
+        // Only a function that compiles ends the loop: one saved as it
+        // stands after the editor told its fault is still no function.
         BOOL valid = FALSE;
-        // A text saved from the editor was checked there: one that does not
-        // compile was told, with the offer to go back, and the user chose to
-        // keep it as it stands. It is kept, and not asked about again.
-        const bool saved = sensor->EditFunction(&valid) == S_OK;
-        if (valid || saved)
+        sensor->EditFunction(&valid);
+        if (valid)
             return true;
         if (!Ask("Do you want to correct the function ?"))
             return false;

@@ -136,9 +136,9 @@ public:
 private:
     void saveTemplates();
     void saveCustom();
-    // Runs the sensor's formula editor until the function is valid or the
-    // user saved it as it stands; after leaving without saving, asks
-    // whether to correct it. False when the user gives up.
+    // Runs the sensor's formula editor until the function is valid; after
+    // each invalid result (saved or not), asks whether to correct it.
+    // False when the user gives up.
     bool editFunctionLoop(ITLVSensor* sensor);
 
     LibraryTree& m_tree;

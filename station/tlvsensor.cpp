@@ -183,13 +183,11 @@ bool TLVSensor::prepareFormula()
         return m_formulaValid;
     m_formulaLoaded = true;
     m_formulaValid = false;
-    if (m_content.function.trimmed().isEmpty())
+    if (IsBlankFunction(m_content.function))
         return false;
     if (!m_parser && !CreateComObject(QString::fromLatin1(FunctionParserProgId), m_parser))
         return false;
-    short error = 1;
-    m_parser->SetFunction(m_content.function, &error);
-    m_formulaValid = error == 0;
+    m_formulaValid = LoadFunction(m_parser.get(), m_content.function);
     return m_formulaValid;
 }
 

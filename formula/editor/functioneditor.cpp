@@ -13,12 +13,15 @@ namespace marlog::formula::editor {
 
 QString FunctionTextFault(const QString& declarations, const QString& implementation)
 {
+    // The test every user of the function makes (the sensor, the tools):
+    // a blank text is no function, whatever the parser makes of it.
+    const QString function = JoinFunctionText(declarations, implementation);
+    if (IsBlankFunction(function))
+        return QStringLiteral("The function does not compile.\nThe function is empty.");
     ComPtr<IFunctionParser> parser;
     if (!CreateComObject(QString::fromLatin1(FunctionParserProgId), parser))
         return QStringLiteral("The function cannot be checked: the formula engine is not available.");
-    short error = 0;
-    parser->SetFunction(JoinFunctionText(declarations, implementation), &error);
-    if (!error)
+    if (LoadFunction(parser.get(), function))
         return QString();
     std::int32_t statement = 0, code = 0;
     QString message;

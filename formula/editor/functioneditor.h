@@ -41,7 +41,8 @@ private:
 
 // What is wrong with the function text the editor's two windows make, as
 // the formula engine reads it: the window and line of the faulty statement
-// there, and the engine's message; empty when the text compiles.
+// there, and the engine's message; empty when the text compiles. A blank
+// text does not (see LoadFunction).
 QString FunctionTextFault(const QString& declarations, const QString& implementation);
 
 // Makes FunctionEditor.FunctionEditor creatable in a program that links

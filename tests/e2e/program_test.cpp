@@ -127,6 +127,51 @@ bool ChooseStationCommand(QDialog* dlg, const QString& command)
     return ChooseInContextMenu(dlg, QPoint(20, 20), command);
 }
 
+// The formula editor's window while it is up, or null.
+QWidget* VisibleEditor()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("functionEditorDialog") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Fills the Virtual Setup dialog once it shows (the parameter only when
+// given: it is not editable in "Edit Selected"), goes on with "Next >>"
+// and runs `inEditor` on the formula editor that follows.
+void AddVirtualTemplate(const QString& parameter, std::function<void(QWidget*)> inEditor)
+{
+    WhenShown<QDialog>([parameter, inEditor](QDialog* setup) {
+        const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
+        if (fields.size() == 4 && !parameter.isEmpty()) {
+            fields[0]->setText(QStringLiteral("Calc"));
+            fields[1]->setText(parameter);
+            fields[2]->setText(QStringLiteral("kn"));
+            fields[3]->setText(QStringLiteral("knots"));
+        }
+        WhenShownImpl(VisibleEditor, inEditor, 10000);
+        for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Next >>"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+// Types `formula` in the editor's implementation window, with both windows
+// emptied first, and clicks Save && Exit.
+void SaveFormula(QWidget* editor, const QString& formula)
+{
+    for (const char* name : {"declarationEdit", "implementationEdit"}) {
+        auto* window = editor->findChild<QTextEdit*>(QLatin1String(name));
+        QVERIFY(window);
+        QTest::mouseClick(window->viewport(), Qt::LeftButton);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Delete);
+    }
+    if (!formula.isEmpty())
+        QTest::keyClicks(editor->findChild<QTextEdit*>(QStringLiteral("implementationEdit")), formula);
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("button1")), Qt::LeftButton);
+}
+
 } // namespace
 
 class ProgramTest : public QObject {
@@ -452,12 +497,14 @@ private slots:
         QCOMPARE(folder.parent().data().toString(), QStringLiteral("Custom Library"));
     }
 
-    // A virtual sensor template whose formula does not compile, added
-    // through the station library: the editor's box is the one question
-    // (where the fault lies, under the program's caption), and the user's
-    // No there keeps the typed text: the new template holds it, in the
-    // library file written at once.
-    void virtualTemplateWithAFaultyFormulaAsksOnceAndKeepsTheText()
+    // "Add Virtual Sensor..." keeps a template only once its formula
+    // compiles. A formula that does not compile, saved from the editor
+    // after the editor told its fault (No to going back), makes the
+    // library ask "Do you want to correct the function ?": No adds nothing
+    // (the template file is written all the same), Yes opens the editor
+    // again on the text as saved, and a formula that compiles there adds
+    // the template. One formula per way of not compiling.
+    void virtualTemplateNeedsAFormulaThatCompiles()
     {
         namespace lib = marlog::library;
         Program program;
@@ -466,95 +513,84 @@ private slots:
         QVERIFY(tree);
         const QModelIndex templates = FindItem(tree, QStringLiteral("Sensor Templates"));
         QVERIFY(templates.isValid());
-        program.Boxes().clear();
+        const QString virtualFile = UserDataFolder() + QLatin1String(lib::kVirtualFileName);
 
-        bool edited = false;
-        WhenShown<QDialog>([&](QDialog* setup) {
-            const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
-            QCOMPARE(fields.size(), 4);
-            fields[0]->setText(QStringLiteral("Calc"));
-            fields[1]->setText(QStringLiteral("Knots"));
-            fields[2]->setText(QStringLiteral("kn"));
-            fields[3]->setText(QStringLiteral("knots"));
-            WhenShownImpl(
-                [] {
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (w->objectName() == QLatin1String("functionEditorDialog") && w->isVisible())
-                            return w;
-                    return static_cast<QWidget*>(nullptr);
-                },
-                [&](QWidget* editor) {
-                    auto* implementation = editor->findChild<QTextEdit*>(QStringLiteral("implementationEdit"));
-                    auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("button1"));
-                    QVERIFY(implementation && save);
-                    QTest::mouseClick(implementation->viewport(), Qt::LeftButton);
-                    QTest::keyClicks(implementation, QStringLiteral(":spd * 0.0194384"));
-                    program.Boxes().answer(IDNO);
-                    QTest::mouseClick(save, Qt::LeftButton);
-                    edited = true;
-                },
-                10000);
-            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
-                if (button->text() == QLatin1String("Next >>"))
-                    QTest::mouseClick(button, Qt::LeftButton);
+        const struct {
+            const char* what;
+            const char* formula;
+            const char* told; // what the editor's box names after "The function does not compile.\n"
+        } faults[] = {
+            {"declaration typed as a term", ":spd * 0.0194384", "Implementation window, line 1: Missing '=' in declaration"},
+            {"term without '='", "knots 2", "Implementation window, line 1: Missing '=' in function term"},
+            {"unknown function", "knots = speed(2);", "Implementation window, line 1: Requested function does not exist"},
+            {"unbound variable", "knots = spd * 2;", "Implementation window, line 1: Error, requested variable does not exist"},
+            {"division by zero", "knots = 2 / 0;", "Implementation window, line 1: Error, constant division by zero"},
+            {"empty", "", "The function is empty."},
+        };
+        for (const auto& fault : faults) {
+            program.Boxes().clear();
+            QFile::remove(virtualFile);
+            bool saved = false;
+            AddVirtualTemplate(QStringLiteral("Knots"), [&](QWidget* editor) {
+                program.Boxes().answer(IDNO); // the editor's: do not go back
+                program.Boxes().answer(IDNO); // the library's: do not correct
+                SaveFormula(editor, QString::fromLatin1(fault.formula));
+                saved = true;
+            });
+            QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+            QVERIFY2(saved, fault.what);
+            const QStringList texts = program.Boxes().texts();
+            QCOMPARE(texts.size(), 2);
+            QVERIFY2(texts[0].startsWith(QStringLiteral("The function does not compile.\n%1\n\n").arg(QLatin1String(fault.told))),
+                qPrintable(texts[0]));
+            QCOMPARE(texts[1], QStringLiteral("Do you want to correct the function ?"));
+            // Told under the program's caption.
+            QCOMPARE(program.Boxes().boxes().front().caption, QStringLiteral("Data Reading Program 7413"));
+            QVERIFY2(!FindItem(tree, QStringLiteral("Knots")).isValid(), fault.what);
+            QVERIFY2(QFileInfo::exists(virtualFile), fault.what);
+        }
+
+        // Yes: the editor again, on the text as saved; corrected, the
+        // template is added with it and written at once.
+        program.Boxes().clear();
+        QString shownAgain;
+        AddVirtualTemplate(QStringLiteral("Knots"), [&](QWidget* editor) {
+            program.Boxes().answer(IDNO);  // the editor's: do not go back
+            program.Boxes().answer(IDYES); // the library's: correct it
+            WhenShownImpl(VisibleEditor, [&](QWidget* again) {
+                shownAgain = again->findChild<QTextEdit*>(QStringLiteral("declarationEdit"))->toPlainText();
+                SaveFormula(again, QStringLiteral("knots = 2 * 1.5;"));
+            }, 10000);
+            SaveFormula(editor, QStringLiteral(":spd * 0.0194384"));
         });
         QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
-        QVERIFY(edited);
-
-        QCOMPARE(program.Boxes().boxes().size(), 1);
-        const marlog::ui::MessageBoxRecord& box = program.Boxes().boxes().front();
-        QVERIFY2(box.text.startsWith(QStringLiteral("The function does not compile.\nImplementation window, line 1: "
-                                                     "Missing '=' in declaration\n\n")),
-            qPrintable(box.text));
-        QCOMPARE(box.caption, QStringLiteral("Data Reading Program 7413"));
+        QVERIFY2(shownAgain.contains(QStringLiteral(":spd * 0.0194384")), qPrintable(shownAgain));
+        QCOMPARE(program.Boxes().texts().size(), 2);
+        QCOMPARE(program.Boxes().texts().last(), QStringLiteral("Do you want to correct the function ?"));
         const QModelIndex added = FindItem(tree, QStringLiteral("Knots"));
         QVERIFY(added.isValid());
         QCOMPARE(added.parent(), templates);
-        QFile file(UserDataFolder() + QLatin1String(lib::kVirtualFileName));
+        QFile file(virtualFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains(":spd * 0.0194384"));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.contains("knots = 2 * 1.5;"));
+        QVERIFY(!written.contains(":spd"));
         file.close();
 
-        // Opened again and left without saving (the editor's own question
-        // answered YES): only then does the library ask whether to correct
-        // the function, once; No keeps the template with its text.
+        // "Edit Selected" runs the same loop, where No simply ends it: the
+        // template stays.
         program.Boxes().clear();
-        bool left = false;
-        const auto visibleWith = [](const char* name) {
-            return [name] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && (w->objectName() == QLatin1String(name) || w->findChild<QWidget*>(QLatin1String(name))))
-                        return w;
-                return static_cast<QWidget*>(nullptr);
-            };
-        };
-        WhenShown<QDialog>([&](QDialog* setup) {
-            WhenShownImpl(visibleWith("functionEditorDialog"),
-                [&](QWidget* editor) {
-                    // The kept text is there again (its ':' makes it a
-                    // declaration, so it shows in that window).
-                    auto* declarations = editor->findChild<QTextEdit*>(QStringLiteral("declarationEdit"));
-                    QVERIFY(declarations);
-                    QVERIFY2(declarations->toPlainText().contains(QStringLiteral(":spd * 0.0194384")),
-                        qPrintable(declarations->toPlainText()));
-                    WhenShownImpl(visibleWith("yesButton"),
-                        [&](QWidget* confirm) {
-                            QTest::mouseClick(confirm->findChild<QAbstractButton*>(QStringLiteral("yesButton")),
-                                Qt::LeftButton);
-                            left = true;
-                        },
-                        10000);
-                    program.Boxes().answer(IDNO);
-                    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("button2")), Qt::LeftButton);
-                },
-                10000);
-            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
-                if (button->text() == QLatin1String("Next >>"))
-                    QTest::mouseClick(button, Qt::LeftButton);
+        bool edited = false;
+        AddVirtualTemplate(QString(), [&](QWidget* editor) {
+            program.Boxes().answer(IDNO);
+            program.Boxes().answer(IDNO);
+            SaveFormula(editor, QStringLiteral("knots = speed(2);"));
+            edited = true;
         });
         QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
-        QVERIFY(left);
-        QCOMPARE(program.Boxes().texts(), QStringList { QStringLiteral("Do you want to correct the function ?") });
+        QVERIFY(edited);
+        QCOMPARE(program.Boxes().texts().size(), 2);
+        QCOMPARE(program.Boxes().texts().last(), QStringLiteral("Do you want to correct the function ?"));
         QVERIFY(FindItem(tree, QStringLiteral("Knots")).isValid());
     }
 

@@ -704,6 +704,12 @@ private slots:
             << "Implementation window, line 2: Error in function term";
         QTest::newRow("term in the declaration window")
             << a + "\r\nw = q;" << "y = a;" << "Declaration window, line 2: Error, requested variable does not exist";
+        QTest::newRow("unknown function") << a << "y = foo(a);" << "Implementation window, line 1: Requested function does not exist";
+        QTest::newRow("term without its '='") << a << "y = a;\r\ny" << "Implementation window, line 2: Missing '=' in function term";
+        // A blank text computes nothing: the sensor and the tools take it
+        // for no function, and so does the editor.
+        QTest::newRow("empty") << "" << "" << "The function is empty.";
+        QTest::newRow("blank lines only") << "" << "\r\n  \r\n" << "The function is empty.";
     }
     void faultsAreNamedByTheirWindowAndLine()
     {

@@ -9,7 +9,9 @@
 #include <QtTest>
 
 // Types `lines` over the whole text of the dialog's edit field, Return
-// between them (none: the text stays as shown), then clicks OK.
+// between them (none: the text stays as shown), then clicks OK. A dialog
+// that refused its text is left with Cancel, so that the caller's checks
+// tell it rather than the dialog waiting.
 inline void TypeOverAndConfirm(QDialog* dlg, QWidget* field, const QStringList& lines)
 {
     if (!lines.isEmpty()) {
@@ -21,4 +23,6 @@ inline void TypeOverAndConfirm(QDialog* dlg, QWidget* field, const QStringList& 
         }
     }
     QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(dlg, 1)), Qt::LeftButton);
+    if (dlg->isVisible())
+        dlg->reject();
 }

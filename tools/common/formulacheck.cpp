@@ -29,10 +29,7 @@ std::vector<bool> InvalidFormulaChannels(ITLVEngdata* engdata)
             parserTried = true;
             CreateComObject(QString::fromLatin1(FunctionParserProgId), parser);
         }
-        short error = 1;
-        if (parser && !formula.trimmed().isEmpty())
-            parser->SetFunction(formula, &error);
-        flags[std::size_t(channel - 1)] = error != 0;
+        flags[std::size_t(channel - 1)] = !LoadFunction(parser.get(), formula);
     }
     return flags;
 }
