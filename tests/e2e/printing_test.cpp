@@ -19,6 +19,7 @@
 #include "interfaces/itlvworksession.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/previewpages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -109,28 +110,6 @@ bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag&
     const bool saved = doc->DoSave(path);
     doc->OnCloseDocument();
     return saved;
-}
-
-void ClickTab(QTabWidget* tabs, int index)
-{
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-}
-
-// Opens a tool as the user does: the Control Center's "Tooling" tab, its
-// "Tools" group, the tool's item.
-void ClickToolItem(Program& program, const QString& label)
-{
-    CCCTabWnd* center = program.Frame()->ControlCenter()->TabWindow();
-    ClickTab(center, center->indexOf(center->AddInCtrl()));
-    CAddInCtrl* addIn = center->AddInCtrl();
-    for (QAbstractButton* button : addIn->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Tools"))
-            QTest::mouseClick(button, Qt::LeftButton);
-    QListWidget* tools = addIn->ToolGroup();
-    QTRY_VERIFY(tools->isVisible());
-    const QList<QListWidgetItem*> items = tools->findItems(label, Qt::MatchExactly);
-    QVERIFY2(items.size() == 1, qPrintable(label));
-    QTest::mouseClick(tools->viewport(), Qt::LeftButton, {}, tools->visualItemRect(items.front()).center());
 }
 
 // Chooses printing to the PDF file in the print dialog and prints.
@@ -320,9 +299,16 @@ private slots:
                 const QString where = QStringLiteral("tab %1 by %2: ").arg(tab).arg(QLatin1String(how));
                 if (qstrcmp(how, "preview") == 0) {
                     int previewPages = 0;
+                    QImage firstPage;
                     WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
-                        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+                        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
                             previewPages = preview->pageCount();
+                            firstPage = previewpages::PreviewPage(preview, 0, 600);
+                            if (tab == 2) {
+                                QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+                                dialog->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_chart_preview.png"));
+                            }
+                        }
                         // What feeds the preview, drawn once more into a file.
                         QPrinter file;
                         file.setOutputFormat(QPrinter::PdfFormat);
@@ -333,6 +319,16 @@ private slots:
                     QVERIFY2(program.IsEnabled(ID_FILE_PRINT_PREVIEW), qPrintable(where));
                     program.Trigger(ID_FILE_PRINT_PREVIEW);
                     QVERIFY2(previewPages > 0, qPrintable(where));
+                    // The chart's preview shows the page as the menu
+                    // printed it: what is drawn lies where the printout has it.
+                    const QString printedPng = folder + QStringLiteral("/tab%1-menu.png").arg(tab);
+                    QVERIFY(RenderPdfPage(folder + QStringLiteral("/tab%1-menu.pdf").arg(tab), 1, 72, printedPng));
+                    const QRectF printed = previewpages::InkBox(QImage(printedPng));
+                    const QRectF shown = previewpages::InkBox(firstPage);
+                    QVERIFY2(tab != 2 || previewpages::EdgeDistance(shown, printed) < 0.02,
+                        qPrintable(where + QStringLiteral("preview %1,%2 %3x%4, printed %5,%6 %7x%8")
+                                               .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                               .arg(printed.x()).arg(printed.y()).arg(printed.width()).arg(printed.height())));
                 } else {
                     WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
                     QVERIFY2(program.IsEnabled(ID_FILE_PRINT), qPrintable(where));

@@ -2,6 +2,7 @@
 
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
@@ -10,13 +11,17 @@
 #include "platform/registry.h"
 #include "platform/ui/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +47,26 @@ void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<vo
         }
     });
     poll->start(20);
+}
+
+void ClickTab(QTabWidget* tabs, int index)
+{
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
+
+void ClickToolItem(Program& program, const QString& label)
+{
+    CCCTabWnd* center = program.Frame()->ControlCenter()->TabWindow();
+    ClickTab(center, center->indexOf(center->AddInCtrl()));
+    CAddInCtrl* addIn = center->AddInCtrl();
+    for (QAbstractButton* button : addIn->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Tools"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    QListWidget* tools = addIn->ToolGroup();
+    QTRY_VERIFY(tools->isVisible());
+    const QList<QListWidgetItem*> items = tools->findItems(label, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(label));
+    QTest::mouseClick(tools->viewport(), Qt::LeftButton, {}, tools->visualItemRect(items.front()).center());
 }
 
 ModalCanceller::ModalCanceller() : m_timer(std::make_unique<QTimer>())

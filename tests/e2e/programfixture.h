@@ -24,12 +24,15 @@ class QAction;
 class QMdiSubWindow;
 class QMenu;
 class QModelIndex;
+class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
 class QWidget;
 
 namespace e2e {
+
+class Program;
 
 inline const QString kReaderDevice = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
@@ -52,6 +55,12 @@ void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
     WhenShownImpl([]() -> QWidget* { return FindVisible<T>(); }, [fn](QWidget* w) { fn(static_cast<T*>(w)); },
         timeoutMs);
 }
+// Clicks tab `index` of a tab window.
+void ClickTab(QTabWidget* tabs, int index);
+// Opens a tool as the user does: the Control Center's "Tooling" tab, its
+// "Tools" group, the tool's item.
+void ClickToolItem(Program& program, const QString& label);
+
 // While it lives, every modal dialog that comes up is cancelled, as a user
 // in a hurry would (polled every 50 ms).
 class ModalCanceller {

@@ -38,6 +38,24 @@ QStringList ChartSeriesNames(QWidget* chart)
     return names;
 }
 
+QStringList ChartLegendTexts(QWidget* chart)
+{
+    QStringList texts;
+    auto* plot = qobject_cast<QCustomPlot*>(chart);
+    if (!plot || !plot->legend->visible())
+        return texts;
+    for (QCPAbstractLegendItem* entry : CChartView::LegendEntries(plot->legend))
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(entry))
+            texts << item->plottable()->name();
+    return texts;
+}
+
+bool ChartLaidOut(QWidget* chart)
+{
+    auto* plot = qobject_cast<QCustomPlot*>(chart);
+    return plot && plot->viewport() == plot->rect();
+}
+
 QStringList ChartTexts(QWidget* chart)
 {
     QStringList texts;

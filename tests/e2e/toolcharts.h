@@ -16,6 +16,11 @@ QWidget* FindEngineeringGraph(QWidget* root);
 QString ChartOverlayText(QWidget* chart);
 // The names of the chart's series, in order.
 QStringList ChartSeriesNames(QWidget* chart);
+// The texts of the entries the chart's legend shows, in order; empty
+// without a legend.
+QStringList ChartLegendTexts(QWidget* chart);
+// True when the chart has been laid out for its present size.
+bool ChartLaidOut(QWidget* chart);
 // The texts set on the chart: its text elements (titles), the labels of
 // its visible axes, then its text items (key figures and the like).
 QStringList ChartTexts(QWidget* chart);

@@ -33,6 +33,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 
 using namespace charttest;
 
@@ -193,12 +194,13 @@ void CheckLegend(QCustomPlot* plot, const QList<QRectF>& tickLabels, int entries
 {
     QCPLegend* legend = plot->legend;
     QVERIFY(legend->visible());
-    QCOMPARE(legend->itemCount(), entries);
+    const QList<QCPAbstractLegendItem*> items = CChartView::LegendEntries(legend);
+    QCOMPARE(items.size(), entries);
     const QRectF box = legend->outerRect();
     QVERIFY2(QRectF(plot->rect()).contains(box),
         qPrintable(QStringLiteral("legend %1 cut by the chart %2").arg(Describe(box), Describe(plot->rect()))));
-    for (int i = 0; i < legend->itemCount(); ++i) {
-        QCPAbstractLegendItem* item = legend->item(i);
+    for (int i = 0; i < items.size(); ++i) {
+        QCPAbstractLegendItem* item = items[i];
         const QRectF r = item->outerRect();
         QVERIFY2(box.contains(r), qPrintable(QStringLiteral("entry %1 %2 outside the legend %3")
                                                 .arg(i).arg(Describe(r), Describe(box))));
@@ -211,6 +213,44 @@ void CheckLegend(QCustomPlot* plot, const QList<QRectF>& tickLabels, int entries
         QVERIFY2(!box.intersects(label), qPrintable(QStringLiteral("legend %1 over the axis label %2")
                                                       .arg(Describe(box), Describe(label))));
     QVERIFY2(!box.intersects(plot->axisRect()->rect()), "legend over the data");
+}
+
+// A chart with the graph look and `count` series of two points each,
+// named by `name` (from the series' index).
+void AddSeries(CChartView& view, int count, const std::function<QString(int)>& name)
+{
+    view.SetUpGraphLook();
+    for (int i = 0; i < count; ++i) {
+        QCPGraph* graph = view.addGraph();
+        graph->setData({ 0.0, 1.0 }, { double(i), double(i + 1) });
+        graph->setPen(QPen(CChartView::SeriesColour(i), 2));
+        graph->setName(name(i));
+    }
+}
+
+// Every entry of the legend is laid out once, none over another, within
+// the chart's width; in a chart of `roomy` height or more each shows whole
+// and the legend lies inside the chart, below the data.
+void CheckEntriesShown(CChartView* view, int entries, int roomy, const QString& where)
+{
+    const QList<QCPAbstractLegendItem*> items = CChartView::LegendEntries(view->legend);
+    QVERIFY2(items.size() == entries, qPrintable(where + QStringLiteral(": %1 entries").arg(items.size())));
+    const bool room = view->height() >= roomy;
+    for (int i = 0; i < items.size(); ++i) {
+        const QRect r = items[i]->outerRect();
+        QVERIFY2(r.left() >= 0 && r.right() < view->width() && (!room || !r.isEmpty()),
+            qPrintable(where + QStringLiteral(": entry %1 %2").arg(i).arg(Describe(r))));
+        for (int j = i + 1; j < items.size(); ++j)
+            QVERIFY2(!r.intersects(items[j]->outerRect()),
+                qPrintable(where + QStringLiteral(": entry %1 %2 over entry %3 %4")
+                                       .arg(i).arg(Describe(r)).arg(j).arg(Describe(items[j]->outerRect()))));
+    }
+    if (!room)
+        return;
+    const QRect box = view->legend->outerRect();
+    QVERIFY2(view->rect().contains(box) && box.top() >= view->axisRect()->outerRect().bottom(),
+        qPrintable(where + QStringLiteral(": legend %1, data %2")
+                               .arg(Describe(box), Describe(view->axisRect()->outerRect()))));
 }
 
 } // namespace
@@ -304,10 +344,9 @@ private slots:
                                                                    .arg(Describe(caption), Describe(label))));
         if (legend) {
             CheckLegend(view, labels, 6);
-            for (int i = 0; i < view->legend->itemCount(); ++i)
-                QVERIFY2(shown.contains(view->legend->item(i)->outerRect()),
-                    qPrintable(QStringLiteral("entry %1 %2 cut by %3")
-                                   .arg(i).arg(Describe(view->legend->item(i)->outerRect()), Describe(shown))));
+            for (QCPAbstractLegendItem* entry : CChartView::LegendEntries(view->legend))
+                QVERIFY2(shown.contains(entry->outerRect()),
+                    qPrintable(QStringLiteral("entry %1 cut by %2").arg(Describe(entry->outerRect()), Describe(shown))));
             QVERIFY(!caption.intersects(view->legend->outerRect()));
             QVERIFY(view->legend->outerRect().top() >= view->axisRect()->outerRect().bottom());
         } else {
@@ -342,13 +381,9 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, textLength);
         CChartView view;
-        view.SetUpGraphLook();
-        for (int i = 0; i < series; ++i) {
-            QCPGraph* graph = view.addGraph();
-            graph->setData({ 0.0, 1.0 }, { double(i), double(i + 1) });
-            graph->setPen(QPen(CChartView::SeriesColour(i), 2));
-            graph->setName(QStringLiteral("%1. %2").arg(i + 1).arg(QString(textLength - 3, QLatin1Char('m'))));
-        }
+        AddSeries(view, series, [textLength](int i) {
+            return QStringLiteral("%1. %2").arg(i + 1).arg(QString(textLength - 3, QLatin1Char('m')));
+        });
         view.ShowLegendBelow(columns);
         view.ShowFootnotes(QString(), QStringLiteral("Averaging: 1"), QFont(QStringLiteral("Arial"), 8));
         view.resize(size);
@@ -363,6 +398,55 @@ private slots:
         // in a small window too.
         QVERIFY2(view.axisRect()->outerRect().height() >= size.height() * 2 / 5,
             qPrintable(Describe(view.axisRect()->outerRect())));
+    }
+
+    // The legend's grid has as many columns as its entries' widths allow
+    // (up to three in the engineering and inter-dependency graphs, four in
+    // the raw data graph, more in a short chart), so that at some sizes
+    // the entries leave cells of its last row empty, whatever their
+    // count. The chart opens with every count from 1 to 16 and is made
+    // lower step by step down to a pixel, then higher again, as a user
+    // drags the window's edge, at the width of a restored window and
+    // narrower: at every size each entry shows once.
+    void legendBelowTakesEveryEntryCountAtEveryHeight_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("entries");
+        for (int columns : { 3, 4 })
+            for (int entries = 1; entries <= 16; ++entries)
+                QTest::addRow("%d columns, %d entries", columns, entries) << columns << entries;
+    }
+
+    void legendBelowTakesEveryEntryCountAtEveryHeight()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, entries);
+        // The chart sits in a window, as in a document window's tab; its
+        // sizes reach it at once.
+        QWidget window;
+        window.resize(960, 640);
+        auto* view = new CChartView(&window);
+        AddSeries(*view, entries, [](int i) { return QStringLiteral("Mooring 4490.kvb - %1. Channel %1").arg(i + 2); });
+        view->ShowLegendBelow(columns);
+        view->ShowChartTitle(QStringLiteral("Mooring 4490"), QFont(QStringLiteral("Arial"), 11), QColor(0, 0, 0x80));
+        view->ShowFootnotes(QString(), QStringLiteral("Averaging: 1"), QFont(QStringLiteral("Arial"), 8));
+        view->setGeometry(0, 0, 935, 620);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<int> heights;
+        for (int h = 620; h > 1; h -= 12)
+            heights << h;
+        heights << 1 << 150 << 300 << 450 << 620;
+        for (int width : { 935, 640, 430 }) {
+            for (int height : heights) {
+                view->setGeometry(0, 0, width, height);
+                QVERIFY(LaidOut(view));
+                CheckEntriesShown(view, entries, 200, QStringLiteral("%1x%2").arg(width).arg(height));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        QVERIFY(window.grab().save(ArtifactPath(QStringLiteral("legend-every-count-%1").arg(TagName()))));
     }
 
     void statisticsKeyFiguresKeepClearOfTheCells_data()

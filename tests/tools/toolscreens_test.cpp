@@ -4,8 +4,11 @@
 #include "current_fakes.h"
 #include "emulatordownload.h"
 
+#include "chartgestures.h"
 #include "everytool.h"
 #include "tools/countsplot/ui/rawgraphview.h"
+#include "tools/common/ui/chartview.h"
+#include "tools/common/ui/toolcontrol.h"
 #include "tools/common/ui/toolruntime.h"
 
 #include "components/registerdatacomponents.h"
@@ -16,11 +19,15 @@
 #include "platform/ui/messagebox.h"
 #include "serial/serialbridgectrl.h"
 #include "tests/support/kvbreaderemulator.h"
+#include "tests/support/pdftext.h"
+#include "tests/support/previewpages.h"
 #include "tests/support/pseudoterminal.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -28,6 +35,15 @@
 #include <cmath>
 
 using Emu = KvbReaderEmulator;
+
+namespace {
+
+QString Describe(const QRectF& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3).arg(r.height(), 0, 'f', 3);
+}
+
+} // namespace
 
 class ToolScreensTest : public QObject {
     Q_OBJECT
@@ -143,6 +159,68 @@ private slots:
         };
         for (const auto& t : tools)
             QVERIFY2(Shoot(t.progId, QString::fromLatin1(t.name)), t.name);
+        QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
+    }
+
+    // The tool's own Preview button shows the page as it prints: the
+    // chart where the printout puts it, as wide as the page, not a
+    // thumbnail in its corner. (After the slot above: the document holds
+    // no time stamps.)
+    void previewShowsThePageAsItPrints_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::newRow("engineering graph") << UnitsPlotProgId;
+        QTest::newRow("raw data graph") << CountsPlotProgId;
+        QTest::newRow("interdependency graph") << PairPlotProgId;
+        QTest::newRow("stick diagram") << FeatherPlotProgId;
+        QTest::newRow("current scatter") << VelocityCloudProgId;
+        QTest::newRow("progressive vector") << QuiverChartProgId;
+        QTest::newRow("power spectrum") << SpectrumPlotProgId;
+        QTest::newRow("statistics") << SummaryPlotProgId;
+    }
+
+    void previewShowsThePageAsItPrints()
+    {
+        QFETCH(QString, progId);
+        marlog::ui::MessageBoxResponder responder;
+        fakes::AttachedTool tool;
+        QVERIFY(tool.attach(qPrintable(progId), raw.get(), eng.get(), registry.get()));
+        auto* chart = tool.control->findChild<CChartView*>();
+        QVERIFY(chart);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString pdf = fakes::ScreensDir() + QStringLiteral("/print-") + name + QStringLiteral(".pdf");
+        QPrinter* printer = ToolPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        const int resolution = printer->resolution();
+
+        QImage previewed;
+        int pages = 0;
+        SetToolDialogRunner([&](QDialog& d) {
+            if (auto* preview = d.findChild<QPrintPreviewWidget*>()) {
+                d.show();
+                pages = preview->pageCount();
+                previewed = previewpages::PreviewPage(preview, 0, 600);
+                d.grab().save(fakes::ScreensDir() + QStringLiteral("/preview-") + name + QStringLiteral(".png"));
+            }
+            d.reject();
+            return d.result();
+        });
+        const bool clicked = charttest::ClickToolButton(tool.bar, ID_FILE_PRINT_PREVIEW);
+        fakes::ConfirmToolDialogs();
+        QVERIFY(clicked);
+        QCOMPARE(pages, 1);
+        QVERIFY(!previewed.isNull());
+        QCOMPARE(printer->resolution(), resolution); // the printer is left as it was
+
+        QVERIFY(chart->PrintChart(printer));
+        const QString printedPng = fakes::ScreensDir() + QStringLiteral("/print-") + name + QStringLiteral(".png");
+        QVERIFY(RenderPdfPage(pdf, 1, 72, printedPng));
+        const QRectF printed = previewpages::InkBox(QImage(printedPng));
+        const QRectF shown = previewpages::InkBox(previewed);
+        const QString boxes = QStringLiteral("preview %1, printed %2").arg(Describe(shown), Describe(printed));
+        QVERIFY2(printed.width() > 0.8, qPrintable(boxes));
+        QVERIFY2(previewpages::EdgeDistance(shown, printed) < 0.02, qPrintable(boxes));
         QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
     }
 };

@@ -104,31 +104,51 @@ void CChartView::CopyToClipboard()
     QApplication::clipboard()->setPixmap(const_cast<CChartView*>(this)->toPixmap());
 }
 
+namespace {
+
+// The chart lays its texts out with the screen's font measures, while a
+// printer would set the same point sizes in its own, far finer pixels:
+// scaled to the page, every text would come out many times too large. For
+// a job the printer counts in the screen's pixels instead (its output stays
+// vector, so lines and texts stay sharp); its own resolution comes back
+// when the job ends.
+class ScreenPixelsJob {
+public:
+    ScreenPixelsJob(QPrinter* printer, const QWidget* screenWidget)
+        : m_printer(printer)
+        , m_resolution(printer->resolution())
+    {
+        printer->setResolution(std::max(1, screenWidget->logicalDpiY()));
+    }
+    ~ScreenPixelsJob() { m_printer->setResolution(m_resolution); }
+    ScreenPixelsJob(const ScreenPixelsJob&) = delete;
+    ScreenPixelsJob& operator=(const ScreenPixelsJob&) = delete;
+
+private:
+    QPrinter* m_printer;
+    int m_resolution;
+};
+
+} // namespace
+
 bool CChartView::PrintChart(QPrinter* printer)
 {
-    // The chart lays its texts out with the screen's font measures, while a
-    // printer would set the same point sizes in its own, far finer pixels:
-    // scaled to the page, every text would come out many times too large.
-    // For this print the printer counts in the screen's pixels instead (its
-    // output stays vector, so lines and texts stay sharp), and the chart,
-    // laid out at its screen size, is scaled evenly to fit the page.
-    const int resolution = printer->resolution();
-    printer->setResolution(std::max(1, logicalDpiY()));
+    // The chart, laid out at its screen size, is scaled evenly to fit the
+    // page, which counts in screen pixels for the job.
+    const ScreenPixelsJob job(printer, this);
     QCPPainter painter;
-    const bool painting = painter.begin(printer);
-    if (painting) {
-        const QRect page = painter.viewport();
-        const int w = width() > 0 ? width() : 800;
-        const int h = height() > 0 ? height() : 600;
-        const double scale = std::min(page.width() / double(w), page.height() / double(h));
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        painter.scale(scale, scale);
-        toPainter(&painter, w, h);
-        painter.end();
-    }
-    printer->setResolution(resolution);
-    return painting;
+    if (!painter.begin(printer))
+        return false;
+    const QRect page = painter.viewport();
+    const int w = width() > 0 ? width() : 800;
+    const int h = height() > 0 ? height() : 600;
+    const double scale = std::min(page.width() / double(w), page.height() / double(h));
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.scale(scale, scale);
+    toPainter(&painter, w, h);
+    painter.end();
+    return true;
 }
 
 void CChartView::Print()
@@ -141,7 +161,16 @@ void CChartView::Print()
 
 void CChartView::PrintPreview()
 {
-    QPrintPreviewDialog preview(ToolPrinter(), this);
+    // The preview records each page in the printer's pixels, and once the
+    // page is drawn lays the record on a sheet it measures at the
+    // resolution the printer has then. The printer therefore counts in
+    // screen pixels for as long as the preview is open, not only while the
+    // chart is drawn; else the sheet would be measured in the printer's
+    // own, finer pixels, and the page as printed would show as a thumbnail
+    // in its top left corner.
+    QPrinter* printer = ToolPrinter();
+    const ScreenPixelsJob job(printer, this);
+    QPrintPreviewDialog preview(printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintChart(p); });
     RunToolDialog(preview);
 }
@@ -276,8 +305,8 @@ void CChartView::ShowLegendBelow(int columns)
     m_legendColumns = qMax(1, columns);
     // Entries that fit the chart's width.
     QList<QCPAbstractPlottable*> entries;
-    for (int i = 0; i < legend->itemCount(); ++i)
-        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i)))
+    for (QCPAbstractLegendItem* entry : LegendEntries(legend))
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(entry))
             entries << item->plottable();
     legend->clearItems();
     for (QCPAbstractPlottable* plottable : entries)
@@ -322,7 +351,8 @@ void CChartView::fitLegend()
 {
     if (m_legendColumns <= 0 || !legend->visible() || legend->layout() != plotLayout())
         return;
-    const int n = legend->itemCount();
+    const QList<QCPAbstractLegendItem*> entries = LegendEntries(legend);
+    const int n = int(entries.size());
     if (n == 0)
         return;
     const QMargins margins = legend->margins();
@@ -330,11 +360,10 @@ void CChartView::fitLegend()
     // Entries wider than the chart end in an ellipsis.
     const int widest = room - margins.left() - margins.right();
     QVector<QSize> sizes;
-    for (int i = 0; i < n; ++i) {
-        auto* item = dynamic_cast<FittingLegendItem*>(legend->item(i));
-        if (item)
+    for (QCPAbstractLegendItem* entry : entries) {
+        if (auto* item = dynamic_cast<FittingLegendItem*>(entry))
             item->setWidestOuter(widest);
-        sizes.append(legend->item(i)->minimumOuterSizeHint());
+        sizes.append(entry->minimumOuterSizeHint());
     }
     const auto widthOf = [&](int columns) {
         QVector<int> widths(columns, 0);

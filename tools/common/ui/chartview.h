@@ -101,6 +101,17 @@ public:
     // columns where its texts would be cut, more (up to one per series)
     // where its rows would take much of a short chart's height.
     void ShowLegendBelow(int columns);
+    // The entries of `legend` in their order. The kit's item count and
+    // index run over the cells of the legend's grid, empty ones included
+    // (a last row that the entries do not fill); walk the legend with this.
+    static QList<QCPAbstractLegendItem*> LegendEntries(const QCPLegend* legend)
+    {
+        QList<QCPAbstractLegendItem*> entries;
+        for (int i = 0; legend && i < legend->itemCount(); ++i)
+            if (QCPAbstractLegendItem* item = legend->item(i))
+                entries << item;
+        return entries;
+    }
     // Captions in a strip of their own along the bottom of the chart, under
     // the legend and the axis labels, so that no window size lays them over
     // either: `left` at the left edge, `right` at the right edge.
