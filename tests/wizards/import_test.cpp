@@ -93,7 +93,8 @@ TEST(ImportLines, PiecesEndingAnywhereGiveTheRecordsOfTheWholeText)
 }
 
 // Two bytes a word in the buffer: 65535 and the missing word stand apart
-// from each other and from their neighbours after the round trip.
+// from each other and from their neighbours after the round trip, also in
+// long runs of both, and whatever pieces the words are taken in.
 TEST(ImportBuffer, EveryWordComesBackInItsRecord)
 {
     std::vector<WordArray> records {
@@ -103,6 +104,11 @@ TEST(ImportBuffer, EveryWordComesBackInItsRecord)
     for (int i = 0; i < 5000; ++i)
         longRecord.push_back(i % 7 == 0 ? MissingWord : i * 13 % 65536);
     records.push_back(longRecord);
+    WordArray tops;
+    for (int i = 0; i < 29; ++i)
+        tops.push_back(i % 3 == 1 ? 65535 : MissingWord);
+    records.push_back(tops);
+    records.push_back({ 65535 });
     CompactRecords buffer;
     for (const WordArray& r : records) {
         for (std::int32_t w : r)
@@ -110,10 +116,14 @@ TEST(ImportBuffer, EveryWordComesBackInItsRecord)
         buffer.EndRecord();
     }
     records.erase(records.begin() + 3); // a record without words is none
-    EXPECT_EQ(buffer.Records(), 4);
-    EXPECT_EQ(buffer.TotalWords(), 5 + 1 + 1 + 5000);
+    EXPECT_EQ(buffer.Records(), 6);
+    EXPECT_EQ(buffer.TotalWords(), 5 + 1 + 1 + 5000 + 29 + 1);
     std::vector<WordArray> out;
-    buffer.Drain([&](const WordArray& w) {
+    buffer.Drain([&](std::int32_t length, const RecordWordFiller& fill) {
+        // The words come in pieces of any size.
+        WordArray w(std::size_t(length), 0);
+        for (std::int32_t at = 0; at < length; at += 3)
+            fill(w.data() + at, std::min(3, length - at));
         out.push_back(w);
         return true;
     });
