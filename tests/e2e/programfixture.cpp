@@ -2,6 +2,7 @@
 
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
@@ -14,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -274,6 +276,24 @@ bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QStrin
     const QRect rect = tree->visualRect(item);
     return ChooseInContextMenu(tree->viewport(), QPoint(rect.left() + tree->iconSize().width() + 4, rect.center().y()),
         command);
+}
+
+// The Control Center's wizards shown, and the item of the wizard with this
+// ProgID ("Download KVB" for none); null when it is not there.
+QListWidgetItem* ShownWizardItem(Program& program, const QString& progId)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    addIn->setCurrentWidget(addIn->WizardGroup());
+    QListWidget* wizards = addIn->WizardGroup();
+    if (!QTest::qWaitFor([&] { return wizards->isVisible(); }, 5000))
+        return nullptr;
+    QString label = QStringLiteral("Download KVB");
+    for (const QString& each : addIn->WizardLabels())
+        if (!progId.isEmpty() && addIn->WizardProgId(each) == progId)
+            label = each;
+    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
+    return items.size() == 1 ? items.front() : nullptr;
 }
 
 } // namespace e2e
