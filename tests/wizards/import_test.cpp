@@ -131,6 +131,44 @@ TEST(ImportBuffer, EveryWordComesBackInItsRecord)
     EXPECT_EQ(buffer.Records(), 0);
 }
 
+// A store that offers no intake still gets every record whole, in order,
+// through AddRecord.
+struct PlainRecordStore : fakes::FakeRawdata {
+    std::vector<WordArray> added;
+    HRESULT AddRecord(const WordArray* words, const TimeTag* time) override
+    {
+        EXPECT_FALSE(time && time->valid);
+        added.push_back(*words);
+        return S_OK;
+    }
+    HRESULT RemoveAllRecords() override
+    {
+        added.clear();
+        return S_OK;
+    }
+};
+
+TEST(ImportStore, AStoreWithoutTheIntakeGetsWholeRecords)
+{
+    auto store = MakeComObject<IKVBRawdata, PlainRecordStore>();
+    QByteArray text = "5 -001 65535\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += QByteArray::number(i % 70000) + (i % 100 == 99 ? "\r" : " ");
+    text += "\n7\n";
+    QBuffer file(&text);
+    file.open(QIODevice::ReadOnly);
+    const ImportOutcome out = ImportAsciiRecords(store.get(), &file, ImportOptions {});
+    EXPECT_EQ(out.kind, ImportOutcome::Imported);
+    EXPECT_EQ(out.records, 3);
+    const auto& added = static_cast<PlainRecordStore*>(store.get())->added;
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0], (WordArray { 5, MissingWord, 65535 }));
+    ASSERT_EQ(added[1].size(), 3000u);
+    EXPECT_EQ(added[1][1234], 1234);
+    EXPECT_EQ(added[1][2999], 2999);
+    EXPECT_EQ(added[2], WordArray { 7 });
+}
+
 TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)
 {
     WizardStores st;
