@@ -10,6 +10,8 @@
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistview.h"
 
+#include <QSignalBlocker>
+
 #include "listkit/reportlist/core/columnmodel.h"
 #include "listkit/reportlist/core/rowgeometry.h"
 
@@ -73,11 +75,16 @@ void CReportListView::SizeColumnsInOnePass(const std::function<int(int position)
 {
     // The header asks every column its width once and sizes them all in
     // one pass; the list takes no notice of the single resizes.
+    // Its resize signal, once a column, is held back meanwhile.
     m_batchColumns = true;
     m_columnModel->SetSizingWidths([&](int logical) { return widthOf(m_header->visualIndex(logical)); });
-    m_header->resizeSections(QHeaderView::ResizeToContents);
+    {
+        const QSignalBlocker quiet(m_header);
+        m_header->resizeSections(QHeaderView::ResizeToContents);
+    }
     m_columnModel->SetSizingWidths({});
     m_batchColumns = false;
+    m_header->viewport()->update();
 }
 
 void CReportListView::SetColumnTitleSource(std::function<QString(int id)> source)
