@@ -1,5 +1,6 @@
 #include "listkit/reportlist/reportlistview.h"
 
+#include "listkit/reportlist/core/columnmodel.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/core/rowgeometry.h"
 #include "listkit/reportlist/reportbitmapmenu.h"
@@ -13,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include "listkit/reportlist/core/columnmodel.h"
 
 const ReportListForm ReportListForm::View {
     WM_REQUEST_CELL_DATA,
@@ -480,7 +480,10 @@ std::vector<ReportColumnLayout> CReportListView::ColumnLayout() const
         columns.push_back(c);
     };
     add(0);
-    const int first = std::max(1, ColumnAtRowX(std::max(0, -origin)));
+    // (Scrolled right of every column, as a row narrower than the minimum
+    // row width can be, there is none.)
+    const int at = ColumnAtRowX(std::max(0, -origin));
+    const int first = at < 0 ? count : std::max(1, at);
     const int right = viewport()->width() - origin;
     for (int p = first; p < count && ColumnLeftInRow(p) < right; ++p)
         add(p);
