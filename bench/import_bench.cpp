@@ -1,7 +1,11 @@
-// Importing an ASCII file of 32 MB of short lines (three words a line, a
-// time stamp every 121 lines) into an empty document, as the import wizard
-// does after "None, clear any old data". The file is made once in a
-// temporary folder. Counters:
+// Importing an ASCII file of 32 MB into an empty document, as the import
+// wizard does after "None, clear any old data". Four files, each made once
+// in a temporary folder:
+//   ShortLines   three words a line, a time stamp every 121 lines
+//   OneRecord    lines that end in CR alone: one record of millions of words
+//   MissingOnly  lines of nothing but "-001" (missing words)
+//   TopOnly      lines of nothing but 65535
+// Counters:
 //   file_MB        size of the file
 //   doc_MB         the resulting document: words x 4 bytes, plus per record
 //                  the store's offset, time and flag (13 bytes)
@@ -25,34 +29,52 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
 
 constexpr qint64 kFileBytes = qint64(32) << 20;
 
+enum class FileKind { ShortLines, OneRecord, MissingOnly, TopOnly };
+
+// The text of line i of a file of that kind.
+int Line(FileKind kind, std::int64_t i, std::uint32_t& x, char* line, std::size_t size)
+{
+    switch (kind) {
+    case FileKind::ShortLines:
+        if (i % 121 == 0) {
+            const std::int64_t k = i / 121; // one stamp an hour
+            return std::snprintf(line, size, "7 %d %d %d %d 0\r\n", int(3 + k / (24 * 28 * 12)),
+                                 int(1 + k / (24 * 28) % 12), int(1 + k / 24 % 28), int(k % 24));
+        }
+        x = x * 1664525u + 1013904223u;
+        return std::snprintf(line, size, "%u %u %u\r\n", (x >> 8) % 4096, (x >> 12) % 1024, (x >> 20) % 64);
+    case FileKind::OneRecord:
+        x = x * 1664525u + 1013904223u;
+        return std::snprintf(line, size, "%u %u %u\r", (x >> 8) % 4096, (x >> 12) % 1024, (x >> 20) % 64);
+    case FileKind::MissingOnly:
+        return std::snprintf(line, size, "-001\t-001\t-001\t-001\t-001\t-001\r\n");
+    case FileKind::TopOnly:
+        return std::snprintf(line, size, "65535\t65535\t65535\t65535\t65535\t65535\r\n");
+    }
+    return 0;
+}
+
 struct ImportFile {
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("short-lines.txt"));
+    QString path = dir.filePath(QStringLiteral("import.txt"));
     qint64 bytes = 0;
 
-    ImportFile()
+    explicit ImportFile(FileKind kind)
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         QByteArray block;
-        char line[64];
+        char line[96];
         std::uint32_t x = 12345;
         for (std::int64_t i = 0; bytes + block.size() < kFileBytes; ++i) {
-            if (i % 121 == 0) {
-                const std::int64_t k = i / 121; // one stamp an hour
-                std::snprintf(line, sizeof line, "7 %d %d %d %d 0\r\n", int(3 + k / (24 * 28 * 12)),
-                              int(1 + k / (24 * 28) % 12), int(1 + k / 24 % 28), int(k % 24));
-            } else {
-                x = x * 1664525u + 1013904223u;
-                std::snprintf(line, sizeof line, "%u %u %u\r\n", (x >> 8) % 4096, (x >> 12) % 1024, (x >> 20) % 64);
-            }
-            block += line;
+            block.append(line, Line(kind, i, x, line, sizeof line));
             if (block.size() > (1 << 20)) {
                 bytes += file.write(block);
                 block.clear();
@@ -62,9 +84,12 @@ struct ImportFile {
     }
 };
 
-const ImportFile& TheImportFile()
+const ImportFile& TheImportFile(FileKind kind)
 {
-    static const ImportFile* f = new ImportFile;
+    static std::map<FileKind, const ImportFile*> files;
+    const ImportFile*& f = files[kind];
+    if (!f)
+        f = new ImportFile(kind);
     return *f;
 }
 
@@ -90,9 +115,9 @@ void RestartRssPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_ImportShortLines(benchmark::State& state)
+void BM_Import(benchmark::State& state, FileKind kind)
 {
-    const ImportFile& f = TheImportFile();
+    const ImportFile& f = TheImportFile(kind);
     double peakMb = 0, rssPeakMb = 0, docMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,6 +155,9 @@ void BM_ImportShortLines(benchmark::State& state)
     state.counters["rss_peak_MB"] = rssPeakMb;
     state.counters["rss_ratio"] = docMb > 0 ? rssPeakMb / docMb : 0;
 }
-BENCHMARK(BM_ImportShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Import, ShortLines, FileKind::ShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Import, OneRecord, FileKind::OneRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Import, MissingOnly, FileKind::MissingOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Import, TopOnly, FileKind::TopOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -4,7 +4,10 @@
 // its row count and formats the visible cells on request, so painting must
 // stay within 1.5x between the two sizes and building must grow no faster
 // than the record count. Expanding a category of 100,000 rows against one of
-// 1,000 must be linear too. The ratios are printed after the runs.
+// 1,000 must be linear too. So must building the view of one record of
+// 10,000, 100,000 and 1,000,000 words (one column a word); painting the
+// screen at the far end of such a record must stay within 1.5x. The ratios
+// (each against the smallest size) are printed after the runs.
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
@@ -15,10 +18,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,6 +155,47 @@ void BM_ExpandCategory(benchmark::State& state)
     state.SetComplexityN(members);
 }
 
+// A document of one record of `words` words and a short one, made once.
+CMarlogDoc* WideDocument(int words)
+{
+    static std::map<int, std::unique_ptr<CMarlogDoc>> documents;
+    auto& doc = documents[words];
+    if (!doc) {
+        doc = std::make_unique<CMarlogDoc>();
+        doc->OnNewDocument();
+        WordArray record(static_cast<std::size_t>(words));
+        for (int w = 0; w < words; ++w)
+            record[static_cast<std::size_t>(w)] = (w * 7) % 4096;
+        doc->m_pRawdata->AddRecord(&record, nullptr);
+        const WordArray shorter { 1, 2, 3 };
+        doc->m_pRawdata->AddRecord(&shorter, nullptr);
+    }
+    return doc.get();
+}
+
+// Building the view of one record of N words: N + 2 columns.
+void BM_BuildWideRecord(benchmark::State& state)
+{
+    CMarlogDoc* doc = WideDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto view = MakeView(doc);
+        benchmark::DoNotOptimize(view->GetColumnCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// One screen at the far end of such a record.
+void BM_PaintWideRecordEnd(benchmark::State& state)
+{
+    auto view = MakeView(WideDocument(static_cast<int>(state.range(0))));
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        PaintScreen(view->viewport(), image);
+}
+
+BENCHMARK(BM_BuildWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWideRecordEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -176,16 +222,19 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nratio of the time at the larger size to the time at 1,000 rows:\n");
+        std::printf("\nratio of the time at each larger size to the time at the smallest:\n");
         for (const auto& [name, times] : m_times) {
-            const auto small = times.find(1000);
-            if (small == times.end() || small->second <= 0 || times.size() < 2)
+            const auto small = times.begin();
+            if (times.size() < 2 || small->second <= 0)
                 continue;
-            const auto& [size, time] = *times.rbegin();
-            const double ratio = time / small->second;
-            const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory";
-            const std::string goal = linear ? "at most linear, " + std::to_string(size / 1000) + "x" : "within 1.5x";
-            std::printf("  %-18s %8ld rows %8.2fx  (goal: %s)\n", name.c_str(), size, ratio, goal.c_str());
+            for (auto it = std::next(small); it != times.end(); ++it) {
+                const auto& [size, time] = *it;
+                const double ratio = time / small->second;
+                const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory" || name == "BM_BuildWideRecord";
+                const std::string goal = linear ? "at most linear, " + std::to_string(size / small->first) + "x" : "within 1.5x";
+                std::printf("  %-22s %8ld against %7ld %8.2fx  (goal: %s)\n", name.c_str(), size, small->first, ratio,
+                    goal.c_str());
+            }
         }
     }
 

@@ -131,6 +131,30 @@ bool RawRecordTable::reserve(std::int64_t records, std::int64_t words)
     return true;
 }
 
+bool RawRecordTable::appendFilled(std::int32_t n, const RecordWordFiller& fill)
+{
+    if (n < 0 || count() == INT32_MAX || std::int64_t(m_words.size()) + n > kMaxTotalWords)
+        return false;
+    const std::size_t at = m_words.size();
+    const std::size_t records = m_times.size();
+    try {
+        m_words.resize(at + std::size_t(n));
+        m_offsets.push_back(std::uint32_t(m_words.size()));
+        m_times.push_back(0.0);
+        m_flags.push_back(0);
+    } catch (...) {
+        // Out of memory half way: the table stays as it was.
+        m_words.resize(at);
+        m_offsets.resize(records + 1);
+        m_times.resize(records);
+        m_flags.resize(records);
+        throw;
+    }
+    if (n > 0)
+        fill(m_words.data() + at, n);
+    return true;
+}
+
 bool RawRecordTable::split(std::int32_t index, std::int32_t word)
 {
     if (!isIndex(index) || word <= 0 || word >= length(index) || count() == INT32_MAX)

@@ -3,6 +3,7 @@
 // record an offset into it, a time and a flag byte. No heap object per
 // record, so a store of a million records opens, saves and scrolls lightly.
 #include "interfaces/irawrecordbatch.h"
+#include "interfaces/irawrecordintake.h"
 #include "interfaces/types.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ public:
     // Room for `records` more records of `words` words in all, allocated
     // once at the size they need. False when they would not fit.
     bool reserve(std::int64_t records, std::int64_t words);
+    // Appends a record of `n` words (time not valid) that `fill` writes in
+    // place. False, with nothing added, when it would not fit.
+    bool appendFilled(std::int32_t n, const RecordWordFiller& fill);
     // Words from `word` on become a new record after `index`.
     bool split(std::int32_t index, std::int32_t word);
     void clear();

@@ -206,6 +206,17 @@ HRESULT CTLVStationData::ReserveRecords(std::int64_t records, std::int64_t words
     }
 }
 
+HRESULT CTLVStationData::AppendRecordWords(std::int32_t length, const RecordWordFiller& fill)
+{
+    if (length > 0 && !fill)
+        return E_POINTER;
+    try {
+        return m_table.appendFilled(length, fill) ? S_OK : E_INVALIDARG;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 HRESULT CTLVStationData::SetRecord(const WordArray* words, TimeTag time, std::int32_t index)
 {
     if (!words)

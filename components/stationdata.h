@@ -5,7 +5,7 @@
 
 namespace marlog::components {
 
-class CTLVStationData final : public ComObject<IKVBRawdata, IRawRecordBatch> {
+class CTLVStationData final : public ComObject<IKVBRawdata, IRawRecordBatch, IRawRecordIntake> {
 public:
     HRESULT AddRecord(const WordArray* words, const TimeTag* time) override;
     HRESULT IsTimeStampRecord(std::int32_t index, BOOL* isStamp) override;
@@ -35,7 +35,9 @@ public:
     // IRawRecordBatch
     HRESULT EditRecords(const std::vector<std::int32_t>& remove,
                         const std::vector<RecordInsertion>& inserts) override;
+    // IRawRecordIntake
     HRESULT ReserveRecords(std::int64_t records, std::int64_t words) override;
+    HRESULT AppendRecordWords(std::int32_t length, const RecordWordFiller& fill) override;
 
     // The records themselves, for components of this library.
     const RawRecordTable& table() const { return m_table; }

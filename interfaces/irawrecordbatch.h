@@ -25,9 +25,4 @@ struct IRawRecordBatch : IUnknown {
     // E_INVALIDARG or E_OUTOFMEMORY leave the records as they were.
     virtual HRESULT EditRecords(const std::vector<std::int32_t>& remove,
                                 const std::vector<RecordInsertion>& inserts) = 0;
-    // Makes room for `records` more records of `words` words in all, so
-    // that appending them moves no record and the store's arrays end up no
-    // larger than they need (a large import). E_INVALIDARG when the store
-    // could not hold them, E_OUTOFMEMORY; the records are unchanged.
-    virtual HRESULT ReserveRecords(std::int64_t records, std::int64_t words) = 0;
 };

@@ -110,8 +110,12 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
             for (int c = 0; c < columns; ++c) {
                 const int cw = view->GetColumnWidth(c);
                 const int indent = c == 0 ? w / 2 : w;
-                const QRect cell(x + indent, y, std::max(0, cw - 2 * indent), h);
-                painter.drawText(map.Map(cell), ColumnTextAlignment(view->GetColumnAlign(c)) | lineFlags, textOf(c));
+                const QRect cell = map.Map(QRect(x + indent, y, std::max(0, cw - 2 * indent), h));
+                // A cell narrower than a dot of the printer shows nothing
+                // (a record of very many words squeezed onto the page): its
+                // text is not even made.
+                if (cell.width() > 0)
+                    painter.drawText(cell, ColumnTextAlignment(view->GetColumnAlign(c)) | lineFlags, textOf(c));
                 x += cw;
             }
             y += h;

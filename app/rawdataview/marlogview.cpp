@@ -272,11 +272,12 @@ void CMarlogView::contextMenuEvent(QContextMenuEvent* event)
 void CMarlogView::OnInitialUpdate()
 {
     DeleteAllColumns();
-    m_astrColumnTitles = QStringList { QStringLiteral("Record "), QStringLiteral("Measurements") };
-    const int recordWidth = fontMetrics().horizontalAdvance(m_astrColumnTitles[0]);
-    InsertColumn(0, m_astrColumnTitles[0], ColumnAlign::Center, recordWidth, rawlist::kRecordColumn);
-    InsertColumn(1, m_astrColumnTitles[1], ColumnAlign::Center,
-        std::max(0, viewport()->width() + 4 - recordWidth), rawlist::kTimeColumn);
+    m_columnTitles = rawlist::ColumnTitles();
+    SetColumnTitleSource([this](int id) { return m_columnTitles.Title(id); });
+    const int recordWidth = fontMetrics().horizontalAdvance(m_columnTitles.Title(rawlist::kRecordColumn));
+    const int restWidth = std::max(0, viewport()->width() + 4 - recordWidth);
+    InsertColumns(0, 2, ColumnAlign::Center, [&](int k) { return k == 0 ? recordWidth : restWidth; },
+        rawlist::kRecordColumn);
     ModifyReportStyle(RPTS_VGRID | RPTS_HGRID | RPTS_SORTONCLICK, 0);
     SetRowHeight(kRowHeight, false);
     SetOwnerTextCallback([this](QWidget*, int row, int, int columnId, std::uint32_t, QString& text) {
@@ -318,27 +319,47 @@ void CMarlogView::RebuildList(bool retitle)
     ChannelTextMap parameters;
     ChannelTextMap units;
     doc->m_pStation->GetParametersAndUnits(&parameters, &units);
-    m_astrColumnTitles = rawlist::ColumnTitles(width, &parameters);
+    m_columnTitles = rawlist::ColumnTitles(width, &parameters);
+    TakeTitlesFromSource();
 
+    // Every column is sized in one pass and the missing ones inserted in
+    // runs, so that a record of a million words builds its columns in
+    // linear time.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QFontMetrics metrics(m_listFont);
-    const QString timeSample = TimeTag::now().format(QString::fromLatin1(kDisplayDatePattern));
+    rawlist::ColumnWidths widths([&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+        TimeTag::now().format(QString::fromLatin1(kDisplayDatePattern)), kTitleMargin);
+    const int columns = m_columnTitles.Count();
     if (!retitle)
         DeleteAllColumns();
-    for (int j = 0; j < m_astrColumnTitles.size(); ++j) {
-        const QString& measured = j == rawlist::kTimeColumn ? timeSample : m_astrColumnTitles[j];
-        const int columnWidth = metrics.horizontalAdvance(measured) + kTitleMargin;
-        const int position = retitle ? FindColumnPosition(j) : -1;
-        if (position >= 0) {
-            SetColumnTitle(position, m_astrColumnTitles[j]);
-            SetColumnWidth(position, columnWidth);
-        } else {
-            // A retitle that finds a channel without a column adds it, so
-            // that no channel goes unseen.
-            InsertColumn(GetColumnCount(), m_astrColumnTitles[j], ColumnAlign::Left, columnWidth, j);
+    // With retitle, the columns there are get their new widths; a channel
+    // without a column is added, so that no channel goes unseen.
+    std::vector<bool> shown(std::size_t(columns), false);
+    const int present = GetColumnCount();
+    for (int p = 0; p < present; ++p) {
+        const int id = GetColumnId(p);
+        if (id >= 0 && id < columns)
+            shown[std::size_t(id)] = true;
+    }
+    if (present > 0) {
+        SetColumnWidths([&](int p) {
+            const int id = GetColumnId(p);
+            return id >= 0 && id < columns ? widths.Of(m_columnTitles, id) : GetColumnWidth(p);
+        });
+    }
+    for (int id = 0; id < columns;) {
+        if (shown[std::size_t(id)]) {
+            ++id;
+            continue;
         }
+        int end = id;
+        while (end < columns && !shown[std::size_t(end)])
+            ++end;
+        InsertColumns(GetColumnCount(), end - id, ColumnAlign::Left,
+            [&widths, this, id](int k) { return widths.Of(m_columnTitles, id + k); }, id);
+        id = end;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     SetItemCount(count);
     if (!retitle && doc->m_bDataloggerMode)

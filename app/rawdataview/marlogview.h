@@ -11,6 +11,7 @@
 // command id (SetCommandHandler); the serial-port control, the download
 // state and the drop target are attached by the pieces that own them.
 #include "listkit/reportlist/reportlistview.h"
+#include "rawdataview/rawlistcells.h"
 #include "platform/ui/document.h"
 
 #include <QFont>
@@ -102,7 +103,8 @@ private:
     QPointer<QToolBar> m_toolBar;
     QHash<int, QAction*> m_toolBarActions;
     QFont m_listFont;
-    QStringList m_astrColumnTitles;
+    // Titles of the list's columns, made as the header asks for them.
+    rawlist::ColumnTitles m_columnTitles;
     bool m_bColorCoded = true;
     bool m_bHorzGridLines = false;
     bool m_bVertGridLines = false;

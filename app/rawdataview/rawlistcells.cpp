@@ -2,19 +2,62 @@
 
 #include "platform/cnumbers.h"
 
+#include <algorithm>
+
 namespace rawlist {
 
-QStringList ColumnTitles(int width, const ChannelTextMap* parameters)
+ColumnTitles::ColumnTitles(int width, const ChannelTextMap* parameters)
+    : m_width(std::max(0, width))
 {
-    QStringList titles { QStringLiteral("Record "), QStringLiteral("Date & Time") };
-    for (int channel = 1; channel <= width; ++channel) {
-        const QString* name = parameters ? parameters->find(channel) : nullptr;
-        if (name)
-            titles << marlog::CFormat("%d. ", channel) + *name;
-        else
-            titles << marlog::CFormat("Ch. %d", channel);
-    }
-    return titles;
+    if (parameters)
+        m_parameters = *parameters;
+}
+
+bool ColumnTitles::IsPlainChannel(int columnId) const
+{
+    return columnId >= kFirstWordColumn && !m_parameters.find(columnId - kFirstWordColumn + 1);
+}
+
+QString ColumnTitles::Title(int columnId) const
+{
+    if (columnId == kRecordColumn)
+        return QStringLiteral("Record ");
+    if (columnId == kTimeColumn)
+        return m_width > 0 ? QStringLiteral("Date & Time") : QStringLiteral("Measurements");
+    if (columnId < kFirstWordColumn)
+        return QString();
+    const int channel = columnId - kFirstWordColumn + 1;
+    if (const QString* name = m_parameters.find(channel))
+        return marlog::CFormat("%d. ", channel) + *name;
+    return marlog::CFormat("Ch. %d", channel);
+}
+
+ColumnWidths::ColumnWidths(Measure measure, QString timeSample, int margin)
+    : m_measure(std::move(measure))
+    , m_timeSample(std::move(timeSample))
+    , m_margin(margin)
+{
+    const int zero = m_measure(QStringLiteral("0"));
+    m_digitsEven = true;
+    for (char d = '1'; d <= '9'; ++d)
+        m_digitsEven = m_digitsEven && m_measure(QString(QLatin1Char(d))) == zero;
+}
+
+int ColumnWidths::Of(const ColumnTitles& titles, int columnId)
+{
+    if (columnId == kTimeColumn && titles.Count() > 2)
+        return m_measure(m_timeSample) + m_margin;
+    if (!m_digitsEven || !titles.IsPlainChannel(columnId))
+        return m_measure(titles.Title(columnId)) + m_margin;
+    int digits = 1;
+    for (int channel = columnId - kFirstWordColumn + 1; channel >= 10; channel /= 10)
+        ++digits;
+    if (std::size_t(digits) >= m_byDigits.size())
+        m_byDigits.resize(std::size_t(digits) + 1, 0);
+    int& width = m_byDigits[std::size_t(digits)];
+    if (width == 0)
+        width = m_measure(QStringLiteral("Ch. ") + QString(digits, QLatin1Char('0'))) + m_margin;
+    return width;
 }
 
 QString CellText(IKVBRawdata* records, int row, int columnId, bool usDateFormat)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 #include <optional>
 
 namespace rawlist {
@@ -21,9 +24,44 @@ inline constexpr ColorRef kMarkedColor = 0xFF0000;    // blue
 inline constexpr ColorRef kReferenceColor = 0x808080; // grey: record number, channel 1
 inline constexpr ColorRef kTimeColor = 0x808000;      // teal
 
+// The column titles of a list of records `width` words long at most:
 // "Record ", "Date & Time", then per channel c (1..width) "%d. " and the
-// parameter name of c, or "Ch. %d" when the station names none.
-QStringList ColumnTitles(int width, const ChannelTextMap* parameters);
+// parameter name of c, or "Ch. %d" when the station names none. Without
+// words (width 0) the list's two first columns, "Record " and
+// "Measurements". A title is made when it is asked for, so a record of
+// millions of words costs no title until its column is on screen.
+class ColumnTitles {
+public:
+    ColumnTitles() = default;
+    ColumnTitles(int width, const ChannelTextMap* parameters);
+    // Titles by column id (0 record number, 1 time, 2 + k word k).
+    int Count() const { return m_width + 2; }
+    QString Title(int columnId) const;
+    // Whether a channel's title is its own "Ch. %d" (no parameter name).
+    bool IsPlainChannel(int columnId) const;
+
+private:
+    int m_width = 0;
+    ChannelTextMap m_parameters;
+};
+
+// The width of every column as the list sizes it: its title's extent plus
+// a margin, the time column as wide as a time. Titles "Ch. %d" of as many
+// digits are as wide when the font's digits are, so each digit count is
+// measured once: a million columns are sized in a few measurements.
+class ColumnWidths {
+public:
+    using Measure = std::function<int(const QString&)>;
+    ColumnWidths(Measure measure, QString timeSample, int margin);
+    int Of(const ColumnTitles& titles, int columnId);
+
+private:
+    Measure m_measure;
+    QString m_timeSample;
+    int m_margin;
+    bool m_digitsEven = false;
+    std::vector<int> m_byDigits; // "Ch. " and n digits; 0 = not measured yet
+};
 
 // The text of one cell; empty when the record or word cannot be read or
 // the time is not valid.

@@ -128,14 +128,30 @@ void CReportHeader::paintSection(QPainter* p, const QRect& rect, int logicalInde
     p->restore();
 }
 
+std::pair<int, int> CReportHeader::PositionsNear(int x, int half) const
+{
+    // Only the columns whose right edges lie within `half` of x: found by
+    // the header's own search, however many columns there are.
+    const int n = count();
+    if (n == 0)
+        return { 0, -1 };
+    auto at = [&](int px) {
+        if (px < 0)
+            return 0;
+        const int p = visualIndexAt(px);
+        return p < 0 ? n - 1 : p;
+    };
+    return { std::max(0, at(x - half) - 1), at(x + half) };
+}
+
 bool CReportHeader::OverFixedDivider(int x) const
 {
     if (!m_flags)
         return false;
     const int half = std::max(1, style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this));
-    for (int position = 0; position < count(); ++position) {
-        const int logical = logicalIndex(position);
-        const int right = sectionViewportPosition(logical) + sectionSize(logical);
+    const auto [first, last] = PositionsNear(x, half);
+    for (int position = first; position <= last; ++position) {
+        const int right = PositionLeft(position + 1);
         if (std::abs(x - right) <= half && m_flags->Has(IdOf(position), RPTC_FIXEDWIDTH))
             return true;
     }
@@ -151,7 +167,8 @@ void CReportHeader::contextMenuEvent(QContextMenuEvent* event)
 bool CReportHeader::OverDivider(int x) const
 {
     const int half = std::max(1, style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this));
-    for (int position = 0; position < count(); ++position) {
+    const auto [first, last] = PositionsNear(x, half);
+    for (int position = first; position <= last; ++position) {
         const int right = PositionLeft(position + 1);
         if (std::abs(x - right) <= half)
             return true;
@@ -174,7 +191,8 @@ int CReportHeader::DropTargetAt(int x) const
 {
     if (x <= 0)
         return 0;
-    for (int position = 0; position < count(); ++position)
+    const auto [first, last] = PositionsNear(x, 0);
+    for (int position = first; position <= last; ++position)
         if (x < PositionLeft(position + 1))
             return position;
     return count();

@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QStandardItemModel;
@@ -81,6 +82,9 @@ private:
     bool OverDivider(int x) const;
     int DropTargetAt(int x) const;
     int PositionLeft(int position) const;
+    // The positions whose right edges may lie within `half` of x, first to
+    // last (last < first: none).
+    std::pair<int, int> PositionsNear(int x, int half) const;
     void EndDrag();
     void SetPressed(int logical, bool inside);
     int ImageOfText(const QString& text) const;

@@ -1,4 +1,6 @@
 // The report list's columns: the header model is the one record of them.
+// Columns are inserted in runs, one pass over the columns for a run, so a
+// list of a million columns is built in linear time.
 // A column's position is its index in the header model, which is also the
 // header's logical index; the header never reorders sections visually on
 // its own, so visual and logical indices stay equal and every move goes
@@ -8,12 +10,10 @@
 #include "listkit/reportlist/reportheader.h"
 #include "listkit/reportlist/reportlistview.h"
 
-#include <QStandardItemModel>
+#include <QSignalBlocker>
 
-namespace {
-constexpr int kColumnIdRole = Qt::UserRole + 1;
-constexpr int kColumnAlignRole = Qt::UserRole + 2;
-}
+#include "listkit/reportlist/core/columnmodel.h"
+#include "listkit/reportlist/core/rowgeometry.h"
 
 int CReportListView::LogicalOf(int position) const
 {
@@ -22,36 +22,88 @@ int CReportListView::LogicalOf(int position) const
 
 int CReportListView::InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id)
 {
-    const int count = GetColumnCount();
-    position = std::clamp(position, 0, count);
-    if (id < 0) {
-        id = 0;
-        for (int p = 0; p < count; ++p)
-            id = std::max(id, GetColumnId(p) + 1);
-    }
-    auto* item = new QStandardItem(title);
-    item->setData(id, kColumnIdRole);
-    item->setData(static_cast<int>(align), kColumnAlignRole);
-    item->setData(QVariant::fromValue(int(ColumnTextAlignment(align) | Qt::AlignVCenter)), Qt::TextAlignmentRole);
-    m_headerModel->insertColumn(position);
-    m_headerModel->setHorizontalHeaderItem(position, item);
-    m_insertingColumn = true;
-    m_header->resizeSection(LogicalOf(position), std::max(0, width));
-    m_insertingColumn = false;
-    SyncColumnFlagsToHeader(id);
+    position = InsertColumns(position, 1, align, [width](int) { return width; }, id);
+    m_columnModel->SetTitle(position, title);
+    return position;
+}
+
+int CReportListView::InsertColumns(int position, int count, ColumnAlign align, const ColumnWidthOf& widthOf, int firstId)
+{
+    position = std::clamp(position, 0, GetColumnCount());
+    if (count <= 0)
+        return position;
+    // The widths wanted, scaled down evenly when they would take the row
+    // past the widest row the list can scroll.
+    const long long before = m_header->length();
+    long long wanted = 0;
+    for (int k = 0; k < count; ++k)
+        wanted += std::max(0, widthOf(k));
+    const long long room = std::max(0LL, reportgeometry::kMaxRowWidth - before);
+    m_columnModel->InsertColumns(position, count, firstId, align);
+    firstId = m_columnModel->Store().Id(LogicalOf(position));
+    // The new columns get their widths, the others keep theirs.
+    SizeColumnsInOnePass([&](int p) {
+        if (p < position || p >= position + count)
+            return m_header->sectionSize(LogicalOf(p));
+        return reportgeometry::ScaledColumnWidth(widthOf(p - position), room, wanted);
+    });
+    for (int k = 0; k < count; ++k)
+        if (m_columnFlags.Has(firstId + k, RPTC_FIXEDWIDTH))
+            m_header->setSectionResizeMode(LogicalOf(position + k), QHeaderView::Fixed);
     if (m_focusColumn >= position)
-        ++m_focusColumn;
+        m_focusColumn += count;
     UpdateScrollBars();
     UpdateHeaderGeometry();
     viewport()->update();
     return position;
 }
 
+void CReportListView::SetColumnWidths(const std::function<int(int position)>& widthOf)
+{
+    const int count = GetColumnCount();
+    long long wanted = 0;
+    for (int p = 0; p < count; ++p)
+        wanted += std::max(0, widthOf(p));
+    SizeColumnsInOnePass([&](int p) {
+        return reportgeometry::ScaledColumnWidth(widthOf(p), reportgeometry::kMaxRowWidth, wanted);
+    });
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void CReportListView::SizeColumnsInOnePass(const std::function<int(int position)>& widthOf)
+{
+    // The header asks every column its width once and sizes them all in
+    // one pass; the list takes no notice of the single resizes.
+    // Its resize signal, once a column, is held back meanwhile.
+    m_batchColumns = true;
+    m_columnModel->SetSizingWidths([&](int logical) { return widthOf(m_header->visualIndex(logical)); });
+    {
+        const QSignalBlocker quiet(m_header);
+        m_header->resizeSections(QHeaderView::ResizeToContents);
+    }
+    m_columnModel->SetSizingWidths({});
+    m_batchColumns = false;
+    m_header->viewport()->update();
+}
+
+void CReportListView::SetColumnTitleSource(std::function<QString(int id)> source)
+{
+    m_columnModel->SetTitleSource(std::move(source));
+    m_header->viewport()->update();
+}
+
+void CReportListView::TakeTitlesFromSource()
+{
+    m_columnModel->ForgetOwnTitles();
+    m_header->viewport()->update();
+}
+
 bool CReportListView::DeleteColumn(int position)
 {
     if (position < 0 || position >= GetColumnCount())
         return false;
-    m_headerModel->removeColumn(LogicalOf(position));
+    m_columnModel->RemoveColumnAt(LogicalOf(position));
     if (m_focusColumn == position)
         m_focusColumn = -1;
     else if (m_focusColumn > position)
@@ -63,7 +115,7 @@ bool CReportListView::DeleteColumn(int position)
 
 void CReportListView::DeleteAllColumns()
 {
-    m_headerModel->setColumnCount(0);
+    m_columnModel->RemoveAllColumns();
     m_focusColumn = -1;
     UpdateScrollBars();
     viewport()->update();
@@ -78,16 +130,13 @@ int CReportListView::GetColumnId(int position) const
 {
     if (position < 0 || position >= GetColumnCount())
         return -1;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->data(kColumnIdRole).toInt() : -1;
+    return m_columnModel->Store().Id(LogicalOf(position));
 }
 
 int CReportListView::FindColumnPosition(int id) const
 {
-    for (int p = 0; p < GetColumnCount(); ++p)
-        if (GetColumnId(p) == id)
-            return p;
-    return -1;
+    const int logical = m_columnModel->Store().Find(id);
+    return logical < 0 ? -1 : m_header->visualIndex(logical);
 }
 
 int CReportListView::GetColumnWidth(int position) const
@@ -110,16 +159,14 @@ QString CReportListView::GetColumnTitle(int position) const
 {
     if (position < 0 || position >= GetColumnCount())
         return QString();
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? item->text() : QString();
+    return m_columnModel->Title(LogicalOf(position));
 }
 
 bool CReportListView::SetColumnTitle(int position, const QString& title)
 {
     if (position < 0 || position >= GetColumnCount())
         return false;
-    if (QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position)))
-        item->setText(title);
+    m_columnModel->SetTitle(LogicalOf(position), title);
     return true;
 }
 
@@ -127,8 +174,7 @@ ColumnAlign CReportListView::GetColumnAlign(int position) const
 {
     if (position < 0 || position >= GetColumnCount())
         return ColumnAlign::Left;
-    const QStandardItem* item = m_headerModel->horizontalHeaderItem(LogicalOf(position));
-    return item ? static_cast<ColumnAlign>(item->data(kColumnAlignRole).toInt()) : ColumnAlign::Left;
+    return m_columnModel->Store().Align(LogicalOf(position));
 }
 
 bool CReportListView::MoveColumn(int from, int to)
@@ -140,7 +186,9 @@ bool CReportListView::MoveColumn(int from, int to)
     to = std::clamp(to, 1, count);
     if (to == from || to == from + 1)
         return false;
-    const QString title = GetColumnTitle(from);
+    // A title of the column's own moves with it; one from the owner stays
+    // the owner's.
+    const std::optional<QString> title = m_columnModel->Store().OwnTitle(LogicalOf(from));
     const ColumnAlign align = GetColumnAlign(from);
     const int width = GetColumnWidth(from);
     const int id = GetColumnId(from);
@@ -149,8 +197,10 @@ bool CReportListView::MoveColumn(int from, int to)
     const int focused = m_focusColumn;
     const int finalPosition = to > from ? to - 1 : to;
 
-    m_headerModel->removeColumn(LogicalOf(from));
-    InsertColumn(finalPosition, title, align, width, id);
+    m_columnModel->RemoveColumnAt(LogicalOf(from));
+    InsertColumns(finalPosition, 1, align, [width](int) { return width; }, id);
+    if (title)
+        m_columnModel->SetTitle(LogicalOf(finalPosition), *title);
 
     // Positions between the old and the new place shift by one; the sort
     // arrow and the focused cell stay on their columns.

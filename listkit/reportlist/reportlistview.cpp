@@ -1,5 +1,6 @@
 #include "listkit/reportlist/reportlistview.h"
 
+#include "listkit/reportlist/core/columnmodel.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/core/rowgeometry.h"
 #include "listkit/reportlist/reportbitmapmenu.h"
@@ -13,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardItemModel>
 
 const ReportListForm ReportListForm::View {
     WM_REQUEST_CELL_DATA,
@@ -38,9 +38,9 @@ CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_form(form)
 {
-    m_headerModel = new QStandardItemModel(0, 0, this);
+    m_columnModel = new ReportColumnModel(this);
     m_header = new CReportHeader(this);
-    m_header->setModel(m_headerModel);
+    m_header->setModel(m_columnModel);
     m_header->SetColumnFlagTable(&m_columnFlags);
     m_header->SetColumnIdLookup([this](int position) { return GetColumnId(position); });
     // The list moves columns itself (MoveColumn); the header never reorders
@@ -62,13 +62,19 @@ CReportListView::CReportListView(const ReportListForm& form, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
+        // A run of new columns is sized in one pass, and takes the widths
+        // it is given; the list follows once, at its end.
+        if (m_batchColumns)
+            return;
         const int position = m_header->visualIndex(logical);
         // No column but the first goes below the minimum: a dragged divider
         // stops there, and any other change of width below it (a program's)
-        // is refused. A column being inserted takes the width it is given.
-        if (position > 0 && newSize < CReportHeader::kMinColumnWidth && !m_insertingColumn && !m_refusingWidth) {
+        // is refused. Nor does a column grow the row past the widest row
+        // the list can scroll.
+        const bool tooWide = newSize > oldSize && m_header->length() > reportgeometry::kMaxRowWidth;
+        if (((position > 0 && newSize < CReportHeader::kMinColumnWidth) || tooWide) && !m_refusingWidth) {
             m_refusingWidth = true;
-            m_header->resizeSection(logical, m_header->IsUserDragging() ? CReportHeader::kMinColumnWidth : oldSize);
+            m_header->resizeSection(logical, m_header->IsUserDragging() && !tooWide ? CReportHeader::kMinColumnWidth : oldSize);
             m_refusingWidth = false;
             return;
         }
@@ -403,10 +409,7 @@ bool CReportListView::EnsureColumnVisible(int position)
 {
     if (position < 0 || position >= GetColumnCount() || GetColumnWidth(position) < reportgeometry::kMinCellWidth)
         return false;
-    std::vector<int> widths;
-    for (int p = 0; p < GetColumnCount(); ++p)
-        widths.push_back(GetColumnWidth(p));
-    const int left = reportgeometry::ColumnLeft(position, -horizontalScrollBar()->value(), widths);
+    const int left = ColumnLeftInRow(position) - horizontalScrollBar()->value();
     const int dx = reportgeometry::ScrollToShowColumn(left, left + GetColumnWidth(position), viewport()->width());
     if (dx != 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
@@ -415,10 +418,33 @@ bool CReportListView::EnsureColumnVisible(int position)
 
 int CReportListView::TotalColumnWidth() const
 {
-    int total = 0;
-    for (int p = 0; p < GetColumnCount(); ++p)
-        total += GetColumnWidth(p);
-    return total;
+    return GetColumnCount() > 0 ? m_header->length() : 0;
+}
+
+int CReportListView::ColumnLeftInRow(int position) const
+{
+    const int count = GetColumnCount();
+    if (position <= 0 || count == 0)
+        return 0;
+    if (position >= count)
+        return TotalColumnWidth();
+    return m_header->sectionPosition(LogicalOf(position));
+}
+
+int CReportListView::ColumnAtRowX(int x) const
+{
+    const int count = GetColumnCount();
+    if (count == 0 || x < 0 || x > TotalColumnWidth())
+        return -1;
+    // The header finds the column whose span [left, right) holds x in
+    // logarithmic time; a point on right edges belongs to the first column
+    // ending there.
+    int position = x == TotalColumnWidth() ? count : m_header->visualIndexAt(x - m_header->offset());
+    if (position < 0)
+        return -1;
+    while (position > 0 && ColumnLeftInRow(position) == x)
+        --position;
+    return position;
 }
 
 int CReportListView::RowTopY(int row) const
@@ -436,21 +462,31 @@ QRect CReportListView::GetRowRect(int row) const
 
 std::vector<ReportColumnLayout> CReportListView::ColumnLayout() const
 {
+    // The first column (always: it carries the row's first request) and the
+    // columns that reach into the viewport; a row paints nothing else.
     std::vector<ReportColumnLayout> columns;
     const int count = GetColumnCount();
-    columns.reserve(static_cast<std::size_t>(count));
-    int x = -horizontalScrollBar()->value();
-    for (int p = 0; p < count; ++p) {
+    if (count == 0)
+        return columns;
+    const int origin = -horizontalScrollBar()->value();
+    auto add = [&](int p) {
         ReportColumnLayout c;
         c.position = p;
         c.id = GetColumnId(p);
-        c.left = x;
+        c.left = origin + ColumnLeftInRow(p);
         c.width = GetColumnWidth(p);
         c.align = GetColumnAlign(p);
         c.image = m_columnFlags.Has(c.id, RPTC_IMAGE);
         columns.push_back(c);
-        x += c.width;
-    }
+    };
+    add(0);
+    // (Scrolled right of every column, as a row narrower than the minimum
+    // row width can be, there is none.)
+    const int at = ColumnAtRowX(std::max(0, -origin));
+    const int first = at < 0 ? count : std::max(1, at);
+    const int right = viewport()->width() - origin;
+    for (int p = first; p < count && ColumnLeftInRow(p) < right; ++p)
+        add(p);
     return columns;
 }
 
@@ -461,22 +497,17 @@ int CReportListView::SubItemHitTest(const QPoint& point, int* position) const
     const int row = reportgeometry::RowAtY(point.y(), GetTopIndex(), m_rows.Count(), RowHeightNow(), viewport()->height());
     if (row < 0)
         return -1;
-    std::vector<int> widths;
-    for (int p = 0; p < GetColumnCount(); ++p)
-        widths.push_back(GetColumnWidth(p));
     if (position)
-        *position = reportgeometry::ColumnAtX(point.x(), -horizontalScrollBar()->value(), widths);
+        *position = ColumnAtRowX(point.x() + horizontalScrollBar()->value());
     return row;
 }
 
 bool CReportListView::GetSubItemRect(int row, int position, QRect& rect) const
 {
-    if (row < 0 || row >= m_rows.Count())
+    if (row < 0 || row >= m_rows.Count() || position < 0 || position >= GetColumnCount())
         return false;
-    std::vector<int> widths;
-    for (int p = 0; p < GetColumnCount(); ++p)
-        widths.push_back(GetColumnWidth(p));
-    const auto r = reportgeometry::SubItemRect(position, -horizontalScrollBar()->value(), widths, RowTopY(row), RowHeightNow());
+    const auto r = reportgeometry::CellRect(ColumnLeftInRow(position) - horizontalScrollBar()->value(),
+        GetColumnWidth(position), RowTopY(row), RowHeightNow());
     if (!r)
         return false;
     rect = *r;

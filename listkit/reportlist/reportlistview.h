@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPixmap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,7 +29,7 @@ class CReportColumnSet;
 class CReportHeader;
 class CReportTipWnd;
 class QMenu;
-class QStandardItemModel;
+class ReportColumnModel;
 class QPrinter;
 
 // One print job's page data: the page being printed (from 1), the last
@@ -118,6 +119,21 @@ public:
     // ---- columns (position = place from the left, id = the column itself) ----
     // Inserts a column at `position`; id -1 gives the next unused id.
     int InsertColumn(int position, const QString& title, ColumnAlign align, int width, int id = -1);
+    // Inserts `count` columns at `position` in one pass, however many: ids
+    // firstId, firstId + 1, ... (-1: from the next unused id), titles from
+    // the title source, the k-th new column widthOf(k) wide (asked twice
+    // per column, so it must be cheap). Widths that would take the row past
+    // reportgeometry::kMaxRowWidth are scaled down evenly.
+    using ColumnWidthOf = std::function<int(int k)>;
+    int InsertColumns(int position, int count, ColumnAlign align, const ColumnWidthOf& widthOf, int firstId = -1);
+    // Gives every column its width, widthOf(position), in one pass.
+    void SetColumnWidths(const std::function<int(int position)>& widthOf);
+    // Titles of the columns that have none of their own (InsertColumns),
+    // asked by id only for the header items on screen.
+    void SetColumnTitleSource(std::function<QString(int id)> source);
+    // Every column shows the title source's title again (after the
+    // source's titles changed); titles the columns had of their own go.
+    void TakeTitlesFromSource();
     bool DeleteColumn(int position);
     void DeleteAllColumns();
     int GetColumnCount() const;
@@ -305,10 +321,16 @@ protected:
 private:
     QString CellText(int row, int position, std::uint32_t itemData) override;
     void UpdateScrollBars();
+    void SizeColumnsInOnePass(const std::function<int(int position)>& widthOf);
     ReportPaintColors PaintColors() const;
     ReportRowImages RowImages() const;
     void UpdateHeaderGeometry();
     int RowTopY(int row) const;
+    // Column edges in the row's own coordinates (0 = the first column's
+    // left edge): a column's left edge, and the column whose span holds x
+    // (a point on a right edge belongs to that column; -1 none).
+    int ColumnLeftInRow(int position) const;
+    int ColumnAtRowX(int x) const;
     void InvalidateRow(int row);
     void InvalidateCell(int row, int position);
     void OnClick(int row, int position, Qt::KeyboardModifiers modifiers);
@@ -336,7 +358,7 @@ private:
     const ReportListForm& m_form;
 
     CReportHeader* m_header = nullptr;
-    QStandardItemModel* m_headerModel = nullptr;
+    ReportColumnModel* m_columnModel = nullptr;
     std::unique_ptr<CReportTipWnd> m_tip;
     std::unique_ptr<CReportCategorySet> m_categorySet;
     std::unique_ptr<CReportColumnSet> m_columnSet;
@@ -368,7 +390,7 @@ private:
     int m_headerClickColumn = -1;
     std::optional<QPoint> m_pressPoint; // while a mouse press is handled
     bool m_showSelectionAlways = false;
-    bool m_insertingColumn = false; // a new column takes any width
+    bool m_batchColumns = false;    // the header sizes a run of new columns (any width)
     bool m_refusingWidth = false;   // while a refused width is put back
     QRect m_dragFrame; // a column drag's frame, viewport coordinates
     QColor m_cellBackground;

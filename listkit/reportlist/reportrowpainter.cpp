@@ -13,19 +13,6 @@ constexpr int kFirstCellInset = 2;
 constexpr int kCellInset = 6;
 }
 
-Qt::Alignment ColumnTextAlignment(ColumnAlign align)
-{
-    switch (align) {
-    case ColumnAlign::Right:
-        return Qt::AlignRight;
-    case ColumnAlign::Center:
-        return Qt::AlignHCenter;
-    case ColumnAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 ReportPaintFonts ReportPaintFonts::From(const QFont& base)
 {
     ReportPaintFonts f;

@@ -3,6 +3,7 @@
 // with its column's alignment, the owner's fonts and colours, grid lines and
 // the focused cell. The list paints its screen with it; a printout passes
 // its own columns, fonts and colours.
+#include "listkit/reportlist/core/columnstore.h"
 #include "listkit/reportlist/cellrequest.h"
 #include "listkit/reportlist/core/cellformatstate.h"
 
@@ -24,8 +25,6 @@ struct ReportColumnLayout {
     bool image = false; // the cell shows the image numbered by its text
 };
 
-// The horizontal alignment of a column's texts (screen, printer, editors).
-Qt::Alignment ColumnTextAlignment(ColumnAlign align);
 
 struct ReportPaintColors {
     QColor highlight;      // background of selected rows

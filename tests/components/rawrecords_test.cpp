@@ -3,6 +3,7 @@
 #include "archivebuffer.h"
 #include "components/stationdata.h"
 #include "interfaces/irawrecordbatch.h"
+#include "interfaces/irawrecordintake.h"
 
 #include <gtest/gtest.h>
 
@@ -130,22 +131,69 @@ TEST(RawRecordStore, ReservedRoomFitsTheAppendedRecordsExactly)
 {
     auto store = MakeComObject<IKVBRawdata, CTLVStationData>();
     Fill(store.get(), { { { 1, 2 }, {} }, { { 3 }, {} } });
-    const ComPtr<IRawRecordBatch> batch = store.as<IRawRecordBatch>();
-    ASSERT_TRUE(batch);
+    const ComPtr<IRawRecordIntake> intake = store.as<IRawRecordIntake>();
+    ASSERT_TRUE(intake);
     const auto& table = static_cast<CTLVStationData*>(store.get())->table();
 
-    EXPECT_EQ(batch->ReserveRecords(-1, 0), E_INVALIDARG);
-    EXPECT_EQ(batch->ReserveRecords(1, marlog::components::RawRecordTable::kMaxTotalWords - 2), E_INVALIDARG);
-    EXPECT_EQ(batch->ReserveRecords(INT32_MAX - 1, 0), E_INVALIDARG);
+    EXPECT_EQ(intake->ReserveRecords(-1, 0), E_INVALIDARG);
+    EXPECT_EQ(intake->ReserveRecords(1, marlog::components::RawRecordTable::kMaxTotalWords - 2), E_INVALIDARG);
+    EXPECT_EQ(intake->ReserveRecords(INT32_MAX - 1, 0), E_INVALIDARG);
     EXPECT_EQ(Words(store.get()), (std::vector<WordArray> { { 1, 2 }, { 3 } }));
 
-    ASSERT_EQ(batch->ReserveRecords(300, 3000), S_OK);
+    ASSERT_EQ(intake->ReserveRecords(300, 3000), S_OK);
     const WordArray ten { 0, 1, 2, 3, 4, 5, 6, 7, 8, MissingWord };
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 150; ++i)
         ASSERT_EQ(store->AddRecord(&ten, nullptr), S_OK);
+    // The other half written in place, in pieces, as the import writes them.
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(intake->AppendRecordWords(10, [&](std::int32_t* words, std::int32_t n) {
+            for (std::int32_t k = 0; k < n; k += 4)
+                std::copy_n(ten.begin() + k, std::min(4, n - k), words + k);
+        }), S_OK);
+    }
     const std::size_t records = 302, words = 3003;
     EXPECT_EQ(table.memoryBytes(), words * 4 + (records + 1) * 4 + records * 8 + records);
-    EXPECT_EQ(Words(store.get()).back(), ten);
+    const auto all = Words(store.get());
+    EXPECT_EQ(all[151], ten);
+    EXPECT_EQ(all.back(), ten);
+    TimeTag time { 5.0, true };
+    ASSERT_EQ(store->GetRecordTime(301, &time), S_OK);
+    EXPECT_FALSE(time.valid);
+
+    EXPECT_EQ(intake->AppendRecordWords(-1, {}), E_INVALIDARG);
+    EXPECT_EQ(intake->AppendRecordWords(0, {}), S_OK); // a record without words
+    std::int32_t count = 0;
+    store->GetRecordCount(&count);
+    EXPECT_EQ(count, 303);
+}
+
+// The batch edits keep their interface id and their one method; the room
+// and in-place records of a large intake are an interface of their own,
+// which the store answers beside it.
+template <class I>
+concept HasReserveRecords = requires(I* i) { i->ReserveRecords(0, 0); };
+static_assert(!HasReserveRecords<IRawRecordBatch>);
+static_assert(HasReserveRecords<IRawRecordIntake>);
+
+TEST(RawRecordStore, AnswersTheBatchAndTheIntakeInterfacesApart)
+{
+    EXPECT_EQ(IRawRecordBatch::iid, MakeGuid("{5D89E071-2236-455F-9EFC-B6BEFD2E025C}"));
+    EXPECT_NE(IRawRecordIntake::iid, IRawRecordBatch::iid);
+    auto store = MakeComObject<IKVBRawdata, CTLVStationData>();
+    Fill(store.get(), { { { 1 }, {} }, { { 2 }, {} }, { { 3 }, {} } });
+    ComPtr<IRawRecordBatch> batch;
+    ASSERT_EQ(store->QueryInterface(IRawRecordBatch::iid, batch.putVoid()), S_OK);
+    ComPtr<IRawRecordIntake> intake;
+    ASSERT_EQ(store->QueryInterface(IRawRecordIntake::iid, intake.putVoid()), S_OK);
+    // Both reach the same object: back to the records from either.
+    ComPtr<IKVBRawdata> fromBatch, fromIntake;
+    ASSERT_EQ(batch->QueryInterface(IKVBRawdata::iid, fromBatch.putVoid()), S_OK);
+    ASSERT_EQ(intake->QueryInterface(IKVBRawdata::iid, fromIntake.putVoid()), S_OK);
+    EXPECT_EQ(fromBatch.get(), store.get());
+    EXPECT_EQ(fromIntake.get(), store.get());
+    // The old id's contract: its first method is still the batch edit.
+    ASSERT_EQ(batch->EditRecords({ 1 }, { RecordInsertion { 0, { 9 }, {} } }), S_OK);
+    EXPECT_EQ(Words(store.get()), (std::vector<WordArray> { { 9 }, { 1 }, { 3 } }));
 }
 
 TEST(RawRecordStore, LengthsWordsAndTimes)

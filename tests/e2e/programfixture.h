@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QListWidgetItem;
 class QMdiSubWindow;
 class QMenu;
 class QModelIndex;
@@ -140,6 +141,10 @@ QToolButton* ViewToolButton(Program& program, int command);
 // Clicks that button once it is enabled; false when it is not there or
 // stays greyed.
 bool ClickViewTool(Program& program, int command);
+
+// The Control Center's wizards shown, and the item of the wizard with this
+// ProgID ("Download KVB" for none); null when it is not there.
+QListWidgetItem* ShownWizardItem(Program& program, const QString& progId);
 
 // Records as a KVB holds them: a time stamp, then count measurements.
 std::vector<KvbReaderEmulator::Record> SampleRecords(int count);

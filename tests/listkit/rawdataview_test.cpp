@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -197,6 +198,61 @@ private slots:
         QCOMPARE(f.view->GetColumnTitle(4), QStringLiteral("Ch. 1"));
         QCOMPARE(f.view->GetCellText(0, 4), QStringLiteral("0011"));
         QCOMPARE(f.view->GetCellText(0, 2), QStringLiteral("0022"));
+    }
+
+    // A record of a million words (a text whose lines end in CR alone reads
+    // as one): one column per word, each as wide as its title, built and
+    // retitled in one pass; the far end of the list is reached with the
+    // scroll bar and its cells answer a click.
+    void recordOfAMillionWordsShowsAndAnswers()
+    {
+        Fixture f;
+        constexpr int kWords = 1000000;
+        WordArray words(kWords);
+        for (int i = 0; i < kWords; ++i)
+            words[std::size_t(i)] = i % 9973;
+        words.back() = MissingWord;
+        f.Add(words);
+        f.Add({ 1, 2, 3 });
+        f.view->RebuildList(false);
+        QCOMPARE(f.view->GetColumnCount(), kWords + 2);
+        QCOMPARE(f.view->GetItemCount(), 2);
+        // Titles and widths as the list measures them, digit counts alike.
+        const QFontMetrics metrics(f.view->font());
+        for (int position : { 2, 10, 11, 12, 101, 1001, 99999, 100001, 543210, kWords + 1 }) {
+            const QString title = f.view->GetColumnTitle(position);
+            QCOMPARE(title, QStringLiteral("Ch. %1").arg(position - 1));
+            QCOMPARE(f.view->GetColumnWidth(position), metrics.horizontalAdvance(title) + 15);
+        }
+
+        // The user takes the scroll bar to its end (End on the bar) and
+        // clicks the last cell of the first row.
+        QScrollBar* bar = f.view->horizontalScrollBar();
+        QTest::keyClick(bar, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 1000 * kWords / 100);
+        const int lastLeft = f.view->GetRowRect(0).right() - f.view->GetColumnWidth(kWords + 1);
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(lastLeft + 5, f.view->GetRowRect(0).center().y()));
+        QTRY_COMPARE(f.view->GetFocusedColumn(), kWords + 1);
+        QVERIFY(f.view->IsRowSelected(0));
+        QCOMPARE(f.view->GetCellText(0, kWords + 1), QStringLiteral("****"));
+        QCOMPARE(f.view->GetCellText(1, kWords + 1), QString());
+        // Left arrow walks back a column, in view.
+        QTest::keyClick(f.view, Qt::Key_Left);
+        QCOMPARE(f.view->GetFocusedColumn(), kWords);
+        QRect cell;
+        QVERIFY(f.view->GetSubItemRect(0, kWords, cell));
+        QVERIFY(f.view->viewport()->rect().contains(cell.center()));
+        QCOMPARE(f.view->SubItemHitTest(cell.center()), 0);
+        QVERIFY(f.view->window()->grab().save(QDir(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR)).filePath(
+            QStringLiteral("rawdataview-million-words.png"))));
+
+        // The station's names change: the columns are retitled, not rebuilt.
+        f.doc->SetModifiedFlag(false);
+        QCOMPARE(SendWindowMessage(f.view, WM_REBUILD_RECORD_LIST, 1, 0), qintptr(0));
+        QCOMPARE(f.view->GetColumnCount(), kWords + 2);
+        QCOMPARE(f.view->GetColumnTitle(kWords + 1), QStringLiteral("Ch. %1").arg(kWords));
+        QVERIFY(!f.doc->IsModified());
     }
 
     void dataloggerModeScrollsToTheNewestRecord()

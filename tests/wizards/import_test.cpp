@@ -93,7 +93,8 @@ TEST(ImportLines, PiecesEndingAnywhereGiveTheRecordsOfTheWholeText)
 }
 
 // Two bytes a word in the buffer: 65535 and the missing word stand apart
-// from each other and from their neighbours after the round trip.
+// from each other and from their neighbours after the round trip, also in
+// long runs of both, and whatever pieces the words are taken in.
 TEST(ImportBuffer, EveryWordComesBackInItsRecord)
 {
     std::vector<WordArray> records {
@@ -103,6 +104,11 @@ TEST(ImportBuffer, EveryWordComesBackInItsRecord)
     for (int i = 0; i < 5000; ++i)
         longRecord.push_back(i % 7 == 0 ? MissingWord : i * 13 % 65536);
     records.push_back(longRecord);
+    WordArray tops;
+    for (int i = 0; i < 29; ++i)
+        tops.push_back(i % 3 == 1 ? 65535 : MissingWord);
+    records.push_back(tops);
+    records.push_back({ 65535 });
     CompactRecords buffer;
     for (const WordArray& r : records) {
         for (std::int32_t w : r)
@@ -110,15 +116,57 @@ TEST(ImportBuffer, EveryWordComesBackInItsRecord)
         buffer.EndRecord();
     }
     records.erase(records.begin() + 3); // a record without words is none
-    EXPECT_EQ(buffer.Records(), 4);
-    EXPECT_EQ(buffer.TotalWords(), 5 + 1 + 1 + 5000);
+    EXPECT_EQ(buffer.Records(), 6);
+    EXPECT_EQ(buffer.TotalWords(), 5 + 1 + 1 + 5000 + 29 + 1);
     std::vector<WordArray> out;
-    buffer.Drain([&](const WordArray& w) {
+    buffer.Drain([&](std::int32_t length, const RecordWordFiller& fill) {
+        // The words come in pieces of any size.
+        WordArray w(std::size_t(length), 0);
+        for (std::int32_t at = 0; at < length; at += 3)
+            fill(w.data() + at, std::min(3, length - at));
         out.push_back(w);
         return true;
     });
     EXPECT_EQ(out, records);
     EXPECT_EQ(buffer.Records(), 0);
+}
+
+// A store that offers no intake still gets every record whole, in order,
+// through AddRecord.
+struct PlainRecordStore : fakes::FakeRawdata {
+    std::vector<WordArray> added;
+    HRESULT AddRecord(const WordArray* words, const TimeTag* time) override
+    {
+        EXPECT_FALSE(time && time->valid);
+        added.push_back(*words);
+        return S_OK;
+    }
+    HRESULT RemoveAllRecords() override
+    {
+        added.clear();
+        return S_OK;
+    }
+};
+
+TEST(ImportStore, AStoreWithoutTheIntakeGetsWholeRecords)
+{
+    auto store = MakeComObject<IKVBRawdata, PlainRecordStore>();
+    QByteArray text = "5 -001 65535\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += QByteArray::number(i % 70000) + (i % 100 == 99 ? "\r" : " ");
+    text += "\n7\n";
+    QBuffer file(&text);
+    file.open(QIODevice::ReadOnly);
+    const ImportOutcome out = ImportAsciiRecords(store.get(), &file, ImportOptions {});
+    EXPECT_EQ(out.kind, ImportOutcome::Imported);
+    EXPECT_EQ(out.records, 3);
+    const auto& added = static_cast<PlainRecordStore*>(store.get())->added;
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0], (WordArray { 5, MissingWord, 65535 }));
+    ASSERT_EQ(added[1].size(), 3000u);
+    EXPECT_EQ(added[1][1234], 1234);
+    EXPECT_EQ(added[1][2999], 2999);
+    EXPECT_EQ(added[2], WordArray { 7 });
 }
 
 TEST(ImportStore, ReplacingDetectsTheIntervalAndDatesTheRecords)

@@ -72,13 +72,25 @@ std::optional<QRect> SubItemRect(int position, int originX, const std::vector<in
 {
     if (position < 0 || position >= static_cast<int>(widths.size()))
         return std::nullopt;
-    const int width = widths[static_cast<std::size_t>(position)];
+    return CellRect(ColumnLeft(position, originX, widths), widths[static_cast<std::size_t>(position)], rowTop,
+        rowHeight);
+}
+
+std::optional<QRect> CellRect(int left, int width, int rowTop, int rowHeight)
+{
     if (width < kMinCellWidth || rowHeight < 1)
         return std::nullopt;
-    const int left = ColumnLeft(position, originX, widths);
     // Right edge at left + width exclusive, bottom at rowTop + rowHeight - 1
     // exclusive: the last pixel line of a row belongs to its grid line.
     return QRect(QPoint(left, rowTop), QPoint(left + width - 1, rowTop + rowHeight - 2));
+}
+
+int ScaledColumnWidth(int width, long long room, long long wanted)
+{
+    width = std::max(0, width);
+    if (wanted <= room || width == 0)
+        return width;
+    return static_cast<int>(std::max(1LL, static_cast<long long>(width) * room / wanted));
 }
 
 QRect InsetCellText(const QRect& cell, int inset)

@@ -13,6 +13,14 @@ namespace reportgeometry {
 // Cells narrower than this have no rectangle and no editor.
 inline constexpr int kMinCellWidth = 5;
 
+// The widest row a list holds: pixel positions stay well inside an int.
+inline constexpr long long kMaxRowWidth = 1LL << 30;
+
+// A new column's width when columns that want `wanted` pixels together get
+// only `room`: scaled down evenly (at least 1 pixel for a column that wants
+// any), or as it is when they fit.
+int ScaledColumnWidth(int width, long long room, long long wanted);
+
 // Rows shown from topRow on in a viewport of the given height: first is
 // topRow, count includes a partly visible last row; both capped by rowCount.
 struct RowRange {
@@ -49,6 +57,10 @@ int ColumnLeft(int position, int originX, const std::vector<int>& widthsByPositi
 // narrower than kMinCellWidth.
 std::optional<QRect> SubItemRect(int position, int originX, const std::vector<int>& widthsByPosition,
     int rowTop, int rowHeight);
+
+// The cell rectangle of a column `width` wide whose left edge is at `left`,
+// as SubItemRect gives it; none for a column narrower than kMinCellWidth.
+std::optional<QRect> CellRect(int left, int width, int rowTop, int rowHeight);
 
 // The cell rectangle shrunk by `inset` on the left and right; empty (never
 // inverted) when the cell is narrower than both insets.

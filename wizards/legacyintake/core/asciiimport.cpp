@@ -3,7 +3,7 @@
 #include "wizards/legacyintake/core/compactrecords.h"
 
 #include "interfaces/ikvbrawdata.h"
-#include "interfaces/irawrecordbatch.h"
+#include "interfaces/irawrecordintake.h"
 #include "interfaces/itlvworksession.h"
 #include "platform/comptr.h"
 
@@ -71,17 +71,24 @@ bool ReadRecords(QIODevice* file, int startField, CompactRecords* records, Progr
 
 // Appends the buffer's records to the store with invalid time tags. The
 // store makes room for all of them first where it can, so its arrays take
-// no more than the records need and are never copied to grow.
+// no more than the records need and are never copied to grow, and each
+// record's words go straight from the buffer into the store.
 void StoreRecords(IKVBRawdata* rawdata, CompactRecords* records, ProgressTeller* progress)
 {
-    ComPtr<IRawRecordBatch> batch;
-    if (SUCCEEDED(rawdata->QueryInterface(IRawRecordBatch::iid, batch.putVoid())) && batch)
-        batch->ReserveRecords(records->Records(), records->TotalWords());
+    ComPtr<IRawRecordIntake> intake;
+    if (SUCCEEDED(rawdata->QueryInterface(IRawRecordIntake::iid, intake.putVoid())) && intake)
+        intake->ReserveRecords(records->Records(), records->TotalWords());
     const std::int64_t total = records->Records();
     std::int64_t done = 0;
     const TimeTag none;
-    records->Drain([&](const WordArray& words) {
-        rawdata->AddRecord(&words, &none);
+    records->Drain([&](std::int32_t length, const RecordWordFiller& fill) {
+        if (intake) {
+            intake->AppendRecordWords(length, fill);
+        } else {
+            WordArray words(std::size_t(length), 0);
+            fill(words.data(), length);
+            rawdata->AddRecord(&words, &none);
+        }
         if (++done % 4096 == 0)
             progress->Tell(done, total, kReadPermille + 1, 1000);
         return true;
