@@ -432,8 +432,22 @@ CMarlogView* FirstRawView(CMarlogDoc* document)
     return dynamic_cast<CMarlogView*>(document->GetViews().front());
 }
 
+QString PortBusyText(CMarlogDoc* document)
+{
+    if (!document || !document->m_downloadRunning)
+        return {};
+    return QString::fromLatin1(devicetext::PortDownloading).arg(document->m_strPort, document->GetTitle());
+}
+
 bool SwapPorts(CMarlogView* a, CMarlogView* b)
 {
+    // The rest of a running download would go to the other document.
+    for (CMarlogView* view : { a, b }) {
+        if (const QString busy = PortBusyText(view ? view->GetDocument() : nullptr); !busy.isEmpty()) {
+            CDocument::MessageBox(busy, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     CViewDevices* devA = CViewDevices::Of(a);
     CViewDevices* devB = CViewDevices::Of(b);
     CSerialBridge* bridgeA = devA ? devA->SerialBridge() : nullptr;

@@ -32,6 +32,10 @@ inline constexpr const char* LeaveLoggerQuestion =
 // A command the serial-port server refused: the command and the port.
 inline constexpr const char* CommandFailed = "The COM port server could not carry out \"%1\" on %2.";
 inline constexpr const char* SwapFailed = "The COM port set-ups of the two documents could not be exchanged.";
+// A port is not moved (nor are the set-ups exchanged) while a download
+// into a document runs or is paused on it: the port, the document's title.
+inline constexpr const char* PortDownloading = "%1 is not moved: the document \"%2\" is downloading a KVB on %1.\n"
+                                               "Move %1 once that download has ended.";
 // A command for a port whose reader went away and is still gone: the port,
 // the reason the port probe gives, the command.
 inline constexpr const char* ReaderGone = "The KVB reader on %1 is not connected: its serial device went away and "
@@ -135,10 +139,15 @@ private:
     bool m_portReading = false;
 };
 
+// Why a document's port may not go to another document now: a download
+// into the document runs or is paused on it (the message naming the port
+// and the document). Empty when it may.
+QString PortBusyText(CMarlogDoc* document);
 // Exchanges the whole port set-ups of two views' controls (through
 // private temporary set-up files) and lets each view choose its port
-// again. False, after a message, when the exchange could not be made; the
-// set-ups then stay as they were.
+// again. False, after a message, when the exchange could not be made (or
+// may not: a download into either document runs); the set-ups then stay
+// as they were.
 bool SwapPorts(CMarlogView* a, CMarlogView* b);
 // Moves the other document's port to this one (the two documents exchange
 // their set-ups); false when either has no raw data view or the exchange

@@ -184,6 +184,7 @@ void CDownloadDriver::OnDownloadFromStart()
         return;
     }
     HoldRecords(doc);
+    m_undoPending = true;
     doc->m_pRawdata->RemoveAllRecords();
     m_nRecordsRead = 0;
     m_nWordsRead = 0;
@@ -268,6 +269,8 @@ void CDownloadDriver::OnNewRecord()
     if (!bridge->GetNextRecord(&date, &words))
         return;
     const int count = int(words.size());
+    if (std::exchange(m_undoPending, false))
+        TakeUndoStep(doc);
     // Downloaded records get their time tags once the download is over.
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
     // A record came in place of those a download from the start cleared.
@@ -286,6 +289,11 @@ void CDownloadDriver::OnNewRecord()
         ShowCounters();
     else if (!m_showTimer.isActive())
         m_showTimer.start(DownloadCounterPeriod);
+}
+
+void CDownloadDriver::TakeUndoStep(CMarlogDoc* doc)
+{
+    SaveUndoOf(doc, m_held ? m_held->records.get() : doc->m_pRawdata.get());
 }
 
 void CDownloadDriver::ShowCounters()
@@ -418,6 +426,10 @@ void CDownloadDriver::OnResumeDownload()
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
         return;
+    // A download that ended is taken up as a step of its own; one still
+    // running (paused) goes on as the step it is.
+    if (m_nWatchdogTimer == 0)
+        m_undoPending = true;
     StartWatchdog();
     CSerialBridge* bridge = m_devices->SerialBridge();
     if (!(bridge && bridge->KVBStartReading(doc->m_strPort))) {

@@ -140,6 +140,12 @@ private:
     QElapsedTimer m_sinceShown;
     QTimer m_showTimer;
     bool m_overwriteAgreed = false;
+    // The download is the step Undo takes back: its first record makes
+    // the undo copy the records as they stood before it (those a download
+    // from the start keeps aside, or those a resumed download appends
+    // to). A download that brings no record leaves the copy as it was.
+    bool m_undoPending = false;
+    void TakeUndoStep(CMarlogDoc* doc);
     struct HeldRecords {
         ComPtr<IKVBRawdata> records;
         std::int32_t count = 0;

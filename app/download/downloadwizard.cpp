@@ -164,20 +164,33 @@ void RunDownloadWizard(CMarlogDoc* doc)
     }
     QWidget* mainWindow = marlog::ui::MainWindow();
     CDownloadWizard wizard(mainWindow);
+    // The port the user chose to move here moves once the wizard is
+    // finished: a cancelled wizard leaves both documents as they were.
+    QPointer<CMarlogDoc> moveFrom;
     if (doc->m_strPort.isEmpty()) {
         for (CMarlogDoc* other : RecordDocuments()) {
             if (other == doc || other->m_strPort.isEmpty())
                 continue;
+            // A download into the other document runs on its port: the
+            // port is not offered, and the user learns why.
+            if (const QString busy = PortBusyText(other); !busy.isEmpty()) {
+                CDocument::MessageBox(busy, MB_OK | MB_ICONINFORMATION);
+                continue;
+            }
             const QString question = QString::fromLatin1(wizardtext::MovePort).arg(other->GetTitle(), other->m_strPort);
             if (CDocument::MessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-                MovePortFrom(doc, other);
+                moveFrom = other;
                 break;
             }
         }
     }
-    if (doc->m_strPort.isEmpty())
+    if (doc->m_strPort.isEmpty() && !moveFrom)
         wizard.Options().m_bOpenPort = true;
     if (wizard.exec() != QDialog::Accepted)
+        return;
+    // Refused (a download began on it meanwhile) or failed: the exchange
+    // said why.
+    if (moveFrom && !MovePortFrom(doc, moveFrom))
         return;
     const CDownloadOptionsPage& options = wizard.Options();
     if (options.m_bOpenPort)

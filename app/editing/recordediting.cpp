@@ -84,10 +84,14 @@ void MarkRecordsChanged(CMarlogView* view)
 
 void SaveUndo(CMarlogDoc* doc)
 {
-    if (doc && doc->m_pRawdata && doc->m_pUndoRawdata) {
-        doc->m_pUndoRawdata->CopyFrom(doc->m_pRawdata.get());
-        doc->m_bUndoAvailable = TRUE;
-    }
+    if (doc)
+        SaveUndoOf(doc, doc->m_pRawdata.get());
+}
+
+void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before)
+{
+    if (doc && before && doc->m_pUndoRawdata)
+        doc->m_bUndoAvailable = SUCCEEDED(doc->m_pUndoRawdata->CopyFrom(before)) ? TRUE : FALSE;
 }
 
 bool CanUndo(CMarlogDoc* doc)

@@ -18,6 +18,10 @@ void MarkRecordsChanged(CMarlogView* view);
 // The undo copy: saving copies all records into it, undoing copies them
 // back once; there is no redo.
 void SaveUndo(CMarlogDoc* doc);
+// The undo copy takes `before`, the records as they stood before a step
+// (a download keeps them aside while it clears the document). When the
+// copy cannot be made, Undo is greyed rather than give back an older state.
+void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before);
 bool CanUndo(CMarlogDoc* doc);
 void Undo(CMarlogDoc* doc);
 

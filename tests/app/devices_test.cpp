@@ -577,21 +577,78 @@ private slots:
         QCOMPARE(Boxes().boxes().front().style & MB_ICONMASK, MB_ICONQUESTION);
         QVERIFY(Doc()->m_strPort.isEmpty());
 
-        // Yes: the port moves over (where the server keeps set-up files)
-        // and the wizard no longer needs to open one.
+        // Yes: the wizard no longer needs to open a port; cancelled, it
+        // moves nothing.
         Boxes().clear();
         Boxes().answer(IDYES);
         bool firstBoxChecked = true;
+        QString portWhileShown;
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+            firstBoxChecked = qobject_cast<QCheckBox*>(FindControl(w, 1037))->isChecked();
+            portWhileShown = other->m_strPort;
+            w->CancelButton()->click();
+        });
+        RunDownloadWizard(Doc());
+        QCOMPARE(Boxes().texts().size(), 1);
+        QVERIFY(!firstBoxChecked);
+        QCOMPARE(portWhileShown, QStringLiteral("COM3"));
+        QVERIFY(Doc()->m_strPort.isEmpty());
+        QCOMPARE(other->m_strPort, QStringLiteral("COM3"));
+
+        // Yes and Finish: the port moves over (where the server keeps
+        // set-up files), then the download starts on it.
+        Boxes().clear();
+        Boxes().answer(IDYES);
+        int downloads = 0;
+        CMarlogView::SetCommandHandler(RawViewCmd::DownloadFromStart, [&](CMarlogView*) { ++downloads; });
+        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) { w->NextButton()->click(); });
+        RunDownloadWizard(Doc());
+        if (Boxes().texts().size() == 1) {
+            QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
+            QVERIFY(other->m_strPort.isEmpty());
+            QTRY_COMPARE(downloads, 1);
+        }
+        other->OnCloseDocument();
+        other.reset();
+    }
+
+    // A download into a document runs (or is paused) on its port: the
+    // wizard of another document does not offer that port and says which
+    // document downloads on it, and neither side of an exchange gives its
+    // set-up away.
+    void portOfADownloadingDocumentStays()
+    {
+        Readers({ 3 });
+        std::unique_ptr<CMarlogDoc> other;
+        CChildFrame* otherFrame = m_program->AddDocument(other, QStringLiteral("Mooring B.kvb"));
+        QVERIFY(SetPortDevice(Control(otherFrame), 3, kReader));
+        m_program->Devices(otherFrame)->ReloadPorts();
+        other->m_downloadRunning = true;
+        const QString busy = QStringLiteral("COM3 is not moved: the document \"Mooring B.kvb\" is downloading a KVB on "
+                                            "COM3.\nMove COM3 once that download has ended.");
+        QCOMPARE(PortBusyText(other.get()), busy);
+
+        bool firstBoxChecked = false;
         WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
             firstBoxChecked = qobject_cast<QCheckBox*>(FindControl(w, 1037))->isChecked();
             w->CancelButton()->click();
         });
         RunDownloadWizard(Doc());
-        if (Boxes().texts().size() == 1) {
-            QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
-            QVERIFY(other->m_strPort.isEmpty());
-            QVERIFY(!firstBoxChecked);
+        QCOMPARE(Boxes().texts(), QStringList { busy });
+        QCOMPARE(Boxes().boxes().front().style & MB_ICONMASK, MB_ICONINFORMATION);
+        QVERIFY(firstBoxChecked);
+        QVERIFY(Doc()->m_strPort.isEmpty());
+        QCOMPARE(other->m_strPort, QStringLiteral("COM3"));
+
+        // The exchange itself, from either side.
+        for (bool fromOther : { false, true }) {
+            Boxes().clear();
+            QVERIFY(!(fromOther ? MovePortFrom(other.get(), Doc()) : MovePortFrom(Doc(), other.get())));
+            QCOMPARE(Boxes().texts(), QStringList { busy });
+            QVERIFY(Doc()->m_strPort.isEmpty());
+            QCOMPARE(other->m_strPort, QStringLiteral("COM3"));
         }
+        other->m_downloadRunning = false;
         other->OnCloseDocument();
         other.reset();
     }
