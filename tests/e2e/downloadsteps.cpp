@@ -208,24 +208,6 @@ ComPtr<IKVBRawdata> SaveAsAndRead(Program& program, const QString& folder, const
     return FileRecords(own.filePath(name));
 }
 
-// The Control Center's wizards shown, and the item of the wizard with this
-// ProgID ("Download KVB" for none); null when it is not there.
-QListWidgetItem* ShownWizardItem(Program& program, const QString& progId)
-{
-    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
-    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
-    addIn->setCurrentWidget(addIn->WizardGroup());
-    QListWidget* wizards = addIn->WizardGroup();
-    if (!QTest::qWaitFor([&] { return wizards->isVisible(); }, 5000))
-        return nullptr;
-    QString label = QStringLiteral("Download KVB");
-    for (const QString& each : addIn->WizardLabels())
-        if (!progId.isEmpty() && addIn->WizardProgId(each) == progId)
-            label = each;
-    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
-    return items.size() == 1 ? items.front() : nullptr;
-}
-
 SheetCloser::SheetCloser()
 {
     QObject::connect(&m_timer, &QTimer::timeout, [] {

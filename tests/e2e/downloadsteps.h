@@ -65,10 +65,6 @@ ComPtr<IKVBRawdata> FileRecords(const QString& path);
 // of the file as the program reads them, null when it was not saved.
 ComPtr<IKVBRawdata> SaveAsAndRead(Program& program, const QString& folder, const QString& name);
 
-// The Control Center's wizards shown, and the item of the wizard with this
-// ProgID ("Download KVB" for none); null when it is not there.
-QListWidgetItem* ShownWizardItem(Program& program, const QString& progId);
-
 // Opens the raw data list's context menu at a point and chooses a command
 // in it or in one of its submenus.
 bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command);
