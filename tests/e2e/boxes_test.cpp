@@ -67,24 +67,6 @@ QWidget* ModalWindowBut(const QWidget* except)
     return modal && modal != except && modal->isVisible() ? modal : nullptr;
 }
 
-// Clicks an entry of the Control Center's wizards as the user does.
-bool ClickWizard(Program& program, const QString& label)
-{
-    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
-    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
-    addIn->setCurrentWidget(addIn->WizardGroup());
-    QListWidget* wizards = addIn->WizardGroup();
-    if (!QTest::qWaitFor([wizards] { return wizards->isVisible(); }, 5000))
-        return false;
-    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
-    if (items.size() != 1) {
-        qWarning("wizards offered: %s", qPrintable(addIn->WizardLabels().join(QStringLiteral(", "))));
-        return false;
-    }
-    QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(items.front()).center());
-    return true;
-}
-
 // Whether a window of type T has been shown since this was made.
 template <class T>
 class ShowWatch : public QObject {
@@ -287,7 +269,7 @@ private slots:
             QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
         } else {
             WhenShownImpl([] { return ModalWindowBut(nullptr); }, check, 10000);
-            QVERIFY(ClickWizard(program, module));
+            QVERIFY(ClickAddIn(program, AddInGroup::Wizards, module));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 15000);
         QTRY_VERIFY(!QApplication::activeModalWidget());

@@ -2,6 +2,7 @@
 
 #include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QMenu>
 #include <QTreeView>
 #include <QTimer>
@@ -264,6 +266,24 @@ bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& comm
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QCoreApplication::sendEvent(target, &event);
     return chosen;
+}
+
+bool ClickAddIn(Program& program, AddInGroup group, const QString& label)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    QListWidget* entries = group == AddInGroup::Wizards ? addIn->WizardGroup() : addIn->ToolGroup();
+    addIn->setCurrentWidget(entries);
+    if (!QTest::qWaitFor([entries] { return entries->isVisible(); }, 5000))
+        return false;
+    const QList<QListWidgetItem*> items = entries->findItems(label, Qt::MatchExactly);
+    if (items.size() != 1) {
+        qWarning("offered: %s",
+            qPrintable((group == AddInGroup::Wizards ? addIn->WizardLabels() : addIn->ToolLabels()).join(QStringLiteral(", "))));
+        return false;
+    }
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(items.front()).center());
+    return true;
 }
 
 bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)

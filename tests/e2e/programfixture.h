@@ -146,6 +146,10 @@ QAction* FindAction(QMenu* menu, const QString& text);
 // Opens the context menu of a window at a point and chooses a command in
 // it (or in one of its submenus); false when the menu has no such command.
 bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command);
+// Clicks an entry of the Control Center's wizards or tools as the user
+// does; false when the group does not offer it once.
+enum class AddInGroup { Wizards, Tools };
+bool ClickAddIn(Program& program, AddInGroup group, const QString& label);
 // A command of a station library item's context menu.
 bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command);
 
