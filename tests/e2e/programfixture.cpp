@@ -69,7 +69,11 @@ void SetOpenNewDocumentAtStartup(bool open)
     key.setDword(QStringLiteral("EmptyDocument"), open ? 1 : 0);
 }
 
-Program::Program() = default;
+Program::Program(BoxAnswers answers)
+{
+    if (answers == BoxAnswers::ByTheResponder)
+        m_boxes.emplace();
+}
 
 Program::~Program()
 {
@@ -104,7 +108,8 @@ void Program::Close()
     if (!m_program)
         return;
     // Documents left modified are closed without saving.
-    m_boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
+    if (m_boxes)
+        m_boxes->setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
     if (CMainFrame* frame = Frame())
         frame->close();
     QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMdiSubWindow;
@@ -79,7 +80,10 @@ void SetOpenNewDocumentAtStartup(bool open);
 
 class Program {
 public:
-    Program();
+    // Who answers the program's message boxes: the responder (Boxes()),
+    // or the test itself on the boxes shown for real.
+    enum class BoxAnswers { ByTheResponder, OnTheScreen };
+    explicit Program(BoxAnswers answers = BoxAnswers::ByTheResponder);
     ~Program();
 
     // Starts the program with these arguments ("/nologo" keeps the splash
@@ -94,7 +98,7 @@ public:
 
     bool keepTipSetting = false;
 
-    marlog::ui::MessageBoxResponder& Boxes() { return m_boxes; }
+    marlog::ui::MessageBoxResponder& Boxes() { return *m_boxes; }
     CMainFrame* Frame() const;
     CMarlogApp& App() { return m_program->App(); }
     // Gives a command of the main window (menu or toolbar) and lets it run.
@@ -107,7 +111,7 @@ public:
     CMarlogDoc* ActiveDocument() const;
 
 private:
-    marlog::ui::MessageBoxResponder m_boxes;
+    std::optional<marlog::ui::MessageBoxResponder> m_boxes;
     std::unique_ptr<marlog::app::MarlogProgram> m_program;
 };
 
