@@ -72,6 +72,22 @@ QWidget* ModalWindowBut(const QWidget* except)
     return modal && modal != except && modal->isVisible() ? modal : nullptr;
 }
 
+// "Add Virtual Sensor..." on a library item: the sensor's set-up is filled
+// in ("Knots") and its Next >> opens the Function Editor, which `inEditor`
+// is run on once it shows.
+bool AddVirtualSensor(QTreeView* tree, const QModelIndex& item, const std::function<void(QWidget*)>& inEditor)
+{
+    WhenShown<QDialog>([inEditor](QDialog* setup) {
+        for (QLineEdit* field : setup->findChildren<QLineEdit*>())
+            field->setText(QStringLiteral("Knots"));
+        WhenShownImpl([setup] { return ModalWindowBut(setup); }, inEditor, 10000);
+        for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Next >>"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    return ChooseForLibraryItem(tree, item, QStringLiteral("Add Virtual Sensor..."));
+}
+
 // Whether a window of type T has been shown since this was made.
 template <class T>
 class ShowWatch : public QObject {
@@ -296,17 +312,7 @@ private slots:
             }
         };
         if (module == QLatin1String("function editor")) {
-            // The virtual sensor's set-up first; its Next >> opens the editor.
-            WhenShown<QDialog>([&](QDialog* setup) {
-                const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
-                for (QLineEdit* field : fields)
-                    field->setText(QStringLiteral("Knots"));
-                WhenShownImpl([setup] { return ModalWindowBut(setup); }, check, 10000);
-                for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
-                    if (button->text() == QLatin1String("Next >>"))
-                        QTest::mouseClick(button, Qt::LeftButton);
-            });
-            QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+            QVERIFY(AddVirtualSensor(tree, templates, check));
         } else {
             WhenShownImpl([] { return ModalWindowBut(nullptr); }, check, 10000);
             QVERIFY(ClickAddIn(program, AddInGroup::Wizards, module));
@@ -370,15 +376,7 @@ private slots:
             ShootScreen(QStringLiteral("icon-function-editor"));
             QTest::mouseClick(save, Qt::LeftButton);
         };
-        WhenShown<QDialog>([&](QDialog* setup) {
-            for (QLineEdit* field : setup->findChildren<QLineEdit*>())
-                field->setText(QStringLiteral("Knots"));
-            WhenShownImpl([setup] { return ModalWindowBut(setup); }, inEditor, 10000);
-            for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
-                if (button->text() == QLatin1String("Next >>"))
-                    QTest::mouseClick(button, Qt::LeftButton);
-        });
-        QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+        QVERIFY(AddVirtualSensor(tree, templates, inEditor));
         QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 15000);
 
