@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(AppIcon(IconMainFrame));
     m_workbook = new QMdiArea(this);
     setCentralWidget(m_workbook);
+    m_workbook->viewport()->installEventFilter(this);
     connect(m_workbook, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         // In the workbook the active window fills the area, also one that
         // was made while the frame was not shown yet.
@@ -472,6 +473,28 @@ void CMainFrame::FillWorkbook(QMdiSubWindow* window)
     window->showMaximized();
 }
 
+void CMainFrame::FillWorkbookLater()
+{
+    if (m_fillPending)
+        return;
+    m_fillPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fillPending = false;
+        if (QMdiSubWindow* active = ActiveWindow(); active && m_workbookMode && !active->isHidden())
+            FillWorkbook(active);
+    });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The workbook shows its active window maximised at every size of the
+    // main window: a window that the area's resizing left smaller, larger
+    // or restored fills it again.
+    if (watched == m_workbook->viewport() && event->type() == QEvent::Resize && m_workbookMode)
+        FillWorkbookLater();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::DocumentWindowAdded(QMdiSubWindow* window)
 {
     window->showMaximized();
@@ -665,6 +688,9 @@ void CMainFrame::OnViewWorkbook()
 {
     m_workbookMode = !m_workbookMode;
     m_workbook->setViewMode(m_workbookMode ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    // Back in the workbook, a window the user had restored fills it again.
+    if (m_workbookMode)
+        FillWorkbookLater();
     if (QAction* a = m_actions.value(ID_VIEW_WORKBOOK))
         a->setChecked(m_workbookMode);
     updateTabLabels();

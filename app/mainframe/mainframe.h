@@ -118,6 +118,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -131,12 +132,16 @@ private:
     void updateRecentFiles();
     void updateWindowList();
     void FillWorkbook(QMdiSubWindow* window);
+    // The active window fills the workbook again once the workbook has
+    // taken its new size (the main window restored or maximised).
+    void FillWorkbookLater();
     void onRunWizard(const QVariant& payload);
     void onOpenTool(const QEvent* event);
     void onStationTransfer(const QVariant& payload);
     QAction* action(int id, const QString& text, const QString& tip = QString());
 
     QMdiArea* m_workbook = nullptr;
+    bool m_fillPending = false;
     CCoolBar* m_toolBar = nullptr;
     CPaneStatusBar* m_status = nullptr;
     CCCBar* m_controlCenter = nullptr;

@@ -14,6 +14,7 @@
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
+#include "resources/appresources.h"
 #include "startmenu/emptyview.h"
 
 #include "components/registerdatacomponents.h"
@@ -173,6 +174,10 @@ MarlogProgram::MarlogProgram(const QStringList& arguments)
     // not end the program with every other unsaved document.
     IgnoreFileSizeSignal();
     ComposeProgram();
+    // The program's icon is the icon of every window without one of its
+    // own: the dialogs the component modules make without a parent and the
+    // boxes over them too.
+    QApplication::setWindowIcon(AppIcon(IconMainFrame));
     m_app = std::make_unique<CMarlogApp>();
     m_app->SetCommandLine(arguments);
 }

@@ -5,7 +5,8 @@
 // covers nothing, and the tip of the day opens only after it has been
 // answered, never over it; the formula editor's "does not compile" box
 // comes centred on the editor each time. The windows of the component
-// modules open centred on the main window; the help window opens there and
+// modules open centred on the main window and carry the program's icon,
+// as the boxes over them do; the help window opens there and
 // stays where it is when the main window changes. Screenshots of the whole
 // screen go to test-artifacts/boxes/.
 #include "programfixture.h"
@@ -18,6 +19,7 @@
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "marlogapp.h"
+#include "resources/appresources.h"
 
 #include "interfaces/ifunctioneditor.h"
 #include "listkit/widgets/startupsplash.h"
@@ -40,6 +42,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace e2e;
 using namespace framed;
@@ -67,22 +72,20 @@ QWidget* ModalWindowBut(const QWidget* except)
     return modal && modal != except && modal->isVisible() ? modal : nullptr;
 }
 
-// Clicks an entry of the Control Center's wizards as the user does.
-bool ClickWizard(Program& program, const QString& label)
+// "Add Virtual Sensor..." on a library item: the sensor's set-up is filled
+// in ("Knots") and its Next >> opens the Function Editor, which `inEditor`
+// is run on once it shows.
+bool AddVirtualSensor(QTreeView* tree, const QModelIndex& item, const std::function<void(QWidget*)>& inEditor)
 {
-    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
-    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
-    addIn->setCurrentWidget(addIn->WizardGroup());
-    QListWidget* wizards = addIn->WizardGroup();
-    if (!QTest::qWaitFor([wizards] { return wizards->isVisible(); }, 5000))
-        return false;
-    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
-    if (items.size() != 1) {
-        qWarning("wizards offered: %s", qPrintable(addIn->WizardLabels().join(QStringLiteral(", "))));
-        return false;
-    }
-    QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(items.front()).center());
-    return true;
+    WhenShown<QDialog>([inEditor](QDialog* setup) {
+        for (QLineEdit* field : setup->findChildren<QLineEdit*>())
+            field->setText(QStringLiteral("Knots"));
+        WhenShownImpl([setup] { return ModalWindowBut(setup); }, inEditor, 10000);
+        for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Next >>"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    return ChooseForLibraryItem(tree, item, QStringLiteral("Add Virtual Sensor..."));
 }
 
 // Whether a window of type T has been shown since this was made.
@@ -99,6 +102,41 @@ protected:
             seen = true;
         return false;
     }
+};
+
+// Every top-level window of the program that shows from its making on,
+// with whether it carries the icon `program` has: on the widget and on the
+// window the window manager draws.
+class IconWatch : public QObject {
+public:
+    IconWatch() { qApp->installEventFilter(this); }
+    void Expect(const QIcon& program) { m_program = program.pixmap(16, 16).toImage(); }
+
+    QStringList seen;
+    QStringList without;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        // Menus, tool tips and drop-down lists have no title bar.
+        if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+            return false;
+        const QString name = window->windowTitle() + QStringLiteral(" (") + window->metaObject()->className()
+            + QLatin1Char(')');
+        seen << name;
+        const QIcon own = window->windowIcon();
+        const bool programs = !own.isNull() && own.pixmap(16, 16).toImage() == m_program;
+        const bool drawn = window->windowHandle() && !window->windowHandle()->icon().isNull();
+        if (!programs || !drawn)
+            without << name;
+        return false;
+    }
+
+private:
+    QImage m_program;
 };
 
 } // namespace
@@ -274,24 +312,85 @@ private slots:
             }
         };
         if (module == QLatin1String("function editor")) {
-            // The virtual sensor's set-up first; its Next >> opens the editor.
-            WhenShown<QDialog>([&](QDialog* setup) {
-                const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
-                for (QLineEdit* field : fields)
-                    field->setText(QStringLiteral("Knots"));
-                WhenShownImpl([setup] { return ModalWindowBut(setup); }, check, 10000);
-                for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
-                    if (button->text() == QLatin1String("Next >>"))
-                        QTest::mouseClick(button, Qt::LeftButton);
-            });
-            QVERIFY(ChooseForLibraryItem(tree, templates, QStringLiteral("Add Virtual Sensor...")));
+            QVERIFY(AddVirtualSensor(tree, templates, check));
         } else {
             WhenShownImpl([] { return ModalWindowBut(nullptr); }, check, 10000);
-            QVERIFY(ClickWizard(program, module));
+            QVERIFY(ClickAddIn(program, AddInGroup::Wizards, module));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 15000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY2(problem.isEmpty(), qPrintable(title + QStringLiteral(": ") + problem));
+        program.Close();
+    }
+
+    // The windows of the component modules and the boxes over them carry
+    // the program's icon in their title bars, as the program's own do:
+    // the Export wizard from the Control Center, the Function Editor from
+    // the template library's "Add Virtual Sensor...", and the box that says
+    // its function does not compile.
+    void moduleWindowsCarryTheProgramsIcon()
+    {
+        IconWatch icons;
+        icons.Expect(AppIcon(IconMainFrame));
+        Program program(Program::BoxAnswers::OnTheScreen);
+        QVERIFY(program.StartWithNewDocument());
+        CMainFrame* frame = program.Frame();
+        QVERIFY(BecomesMaximised(frame));
+
+        // The Export wizard, looked at and cancelled.
+        QString exportTitle;
+        WhenShownImpl([] { return ModalWindowBut(nullptr); }, [&](QWidget* wizard) {
+            exportTitle = wizard->windowTitle();
+            BecomesCentred(wizard, frame);
+            ShootScreen(QStringLiteral("icon-export-wizard"));
+            static_cast<QDialog*>(wizard)->reject();
+        }, 10000);
+        QVERIFY(ClickAddIn(program, AddInGroup::Wizards, QStringLiteral("Export To ASCII")));
+        QTRY_VERIFY_WITH_TIMEOUT(!exportTitle.isEmpty(), 15000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // A virtual sensor whose function does not compile, saved anyway;
+        // asked afterwards whether to correct it: no.
+        QTreeView* tree = LibraryTree(program);
+        QVERIFY(tree);
+        const QModelIndex templates = FindItem(tree, QStringLiteral("Sensor Templates"));
+        QVERIFY(templates.isValid());
+        bool boxSeen = false;
+        const auto answerNo = [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton); };
+        const auto inEditor = [&](QWidget* editor) {
+            BecomesCentred(editor, frame);
+            auto* text = editor->findChild<QAbstractScrollArea*>(QStringLiteral("implementationEdit"));
+            auto* save = editor->findChild<QAbstractButton*>(QStringLiteral("button1"));
+            if (!text || !save)
+                return;
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(text, QStringLiteral(":a * 2"));
+            WhenShown<QMessageBox>([&, answerNo](QMessageBox* box) {
+                boxSeen = true;
+                BecomesCentred(box, box->parentWidget() ? box->parentWidget()->window() : box);
+                ShootScreen(QStringLiteral("icon-does-not-compile"));
+                WhenShown<QMessageBox>(answerNo, 5000);
+                answerNo(box);
+            }, 30000);
+            ShootScreen(QStringLiteral("icon-function-editor"));
+            QTest::mouseClick(save, Qt::LeftButton);
+        };
+        QVERIFY(AddVirtualSensor(tree, templates, inEditor));
+        QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 15000);
+
+        const QString seen = icons.seen.join(QStringLiteral(", "));
+        const auto opened = [&icons](const std::function<bool(const QString&)>& is) {
+            return std::any_of(icons.seen.begin(), icons.seen.end(), is);
+        };
+        QVERIFY2(opened([&](const QString& s) { return s.startsWith(exportTitle + QStringLiteral(" (")); }), qPrintable(seen));
+        QVERIFY2(opened([](const QString& s) { return s.startsWith(QLatin1String("Function Editor")); }), qPrintable(seen));
+        QVERIFY2(opened([](const QString& s) { return s.endsWith(QLatin1String("(QMessageBox)")); }), qPrintable(seen));
+        QVERIFY2(icons.without.isEmpty(), qPrintable(QStringLiteral("without the program's icon: ")
+                                                     + icons.without.join(QStringLiteral(", "))));
+        if (CMarlogDoc* doc = program.ActiveDocument())
+            doc->SetModifiedFlag(false);
         program.Close();
     }
 

@@ -6,6 +6,7 @@
 // screen (window manager decorations included) go to
 // test-artifacts/windows/.
 #include "programfixture.h"
+#include "toolcharts.h"
 
 #include "childframe/childtabwnd.h"
 #include "controlcenter/addinctrl.h"
@@ -21,6 +22,8 @@
 #include "listkit/widgets/panestatusbar.h"
 #include "platform/winmessages.h"
 #include "interfaces/pluginrequest.h"
+#include "tests/support/framedwindows.h"
+#include "tests/support/wm/windowmanager.h"
 
 #include <QDialog>
 #include <QDir>
@@ -99,6 +102,25 @@ QString WindowProblems(Program& program)
              || !program.Frame()->LibraryMenu()->menuAction()->isVisible())
         problems << QStringLiteral("the active document window has not the record document's menus");
     return problems.join(QStringLiteral("; "));
+}
+
+// What keeps the active document's chart from showing whole inside the
+// workbook (cut by the workbook's edge, or not there), or empty.
+QString ChartProblems(Program& program)
+{
+    CChildFrame* child = program.ActiveChild();
+    QWidget* chart = child ? FindEngineeringGraph(child) : nullptr;
+    if (!chart || !chart->isVisible())
+        return QStringLiteral("no chart shows");
+    QWidget* viewport = program.Frame()->Workbook()->viewport();
+    const QRect inArea(chart->mapTo(viewport, QPoint()), chart->size());
+    // The tool's frame may lie a border's width over the edge.
+    constexpr int Border = 3;
+    if (!viewport->rect().adjusted(-Border, -Border, Border, Border).contains(inArea))
+        return QStringLiteral("the chart at (%1,%2) %3x%4 leaves the workbook's %5x%6")
+            .arg(inArea.x()).arg(inArea.y()).arg(inArea.width()).arg(inArea.height())
+            .arg(viewport->width()).arg(viewport->height());
+    return {};
 }
 
 // Runs a wizard request on the main window, as the Control Center does,
@@ -207,6 +229,78 @@ private slots:
         for (CChildFrame* child : DocumentWindows(program))
             if (auto* doc = dynamic_cast<CDocument*>(child->Document()))
                 doc->SetModifiedFlag(false);
+    }
+
+    // The main window restored and maximised again through the window
+    // manager, as its title bar's buttons do: a document window that fills
+    // the workbook goes on filling it, with its chart whole, and one the
+    // user restored keeps its own size.
+    void documentWindowFollowsTheMainWindowsRestoreAndMaximise()
+    {
+        Program program;
+        QVERIFY(StartActive(program));
+        CMainFrame* frame = program.Frame();
+        const auto maximised = [frame] {
+            return QTest::qWaitFor([frame] { return frame->isMaximized() && framed::Framed(frame); }, 10000);
+        };
+        QVERIFY(maximised());
+        QTRY_VERIFY(program.ActiveChild());
+        CChildFrame* child = program.ActiveChild();
+        QVERIFY(ClickAddIn(program, AddInGroup::Tools, QStringLiteral("Engineering Graphs")));
+        QTRY_COMPARE(child->TabWindow()->count(), 2);
+        QTRY_VERIFY2(ChartProblems(program).isEmpty(), qPrintable(ChartProblems(program)));
+        const QString scale = QString::number(qRound(frame->devicePixelRatioF() * 100));
+
+        const auto fills = [&](const QString& shot) {
+            const bool settled = QTest::qWaitFor([&] {
+                return framed::Framed(frame) && WindowProblems(program).isEmpty() && ChartProblems(program).isEmpty();
+            }, 10000);
+            ShootScreen(shot + QStringLiteral("-") + scale);
+            return settled;
+        };
+        QVERIFY(framed::MaximiseAsTheUser(frame, false));
+        // The user works in another program for a while and comes back.
+        {
+            QWidget other;
+            other.resize(200, 200);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            frame->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(frame));
+        }
+        QVERIFY2(fills(QStringLiteral("main-window-restored")),
+            qPrintable(WindowProblems(program) + QStringLiteral(" ") + ChartProblems(program)));
+        QVERIFY(framed::MaximiseAsTheUser(frame, true));
+        QVERIFY(maximised());
+        QVERIFY2(fills(QStringLiteral("main-window-maximised-again")),
+            qPrintable(WindowProblems(program) + QStringLiteral(" ") + ChartProblems(program)));
+
+        // Out of the workbook, the user restores the document window from
+        // its menu: it stays restored whatever the main window does.
+        program.Trigger(ID_VIEW_WORKBOOK);
+        QVERIFY(!frame->IsWorkbookMode());
+        QTRY_VERIFY(child->isMaximized());
+        QAction* restore = nullptr;
+        for (QAction* action : child->systemMenu()->actions())
+            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Restore"))
+                restore = action;
+        QVERIFY(restore);
+        restore->trigger();
+        QTRY_VERIFY(!child->isMaximized());
+        const QSize restored = child->size();
+        QVERIFY(framed::MaximiseAsTheUser(frame, false));
+        QVERIFY(QTest::qWaitFor([frame] { return framed::Framed(frame); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return program.Frame()->Workbook()->viewport()->size() != QSize(); }, 10000));
+        QVERIFY(framed::MaximiseAsTheUser(frame, true));
+        QVERIFY(maximised());
+        ShootScreen(QStringLiteral("restored-document-stays-") + scale);
+        QVERIFY(!child->isMaximized());
+        QCOMPARE(child->size(), restored);
+        program.Trigger(ID_VIEW_WORKBOOK);
+        QTRY_VERIFY2(WindowProblems(program).isEmpty(), qPrintable(WindowProblems(program)));
+        if (auto* doc = dynamic_cast<CDocument*>(child->Document()))
+            doc->SetModifiedFlag(false);
     }
 
     // F6 and Shift+F6 walk round the panes of the document window; the

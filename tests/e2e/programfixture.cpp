@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,7 +93,11 @@ void SetOpenNewDocumentAtStartup(bool open)
     key.setDword(QStringLiteral("EmptyDocument"), open ? 1 : 0);
 }
 
-Program::Program() = default;
+Program::Program(BoxAnswers answers)
+{
+    if (answers == BoxAnswers::ByTheResponder)
+        m_boxes.emplace();
+}
 
 Program::~Program()
 {
@@ -127,7 +132,8 @@ void Program::Close()
     if (!m_program)
         return;
     // Documents left modified are closed without saving.
-    m_boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
+    if (m_boxes)
+        m_boxes->setHandler([](const marlog::ui::MessageBoxRecord&) { return IDNO; });
     if (CMainFrame* frame = Frame())
         frame->close();
     QCoreApplication::processEvents();
@@ -289,6 +295,24 @@ bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& comm
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QCoreApplication::sendEvent(target, &event);
     return chosen;
+}
+
+bool ClickAddIn(Program& program, AddInGroup group, const QString& label)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    QListWidget* entries = group == AddInGroup::Wizards ? addIn->WizardGroup() : addIn->ToolGroup();
+    addIn->setCurrentWidget(entries);
+    if (!QTest::qWaitFor([entries] { return entries->isVisible(); }, 5000))
+        return false;
+    const QList<QListWidgetItem*> items = entries->findItems(label, Qt::MatchExactly);
+    if (items.size() != 1) {
+        qWarning("offered: %s",
+            qPrintable((group == AddInGroup::Wizards ? addIn->WizardLabels() : addIn->ToolLabels()).join(QStringLiteral(", "))));
+        return false;
+    }
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(items.front()).center());
+    return true;
 }
 
 bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QListWidgetItem;
@@ -89,7 +90,10 @@ void SetOpenNewDocumentAtStartup(bool open);
 
 class Program {
 public:
-    Program();
+    // Who answers the program's message boxes: the responder (Boxes()),
+    // or the test itself on the boxes shown for real.
+    enum class BoxAnswers { ByTheResponder, OnTheScreen };
+    explicit Program(BoxAnswers answers = BoxAnswers::ByTheResponder);
     ~Program();
 
     // Starts the program with these arguments ("/nologo" keeps the splash
@@ -104,7 +108,7 @@ public:
 
     bool keepTipSetting = false;
 
-    marlog::ui::MessageBoxResponder& Boxes() { return m_boxes; }
+    marlog::ui::MessageBoxResponder& Boxes() { return *m_boxes; }
     CMainFrame* Frame() const;
     CMarlogApp& App() { return m_program->App(); }
     // Gives a command of the main window (menu or toolbar) and lets it run.
@@ -117,7 +121,7 @@ public:
     CMarlogDoc* ActiveDocument() const;
 
 private:
-    marlog::ui::MessageBoxResponder m_boxes;
+    std::optional<marlog::ui::MessageBoxResponder> m_boxes;
     std::unique_ptr<marlog::app::MarlogProgram> m_program;
 };
 
@@ -160,6 +164,10 @@ QAction* FindAction(QMenu* menu, const QString& text);
 // Opens the context menu of a window at a point and chooses a command in
 // it (or in one of its submenus); false when the menu has no such command.
 bool ChooseInContextMenu(QWidget* target, const QPoint& pos, const QString& command);
+// Clicks an entry of the Control Center's wizards or tools as the user
+// does; false when the group does not offer it once.
+enum class AddInGroup { Wizards, Tools };
+bool ClickAddIn(Program& program, AddInGroup group, const QString& label);
 // A command of a station library item's context menu.
 bool ChooseForLibraryItem(QTreeView* tree, const QModelIndex& item, const QString& command);
 

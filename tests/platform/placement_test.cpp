@@ -7,6 +7,7 @@
 // without a parent opens on the window it was opened from.
 #include "platform/ui/windowplacement.h"
 #include "tests/support/framedwindows.h"
+#include "tests/support/wm/windowmanager.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -18,8 +19,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -27,61 +26,6 @@ using namespace marlog::ui;
 using namespace framed;
 
 namespace {
-
-// Moves the window as a user does, through the window manager and from
-// outside the program: another client of the X server asks the window
-// manager for it as a pager does for the user, and the program learns of
-// it from the window system only.
-bool MoveAsTheUser(QWidget* window, const QPoint& to)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const char name[] = "_NET_MOVERESIZE_WINDOW";
-    xcb_intern_atom_reply_t* atom
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!atom || !screen) {
-        free(atom);
-        xcb_disconnect(connection);
-        return false;
-    }
-    // As a user does it: once the window is where the program last put it
-    // (the window manager has done all the program asked).
-    const auto onServer = [&] {
-        xcb_translate_coordinates_reply_t* where = xcb_translate_coordinates_reply(connection,
-            xcb_translate_coordinates(connection, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
-        const QPoint at = where ? QPoint(where->dst_x, where->dst_y) : QPoint(-1, -1);
-        free(where);
-        return at;
-    };
-    if (!QTest::qWaitFor([&] { return onServer() == window->geometry().topLeft(); }, 10000)) {
-        free(atom);
-        xcb_disconnect(connection);
-        return false;
-    }
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window->winId());
-    message.type = atom->atom;
-    // Static gravity (the client area's corner), x and y given, asked for
-    // by the user through a pager.
-    message.data.data32[0] = XCB_GRAVITY_STATIC | (1u << 8) | (1u << 9) | (2u << 12);
-    message.data.data32[1] = std::uint32_t(to.x());
-    message.data.data32[2] = std::uint32_t(to.y());
-    free(atom);
-    xcb_send_event(connection, 0, screen->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // The connection stays until the window manager has done it.
-    const bool moved = QTest::qWaitFor([&] { return window->geometry().topLeft() == to; }, 10000);
-    xcb_disconnect(connection);
-    return moved;
-}
 
 // Counts the times a window comes on the screen from now on (the window
 // system may tell a window shown again that it is still exposed).
