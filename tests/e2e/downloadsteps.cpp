@@ -13,10 +13,8 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QtTest>
@@ -159,26 +157,7 @@ bool WaitForTheEnd(Program& program, int timeoutMs)
 bool SaveAs(Program& program, const QString& path)
 {
     WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-        // The dialog lists the folder it opened in on the side and may
-        // select the name it offers once that is listed (the document's
-        // own file, when it lies in that folder): the name is given again
-        // until it has held for a while, and the dialog is accepted at
-        // once after the last look, before it can change again.
-        QElapsedTimer clock;
-        clock.start();
-        for (int held = 0; !clock.hasExpired(10000); QTest::qWait(30)) {
-            if (dialog->selectedFiles() == QStringList { path }) {
-                if (++held >= 10)
-                    break;
-            } else {
-                held = 0;
-                dialog->setDirectory(QFileInfo(path).absolutePath());
-                // Typed, as the name field has the focus.
-                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    edit->setText(QFileInfo(path).fileName());
-            }
-        }
-        static_cast<QDialog*>(dialog)->accept();
+        TypeIntoSaveDialog(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     });
     program.Trigger(ID_FILE_SAVE_AS);
     return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;

@@ -16,7 +16,8 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QListWidget>
@@ -25,8 +26,11 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace e2e {
 
@@ -80,6 +84,72 @@ ModalCanceller::ModalCanceller() : m_timer(std::make_unique<QTimer>())
 }
 
 ModalCanceller::~ModalCanceller() = default;
+
+void TypeIntoSaveDialog(QFileDialog* dialog, const QString& folder, const QString& name)
+{
+    dialog->setDirectory(folder);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const bool typed = edit && QTest::qWaitFor([&] { return dialog->isActiveWindow() && edit->hasFocus(); }, 10000);
+    if (typed)
+        edit->setText(name);
+    const QStringList chosen = dialog->selectedFiles();
+    const QString chosenName = chosen.size() == 1 ? chosen.front().mid(chosen.front().lastIndexOf(QLatin1Char('/')) + 1)
+                                                  : QString();
+    if (typed && (chosenName == name || chosenName == name + QLatin1Char('.') + dialog->defaultSuffix())) {
+        static_cast<QDialog*>(dialog)->accept();
+        return;
+    }
+    static_cast<QDialog*>(dialog)->reject();
+    QTest::qFail(qPrintable(typed ? QStringLiteral("the save dialog holds %1, not the name typed").arg(chosen.join(QLatin1String(", ")))
+                                  : QStringLiteral("the save dialog's name field never had the focus")),
+        __FILE__, __LINE__);
+}
+
+HeldTimers::HeldTimers(std::initializer_list<QObject*> objects)
+{
+    for (QObject* object : objects) {
+        object->installEventFilter(this);
+        m_objects.emplace_back(object);
+    }
+}
+
+HeldTimers::~HeldTimers()
+{
+    Drop();
+}
+
+bool HeldTimers::FellDue(const QObject* object) const
+{
+    return std::any_of(m_due.begin(), m_due.end(), [object](const Due& due) { return due.object == object; });
+}
+
+bool HeldTimers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Timer)
+        return false;
+    const int id = static_cast<QTimerEvent*>(event)->timerId();
+    if (std::none_of(m_due.begin(), m_due.end(), [&](const Due& due) { return due.object == watched && due.timerId == id; }))
+        m_due.push_back({ watched, id });
+    return true;
+}
+
+void HeldTimers::Deliver()
+{
+    std::vector<Due> due = std::move(m_due);
+    Drop();
+    for (const Due& each : due)
+        if (each.object)
+            QCoreApplication::postEvent(each.object, new QTimerEvent(each.timerId));
+}
+
+void HeldTimers::Drop()
+{
+    for (const QPointer<QObject>& object : m_objects)
+        if (object)
+            object->removeEventFilter(this);
+    m_objects.clear();
+    m_due.clear();
+}
 
 AnswerEverything::AnswerEverything(marlog::ui::MessageBoxResponder& boxes)
 {

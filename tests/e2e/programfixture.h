@@ -15,13 +15,17 @@
 #include "tests/support/pseudoterminal.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
+class QFileDialog;
 class QListWidgetItem;
 class QMdiSubWindow;
 class QMenu;
@@ -72,6 +76,43 @@ public:
 
 private:
     std::unique_ptr<QTimer> m_timer;
+};
+
+// Types `name` into a save dialog in `folder`, as the user does, and
+// confirms it. The dialog offers a name of its own (the document's) and
+// selects that file when it exists; typing into its name field deselects
+// it, so the name is typed once the dialog is the active window with that
+// field in focus. A dialog that holds another file then (accepting would
+// save over it, after a question of the dialog's own) fails the test and
+// is cancelled.
+void TypeIntoSaveDialog(QFileDialog* dialog, const QString& folder, const QString& name);
+
+// While it holds, the timer events of the given objects are kept back, as
+// in a program held up (a slow disk, a busy machine) for as long as the
+// test acts: their time passes without them, however long the test takes.
+// Deliver() then gives each timer that fell due meanwhile its event once,
+// in the order they fell due, as the program meets them when it goes on;
+// Drop() forgets them. Either ends the hold, and so does the end of its
+// life (dropping them).
+class HeldTimers : public QObject {
+public:
+    explicit HeldTimers(std::initializer_list<QObject*> objects);
+    ~HeldTimers() override;
+    // True once a timer of `object` fell due while held.
+    bool FellDue(const QObject* object) const;
+    void Deliver();
+    void Drop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Due {
+        QPointer<QObject> object;
+        int timerId;
+    };
+    std::vector<Due> m_due;
+    std::vector<QPointer<QObject>> m_objects;
 };
 
 // From its making on, every message box of the program is answered with OK

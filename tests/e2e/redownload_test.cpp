@@ -26,11 +26,9 @@
 #include "tests/support/recordcheck.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,7 +36,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -120,10 +117,10 @@ bool DeleteRow(Program& program, int row)
         && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
 }
 
-// The user's document as the complaints found it: a new document on the
-// reader's port filled with 300 records (a minute apart) and saved through
-// File > Save As, then a record deleted, which the user may undo, and
-// saved again with Ctrl+S.
+// A saved document with an edit to undo: a new document on the reader's
+// port filled with 300 records (a minute apart) and saved through File >
+// Save As, then a record deleted, which the user may undo, and saved
+// again with Ctrl+S.
 bool MakeSavedDocument(Program& program, const QString& path)
 {
     if (!program.StartWithNewDocument() || !AttachReader(program))
@@ -204,7 +201,8 @@ class RedownloadTest : public QObject {
         QVERIFY(!doc->IsModified());
         QCOMPARE(view->GetItemCount(), held);
 
-        // No: not a byte goes to the reader, nothing changes.
+        // No: not a byte goes to the reader (the first bytes it gets next
+        // are those of the download below), nothing changes.
         const QByteArray sentBefore = emulator.receivedBytes();
         program.Boxes().clear();
         AnswerBoxes(program, IDNO);
@@ -213,8 +211,6 @@ class RedownloadTest : public QObject {
         QCOMPARE(program.Boxes().boxes().front().style, MB_YESNO | MB_ICONQUESTION);
         QCOMPARE(Driver(program)->WatchdogTimer(), 0);
         QVERIFY(!ShownProgress());
-        QTest::qWait(300); // time for a command that went out anyway to arrive
-        QCOMPARE(emulator.receivedBytes(), sentBefore);
         QVERIFY(ContentOf(doc->m_pRawdata.get()) == records);
         QCOMPARE(view->GetItemCount(), held);
         QVERIFY(!doc->IsModified());
@@ -230,6 +226,9 @@ class RedownloadTest : public QObject {
         QVERIFY(ShownProgress());
         QVERIFY(emulator.waitForByte('R', 3000, nullptr, int(sentBefore.count('R'))));
         QVERIFY(emulator.waitForByte('\x11', 3000, nullptr, int(sentBefore.count('\x11'))));
+        // The reader is stopped and reset, with nothing before it since No.
+        const QByteArray sentSince = emulator.receivedBytes().mid(sentBefore.size());
+        QCOMPARE(sentSince.left(sentSince.indexOf('R') + 1), QByteArray("\x13R"));
         QVERIFY(WaitForTheEnd(program));
         QTRY_VERIFY(!ShownProgress());
 
@@ -266,9 +265,9 @@ private slots:
     }
     void cleanup() { PseudoTerminal::clearMap(); }
 
-    // The complaint as it came: 300 records downloaded and saved (with an
+    // An erased unit read again: 300 records downloaded and saved (with an
     // edit the user can still undo), the unit erased through the program,
-    // then "Download KVB from start".
+    // then "Download KVB from start" leaves the document as it was.
     void erasedUnitLeavesTheDocumentAsItWas()
     {
         const std::vector<Emu::Record> sent = StampedRecords(149);
@@ -494,7 +493,9 @@ private slots:
     // save that Close offers writes the emptied document over its file;
     // Ctrl+Z cannot put the old records in either. A program held up past
     // the watchdog (a slow disk) still ends with "nothing came", and the
-    // document is as its file holds it: Close asks nothing.
+    // document is as its file holds it: Close asks nothing. The user acts
+    // while the program is held up, so that the download cannot end
+    // before the test lets it, however busy the machine.
     void heldRecordsAreNeverSavedOverTheirFile()
     {
         Reader reader;
@@ -511,8 +512,12 @@ private slots:
         QVERIFY(ContentOf(FileRecords(path).get()) == records);
 
         AnswerBoxes(program, IDYES);
+        CDownloadDriver* driver = Driver(program);
+        QObject* control = CViewDevices::Of(program.ActiveView())->SerialBridge()->Control();
+        QVERIFY(control);
+        HeldTimers heldUp { driver, control };
         QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
-        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QVERIFY(driver->WatchdogTimer() != 0);
         QCOMPARE(RecordCount(doc->m_pRawdata.get()), 0);
         // Greyed at once, not at the next idle-time update.
         for (int command : { ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_UNDO })
@@ -544,9 +549,11 @@ private slots:
 
         // The program held up longer than the watchdog: it and the end of
         // reading fall due together.
-        QThread::msleep(DownloadWatchdogPeriod + 200);
+        QTRY_VERIFY_WITH_TIMEOUT(heldUp.FellDue(driver) && heldUp.FellDue(control), 3 * DownloadWatchdogPeriod);
+        QVERIFY(driver->WatchdogTimer() != 0);
         program.Boxes().clear();
         AnswerBoxes(program, IDYES);
+        heldUp.Deliver();
         QVERIFY(WaitForTheEnd(program));
         QCOMPARE(program.Boxes().texts(),
             QStringList { QStringLiteral("No data read. The KVB is possibly empty. The document keeps its 300 records.") });
@@ -571,6 +578,9 @@ private slots:
     // cannot be switched on; Ctrl+S then writes the records come so far.
     // The document ends with exactly the records sent; Close asks while
     // its file holds fewer, and nothing once Ctrl+S has written them all.
+    // The reader holds its stream where the user acts and the program's
+    // watchdog is held up meanwhile: the user's steps take as long as the
+    // machine needs.
     void editsWaitForTheDownload_data()
     {
         QTest::addColumn<QString>("kind");
@@ -584,18 +594,16 @@ private slots:
         QFETCH(QString, kind);
         const std::vector<Emu::Record> sent = StampedRecords(74);
         QCOMPARE(int(sent.size()), 150);
-        // The stream pauses for a while after record `pauseAt`, the time
-        // the user acts in; a download from the start first keeps the
-        // earlier records aside for a while, a resumed one first stops
-        // inside record 40.
+        // The stream holds after record `pauseAt` while the user acts, and
+        // again after five more while the file is checked; a download from
+        // the start first holds inside the first record (the earlier
+        // records kept aside meanwhile), a resumed one first stops inside
+        // record 40.
         const int pauseAt = kind == QLatin1String("resumed") ? 60 : 20;
         Emu::StreamFaults faults;
-        faults.silenceAfter = pauseAt;
-        faults.silenceMs = 2500;
-        if (kind == QLatin1String("start")) {
-            faults.pauseInside = { 1, 1 };
-            faults.pauseInsideMs = 1500;
-        }
+        faults.holdsAt = { { pauseAt + 1, 0 }, { pauseAt + 6, 0 } };
+        if (kind == QLatin1String("start"))
+            faults.holdsAt.insert(faults.holdsAt.begin(), { 1, 1 });
         if (kind == QLatin1String("resumed"))
             faults.stopsInside = { { 40, Emu::kMidSecondGroup } };
         Reader reader;
@@ -618,24 +626,34 @@ private slots:
             QTRY_COMPARE(RecordCount(store), 0);
             QVERIFY(program.IsEnabled(ID_EDIT_UNDO));
         }
-        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        Emu& emu = *reader.emulator;
+        CDownloadDriver* driver = Driver(program);
+        std::optional<HeldTimers> heldUp;
+        if (kind == QLatin1String("resumed")) {
+            QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+            QVERIFY(WaitForTheEnd(program));
+            QCOMPARE(RecordCount(store), 39);
+            QVERIFY(program.IsEnabled(ID_EDIT_UNDO));
+            heldUp.emplace(std::initializer_list<QObject*> { driver });
+            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+        } else {
+            heldUp.emplace(std::initializer_list<QObject*> { driver });
+            QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        }
         if (kind == QLatin1String("start")) {
             // The earlier records aside: not saved over their file.
+            QTRY_VERIFY_WITH_TIMEOUT(emu.holding(), 10000);
             QCOMPARE(RecordCount(store), 0);
             QVERIFY(!program.Frame()->CommandAction(ID_FILE_SAVE)->isEnabled());
             QVERIFY(program.Frame()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/edits_wait_held.png")));
             PressCtrl(program, Qt::Key_S);
             QCOMPARE(FileBytes(path), saved);
+            emu.release();
         }
-        if (kind == QLatin1String("resumed")) {
-            QVERIFY(WaitForTheEnd(program));
-            QCOMPARE(RecordCount(store), 39);
-            QVERIFY(program.IsEnabled(ID_EDIT_UNDO));
-            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(Driver(program)->RecordsRead(), pauseAt, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(driver->RecordsRead(), pauseAt, 10000);
         QTRY_COMPARE(view->GetItemCount(), pauseAt);
-        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QVERIFY(emu.holding());
+        QVERIFY(driver->WatchdogTimer() != 0);
 
         // Records arrive: nothing may replace or edit them meanwhile.
         QVERIFY(!program.Frame()->CommandAction(ID_EDIT_UNDO)->isEnabled());
@@ -667,13 +685,19 @@ private slots:
         // Ctrl+S writes the records come so far; those still to come leave
         // the document modified again.
         PressCtrl(program, Qt::Key_S);
-        const int written = int(RecordCount(FileRecords(path).get()));
-        QVERIFY2(written >= pauseAt, qPrintable(QString::number(written)));
-        QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, written), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(Driver(program)->RecordsRead() > written, 10000);
-        QVERIFY(Driver(program)->WatchdogTimer() != 0);
+        QTRY_VERIFY(!doc->IsModified());
+        QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, pauseAt), QString());
+        emu.release();
+        QTRY_COMPARE_WITH_TIMEOUT(driver->RecordsRead(), pauseAt + 5, 10000);
+        QVERIFY(emu.holding());
+        QVERIFY(driver->WatchdogTimer() != 0);
         QVERIFY(doc->IsModified());
+        QCOMPARE(int(RecordCount(FileRecords(path).get())), pauseAt);
 
+        // The rest of the records, and the watchdog's end after them.
+        emu.release();
+        QTRY_COMPARE_WITH_TIMEOUT(driver->RecordsRead(), int(sent.size()), 10000);
+        heldUp.reset();
         QVERIFY(WaitForTheEnd(program));
         QCOMPARE(recordcheck::CompareWithSent(store, sent, int(sent.size())), QString());
         QCOMPARE(view->GetItemCount(), int(sent.size()));

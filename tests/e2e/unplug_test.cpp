@@ -83,10 +83,13 @@ bool DownloadFromStart(Program& program)
     const bool ended = program.ActiveView()->RunCommand(RawViewCmd::DownloadFromStart)
         && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);
     // The deployment sheet a finished download brings up comes on the
-    // next pass of the event loop.
-    QTest::qWait(200);
+    // next pass of the event loop: once a call queued the same way after
+    // the end has run and no window is modal, it has come and gone.
+    bool passed = false;
+    QTimer::singleShot(0, program.Frame(), [&passed] { passed = true; });
+    const bool settled = QTest::qWaitFor([&] { return passed && !QApplication::activeModalWidget(); }, 10000);
     program.Boxes().setHandler({});
-    return ended;
+    return ended && settled;
 }
 
 // The state the port set-up sheet gives for a port, as the user sees the

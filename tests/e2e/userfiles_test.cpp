@@ -196,10 +196,7 @@ void AnswerSaveDialog(const QString& folder, const QString& typed, QWidget** par
 {
     WhenShown<QFileDialog>([=](QFileDialog* dialog) {
         *parent = dialog->parentWidget();
-        dialog->setDirectory(folder);
-        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            edit->setText(typed);
-        static_cast<QDialog*>(dialog)->accept();
+        TypeIntoSaveDialog(dialog, folder, typed);
     });
 }
 

@@ -237,6 +237,7 @@ private slots:
 
     // A pause past the reading timer inside a record ends the reading; the
     // rest of the record, when it comes, joins what was received before.
+    // The reader holds its stream there until the reading has ended.
     void pauseInsideARecordJoinsTheRest_data()
     {
         QTest::addColumn<int>("record");
@@ -252,13 +253,14 @@ private slots:
         QFETCH(int, record);
         QFETCH(int, byte);
         Emu::StreamFaults faults;
-        faults.pauseInside = { record, byte };
-        faults.pauseInsideMs = 2500;
+        faults.holdsAt = { { record, byte } };
         Bench b(faults);
         QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
         QVERIFY(b.ctrl->KVBStartReading("COM3"));
-        QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 10000);
+        QVERIFY(b.emu->holding());
         QCOMPARE(int(b.words.size()), record - 1); // the reading ended inside the record
+        b.emu->release();
         QTRY_COMPARE_WITH_TIMEOUT(int(b.words.size()), int(Records().size()), 5000);
         VerifyAllRecords(b);
     }

@@ -1,20 +1,53 @@
 #include "instrumentemulator.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 InstrumentEmulator::InstrumentEmulator(int masterFd)
     : m_fd(masterFd)
 {
+    char name[128];
+    if (m_fd >= 0 && ::ptsname_r(m_fd, name, sizeof name) == 0)
+        m_slaveFd = ::open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 InstrumentEmulator::~InstrumentEmulator()
 {
     stop();
+    std::lock_guard lock(m_mutex);
+    closeLine();
+}
+
+void InstrumentEmulator::closeLine()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+    if (m_slaveFd >= 0)
+        ::close(m_slaveFd);
+    m_slaveFd = -1;
+    m_out.clear();
+    m_changed.notify_all();
+}
+
+int InstrumentEmulator::unread() const
+{
+    if (m_slaveFd < 0)
+        return 0;
+    // Polling the slave side hands it what the kernel still carries from
+    // the master side; FIONREAD counts it from then on.
+    pollfd pfd { m_slaveFd, POLLIN, 0 };
+    ::poll(&pfd, 1, 0);
+    int count = 0;
+    return ::ioctl(m_slaveFd, FIONREAD, &count) == 0 ? count : 0;
 }
 
 void InstrumentEmulator::start()
@@ -138,11 +171,39 @@ void InstrumentEmulator::cancelOutput()
     m_out.clear();
 }
 
+bool InstrumentEmulator::holding() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_out.empty() || m_releases > 0)
+        return false;
+    const Pending& p = m_out.front();
+    return p.then == Then::Hold && p.done >= p.bytes.size() && Clock::now() >= p.due;
+}
+
+void InstrumentEmulator::release()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_releases;
+}
+
 void InstrumentEmulator::vanish()
 {
-    std::unique_lock lock(m_mutex);
-    m_vanish = true;
-    m_changed.wait_for(lock, std::chrono::seconds(2), [&] { return m_fd < 0; });
+    {
+        std::lock_guard lock(m_mutex);
+        m_vanish = true;
+        // No thread to close the line: nothing can be written or read.
+        if (m_stop || !m_thread.joinable())
+            closeLine();
+    }
+    const auto limit = Clock::now() + std::chrono::milliseconds(kDrainLimitMs + 5000);
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool eventLoopHere = app && app->thread() == QThread::currentThread();
+    while (!vanished() && Clock::now() < limit) {
+        if (eventLoopHere)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(eventLoopHere ? 1 : 50), [&] { return m_fd < 0; });
+    }
 }
 
 bool InstrumentEmulator::vanished() const
@@ -181,14 +242,26 @@ void InstrumentEmulator::run()
             if (m_stop)
                 return;
             if (m_vanish) {
-                if (m_fd >= 0)
-                    ::close(m_fd);
-                m_fd = -1;
+                // Nothing more goes out; the line closes once the code
+                // under test has read what was written, which would
+                // otherwise go with it.
+                const auto now = Clock::now();
+                if (m_vanishAsked == Clock::time_point {})
+                    m_vanishAsked = now;
                 m_out.clear();
-                m_changed.notify_all();
-                return;
+                const int left = unread();
+                if (left == 0 || now - m_vanishAsked > std::chrono::milliseconds(kDrainLimitMs)) {
+                    if (left > 0)
+                        std::fprintf(stderr,
+                            "InstrumentEmulator: %d byte(s) written to the line were still unread after %d ms; "
+                            "the device goes all the same\n",
+                            left, kDrainLimitMs);
+                    closeLine();
+                    return;
+                }
             }
-            wantWrite = !m_out.empty() && Clock::now() >= m_out.front().due;
+            wantWrite = !m_out.empty() && Clock::now() >= m_out.front().due
+                && m_out.front().done < m_out.front().bytes.size();
         }
         pollfd pfd { m_fd, short(POLLIN | (wantWrite ? POLLOUT : 0)), 0 };
         ::poll(&pfd, 1, 2);
@@ -211,8 +284,19 @@ void InstrumentEmulator::run()
         bool haveFinished = false;
         {
             std::lock_guard lock(m_mutex);
-            const bool emptyChunk = !m_out.empty() && m_out.front().bytes.isEmpty() && Clock::now() >= m_out.front().due;
-            if (!m_out.empty() && (emptyChunk || ((pfd.revents & POLLOUT) && writeSome(m_out.front(), Clock::now())))) {
+            bool complete = false;
+            if (!m_out.empty() && Clock::now() >= m_out.front().due) {
+                Pending& front = m_out.front();
+                complete = front.done >= front.bytes.size()
+                    || ((pfd.revents & POLLOUT) && writeSome(front, Clock::now()));
+                // A hold keeps what follows it back until it is released.
+                if (complete && front.then == Then::Hold) {
+                    complete = m_releases > 0;
+                    if (complete)
+                        --m_releases;
+                }
+            }
+            if (complete) {
                 Pending done = std::move(m_out.front());
                 m_out.pop_front();
                 finished = done.bytes;

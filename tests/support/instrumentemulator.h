@@ -6,7 +6,9 @@
 // subclass plays the instrument. Replies are queued with a due time and an
 // optional pace (bytes per second) and written by the same thread, so the
 // code under test may block its own thread without stalling the
-// instrument. vanish() closes the master side: the device is gone.
+// instrument. vanish() closes the master side: the device is gone, once
+// the code under test has read every byte written to it (what it has not
+// read would go with the line).
 #include <QByteArray>
 
 #include <chrono>
@@ -46,10 +48,11 @@ public:
     // Queues bytes to send: after delayMs, at bytesPerSecond (0: at once).
     void send(const QByteArray& bytes, int delayMs = 0, int bytesPerSecond = 0);
     // What happens once a chunk queued with sendAfterPrevious is written.
-    enum class Then { Nothing, Vanish, Repeat };
+    enum class Then { Nothing, Vanish, Repeat, Hold };
     // Queues bytes that start gapMs after everything queued before them
     // was written; Vanish closes the master side once they are written,
-    // Repeat sends them again, without end, until the output is cancelled.
+    // Repeat sends them again, without end, until the output is cancelled,
+    // Hold keeps back what is queued after them until release().
     // A tag marks chunks that belong together (a stream), for pending().
     void sendAfterPrevious(
         const QByteArray& bytes, int gapMs, int bytesPerSecond = 0, Then then = Then::Nothing, int tag = 0);
@@ -64,7 +67,16 @@ public:
     Clock::time_point lastWriteAt() const;
     // Drops what is queued and not yet written.
     void cancelOutput();
-    // Closes the master side; the slave reads EIO from then on.
+    // True while the output stands at a hold: everything queued before it
+    // has been written, nothing after it goes out until release().
+    bool holding() const;
+    // Lets the output go on past the hold it stands at (or the next one it
+    // comes to).
+    void release();
+    // Closes the master side, once the slave side has nothing unread left;
+    // the slave reads EIO from then on. Nothing more is written meanwhile.
+    // Called on the thread of the application's event loop, that loop
+    // runs while it waits (the code under test may read there).
     void vanish();
     // True once the master side is closed (by vanish() or a chunk queued
     // with Then::Vanish): the device is gone.
@@ -88,13 +100,26 @@ private:
     };
     void run();
     bool writeSome(Pending& p, Clock::time_point now);
+    // Bytes written to the line that the slave side has not read yet.
+    int unread() const;
+    // Closes the master side; with the mutex held.
+    void closeLine();
+
+    // How long a vanish waits for the code under test to read what was
+    // written before it goes all the same (and says so).
+    static constexpr int kDrainLimitMs = 30000;
 
     int m_fd;
+    // The slave side, opened here to see what the code under test has
+    // not read yet (never read from).
+    int m_slaveFd = -1;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stop = false;
     bool m_vanish = false;
+    Clock::time_point m_vanishAsked {};
+    int m_releases = 0;
     std::vector<Received> m_received;
     std::deque<Pending> m_out;
     Clock::time_point m_lastWrite {};

@@ -93,6 +93,9 @@ void KvbReaderEmulator::buildStream()
         for (const StreamFaults::Inside& stop : f.stopsInside)
             if (const qint64 at = inside(stop, sent, start, end); at >= 0)
                 m_breaks.push_back({ at, Break::Stop, 0 });
+        for (const StreamFaults::Inside& hold : f.holdsAt)
+            if (const qint64 at = inside(hold, sent, start, end); at >= 0)
+                m_breaks.push_back({ at, Break::Hold, 0 });
         if (const qint64 at = inside(f.pauseInside, sent, start, end); at >= 0)
             m_breaks.push_back({ at, Break::Pause, f.pauseInsideMs });
         if (sent == f.vanishAfter) {
@@ -158,6 +161,10 @@ void KvbReaderEmulator::sendRecords()
         switch (b.kind) {
         case Break::Pause:
             gap += b.ms;
+            break;
+        case Break::Hold:
+            sendAfterPrevious({}, gap, 0, Then::Hold, kStreamTag);
+            gap = 0;
             break;
         case Break::Stop:
             return;

@@ -37,8 +37,9 @@ public:
         int silenceAfter = -1;  // the stream pauses after this record...
         int silenceMs = 0;      // ...for this long
         QByteArray garbage;     // sent between every two records
-        int vanishAfter = -1;   // the device goes away after this record
-        int vanishDelayMs = 300; // once what was sent had time to arrive
+        int vanishAfter = -1;   // the device goes away after this record,
+        int vanishDelayMs = 0;  // this long after it was sent and once the
+                                // program has read everything sent
         bool chatter = false;   // after the records, noise without end
         // Places inside a record: byte `byte` of record `record` (bytes
         // counted from 0 in its value groups; 10 is in the middle of its
@@ -52,6 +53,9 @@ public:
         std::vector<Inside> stopsInside;
         Inside pauseInside;     // the stream pauses at this byte...
         int pauseInsideMs = 0;  // ...for this long
+        // The stream holds at each of these bytes (byte 0 of a record: after
+        // the record before it) until the test lets it go on (release()).
+        std::vector<Inside> holdsAt;
     };
     static constexpr int kMidSecondGroup = 10;
     // Noise that holds no value group, so no record can come of it.
@@ -117,7 +121,7 @@ private:
     // Where the stream halts on its own, at a byte offset of the stream.
     struct Break {
         qint64 at;
-        enum Kind { Pause, Stop, Vanish } kind;
+        enum Kind { Pause, Stop, Vanish, Hold } kind;
         int ms;
     };
     QByteArray clockReply(const QByteArray& firstLine) const;
