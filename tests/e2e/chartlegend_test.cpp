@@ -89,13 +89,9 @@ private slots:
         frame->showNormal();
         frame->resize(935, 620);
         QTRY_COMPARE(frame->size(), QSize(935, 620));
-        // The document window fills the workbook, and follows the main
-        // window's size.
-        // (A restored main window leaves its document window restored too;
-        // it is maximized again, as with its title bar's button.)
+        // The document window stays maximized in the restored main window:
+        // it fills the workbook and follows the main window's size.
         QMdiSubWindow* window = program.ActiveChild();
-        if (!window->isMaximized())
-            window->showMaximized();
         QTRY_VERIFY(window->isMaximized());
 
         ClickToolItem(program, tool);
