@@ -3,6 +3,7 @@
 // raw data view's toolbar, the progress window's "Stop", the Control
 // Center's "Download KVB", the device menu's erase, File > Save As, all
 // against the KVB emulator on a pseudo-terminal.
+#include "documentsteps.h"
 #include "programfixture.h"
 
 #include "controlcenter/addinctrl.h"
@@ -47,114 +48,9 @@ using Emu = KvbReaderEmulator;
 
 namespace {
 
-// A time stamp, `perStamp` records a minute apart, a second time stamp
-// where the next record falls due, `perStamp` records more: the interval
-// is found at the end of a download, and every record differs from its
-// neighbours.
-std::vector<Emu::Record> StampedRecords(int perStamp)
-{
-    std::vector<Emu::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
-    for (int i = 0; i < 2 * perStamp; ++i) {
-        if (i == perStamp)
-            records.push_back({ TimeStampMarker, 24, 5, 1, 9 + perStamp / 60, perStamp % 60 });
-        records.push_back({ 4490, 1000 + i, i % 11 == 5 ? Emu::kMissing : 3000 - i, 1240 });
-    }
-    return records;
-}
-
-std::int32_t RecordCount(IKVBRawdata* store)
-{
-    std::int32_t count = 0;
-    if (store)
-        store->GetRecordCount(&count);
-    return count;
-}
-
-// Every record of a store: its words, its time tag and its mark.
-struct StoreContent {
-    std::vector<WordArray> words;
-    std::vector<TimeTag> tags;
-    std::vector<BOOL> marks;
-    bool operator==(const StoreContent&) const = default;
-};
-
-StoreContent ContentOf(IKVBRawdata* store)
-{
-    StoreContent content;
-    for (std::int32_t i = 0; i < RecordCount(store); ++i) {
-        WordArray words;
-        TimeTag tag;
-        BOOL marked = FALSE;
-        store->GetRecord(i, &words, &tag);
-        store->IsRecordMarked(i, &marked);
-        content.words.push_back(words);
-        content.tags.push_back(tag);
-        content.marks.push_back(marked);
-    }
-    return content;
-}
-
-// The program's message boxes answered as a user does: the question to
-// overwrite the document's records with `overwrite`, any other question
-// with Yes (the erase, the detected interval), every other box with OK.
-void AnswerBoxes(Program& program, int overwrite)
-{
-    program.Boxes().setHandler([overwrite](const marlog::ui::MessageBoxRecord& box) {
-        if (box.text == QLatin1String(wizardtext::Overwrite))
-            return overwrite;
-        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
-}
-
 int OverwriteQuestions(Program& program)
 {
     return int(program.Boxes().texts().count(QString::fromLatin1(wizardtext::Overwrite)));
-}
-
-// The commands of a menu and of its submenus.
-QList<QAction*> CommandsOf(QMenu* menu)
-{
-    QList<QAction*> commands;
-    QList<QMenu*> menus { menu };
-    while (!menus.isEmpty()) {
-        for (QAction* action : menus.takeFirst()->actions()) {
-            if (action->menu())
-                menus << action->menu();
-            else if (!action->isSeparator())
-                commands << action;
-        }
-    }
-    return commands;
-}
-
-// Opens the raw data list's context menu at a point, hands its commands
-// to `use` and closes it.
-void OpenListMenu(CMarlogView* view, const QPoint& at, const std::function<void(const QList<QAction*>&)>& use)
-{
-    WhenShown<QMenu>([use](QMenu* menu) {
-        const QList<QAction*> commands = CommandsOf(menu);
-        menu->close();
-        use(commands);
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-}
-
-// Opens the raw data list's context menu at a point and chooses a command
-// in it or in one of its submenus.
-bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command)
-{
-    bool chosen = false;
-    OpenListMenu(view, at, [&](const QList<QAction*>& commands) {
-        for (QAction* action : commands) {
-            if (action->text() == command) {
-                chosen = true;
-                action->trigger();
-                return;
-            }
-        }
-    });
-    return chosen;
 }
 
 // The commands of the list's context menu that can be chosen.
@@ -167,17 +63,6 @@ QStringList ChoosableInListMenu(CMarlogView* view, const QPoint& at)
                 choosable << action->text();
     });
     return choosable;
-}
-
-CDownloadDriver* Driver(Program& program)
-{
-    return CViewDevices::Of(program.ActiveView())->Download();
-}
-
-bool WaitForTheEnd(Program& program, int timeoutMs = 30000)
-{
-    CDownloadDriver* driver = Driver(program);
-    return QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, timeoutMs);
 }
 
 // A new document on the reader's port, downloaded from the start through
@@ -200,144 +85,12 @@ CDownloadProgressDlg* ShownProgress()
     return FindVisible<CDownloadProgressDlg>();
 }
 
-// File > Save As into `path`, through the save dialog.
-bool SaveAs(Program& program, const QString& path)
-{
-    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-        // The dialog lists the folder it opened in on the side and may
-        // select the name it offers once that is listed: the name is given
-        // again until it has held for a while.
-        QElapsedTimer clock;
-        clock.start();
-        for (int held = 0; held < 10 && !clock.hasExpired(10000); QTest::qWait(30)) {
-            if (dialog->selectedFiles() == QStringList { path }) {
-                ++held;
-            } else {
-                held = 0;
-                dialog->setDirectory(QFileInfo(path).absolutePath());
-                // Typed, as the name field has the focus.
-                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    edit->setText(QFileInfo(path).fileName());
-            }
-        }
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    program.Trigger(ID_FILE_SAVE_AS);
-    return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The records of a document file as the program reads them; null when
-// the file cannot be read.
-ComPtr<IKVBRawdata> FileRecords(const QString& path)
-{
-    QFile file(path);
-    marlog::components::KvbContent content;
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    Archive archive(&file, Archive::Load);
-    if (!marlog::components::ReadKvbContent(archive, &content))
-        return {};
-    return content.rawdata;
-}
-
-// A key with Ctrl on the main window, as the user presses it.
-void PressCtrl(Program& program, Qt::Key key)
-{
-    CMainFrame* frame = program.Frame();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
-    QTest::keyClick(frame, key, Qt::ControlModifier);
-}
-
-// Deletes a row through the list's context menu: the document can then
-// undo it.
-bool DeleteRow(Program& program, int row)
-{
-    CMarlogView* view = program.ActiveView();
-    const QPoint at = view->GetRowRect(row).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    return view->GetSelectedCount() == 1 && ChooseInListMenu(view, at, QStringLiteral("Delete selected record(s)"))
-        && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
-}
-
-// The user's document as the complaints found it: a new document on the
-// reader's port filled with 300 records (a minute apart) and saved through
-// File > Save As, then a record deleted, which the user may undo, and
-// saved again with Ctrl+S.
-bool MakeSavedDocument(Program& program, const QString& path)
-{
-    if (!program.StartWithNewDocument() || !AttachReader(program))
-        return false;
-    CMarlogDoc* doc = program.ActiveDocument();
-    const std::vector<Emu::Record> records = SampleRecords(299);
-    for (size_t i = 0; i < records.size(); ++i)
-        doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
-            TimeTag::fromParts(2024, 5, 1, int(i) / 60 % 24, int(i) % 60));
-    program.ActiveView()->RebuildList(false);
-    if (!SaveAs(program, path) || !DeleteRow(program, 7))
-        return false;
-    PressCtrl(program, Qt::Key_S);
-    return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
-}
-
-// The Control Center's wizards shown, and the item of the wizard with this
-// ProgID ("Download KVB" for none); null when it is not there.
-QListWidgetItem* ShownWizardItem(Program& program, const QString& progId)
-{
-    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
-    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
-    addIn->setCurrentWidget(addIn->WizardGroup());
-    QListWidget* wizards = addIn->WizardGroup();
-    if (!QTest::qWaitFor([&] { return wizards->isVisible(); }, 5000))
-        return nullptr;
-    QString label = QStringLiteral("Download KVB");
-    for (const QString& each : addIn->WizardLabels())
-        if (!progId.isEmpty() && addIn->WizardProgId(each) == progId)
-            label = each;
-    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
-    return items.size() == 1 ? items.front() : nullptr;
-}
-
-// Answers the question of Close with `answer`; every other box as
-// AnswerBoxes does.
-void AnswerClose(Program& program, int answer)
-{
-    program.Boxes().setHandler([answer](const marlog::ui::MessageBoxRecord& box) {
-        if (box.text.startsWith(QLatin1String("Save changes to ")))
-            return answer;
-        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
-}
-
 // The commands of the list's context menu that replace or edit records.
 const QStringList RecordEdits { QStringLiteral("Edit record(s)"), QStringLiteral("Split record at ..."),
     QStringLiteral("Collate record with next"), QStringLiteral("Clear all records"),
     QStringLiteral("Delete selected record(s)"), QStringLiteral("Autodetect record interval"),
     QStringLiteral("Insert time stamp"), QStringLiteral("Recalculate time tags"),
     QStringLiteral("Remove all time stamps"), QStringLiteral("Undo last operation") };
-
-// While it lives, the deployment information sheet that the end of a
-// download may open is closed as it shows, as by a user in a hurry.
-class SheetCloser {
-public:
-    SheetCloser()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* sheet = FindVisible<CSessionSheet>())
-                sheet->reject();
-        });
-        m_timer.start(50);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // Samples the raw data list against the document's store while a
 // download runs: the most rows the list ever showed beyond the records
@@ -737,10 +490,7 @@ private slots:
         QVERIFY(program.IsEnabled(ID_FILE_SAVE));
         QCOMPARE(FileBytes(path), saved);
 
-        program.Boxes().clear();
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(!program.ActiveDocument());
-        QCOMPARE(program.Boxes().texts(), QStringList());
+        QVERIFY(ClosesWithoutAQuestion(program));
         program.Close();
     }
 
@@ -869,10 +619,7 @@ private slots:
         QTRY_VERIFY(!doc->IsModified());
         QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, int(sent.size())), QString());
         QVERIFY(ContentOf(FileRecords(path).get()) == ContentOf(store));
-        program.Boxes().clear();
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(!program.ActiveDocument());
-        QCOMPARE(program.Boxes().texts(), QStringList());
+        QVERIFY(ClosesWithoutAQuestion(program));
         program.Close();
     }
 };

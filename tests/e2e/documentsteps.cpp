@@ -1,0 +1,261 @@
+#include "documentsteps.h"
+
+#include "controlcenter/addinctrl.h"
+#include "controlcenter/ccbar.h"
+#include "deployment/sessionsheet.h"
+#include "devices/viewdevices.h"
+#include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
+#include "mainframe/commandids.h"
+
+#include "components/kvbfile.h"
+#include "platform/archive.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QtTest>
+
+namespace e2e {
+
+std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp)
+{
+    std::vector<KvbReaderEmulator::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
+    for (int i = 0; i < 2 * perStamp; ++i) {
+        if (i == perStamp)
+            records.push_back({ TimeStampMarker, 24, 5, 1, 9 + perStamp / 60, perStamp % 60 });
+        records.push_back({ 4490, 1000 + i, i % 11 == 5 ? KvbReaderEmulator::kMissing : 3000 - i, 1240 });
+    }
+    return records;
+}
+
+std::int32_t RecordCount(IKVBRawdata* store)
+{
+    std::int32_t count = 0;
+    if (store)
+        store->GetRecordCount(&count);
+    return count;
+}
+
+StoreContent ContentOf(IKVBRawdata* store)
+{
+    StoreContent content;
+    for (std::int32_t i = 0; i < RecordCount(store); ++i) {
+        WordArray words;
+        TimeTag tag;
+        BOOL marked = FALSE;
+        store->GetRecord(i, &words, &tag);
+        store->IsRecordMarked(i, &marked);
+        content.words.push_back(words);
+        content.tags.push_back(tag);
+        content.marks.push_back(marked);
+    }
+    return content;
+}
+
+void AnswerBoxes(Program& program, int overwrite)
+{
+    program.Boxes().setHandler([overwrite](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text == QLatin1String(wizardtext::Overwrite))
+            return overwrite;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+QList<QAction*> CommandsOf(QMenu* menu)
+{
+    QList<QAction*> commands;
+    QList<QMenu*> menus { menu };
+    while (!menus.isEmpty()) {
+        for (QAction* action : menus.takeFirst()->actions()) {
+            if (action->menu())
+                menus << action->menu();
+            else if (!action->isSeparator())
+                commands << action;
+        }
+    }
+    return commands;
+}
+
+void OpenListMenu(CMarlogView* view, const QPoint& at, const std::function<void(const QList<QAction*>&)>& use)
+{
+    WhenShown<QMenu>([use](QMenu* menu) {
+        const QList<QAction*> commands = CommandsOf(menu);
+        menu->close();
+        use(commands);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+}
+
+bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command)
+{
+    bool chosen = false;
+    OpenListMenu(view, at, [&](const QList<QAction*>& commands) {
+        for (QAction* action : commands) {
+            if (action->text() == command) {
+                chosen = true;
+                action->trigger();
+                return;
+            }
+        }
+    });
+    return chosen;
+}
+
+CDownloadDriver* Driver(Program& program)
+{
+    return CViewDevices::Of(program.ActiveView())->Download();
+}
+
+bool WaitForTheEnd(Program& program, int timeoutMs)
+{
+    CDownloadDriver* driver = Driver(program);
+    return QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, timeoutMs);
+}
+
+bool SaveAs(Program& program, const QString& path)
+{
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
+        // The dialog lists the folder it opened in on the side and may
+        // select the name it offers once that is listed: the name is given
+        // again until it has held for a while.
+        QElapsedTimer clock;
+        clock.start();
+        for (int held = 0; held < 10 && !clock.hasExpired(10000); QTest::qWait(30)) {
+            if (dialog->selectedFiles() == QStringList { path }) {
+                ++held;
+            } else {
+                held = 0;
+                dialog->setDirectory(QFileInfo(path).absolutePath());
+                // Typed, as the name field has the focus.
+                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(QFileInfo(path).fileName());
+            }
+        }
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    program.Trigger(ID_FILE_SAVE_AS);
+    return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ComPtr<IKVBRawdata> FileRecords(const QString& path)
+{
+    QFile file(path);
+    marlog::components::KvbContent content;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Archive archive(&file, Archive::Load);
+    if (!marlog::components::ReadKvbContent(archive, &content))
+        return {};
+    return content.rawdata;
+}
+
+void PressCtrl(Program& program, Qt::Key key)
+{
+    CMainFrame* frame = program.Frame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, key, Qt::ControlModifier);
+}
+
+bool DeleteRow(Program& program, int row)
+{
+    CMarlogView* view = program.ActiveView();
+    const QPoint at = view->GetRowRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    return view->GetSelectedCount() == 1 && ChooseInListMenu(view, at, QStringLiteral("Delete selected record(s)"))
+        && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
+}
+
+bool MakeSavedDocument(Program& program, const QString& path)
+{
+    if (!program.StartWithNewDocument() || !AttachReader(program))
+        return false;
+    CMarlogDoc* doc = program.ActiveDocument();
+    const std::vector<KvbReaderEmulator::Record> records = SampleRecords(299);
+    for (size_t i = 0; i < records.size(); ++i)
+        doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
+            TimeTag::fromParts(2024, 5, 1, int(i) / 60 % 24, int(i) % 60));
+    program.ActiveView()->RebuildList(false);
+    if (!SaveAs(program, path) || !DeleteRow(program, 7))
+        return false;
+    PressCtrl(program, Qt::Key_S);
+    return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
+}
+
+bool MakeSavedDocument(Program& program, SavedDocument& document)
+{
+    document.path = document.folder.filePath(QStringLiteral("mooring.kvb"));
+    if (!document.folder.isValid() || !MakeSavedDocument(program, document.path))
+        return false;
+    document.doc = program.ActiveDocument();
+    document.saved = FileBytes(document.path);
+    document.records = ContentOf(document.doc->m_pRawdata.get());
+    return true;
+}
+
+bool SaveAsWritesItAsSaved(Program& program, const SavedDocument& document)
+{
+    // The dialog offers the document's own name where the document lies.
+    const QDir folder(document.folder.path());
+    if (!folder.mkpath(QStringLiteral("again")))
+        return false;
+    const QString again = folder.filePath(QStringLiteral("again/") + QFileInfo(document.path).fileName());
+    return SaveAs(program, again) && FileBytes(again) == document.saved;
+}
+
+bool ClosesWithoutAQuestion(Program& program)
+{
+    program.Boxes().clear();
+    program.Trigger(ID_FILE_CLOSE);
+    return QTest::qWaitFor([&] { return !program.ActiveDocument(); }, 5000) && program.Boxes().texts().isEmpty();
+}
+
+QListWidgetItem* ShownWizardItem(Program& program, const QString& progId)
+{
+    CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+    program.Frame()->ControlCenter()->TabWindow()->setCurrentWidget(addIn);
+    addIn->setCurrentWidget(addIn->WizardGroup());
+    QListWidget* wizards = addIn->WizardGroup();
+    if (!QTest::qWaitFor([&] { return wizards->isVisible(); }, 5000))
+        return nullptr;
+    QString label = QStringLiteral("Download KVB");
+    for (const QString& each : addIn->WizardLabels())
+        if (!progId.isEmpty() && addIn->WizardProgId(each) == progId)
+            label = each;
+    const QList<QListWidgetItem*> items = wizards->findItems(label, Qt::MatchExactly);
+    return items.size() == 1 ? items.front() : nullptr;
+}
+
+void AnswerClose(Program& program, int answer)
+{
+    program.Boxes().setHandler([answer](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text.startsWith(QLatin1String("Save changes to ")))
+            return answer;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+SheetCloser::SheetCloser()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [] {
+        if (auto* sheet = FindVisible<CSessionSheet>())
+            sheet->reject();
+    });
+    m_timer.start(50);
+}
+
+} // namespace e2e
