@@ -173,13 +173,26 @@ private slots:
 
     // A saved document of 300 records, a reader that sends none: a
     // download from the start, paused, a self-check run meanwhile. No new
-    // start can be given until the watchdog ends the download, and that
+    // start can be given until the download ends: by its watchdog, or at
+    // once by a Resume the reader refuses while its self-check runs. Either
     // end gives the document its records back, as it says. A start then
     // refused by the reader (its self-check still runs) leaves them where
     // they are and says so; Save As writes the file as it was, and Close
     // asks nothing.
+    void pausedStartGivesTheRecordsBack_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("ended by the watchdog") << false << KeptBefore(300);
+        QTest::newRow("resume refused") << true
+                                        << QStringLiteral("The COM port server could not carry out \"Resume KVB "
+                                                          "download\" on COM3.\nThe document keeps its 300 records.");
+    }
+
     void pausedStartGivesTheRecordsBack()
     {
+        QFETCH(bool, resume);
+        QFETCH(QString, end);
         Reader reader;
         QVERIFY(reader.Start(3, {}, 20000));
         Program program;
@@ -202,11 +215,17 @@ private slots:
         program.Boxes().clear();
         QTest::mouseClick(start, Qt::LeftButton);
         QTest::mouseClick(check, Qt::LeftButton);
+        if (resume) {
+            QToolButton* go = ViewToolButton(program, RawViewCmd::Resume);
+            QVERIFY(go && go->isEnabled());
+            QTest::mouseClick(go, Qt::LeftButton);
+            QVERIFY(!Driver(program)->Running());
+        }
         QTRY_VERIFY(reader.emulator->receivedBytes().contains('C'));
         QCOMPARE(reader.emulator->resets(), 1);
 
         QVERIFY(WaitForTheEnd(program));
-        QCOMPARE(program.Boxes().texts(), QStringList { KeptBefore(300) });
+        QCOMPARE(program.Boxes().texts(), QStringList { end });
         QVERIFY(ContentOf(doc->m_pRawdata.get()) == document.records);
         QCOMPARE(program.ActiveView()->GetItemCount(), 300);
         QVERIFY(!doc->IsModified());
