@@ -455,6 +455,9 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
     m_sendBuffer = QByteArray(1, kvb::kErase);
     SendBytes(comm, m_sendBuffer);
     dropAssembly(); // the records it belonged to are being erased
+    // Nor is any byte of the stream it sent before a record once the erase
+    // is over: the reader sends records again only after XON.
+    m_stream = Stream::Answering;
     m_eraseStartSecs = WholeSeconds();
     m_eraseElapsed.start();
     after(0, [this, comm] { erasePoll(comm); });

@@ -35,6 +35,34 @@ bool DeviceRule(CMarlogView* view)
     return HasPort(view) && !DocOf(view)->m_bDataloggerMode;
 }
 
+bool DownloadRuns(const CMarlogView* view)
+{
+    const CMarlogDoc* doc = DocOf(view);
+    return doc && doc->m_downloadRunning;
+}
+
+bool DownloadPaused(const CMarlogView* view)
+{
+    const CViewDevices* devices = CViewDevices::Find(view);
+    return devices && devices->Download()->Paused();
+}
+
+// Reader commands that a running download cannot share (a reset, an
+// erase, a new start): greyed from the download's start until its end,
+// paused included.
+bool NoDownloadRule(CMarlogView* view)
+{
+    return DeviceRule(view) && !DownloadRuns(view);
+}
+
+// Reader commands that wait for no record (self-check, clock, speed): the
+// reader answers them once halted, so between Pause and Resume too, but
+// never while its records stream.
+bool ReaderHaltedRule(CMarlogView* view)
+{
+    return DeviceRule(view) && (!DownloadRuns(view) || DownloadPaused(view));
+}
+
 bool LoggingRule(CMarlogView* view)
 {
     return HasPort(view) && DocOf(view)->m_bDataloggerMode;
@@ -93,12 +121,14 @@ void InstallDeviceCommands()
     CMarlogView::SetCommandHandler(RawViewCmd::AutodetectInterval, OnAutodetectRecordInterval);
     CMarlogView::SetCommandHandler(RawViewCmd::ListAppearance, OnListAppearance);
 
-    for (int command : { RawViewCmd::DownloadFromStart, RawViewCmd::Resume, RawViewCmd::Pause, RawViewCmd::Reset,
-             ID_DEVICE_SELFCHECK, ID_DEVICE_ERASE, ID_DEVICE_CLOCK, ID_DEVICE_SPEED })
+    for (int command : { RawViewCmd::Resume, RawViewCmd::Pause })
         CMarlogView::SetCommandRule(command, DeviceRule);
+    for (int command : { RawViewCmd::DownloadFromStart, RawViewCmd::Reset, ID_DEVICE_ERASE })
+        CMarlogView::SetCommandRule(command, NoDownloadRule);
+    for (int command : { ID_DEVICE_SELFCHECK, ID_DEVICE_CLOCK, ID_DEVICE_SPEED })
+        CMarlogView::SetCommandRule(command, ReaderHaltedRule);
     // Records received in datalogger mode would join those of a download.
-    CMarlogView::SetCommandRule(
-        ID_DATALOGGER_MODE, [](CMarlogView* v) { return HasPort(v) && !DocOf(v)->m_downloadRunning; });
+    CMarlogView::SetCommandRule(ID_DATALOGGER_MODE, [](CMarlogView* v) { return HasPort(v) && !DownloadRuns(v); });
     CMarlogView::SetCommandRule(ID_DATA_LOGGING, LoggingRule);
     CMarlogView::SetCommandRule(RawViewCmd::DeploymentInformation, [](CMarlogView* v) { return DocOf(v) != nullptr; });
 

@@ -237,12 +237,13 @@ bool CMarlogDoc::IsEmpty()
 
 void CMarlogDoc::RunWizard(const QString& request)
 {
+    // A wizard works on the records while they would go on arriving; the
+    // download wizard would start the reader again under the download.
+    if (m_downloadRunning) {
+        MessageBox(QString::fromLatin1(documenttext::WizardWhileDownloading), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (request != QLatin1String(ReadKvbRequest)) {
-        // A wizard works on the records while they would go on arriving.
-        if (m_downloadRunning) {
-            MessageBox(QString::fromLatin1(documenttext::WizardWhileDownloading), MB_OK | MB_ICONINFORMATION);
-            return;
-        }
         ComPtr<IWizardPlugin> wizard;
         if (!CreateComObject(request, wizard) || !wizard)
             return;

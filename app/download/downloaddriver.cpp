@@ -80,18 +80,21 @@ void CDownloadDriver::KillWatchdog()
     if (m_nWatchdogTimer != 0)
         killTimer(m_nWatchdogTimer);
     m_nWatchdogTimer = 0;
+    m_paused = false;
     ShowState();
 }
 
 void CDownloadDriver::ShowState()
 {
     CMarlogDoc* doc = Document();
-    const bool running = m_nWatchdogTimer != 0;
+    const bool running = Running();
     const bool holding = m_held.has_value();
-    if (!doc || (doc->m_downloadRunning == running && doc->m_downloadHoldsRecords == holding))
+    if (!doc
+        || (doc->m_downloadRunning == running && doc->m_downloadHoldsRecords == holding && m_shownPaused == Paused()))
         return;
     doc->m_downloadRunning = running;
     doc->m_downloadHoldsRecords = holding;
+    m_shownPaused = Paused();
     // The commands greyed or enabled by it change at once, not at the
     // next idle-time update: a key pressed now meets them as they are.
     if (CMarlogView* view = View())
@@ -144,7 +147,9 @@ void CDownloadDriver::OpenProgress()
 void CDownloadDriver::OnDownloadFromStart()
 {
     CMarlogDoc* doc = Document();
-    if (!doc || !doc->m_pRawdata)
+    // A running download (paused included) is never started again under
+    // itself: the command is greyed until its end.
+    if (!doc || !doc->m_pRawdata || Running())
         return;
     if (!m_overwriteAgreed && !doc->IsEmpty()) {
         // The box runs an event loop: the document may be closed meanwhile.
@@ -153,7 +158,7 @@ void CDownloadDriver::OnDownloadFromStart()
         if (!self || answer != IDYES)
             return;
         doc = Document();
-        if (!doc || !doc->m_pRawdata)
+        if (!doc || !doc->m_pRawdata || Running())
             return;
     }
     if (!m_devices->AskForPort())
@@ -167,22 +172,24 @@ void CDownloadDriver::OnDownloadFromStart()
     // A refused stop is not a fault: the reader may not have been reading.
     // A reader whose device went away is opened again by it when it is
     // back; one still gone is told before a single record is cleared.
+    // Whole records the stop and the reset still parse are what the reader
+    // sent before its reset: none of them is a record of this download.
+    m_resetting = true;
     const bool stopped = bridge->KVBStopReading(port);
-    KillWatchdog();
     // Refused before a record is cleared: the message says the document
     // keeps them.
     std::int32_t before = 0;
     doc->m_pRawdata->GetRecordCount(&before);
     const QString untouched = before > 0 ? downloadtext::KeptBefore(before) : QString();
     if (!stopped && !m_devices->PortProblem().isEmpty()) {
-        CloseProgress();
+        m_resetting = false;
         m_devices->Check(false, QStringLiteral("Download KVB from start"), untouched);
         return;
     }
-    if (!m_devices->Check(bridge->KVBReset(port), QStringLiteral("Reset"), untouched)) {
-        CloseProgress();
+    const bool reset = bridge->KVBReset(port);
+    m_resetting = false;
+    if (!m_devices->Check(reset, QStringLiteral("Reset"), untouched))
         return;
-    }
     HoldRecords(doc);
     m_undoPending = true;
     doc->m_pRawdata->RemoveAllRecords();
@@ -205,6 +212,9 @@ void CDownloadDriver::OnDownloadFromStart()
             kept > 0 ? downloadtext::KeptBefore(kept) : QString());
         return;
     }
+    // The reader has its whole window for its first record from the moment
+    // it was told to send, not from before the pauses of the start.
+    StartWatchdog();
     OpenProgress();
     doc->SetModifiedFlag(true);
 }
@@ -263,11 +273,15 @@ void CDownloadDriver::OnNewRecord()
     CSerialBridge* bridge = m_devices->SerialBridge();
     if (!doc || !bridge)
         return;
-    StartWatchdog();
     double date = 0;
     WordArray words;
     if (!bridge->GetNextRecord(&date, &words))
         return;
+    if (!Running() || m_resetting) {
+        DropStrayRecord();
+        return;
+    }
+    StartWatchdog();
     const int count = int(words.size());
     if (std::exchange(m_undoPending, false))
         TakeUndoStep(doc);
@@ -296,6 +310,34 @@ void CDownloadDriver::TakeUndoStep(CMarlogDoc* doc)
     SaveUndoOf(doc, m_held ? m_held->records.get() : doc->m_pRawdata.get());
 }
 
+void CDownloadDriver::DropStrayRecord()
+{
+    if (m_resetting || m_strayToldPending)
+        return;
+    // Told once the control's record handler has returned: stopping the
+    // reader from inside it would parse its input again underneath.
+    m_strayToldPending = true;
+    QTimer::singleShot(0, this, &CDownloadDriver::TellStrayRecords);
+}
+
+void CDownloadDriver::TellStrayRecords()
+{
+    CMarlogDoc* doc = Document();
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    if (!doc || !bridge || Running()) {
+        m_strayToldPending = false;
+        return;
+    }
+    const QString port = doc->m_strPort;
+    // Halted, the reader sends no more; what it sent meanwhile is dropped
+    // as well, without a second message.
+    bridge->KVBStopReading(port);
+    const QPointer<CDownloadDriver> self(this);
+    CDocument::MessageBox(QString::fromLatin1(downloadtext::RecordsAfterTheEnd).arg(port), MB_OK | MB_ICONEXCLAMATION);
+    if (self)
+        m_strayToldPending = false;
+}
+
 void CDownloadDriver::ShowCounters()
 {
     m_showTimer.stop();
@@ -315,16 +357,23 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
     }
     // The reader still reads but sent no whole record for the watchdog's
     // time: a peer that talks without end. Stop it and say so.
+    // A thread held up (a slow save, a busy machine) lets the watchdog fall
+    // due together with records already on the line and with the control's
+    // end of reading, which it posts. Both are taken in first: records that
+    // came in time belong to the download (a record coming after its end
+    // would be dropped), and a reader that went quiet is never taken for
+    // one that talks on.
+    const QPointer<CDownloadDriver> self(this);
+    const int watchdog = m_nWatchdogTimer;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self || watchdog != m_nWatchdogTimer)
+        return; // a record came meanwhile, or the download ended
     CMarlogDoc* doc = Document();
     CSerialBridge* bridge = m_devices->SerialBridge();
-    // A thread held up (a slow save, a busy machine) lets the watchdog and
-    // the control's end of reading fall due together; the control posts
-    // that end. It is taken in first, so that a reader that went quiet is
-    // never taken for one that talks on.
     if (bridge && bridge->Control())
         QCoreApplication::sendPostedEvents(bridge->Control(), WM_READING_STATE);
-    if (event->timerId() != m_nWatchdogTimer)
-        return; // a record came meanwhile, or the download ended
+    if (!self || watchdog != m_nWatchdogTimer)
+        return;
     if (doc && bridge && m_devices->PortReading()) {
         const QString port = doc->m_strPort;
         bridge->KVBStopReading(port);
@@ -336,8 +385,8 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
 
 void CDownloadDriver::ReaderLost(const QString& port)
 {
-    if (m_nWatchdogTimer == 0)
-        return; // no download runs
+    if (!Running())
+        return; // no download runs (and none holds records)
     EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port));
 }
 
@@ -416,9 +465,18 @@ void CDownloadDriver::OnPauseDownload()
 {
     if (!m_devices->AskForPort())
         return;
-    if (CSerialBridge* bridge = m_devices->SerialBridge())
-        m_devices->Check(bridge->KVBStopReading(Document()->m_strPort), QStringLiteral("Pause KVB download"));
-    CloseProgress();
+    const QPointer<CDownloadDriver> self(this);
+    bool stopped = false;
+    if (CSerialBridge* bridge = m_devices->SerialBridge()) {
+        stopped = bridge->KVBStopReading(Document()->m_strPort);
+        // Halted, the reader answers the commands that wait for no record
+        // until Resume, or until the watchdog ends the download.
+        m_paused = stopped && Running();
+        ShowState();
+        m_devices->Check(stopped, QStringLiteral("Pause KVB download"));
+    }
+    if (self)
+        CloseProgress();
 }
 
 void CDownloadDriver::OnResumeDownload()
@@ -426,17 +484,27 @@ void CDownloadDriver::OnResumeDownload()
     CMarlogDoc* doc = Document();
     if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
         return;
+    const bool wasRunning = Running();
+    m_paused = false;
     // A download that ended is taken up as a step of its own; one still
     // running (paused) goes on as the step it is.
-    if (m_nWatchdogTimer == 0)
+    if (!wasRunning)
         m_undoPending = true;
     StartWatchdog();
     CSerialBridge* bridge = m_devices->SerialBridge();
     if (!(bridge && bridge->KVBStartReading(doc->m_strPort))) {
+        // A paused download cannot go on: it ends here, with its end steps
+        // over the records that came (or the earlier records given back).
+        if (wasRunning) {
+            EndEarly(CommandFailureText(bridge, doc->m_strPort, QStringLiteral("Resume KVB download"))
+                + QStringLiteral("\n%1"));
+            return;
+        }
         KillWatchdog(); // before the message: its event loop would run the watchdog
         m_devices->Check(false, QStringLiteral("Resume KVB download"));
         return;
     }
+    StartWatchdog(); // the window counts from the reader's go-ahead
     // As at the start: the progress window, its counts going on from
     // where they were, and the count in the status pane.
     OpenProgress();

@@ -46,6 +46,11 @@ inline constexpr const char* KeptRecord = "The document keeps its 1 record.";
 inline constexpr const char* ReaderChatters = "The KVB reader on %1 kept sending for %2 seconds without a whole "
                                               "record; the download was stopped.\n"
                                               "%3";
+// Records came from the reader while no download ran (the download had
+// ended before them): the port.
+inline constexpr const char* RecordsAfterTheEnd = "The KVB reader on %1 sent records after the download had ended. "
+                                                  "They were not added to the document, and the reader was stopped.\n"
+                                                  "Choose \"Download KVB from start\" to download the KVB again.";
 // What a download that ended early leaves in the document: the records
 // that arrived whole, or, when none did, the earlier records it got back.
 QString RecordsKept(int arrived, int givenBack);
@@ -77,6 +82,12 @@ public:
 
     // 0 when the watchdog does not run.
     int WatchdogTimer() const { return m_nWatchdogTimer; }
+    // A download runs from its start until its watchdog ends it, paused
+    // included.
+    bool Running() const { return m_nWatchdogTimer != 0; }
+    // Between Pause and Resume of a running download: the reader is halted
+    // and answers the commands that wait for no record.
+    bool Paused() const { return Running() && m_paused; }
     int RecordsRead() const { return m_nRecordsRead; }
     int WordsRead() const { return m_nWordsRead; }
     // Clear all records: the next download counts from 0.
@@ -127,6 +138,11 @@ private:
     // start clears it; a copy kept by an earlier start that has brought
     // no record yet stays.
     void HoldRecords(CMarlogDoc* doc);
+    // A record that came while no download ran: never the document's.
+    // Records before the reset of a start are the old stream's and go
+    // quietly; others are told once, and the reader is stopped.
+    void DropStrayRecord();
+    void TellStrayRecords();
     // Gives the document back the records a download from the start
     // cleared, when not a record came in their place: records, time tags,
     // marks and the modified flag as they were. Their number, or 0.
@@ -146,6 +162,12 @@ private:
     // to). A download that brings no record leaves the copy as it was.
     bool m_undoPending = false;
     void TakeUndoStep(CMarlogDoc* doc);
+    bool m_paused = false;
+    bool m_shownPaused = false;
+    // A start stops and resets the reader: what it sent before is no
+    // record of the download.
+    bool m_resetting = false;
+    bool m_strayToldPending = false;
     struct HeldRecords {
         ComPtr<IKVBRawdata> records;
         std::int32_t count = 0;

@@ -264,24 +264,43 @@ private slots:
         QTRY_VERIFY(sheetShown);
     }
 
-    // A reset during a download ends it first: the progress window closes,
-    // the watchdog is cleared, and no end steps run later.
-    void resetDuringDownloadEndsIt()
+    // A reset cannot share the reader with a download: it waits, greyed,
+    // while the download runs and while it is paused, and nothing goes to
+    // the reader; once the download has ended with its end steps, the
+    // reset runs and asks whether to clear the document.
+    void resetWaitsForTheDownload()
     {
         std::vector<Emu::Record> records;
         for (int i = 0; i < 3000; ++i)
             records.push_back({ 4490, i });
         Attach(records, 700);
+        // Records without time stamps: the end opens the deployment sheet.
+        WhenShown<CSessionSheet>([](CSessionSheet* sheet) { sheet->reject(); }, 30000);
         QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
         QVERIFY(QTest::qWaitFor([this] { return Driver()->RecordsRead() >= 3; }, 10000));
-        m_program->boxes.answer(IDNO); // do not clear the document
-        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QVERIFY(!View()->ToolBarAction(RawViewCmd::Reset)->isEnabled());
+        QVERIFY(!View()->RunCommand(RawViewCmd::Reset));
+        QVERIFY(View()->RunCommand(RawViewCmd::Pause));
+        QVERIFY(Driver()->Paused());
+        QVERIFY(!View()->ToolBarAction(RawViewCmd::Reset)->isEnabled());
+        QVERIFY(!View()->RunCommand(RawViewCmd::Reset));
+        QCOMPARE(m_emu->resets(), 1); // the start's own
+        QVERIFY(Driver()->WatchdogTimer() != 0);
+        QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 10000));
         QVERIFY(!Driver()->ProgressDlg());
-        QCOMPARE(Driver()->WatchdogTimer(), 0);
-        QTest::qWait(3600);
-        QCOMPARE(Driver()->WatchdogTimer(), 0);
+        const int kept = RecordCount();
+        QVERIFY(kept >= 3);
+        // The end steps ran: the interval of records without time stamps
+        // cannot be detected.
+        QCOMPARE(m_program->boxes.texts().size(), 1);
+        m_program->boxes.clear();
+        m_program->boxes.answer(IDNO); // do not clear the document
+        QVERIFY(View()->ToolBarAction(RawViewCmd::Reset)->isEnabled());
+        QVERIFY(View()->RunCommand(RawViewCmd::Reset));
+        QTRY_COMPARE(m_emu->resets(), 2);
         QCOMPARE(m_program->boxes.texts().size(), 1);
         QVERIFY(m_program->boxes.texts().front().startsWith(QStringLiteral("Your document contains data.\n")));
+        QCOMPARE(RecordCount(), kept);
     }
 
     // Resume after a finished download: the reader has sent every record,
@@ -309,9 +328,9 @@ private slots:
     }
 
     // A download from the start on a document that holds records, ended
-    // before a single record came: by the reader going away, or by a
-    // reset. The document gets back its records and its state; the user
-    // is told so.
+    // before a single record came: by the reader going away, or by its
+    // watchdog after a pause. The document gets back its records and its
+    // state; the user is told so.
     void downloadEndedBeforeAnyRecordKeepsTheDocument_data()
     {
         QTest::addColumn<bool>("unplug");
@@ -322,8 +341,10 @@ private slots:
             << QStringList { overwrite,
                    QString::fromLatin1(downloadtext::ReaderLost)
                        .arg("COM3", "The document keeps its 3 records.") };
-        QTest::newRow("reader reset")
-            << false << QStringList { overwrite, QString::fromLatin1(devicetext::ResetClearQuestion) };
+        QTest::newRow("paused")
+            << false
+            << QStringList { overwrite,
+                   QString::fromLatin1(qualitytext::EmptyKvb) + QStringLiteral(" The document keeps its 3 records.") };
     }
 
     void downloadEndedBeforeAnyRecordKeepsTheDocument()
@@ -350,9 +371,8 @@ private slots:
             reader.unplug();
             QTRY_COMPARE(Driver()->WatchdogTimer(), 0);
         } else {
-            m_program->boxes.answer(IDNO); // do not clear the document
-            QVERIFY(View()->RunCommand(RawViewCmd::Reset));
-            QCOMPARE(Driver()->WatchdogTimer(), 0);
+            QVERIFY(View()->RunCommand(RawViewCmd::Pause));
+            QTRY_COMPARE_WITH_TIMEOUT(Driver()->WatchdogTimer(), 0, 10000);
         }
         QVERIFY(!Driver()->ProgressDlg());
         QCOMPARE(m_program->boxes.texts(), messages);

@@ -484,8 +484,9 @@ private slots:
     }
 
     // While a download fills the document, a wizard would work on records
-    // that go on arriving: it is refused with a message. The download
-    // wizard (a new download from the start) is not.
+    // that go on arriving, and the download wizard would start the reader
+    // again under it: both are refused with a message, and run once the
+    // download has ended.
     void wizardsWaitForARunningDownload()
     {
         marlog::com::RegisterComClass(
@@ -494,16 +495,20 @@ private slots:
         int downloads = 0;
         CMarlogDoc::hooks().runDownloadWizard = [&](CMarlogDoc*) { ++downloads; };
         const int runs = FakeWizard::runs;
+        const QString refused = QStringLiteral("A download into this document is running.\n"
+                                               "Run the wizard once the download has ended.");
         doc->m_downloadRunning = true;
         doc->RunWizard(QStringLiteral("Test.Wizard.1"));
         QCOMPARE(FakeWizard::runs, runs);
-        QCOMPARE(m_boxes->texts(), QStringList { QStringLiteral("A download into this document is running.\n"
-                                                                "Run the wizard once the download has ended.") });
         doc->RunWizard(QStringLiteral("&&READKVB&&"));
-        QCOMPARE(downloads, 1);
+        QCOMPARE(downloads, 0);
+        QCOMPARE(m_boxes->texts(), QStringList(2, refused));
         doc->m_downloadRunning = false;
         doc->RunWizard(QStringLiteral("Test.Wizard.1"));
         QCOMPARE(FakeWizard::runs, runs + 1);
+        doc->RunWizard(QStringLiteral("&&READKVB&&"));
+        QCOMPARE(downloads, 1);
+        QCOMPARE(m_boxes->texts().size(), 2);
     }
 
     void downloadRequestsAndUnknownWizards()

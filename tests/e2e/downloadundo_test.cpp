@@ -4,7 +4,7 @@
 // toolbar's Undo. Undo takes the download back and gives the document as it
 // was before it, never a mixture with an older edit. Each state is saved
 // and compared with the records sent or held, word for word.
-#include "downloadsteps.h"
+#include "documentsteps.h"
 #include "programfixture.h"
 
 #include "download/downloaddriver.h"

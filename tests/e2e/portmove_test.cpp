@@ -4,7 +4,7 @@
 // is paused stays with its document, and a port the user agreed to move
 // moves only once the wizard is finished. The records each document ends
 // with are saved and compared with those the reader sent.
-#include "downloadsteps.h"
+#include "documentsteps.h"
 #include "programfixture.h"
 
 #include "devices/viewdevices.h"

@@ -3,7 +3,7 @@
 // raw data view's toolbar, the progress window's "Stop", the Control
 // Center's "Download KVB", the device menu's erase, File > Save As, all
 // against the KVB emulator on a pseudo-terminal.
-#include "downloadsteps.h"
+#include "documentsteps.h"
 #include "programfixture.h"
 
 #include "controlcenter/addinctrl.h"
@@ -45,18 +45,6 @@ using Emu = KvbReaderEmulator;
 
 namespace {
 
-// The program's message boxes answered as a user does: the question to
-// overwrite the document's records with `overwrite`, any other question
-// with Yes (the erase, the detected interval), every other box with OK.
-void AnswerBoxes(Program& program, int overwrite)
-{
-    program.Boxes().setHandler([overwrite](const marlog::ui::MessageBoxRecord& box) {
-        if (box.text == QLatin1String(wizardtext::Overwrite))
-            return overwrite;
-        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
-}
-
 int OverwriteQuestions(Program& program)
 {
     return int(program.Boxes().texts().count(QString::fromLatin1(wizardtext::Overwrite)));
@@ -89,63 +77,6 @@ QString DownloadIntoNewDocument(Program& program, const std::vector<Emu::Record>
 CDownloadProgressDlg* ShownProgress()
 {
     return FindVisible<CDownloadProgressDlg>();
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A key with Ctrl on the main window, as the user presses it.
-void PressCtrl(Program& program, Qt::Key key)
-{
-    CMainFrame* frame = program.Frame();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
-    QTest::keyClick(frame, key, Qt::ControlModifier);
-}
-
-// Deletes a row through the list's context menu: the document can then
-// undo it.
-bool DeleteRow(Program& program, int row)
-{
-    CMarlogView* view = program.ActiveView();
-    const QPoint at = view->GetRowRect(row).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    return view->GetSelectedCount() == 1 && ChooseInListMenu(view, at, QStringLiteral("Delete selected record(s)"))
-        && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
-}
-
-// A saved document with an edit to undo: a new document on the reader's
-// port filled with 300 records (a minute apart) and saved through File >
-// Save As, then a record deleted, which the user may undo, and saved
-// again with Ctrl+S.
-bool MakeSavedDocument(Program& program, const QString& path)
-{
-    if (!program.StartWithNewDocument() || !AttachReader(program))
-        return false;
-    CMarlogDoc* doc = program.ActiveDocument();
-    const std::vector<Emu::Record> records = SampleRecords(299);
-    for (size_t i = 0; i < records.size(); ++i)
-        doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
-            TimeTag::fromParts(2024, 5, 1, int(i) / 60 % 24, int(i) % 60));
-    program.ActiveView()->RebuildList(false);
-    if (!SaveAs(program, path) || !DeleteRow(program, 7))
-        return false;
-    PressCtrl(program, Qt::Key_S);
-    return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
-}
-
-// Answers the question of Close with `answer`; every other box as
-// AnswerBoxes does.
-void AnswerClose(Program& program, int answer)
-{
-    program.Boxes().setHandler([answer](const marlog::ui::MessageBoxRecord& box) {
-        if (box.text.startsWith(QLatin1String("Save changes to ")))
-            return answer;
-        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
 }
 
 // The commands of the list's context menu that replace or edit records.
@@ -563,10 +494,7 @@ private slots:
         QVERIFY(program.IsEnabled(ID_FILE_SAVE));
         QCOMPARE(FileBytes(path), saved);
 
-        program.Boxes().clear();
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(!program.ActiveDocument());
-        QCOMPARE(program.Boxes().texts(), QStringList());
+        QVERIFY(ClosesWithoutAQuestion(program));
         program.Close();
     }
 
@@ -712,10 +640,7 @@ private slots:
         QTRY_VERIFY(!doc->IsModified());
         QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, int(sent.size())), QString());
         QVERIFY(ContentOf(FileRecords(path).get()) == ContentOf(store));
-        program.Boxes().clear();
-        program.Trigger(ID_FILE_CLOSE);
-        QTRY_VERIFY(!program.ActiveDocument());
-        QCOMPARE(program.Boxes().texts(), QStringList());
+        QVERIFY(ClosesWithoutAQuestion(program));
         program.Close();
     }
 };

@@ -100,6 +100,7 @@ private slots:
     void eraseWithoutReplyTimesOut();
     void eraseWithEndlessChatterEnds();
     void eraseRefusedWhileReading();
+    void eraseEndsTheStreamBeforeIt();
     void setClockSendsPacedBytes();
     void setClockOutsideTheReplyYearsSendsNothing();
     void getClockReplies();
@@ -479,6 +480,36 @@ void SerialBridgeTest::eraseRefusedWhileReading()
     QVERIFY(b.ctrl->KVBGetClock("COM3", &date));
     QCOMPARE(date, 0.0);
     QVERIFY(!b.emu->receivedBytes().contains('E'));
+}
+
+// Bytes of the stream still on their way when the reader erases its unit
+// (here a whole record after the 'Y') never become records: neither once
+// the erase is over nor when the next download stops and resets the
+// reader; that download reads what the erased unit sends.
+void SerialBridgeTest::eraseEndsTheStreamBeforeIt()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.answer(IDYES);
+    QSignalSpy records(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
+    QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
+    QVERIFY(b.ctrl->KVBErase("COM3"));
+    QTRY_VERIFY_WITH_TIMEOUT(b.emu->waitForByte('Y', 0), 5000);
+    b.emu->send(Emu::Encode({ { 55, 56 }, { 57, 58 } }));
+    QVERIFY(b.emu->waitOutputDone(2000));
+    QTRY_VERIFY(b.ctrl->CommandWindow(3));
+    QTest::qWait(200); // the bytes reach the port
+    b.ctrl->CommandWindow(3)->close();
+    QTRY_COMPARE(done.count(), 1);
+    b.emu->send(Emu::Encode({ { 59, 60 } }));
+    QVERIFY(b.emu->waitOutputDone(2000));
+    QTest::qWait(300);
+    QVERIFY(b.ctrl->KVBStopReading("COM3"));
+    QVERIFY(b.ctrl->KVBReset("COM3"));
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 4000);
+    QCOMPARE(records.count(), 0);
+    QVERIFY(!b.ctrl->GetNextRecord(nullptr, nullptr));
 }
 
 void SerialBridgeTest::setClockSendsPacedBytes()

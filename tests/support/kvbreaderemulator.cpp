@@ -145,6 +145,8 @@ void KvbReaderEmulator::sendRecords()
     // before it.
     qint64 from = m_streamPos;
     int gap = 5;
+    if (from == 0 && m_faults.silenceAfter == 0)
+        gap += m_faults.silenceMs; // a reader slow to find its first record
     auto queue = [&](qint64 to) {
         if (to > from) {
             sendAfterPrevious(m_stream.mid(from, to - from), gap, m_streamRate, Then::Nothing, kStreamTag);

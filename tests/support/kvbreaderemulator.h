@@ -34,8 +34,8 @@ public:
     // Faults of the record stream (records counted from 1, time stamps
     // included); negative counts are off.
     struct StreamFaults {
-        int silenceAfter = -1;  // the stream pauses after this record...
-        int silenceMs = 0;      // ...for this long
+        int silenceAfter = -1;  // the stream pauses after this record (0: before
+        int silenceMs = 0;      // the first, from the XON)... for this long
         QByteArray garbage;     // sent between every two records
         int vanishAfter = -1;   // the device goes away after this record,
         int vanishDelayMs = 0;  // this long after it was sent and once the

@@ -1,10 +1,11 @@
-#include "downloadsteps.h"
+#include "documentsteps.h"
 
 #include "controlcenter/addinctrl.h"
 #include "controlcenter/ccbar.h"
 #include "deployment/sessionsheet.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
+#include "download/downloadwizard.h"
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
 
@@ -15,16 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QListWidget>
+#include <QFileInfo>
 #include <QMenu>
 #include <QtTest>
 
 namespace e2e {
 
-// A time stamp, `perStamp` records a minute apart, a second time stamp
-// where the next record falls due, `perStamp` records more: the interval
-// is found at the end of a download, and every record differs from its
-// neighbours.
 std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp)
 {
     std::vector<KvbReaderEmulator::Record> records { { TimeStampMarker, 24, 5, 1, 9, 0 } };
@@ -44,8 +41,6 @@ std::int32_t RecordCount(IKVBRawdata* store)
     return count;
 }
 
-
-
 StoreContent ContentOf(IKVBRawdata* store)
 {
     StoreContent content;
@@ -62,9 +57,15 @@ StoreContent ContentOf(IKVBRawdata* store)
     return content;
 }
 
+void AnswerBoxes(Program& program, int overwrite)
+{
+    program.Boxes().setHandler([overwrite](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text == QLatin1String(wizardtext::Overwrite))
+            return overwrite;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
 
-// The commands of a menu and of its submenus.
-namespace {
 QList<QAction*> CommandsOf(QMenu* menu)
 {
     QList<QAction*> commands;
@@ -79,10 +80,7 @@ QList<QAction*> CommandsOf(QMenu* menu)
     }
     return commands;
 }
-} // namespace
 
-// Opens the raw data list's context menu at a point, hands its commands
-// to `use` and closes it.
 void OpenListMenu(CMarlogView* view, const QPoint& at, const std::function<void(const QList<QAction*>&)>& use)
 {
     WhenShown<QMenu>([use](QMenu* menu) {
@@ -94,8 +92,6 @@ void OpenListMenu(CMarlogView* view, const QPoint& at, const std::function<void(
     QCoreApplication::sendEvent(view->viewport(), &event);
 }
 
-// Opens the raw data list's context menu at a point and chooses a command
-// in it or in one of its submenus.
 bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& command)
 {
     bool chosen = false;
@@ -111,6 +107,113 @@ bool ChooseInListMenu(CMarlogView* view, const QPoint& at, const QString& comman
     return chosen;
 }
 
+CDownloadDriver* Driver(Program& program)
+{
+    return CViewDevices::Of(program.ActiveView())->Download();
+}
+
+bool WaitForTheEnd(Program& program, int timeoutMs)
+{
+    CDownloadDriver* driver = Driver(program);
+    return QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, timeoutMs);
+}
+
+bool SaveAs(Program& program, const QString& path)
+{
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
+        TypeIntoSaveDialog(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    });
+    program.Trigger(ID_FILE_SAVE_AS);
+    return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ComPtr<IKVBRawdata> FileRecords(const QString& path)
+{
+    QFile file(path);
+    marlog::components::KvbContent content;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Archive archive(&file, Archive::Load);
+    if (!marlog::components::ReadKvbContent(archive, &content))
+        return {};
+    return content.rawdata;
+}
+
+void PressCtrl(Program& program, Qt::Key key)
+{
+    CMainFrame* frame = program.Frame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, key, Qt::ControlModifier);
+}
+
+bool DeleteRow(Program& program, int row)
+{
+    CMarlogView* view = program.ActiveView();
+    const QPoint at = view->GetRowRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    return view->GetSelectedCount() == 1 && ChooseInListMenu(view, at, QStringLiteral("Delete selected record(s)"))
+        && QTest::qWaitFor([&] { return program.ActiveDocument()->m_bUndoAvailable != FALSE; }, 5000);
+}
+
+bool MakeSavedDocument(Program& program, const QString& path)
+{
+    if (!program.StartWithNewDocument() || !AttachReader(program))
+        return false;
+    CMarlogDoc* doc = program.ActiveDocument();
+    const std::vector<KvbReaderEmulator::Record> records = SampleRecords(299);
+    for (size_t i = 0; i < records.size(); ++i)
+        doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
+            TimeTag::fromParts(2024, 5, 1, int(i) / 60 % 24, int(i) % 60));
+    program.ActiveView()->RebuildList(false);
+    if (!SaveAs(program, path) || !DeleteRow(program, 7))
+        return false;
+    PressCtrl(program, Qt::Key_S);
+    return QTest::qWaitFor([doc] { return !doc->IsModified(); }, 5000) && RecordCount(doc->m_pRawdata.get()) == 300;
+}
+
+bool MakeSavedDocument(Program& program, SavedDocument& document)
+{
+    document.path = document.folder.filePath(QStringLiteral("mooring.kvb"));
+    if (!document.folder.isValid() || !MakeSavedDocument(program, document.path))
+        return false;
+    document.doc = program.ActiveDocument();
+    document.saved = FileBytes(document.path);
+    document.records = ContentOf(document.doc->m_pRawdata.get());
+    return true;
+}
+
+bool SaveAsWritesItAsSaved(Program& program, const SavedDocument& document)
+{
+    // The dialog offers the document's own name where the document lies.
+    const QDir folder(document.folder.path());
+    if (!folder.mkpath(QStringLiteral("again")))
+        return false;
+    const QString again = folder.filePath(QStringLiteral("again/") + QFileInfo(document.path).fileName());
+    return SaveAs(program, again) && FileBytes(again) == document.saved;
+}
+
+bool ClosesWithoutAQuestion(Program& program)
+{
+    program.Boxes().clear();
+    program.Trigger(ID_FILE_CLOSE);
+    return QTest::qWaitFor([&] { return !program.ActiveDocument(); }, 5000) && program.Boxes().texts().isEmpty();
+}
+
+void AnswerClose(Program& program, int answer)
+{
+    program.Boxes().setHandler([answer](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text.startsWith(QLatin1String("Save changes to ")))
+            return answer;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
 
 void AnswerYes(Program& program)
 {
@@ -140,44 +243,6 @@ bool CloseQuietly(Program& program)
     return doc && QTest::qWaitFor([&] { return program.ActiveDocument() != doc; }, 5000)
         && program.Boxes().texts().isEmpty();
 }
-
-CDownloadDriver* Driver(Program& program)
-{
-    return CViewDevices::Of(program.ActiveView())->Download();
-}
-
-bool WaitForTheEnd(Program& program, int timeoutMs)
-{
-    CDownloadDriver* driver = Driver(program);
-    return QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, timeoutMs);
-}
-
-
-// File > Save As into `path`, through the save dialog.
-bool SaveAs(Program& program, const QString& path)
-{
-    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-        TypeIntoSaveDialog(dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
-    });
-    program.Trigger(ID_FILE_SAVE_AS);
-    return QFileInfo::exists(path) && program.ActiveDocument()->GetPathName() == path;
-}
-
-
-// The records of a document file as the program reads them; null when
-// the file cannot be read.
-ComPtr<IKVBRawdata> FileRecords(const QString& path)
-{
-    QFile file(path);
-    marlog::components::KvbContent content;
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    Archive archive(&file, Archive::Load);
-    if (!marlog::components::ReadKvbContent(archive, &content))
-        return {};
-    return content.rawdata;
-}
-
 
 ComPtr<IKVBRawdata> SaveAsAndRead(Program& program, const QString& folder, const QString& name)
 {
