@@ -190,8 +190,13 @@ private slots:
         QCOMPARE(a->m_strPort, QStringLiteral("COM3"));
         QVERIFY(b->m_strPort.isEmpty());
 
-        // A's download ends on its own port with what the reader sent.
+        // A's download ends on its own port with what the reader sent. Its
+        // end steps (the deployment sheet after a download without an
+        // interval) are queued behind the end: they run, and their windows
+        // close, before the user goes on.
         QVERIFY(QTest::qWaitFor([&] { return driverA->WatchdogTimer() == 0; }, 60000));
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         int expected = int(sent.size());
         if (paused) {
             QVERIFY(reader.emulator->stops() > 0);
