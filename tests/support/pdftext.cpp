@@ -46,6 +46,7 @@ QList<PdfLine> PdfPage::Lines() const
             texts << word.text;
             line.box = line.box.isNull() ? word.box : line.box.united(word.box);
         }
+        line.words = group;
         line.text = texts.join(QLatin1Char(' '));
         lines << line;
     }

@@ -15,6 +15,7 @@ struct PdfWord {
 struct PdfLine {
     QString text; // the words left to right, one blank apart
     QRectF box;   // all the words
+    QList<PdfWord> words; // left to right
 };
 
 struct PdfPage {
