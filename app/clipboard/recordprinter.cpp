@@ -33,6 +33,24 @@ QFont PrintFont(bool bold)
     return font;
 }
 
+// A cell's text on one line, vertically centred and aligned across as
+// `align` says, as drawText in a rectangle places it; placed here, since
+// laying out a text in a rectangle costs several times more, and a record
+// may have millions of cells to print.
+void DrawCellText(QPainter& painter, const QFontMetricsF& metrics, const QRect& cell, Qt::Alignment align,
+    const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    double x = cell.left();
+    if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double free = cell.width() - metrics.horizontalAdvance(text);
+        x += align & Qt::AlignRight ? free : free / 2;
+    }
+    const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, baseline), text);
+}
+
 // The wait cursor for as long as a printout is drawn.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -120,6 +138,7 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
         // cell's text within its column and aligned as the column; a band
         // of columns after the first begins again with the first column.
         painter.setFont(rowFont);
+        const QFontMetricsF rowMetrics = painter.fontMetrics();
         top = std::max(top, 5 * h);
         for (const RecordPrintLayout::Block& block : layout.PageBlocks(p)) {
             int y = top + block.line * h;
@@ -133,7 +152,7 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
                     const int indent = c == 0 ? w / 2 : w;
                     const QRect cell = listMap.Map(QRect(x + indent, y, std::max(0, cw - 2 * indent), h));
                     if (cell.width() > 0)
-                        painter.drawText(cell, ColumnTextAlignment(view->GetColumnAlign(c)) | lineFlags, textOf(c));
+                        DrawCellText(painter, rowMetrics, cell, ColumnTextAlignment(view->GetColumnAlign(c)), textOf(c));
                     x += cw;
                 };
                 if (first > 0)
