@@ -6,8 +6,12 @@
 // than the record count. Expanding a category of 100,000 rows against one of
 // 1,000 must be linear too. So must building the view of one record of
 // 10,000, 100,000 and 1,000,000 words (one column a word); painting the
-// screen at the far end of such a record must stay within 1.5x. The ratios
-// (each against the smallest size) are printed after the runs.
+// screen at the far end of such a record must stay within 1.5x, and
+// printing it to a PDF file or into a print preview must grow no faster
+// than its words (every word printed, legible, over as many pages as it
+// takes: their count is shown). The ratios (each against the smallest size)
+// are printed after the runs.
+#include "clipboard/recordprinter.h"
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
@@ -18,6 +22,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -194,8 +201,40 @@ void BM_PaintWideRecordEnd(benchmark::State& state)
         PaintScreen(view->viewport(), image);
 }
 
+// Printing such a record to a PDF file: every word, over as many pages as
+// it takes.
+void BM_PrintWideRecord(benchmark::State& state)
+{
+    auto view = MakeView(WideDocument(static_cast<int>(state.range(0))));
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("wide.pdf")));
+    int pages = 0;
+    for (auto _ : state)
+        pages = PrintRecordPages(view.get(), printer);
+    state.counters["pages"] = pages;
+    state.SetComplexityN(state.range(0));
+}
+
+// The print preview of such a record: every page drawn into the preview.
+void BM_PreviewWideRecord(benchmark::State& state)
+{
+    auto view = MakeView(WideDocument(static_cast<int>(state.range(0))));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+        [&view](QPrinter* target) { PrintRecordPages(view.get(), *target); });
+    for (auto _ : state)
+        preview.updatePreview();
+    state.counters["pages"] = preview.pageCount();
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_BuildWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWideRecordEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -230,7 +269,8 @@ public:
             for (auto it = std::next(small); it != times.end(); ++it) {
                 const auto& [size, time] = *it;
                 const double ratio = time / small->second;
-                const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory" || name == "BM_BuildWideRecord";
+                const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory" || name == "BM_BuildWideRecord"
+                    || name == "BM_PrintWideRecord" || name == "BM_PreviewWideRecord";
                 const std::string goal = linear ? "at most linear, " + std::to_string(size / small->first) + "x" : "within 1.5x";
                 std::printf("  %-22s %8ld against %7ld %8.2fx  (goal: %s)\n", name.c_str(), size, small->first, ratio,
                     goal.c_str());

@@ -1,12 +1,14 @@
 #include "clipboard/recordprinter.h"
 
 #include "clipboard/recordclipboardtext.h"
+#include "clipboard/recordprintlayout.h"
 #include "document/marlogdoc.h"
 #include "rawdataview/marlogview.h"
 
 #include "listkit/reportlist/core/screenpagemap.h"
 #include "listkit/reportlist/reportrowpainter.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -30,6 +32,32 @@ QFont PrintFont(bool bold)
     font.setBold(bold);
     return font;
 }
+
+// A cell's text on one line, vertically centred and aligned across as
+// `align` says, as drawText in a rectangle places it; placed here, since
+// laying out a text in a rectangle costs several times more, and a record
+// may have millions of cells to print.
+void DrawCellText(QPainter& painter, const QFontMetricsF& metrics, const QRect& cell, Qt::Alignment align,
+    const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    double x = cell.left();
+    if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double free = cell.width() - metrics.horizontalAdvance(text);
+        x += align & Qt::AlignRight ? free : free / 2;
+    }
+    const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, baseline), text);
+}
+
+// The wait cursor for as long as a printout is drawn.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 } // namespace
 
 QStringList RecordPrintHeaderOf(CMarlogView* view)
@@ -60,31 +88,37 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     const QFontMetrics screen(PrintFont(false));
     const int w = std::max(1, screen.averageCharWidth());
     const int h = std::max(1, view->GetRowHeight() > 0 ? view->GetRowHeight() : screen.height() + 4);
-    const int columns = view->GetColumnCount();
-    int rowWidth = 0;
-    for (int p = 0; p < columns; ++p)
-        rowWidth += view->GetColumnWidth(p);
 
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    // A list row plus 4 character widths fills the page across; down, a
-    // screen row keeps its height in inches. The mapping places the layout;
-    // the fonts keep their point sizes, so texts print upright and at size.
+    const WaitCursor waiting;
+    // One screen pixel at true size is this many printer pixels, across and
+    // down. The header lines and the page number print at true size, 2
+    // character widths in from the edges of the page; the list's rows fill
+    // the line between them (see RecordPrintLayout), each row keeping its
+    // screen height in inches. The fonts keep their point sizes, so texts
+    // print upright, and at size wherever the list is not squeezed.
     const QRect page = painter.viewport();
     const int screenDpi = std::max(1, view->logicalDpiY());
-    const ScreenPageMap map(double(page.width()) / double(rowWidth + 4 * w),
-        double(printer.logicalDpiY()) / double(screenDpi), printer.logicalDpiY(), screenDpi);
-    const int scaledRow = std::max(1, int(std::lround(h * map.ScaleY())));
+    const double across = double(printer.logicalDpiX()) / double(std::max(1, view->logicalDpiX()));
+    const double down = double(printer.logicalDpiY()) / double(screenDpi);
+    const ScreenPageMap headerMap(across, down, printer.logicalDpiY(), screenDpi);
+    const int lineWidth = std::max(1, int(page.width() / across) - 4 * w);
+    const int scaledRow = std::max(1, int(std::lround(h * down)));
     const int perPage = std::max(1, page.height() / scaledRow - 8);
-    const int pages = RecordPrintPageCount(rows, perPage);
-    auto fontOf = [&map](bool bold) {
+    const RecordPrintLayout layout(view->GetColumnCount(), [view](int p) { return view->GetColumnWidth(p); },
+        lineWidth, rows, perPage);
+    const ScreenPageMap listMap(across * layout.Scale(), down, printer.logicalDpiY(), screenDpi,
+        QPoint(headerMap.X(2 * w), 0));
+    const int pages = layout.Pages();
+    auto fontOf = [](const ScreenPageMap& map, bool bold) {
         QFont font = PrintFont(bold);
         font.setPointSizeF(map.PointSize(font.pointSizeF()));
         return font;
     };
-    const QFont boldFont = fontOf(true);
-    const QFont rowFont = fontOf(false);
+    const QFont boldFont = fontOf(headerMap, true);
+    const QFont rowFont = fontOf(listMap, false);
     constexpr int lineFlags = Qt::AlignVCenter | Qt::TextSingleLine;
 
     for (int p = 1; p <= pages; ++p) {
@@ -93,42 +127,50 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(Qt::black);
-        // Header lines and the page number, one row height apart, 2
-        // character widths in from both edges.
+        // Header lines and the page number, one row height apart.
         painter.setFont(boldFont);
-        int y = 0;
+        int top = 0;
         for (const QString& line : header + QStringList { RecordPrintPageText(p, pages) }) {
-            painter.drawText(map.Map(QRect(2 * w, y, rowWidth, h)), Qt::AlignLeft | lineFlags, line);
-            y += h;
+            painter.drawText(headerMap.Map(QRect(2 * w, top, lineWidth, h)), Qt::AlignLeft | lineFlags, line);
+            top += h;
         }
         // Column titles five rows below the top, then the page's rows, each
-        // cell's text within its column and aligned as the column.
+        // cell's text within its column and aligned as the column; a band
+        // of columns after the first begins again with the first column.
         painter.setFont(rowFont);
-        y = std::max(y, 5 * h);
-        auto drawRow = [&](const std::function<QString(int column)>& textOf) {
-            int x = 2 * w;
-            for (int c = 0; c < columns; ++c) {
-                const int cw = view->GetColumnWidth(c);
-                const int indent = c == 0 ? w / 2 : w;
-                const QRect cell = map.Map(QRect(x + indent, y, std::max(0, cw - 2 * indent), h));
-                // A cell narrower than a dot of the printer shows nothing
-                // (a record of very many words squeezed onto the page): its
-                // text is not even made.
-                if (cell.width() > 0)
-                    painter.drawText(cell, ColumnTextAlignment(view->GetColumnAlign(c)) | lineFlags, textOf(c));
-                x += cw;
-            }
-            y += h;
-        };
-        drawRow([view](int c) { return view->GetColumnTitle(c); });
-        painter.drawLine(map.X(2 * w), map.Y(y) - 1, map.X(2 * w + rowWidth), map.Y(y) - 1);
-        const int last = std::min(rows, perPage * p);
-        for (int row = perPage * (p - 1); row < last; ++row)
-            drawRow([view, row](int c) {
-                QString text;
-                view->CellTextCallback(row, view->GetColumnId(c), text);
-                return text;
-            });
+        const QFontMetricsF rowMetrics = painter.fontMetrics();
+        top = std::max(top, 5 * h);
+        for (const RecordPrintLayout::Block& block : layout.PageBlocks(p)) {
+            int y = top + block.line * h;
+            const int first = layout.BandFirst(block.band);
+            const int end = layout.BandEnd(block.band);
+            int bandWidth = 0;
+            auto drawRow = [&](const std::function<QString(int column)>& textOf) {
+                int x = 0;
+                auto drawCell = [&](int c) {
+                    const int cw = view->GetColumnWidth(c);
+                    const int indent = c == 0 ? w / 2 : w;
+                    const QRect cell = listMap.Map(QRect(x + indent, y, std::max(0, cw - 2 * indent), h));
+                    if (cell.width() > 0)
+                        DrawCellText(painter, rowMetrics, cell, ColumnTextAlignment(view->GetColumnAlign(c)), textOf(c));
+                    x += cw;
+                };
+                if (first > 0)
+                    drawCell(0);
+                for (int c = first; c < end; ++c)
+                    drawCell(c);
+                bandWidth = x;
+                y += h;
+            };
+            drawRow([view](int c) { return view->GetColumnTitle(c); });
+            painter.drawLine(listMap.X(0), listMap.Y(y) - 1, listMap.X(bandWidth), listMap.Y(y) - 1);
+            for (int row = block.firstRow; row < block.endRow; ++row)
+                drawRow([view, row](int c) {
+                    QString text;
+                    view->CellTextCallback(row, view->GetColumnId(c), text);
+                    return text;
+                });
+        }
         painter.restore();
     }
     painter.end();

@@ -1,8 +1,10 @@
 #pragma once
 // The printout of a raw data list: on every page the document's title, its
 // deployment and retrieval times and its comment, "Page %d of %d", the
-// column titles and the page's rows, in "MS Sans Serif" 8 point, a list
-// row's width filling the page width and the screen row height kept.
+// column titles and the page's rows, in "MS Sans Serif" 8 point. The
+// header prints at true size; a list row's width fills the page width,
+// down to a legible scale, past which the row continues in bands of
+// columns (RecordPrintLayout); the screen row height is kept.
 #include <QStringList>
 
 class CMarlogView;

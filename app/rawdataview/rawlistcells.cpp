@@ -39,16 +39,22 @@ ColumnWidths::ColumnWidths(Measure measure, QString timeSample, int margin)
 {
     const int zero = m_measure(QStringLiteral("0"));
     m_digitsEven = true;
-    for (char d = '1'; d <= '9'; ++d)
+    // A raw word holds 16 bits: "%04d" of it is five digits at most.
+    m_wordWidth = m_measure(QStringLiteral("****"));
+    for (char d = '0'; d <= '9'; ++d) {
         m_digitsEven = m_digitsEven && m_measure(QString(QLatin1Char(d))) == zero;
+        m_wordWidth = std::max(m_wordWidth, m_measure(QString(5, QLatin1Char(d))));
+    }
 }
 
 int ColumnWidths::Of(const ColumnTitles& titles, int columnId)
 {
     if (columnId == kTimeColumn && titles.Count() > 2)
         return m_measure(m_timeSample) + m_margin;
-    if (!m_digitsEven || !titles.IsPlainChannel(columnId))
+    if (columnId < kFirstWordColumn)
         return m_measure(titles.Title(columnId)) + m_margin;
+    if (!m_digitsEven || !titles.IsPlainChannel(columnId))
+        return std::max(m_measure(titles.Title(columnId)), m_wordWidth) + m_margin;
     int digits = 1;
     for (int channel = columnId - kFirstWordColumn + 1; channel >= 10; channel /= 10)
         ++digits;
@@ -56,7 +62,7 @@ int ColumnWidths::Of(const ColumnTitles& titles, int columnId)
         m_byDigits.resize(std::size_t(digits) + 1, 0);
     int& width = m_byDigits[std::size_t(digits)];
     if (width == 0)
-        width = m_measure(QStringLiteral("Ch. ") + QString(digits, QLatin1Char('0'))) + m_margin;
+        width = std::max(m_measure(QStringLiteral("Ch. ") + QString(digits, QLatin1Char('0'))), m_wordWidth) + m_margin;
     return width;
 }
 

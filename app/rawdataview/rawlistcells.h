@@ -46,9 +46,11 @@ private:
 };
 
 // The width of every column as the list sizes it: its title's extent plus
-// a margin, the time column as wide as a time. Titles "Ch. %d" of as many
-// digits are as wide when the font's digits are, so each digit count is
-// measured once: a million columns are sized in a few measurements.
+// a margin, the time column as wide as a time, a word's column at least as
+// wide as the widest word it can show (five digits, or "****"). Titles
+// "Ch. %d" of as many digits are as wide when the font's digits are, so
+// each digit count is measured once: a million columns are sized in a few
+// measurements.
 class ColumnWidths {
 public:
     using Measure = std::function<int(const QString&)>;
@@ -60,6 +62,7 @@ private:
     QString m_timeSample;
     int m_margin;
     bool m_digitsEven = false;
+    int m_wordWidth = 0; // the widest text of a word
     std::vector<int> m_byDigits; // "Ch. " and n digits; 0 = not measured yet
 };
 

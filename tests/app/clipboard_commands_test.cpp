@@ -17,6 +17,7 @@
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 #include "station/stationclasses.h"
+#include "tests/support/pdftext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -181,6 +183,64 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
+    }
+
+    // A record of a million words printed to a PDF file: every page starts
+    // with the header and "Page n of N"; the first page begins the record,
+    // a page in the middle continues it where the page before stopped, the
+    // last page ends it.
+    void millionWordRecordPrintsEveryWord()
+    {
+        Fixture f;
+        constexpr int kWords = 1000000;
+        WordArray words(kWords);
+        for (int i = 0; i < kWords; ++i)
+            words[std::size_t(i)] = i % 3 == 0 ? 42000 + i % 1000 : (i * 7919) % 65536;
+        f.Add(words);
+        f.doc->SetTitle(QStringLiteral("Wide"));
+        f.view->RebuildList(false);
+        QCOMPARE(f.view->GetColumnCount(), kWords + 2);
+        QTemporaryDir dir;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("wide.pdf")));
+        const int pages = PrintRecordList(f.view, printer);
+        QVERIFY(pages > 1000);
+
+        // Blocks of a title line and the record's line ("Record Ch. a
+        // Ch. a+1 ..." over "0 w(a) w(a+1) ..."); each block goes on from
+        // the channel the one before it ended with.
+        static const QRegularExpression channelTitle(QStringLiteral("Ch\\. (\\d+)"));
+        int lastChannel = 0; // of the page before; -1 when it was not read
+        int before = 0;
+        for (int page : { 1, 2, pages / 2, pages / 2 + 1, pages }) {
+            if (page != before + 1)
+                lastChannel = -1;
+            before = page;
+            QString error;
+            const QList<PdfPage> read = ReadPdfPages(printer.outputFileName(), &error, page, page);
+            QVERIFY2(read.size() == 1, qPrintable(error));
+            const QStringList lines = read.front().LineTexts();
+            QVERIFY(lines.size() >= 6);
+            QCOMPARE(lines[0], QStringLiteral("Wide"));
+            QCOMPARE(lines[3], QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+            QVERIFY(lines.size() % 2 == 0);
+            for (int l = 4; l < lines.size(); l += 2) {
+                QVERIFY2(lines[l].startsWith(QLatin1String("Record ")), qPrintable(lines[l]));
+                QList<int> channels;
+                for (auto match = channelTitle.globalMatch(lines[l]); match.hasNext();)
+                    channels << match.next().captured(1).toInt();
+                const QStringList row = lines[l + 1].split(QLatin1Char(' '));
+                QCOMPARE(row.front(), QStringLiteral("0"));
+                QCOMPARE(row.size() - 1, channels.size());
+                if (lastChannel >= 0)
+                    QCOMPARE(channels.front(), lastChannel + 1);
+                for (int i = 0; i < channels.size(); ++i)
+                    QCOMPARE(row[i + 1], f.view->GetCellText(0, channels[i] + 1));
+                lastChannel = channels.back();
+            }
+        }
+        QCOMPARE(lastChannel, kWords);
     }
 
     void printHeaderFromTheWorkSession()

@@ -1,8 +1,9 @@
-# Record clipboard text and printout figures; the copy and print commands;
-# the start menu and the start-up settings dialog.
+# Record clipboard text, printout figures and the printout's layout; the
+# copy and print commands; the start menu and the start-up settings dialog.
 if(TARGET marlog_app_core AND TARGET marlog_components)
   marlog_add_gtest(test_app_clipboard_text LABEL app
     SOURCES clipboard_text_test.cpp ${CMAKE_SOURCE_DIR}/app/clipboard/recordclipboardtext.cpp
+      ${CMAKE_SOURCE_DIR}/app/clipboard/recordprintlayout.cpp
     LIBS marlog_components Qt6::Core)
   target_include_directories(test_app_clipboard_text PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
 endif()
@@ -14,4 +15,10 @@ if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station
       LIBS marlog_app_core marlog_components marlog_station_core)
     target_include_directories(test_app_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
   endforeach()
+  # The printout is read back from its PDF file; a record of a million
+  # words takes some 20 seconds to print, so the program starts early.
+  if(TARGET marlog_test_support)
+    target_link_libraries(test_app_clipboard_commands PRIVATE marlog_test_support)
+  endif()
+  set_tests_properties(test_app_clipboard_commands PROPERTIES COST 60)
 endif()

@@ -30,6 +30,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -37,6 +39,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace e2e;
@@ -86,17 +90,19 @@ void CheckTypeSize(const PdfPage& page, int pageNumber)
     }
 }
 
-// A saved document of `count` records of four words, with a deployment
+// A saved document of `count` records of four words (or those `wordsOf`
+// gives), with a deployment
 // time and a two-line comment, its station given `channels` channels (so
 // that it has engineering values); closed again.
-bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels = 0)
+bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels = 0,
+    const std::function<WordArray(int record)>& wordsOf = {})
 {
     CMarlogDoc* doc = program.ActiveDocument();
     if (!doc)
         return false;
     const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
     for (int i = 0; i < count; ++i) {
-        const WordArray words { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
+        const WordArray words = wordsOf ? wordsOf(i) : WordArray { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
         const TimeTag time = start + DateSpan { i / 1440.0, true };
         if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
             return false;
@@ -141,6 +147,96 @@ QString ListRowWords(CReportListView* list, int row)
     return cells.join(QLatin1Char(' '));
 }
 
+
+// A record of `words` words, the instrument number first and then values
+// of every width up to five digits (many of them 42xxx) and a missing word.
+WordArray WideRecord(int words)
+{
+    WordArray record(std::size_t(words), 0);
+    for (int i = 0; i < words; ++i)
+        record[std::size_t(i)] = i == 0 ? 4490 : i % 3 == 0 ? 42000 + i % 1000 : (i * 7919) % 65536;
+    record[std::size_t(words / 2)] = MissingWord;
+    return record;
+}
+
+// Words of a line without the first (the row number, or "Record" of a
+// line of column titles).
+QStringList AfterFirst(const QString& line)
+{
+    return line.split(QLatin1Char(' ')).mid(1);
+}
+
+// A printout of the raw list on `pages`: every page shows the header and
+// "Page n of N" at the size of the header of `reference` (a page of a
+// narrow list), then blocks of column titles and rows; the titles of the
+// blocks, and each row's words, read in page order, are the whole list;
+// every word is legible and clear of the next on its line. Empty when so.
+QString WrongWidePrintout(const QList<PdfPage>& pages, const QStringList& header, CMarlogView* view,
+    double referenceHeight)
+{
+    const int rows = view->GetItemCount();
+    QStringList titles;
+    std::vector<QStringList> rowWords(static_cast<std::size_t>(rows));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QList<PdfLine> lines = pages[p].Lines();
+        QStringList texts;
+        for (const PdfLine& line : lines)
+            texts << line.text;
+        const QString where = QStringLiteral("page %1 of %2: ").arg(p + 1).arg(pages.size())
+            + texts.join(QLatin1Char('|')).left(300);
+        if (texts.size() < header.size() + 2 || texts.mid(0, header.size()) != header
+            || texts[header.size()] != QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()))
+            return where;
+        // The header keeps its size on every page (a printer of another
+        // resolution rounds the type to its own dots).
+        for (int l = 0; l <= header.size(); ++l)
+            for (const PdfWord& word : lines[l].words)
+                if (std::abs(word.box.height() - referenceHeight) > 0.1 * referenceHeight)
+                    return where + QStringLiteral(" (header word \"%1\" %2 high, %3 on a narrow list)")
+                                       .arg(word.text).arg(word.box.height()).arg(referenceHeight);
+        int row = -1;
+        for (int l = header.size() + 1; l < lines.size(); ++l) {
+            const QString& text = lines[l].text;
+            if (text.startsWith(QLatin1String("Record "))) {
+                titles << AfterFirst(text);
+                row = -1;
+                continue;
+            }
+            bool number = false;
+            const int next = text.section(QLatin1Char(' '), 0, 0).toInt(&number);
+            if (!number || next < 0 || next >= rows || (row >= 0 && next != row + 1))
+                return where + QStringLiteral(" (line \"%1\")").arg(text.left(80));
+            row = next;
+            rowWords[std::size_t(row)] << AfterFirst(text);
+        }
+        // Every word at a legible size, inside the page, and clear of its
+        // neighbour (no five-digit value runs into the next).
+        for (const PdfLine& line : lines)
+            for (int w = 0; w < line.words.size(); ++w) {
+                const PdfWord& word = line.words[w];
+                if (word.box.height() < 6 || word.box.height() > 13
+                    || !QRectF(QPointF(0, 0), pages[p].size).contains(word.box))
+                    return where + QStringLiteral(" (word \"%1\" at %2,%3 %4 high)").arg(word.text)
+                                       .arg(word.box.x()).arg(word.box.y()).arg(word.box.height());
+                if (w > 0 && word.box.left() < line.words[w - 1].box.right() - 0.1)
+                    return where + QStringLiteral(" (\"%1\" runs into \"%2\")").arg(line.words[w - 1].text, word.text);
+            }
+    }
+    if (titles != AfterFirst(TitleWords(view)))
+        return QStringLiteral("column titles: %1 of %2 printed").arg(titles.size()).arg(AfterFirst(TitleWords(view)).size());
+    for (int row = 0; row < rows; ++row)
+        if (rowWords[std::size_t(row)] != AfterFirst(RowWords(view, row)))
+            return QStringLiteral("row %1: %2 words printed, %3 in the list")
+                .arg(row).arg(rowWords[std::size_t(row)].size()).arg(AfterFirst(RowWords(view, row)).size());
+    return QString();
+}
+
+// The height of the first word of a printed page, in points.
+double FirstWordHeight(const QString& pdf)
+{
+    const QList<PdfPage> pages = ReadPdfPages(pdf);
+    return pages.isEmpty() || pages.front().words.isEmpty() ? 0 : pages.front().words.front().box.height();
+}
 } // namespace
 
 class PrintingTest : public QObject {
@@ -212,6 +308,115 @@ private slots:
 
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
         QVERIFY(RenderPdfPage(pdf, 1, 80, QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_raw_list_print_page1.png")));
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // A record of twenty thousand words, printed with File > Print to a PDF
+    // file chosen in the print dialog and shown by File > Print Preview:
+    // every page carries the title, the deployment lines and "Page n of N"
+    // as large as over a narrow list, and the record's words, legible,
+    // continue in bands of columns over the lines and pages that follow,
+    // each band under its own column titles. On screen the list shows its
+    // five-digit values whole, also under the narrow titles of the first
+    // channels.
+    void wideRecordPrintsLegiblyOnEveryPage()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-printing-wide");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        constexpr int kWords = 20000;
+        const TimeTag deployed = TimeTag::fromParts(2026, 5, 1, 8, 0, 30);
+        const QStringList header { QStringLiteral("wide.kvb"),
+            Words(QStringLiteral("Deployment time: ") + deployed.localeText()),
+            QStringLiteral("Retrieval time: Not available"), QStringLiteral("north mooring") };
+
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(SaveSurvey(program, folder + QStringLiteral("/narrow.kvb"), 3, deployed));
+        QVERIFY(program.App().OpenDocumentFile(folder + QStringLiteral("/narrow.kvb")));
+        QTRY_COMPARE(program.ActiveView()->GetItemCount(), 3);
+        const auto printToFile = [&](const QString& pdf) {
+            WhenShown<QPrintDialog>([pdf](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+            QVERIFY(program.IsEnabled(ID_FILE_PRINT));
+            program.Trigger(ID_FILE_PRINT);
+            QVERIFY(QFileInfo::exists(pdf));
+        };
+        printToFile(folder + QStringLiteral("/narrow.pdf"));
+        const double headerHeight = FirstWordHeight(folder + QStringLiteral("/narrow.pdf"));
+        QVERIFY(headerHeight > 7);
+        program.ActiveDocument()->SetModifiedFlag(false);
+        program.Trigger(ID_FILE_CLOSE);
+
+        program.Trigger(ID_FILE_NEW);
+        QVERIFY(program.ActiveDocument());
+        const QString path = folder + QStringLiteral("/wide.kvb");
+        QVERIFY(SaveSurvey(program, path, 2, deployed, 0,
+            [](int record) { return record == 0 ? WideRecord(kWords) : WordArray { 4490, 42137, 7, 65535, 3 }; }));
+        QVERIFY(program.App().OpenDocumentFile(path));
+        CMarlogView* view = program.ActiveView();
+        QVERIFY(view);
+        QTRY_COMPARE(view->GetItemCount(), 2);
+        QCOMPARE(view->GetColumnCount(), kWords + 2);
+
+        // The list as it shows on screen, drawn into a PDF file and read
+        // back: the first channels' five-digit values whole, none cut short.
+        {
+            const QString shown = folder + QStringLiteral("/list.pdf");
+            QPdfWriter writer(shown);
+            writer.setResolution(view->logicalDpiX());
+            QPainter painter(&writer);
+            view->viewport()->render(&painter);
+            painter.end();
+            QString error;
+            const QList<PdfPage> pages = ReadPdfPages(shown, &error);
+            QVERIFY2(pages.size() == 1, qPrintable(error));
+            const QStringList lines = pages.front().LineTexts();
+            QVERIFY(lines.size() >= 2);
+            for (int row = 0; row < 2; ++row) {
+                const QStringList words = lines[row].split(QLatin1Char(' '));
+                const QStringList all = RowWords(view, row).split(QLatin1Char(' '));
+                QVERIFY2(words.size() > 6, qPrintable(lines[row]));
+                // The last cell on screen may be cut by the window's edge.
+                QCOMPARE(words.mid(0, words.size() - 1), all.mid(0, words.size() - 1));
+            }
+            QVERIFY(lines[1].contains(QStringLiteral(" 42137 0007 65535 0003")));
+        }
+
+        // File > Print, "Print to File (PDF)" chosen in the print dialog.
+        const QString printed = folder + QStringLiteral("/wide.pdf");
+        printToFile(printed);
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(printed, &error);
+        QVERIFY2(pages.size() > 1, qPrintable(error));
+        const QString wrong = WrongWidePrintout(pages, header, view, headerHeight);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(RenderPdfPage(printed, 1, 80, QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_wide_record_print_page1.png")));
+        QVERIFY(RenderPdfPage(printed, pages.size(), 80,
+            QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_wide_record_print_last.png")));
+
+        // File > Print Preview shows as many pages, drawn as printed.
+        int previewPages = 0;
+        const QString previewed = folder + QStringLiteral("/preview.pdf");
+        WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                previewPages = preview->pageCount();
+                previewpages::PreviewPage(preview, 0, 600)
+                    .save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_wide_record_preview_page1.png"));
+            }
+            QPrinter file;
+            file.setOutputFormat(QPrinter::PdfFormat);
+            file.setOutputFileName(previewed);
+            emit dialog->paintRequested(&file);
+            dialog->reject();
+        });
+        QVERIFY(program.IsEnabled(ID_FILE_PRINT_PREVIEW));
+        program.Trigger(ID_FILE_PRINT_PREVIEW);
+        QCOMPARE(previewPages, pages.size());
+        const QList<PdfPage> preview = ReadPdfPages(previewed, &error);
+        QCOMPARE(preview.size(), pages.size());
+        const QString wrongPreview = WrongWidePrintout(preview, header, view, headerHeight);
+        QVERIFY2(wrongPreview.isEmpty(), qPrintable(wrongPreview));
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 

@@ -201,9 +201,9 @@ private slots:
     }
 
     // A record of a million words (a text whose lines end in CR alone reads
-    // as one): one column per word, each as wide as its title, built and
-    // retitled in one pass; the far end of the list is reached with the
-    // scroll bar and its cells answer a click.
+    // as one): one column per word, each as wide as its title or its widest
+    // value, built and retitled in one pass; the far end of the list is
+    // reached with the scroll bar and its cells answer a click.
     void recordOfAMillionWordsShowsAndAnswers()
     {
         Fixture f;
@@ -217,13 +217,19 @@ private slots:
         f.view->RebuildList(false);
         QCOMPARE(f.view->GetColumnCount(), kWords + 2);
         QCOMPARE(f.view->GetItemCount(), 2);
-        // Titles and widths as the list measures them, digit counts alike.
+        // Titles and widths as the list measures them, digit counts alike:
+        // a column as wide as its title or as the widest word it can show
+        // (five digits), whichever is wider, and a margin.
         const QFontMetrics metrics(f.view->font());
+        int widestWord = metrics.horizontalAdvance(QStringLiteral("****"));
+        for (char digit = '0'; digit <= '9'; ++digit)
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(QString(5, QLatin1Char(digit))));
         for (int position : { 2, 10, 11, 12, 101, 1001, 99999, 100001, 543210, kWords + 1 }) {
             const QString title = f.view->GetColumnTitle(position);
             QCOMPARE(title, QStringLiteral("Ch. %1").arg(position - 1));
-            QCOMPARE(f.view->GetColumnWidth(position), metrics.horizontalAdvance(title) + 15);
+            QCOMPARE(f.view->GetColumnWidth(position), std::max(metrics.horizontalAdvance(title), widestWord) + 15);
         }
+        QVERIFY(f.view->GetColumnWidth(2) > metrics.horizontalAdvance(QStringLiteral("Ch. 1")) + 15);
 
         // The user takes the scroll bar to its end (End on the bar) and
         // clicks the last cell of the first row.

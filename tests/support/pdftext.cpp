@@ -46,6 +46,7 @@ QList<PdfLine> PdfPage::Lines() const
             texts << word.text;
             line.box = line.box.isNull() ? word.box : line.box.united(word.box);
         }
+        line.words = group;
         line.text = texts.join(QLatin1Char(' '));
         lines << line;
     }
@@ -60,10 +61,15 @@ QStringList PdfPage::LineTexts() const
     return texts;
 }
 
-QList<PdfPage> ReadPdfPages(const QString& path, QString* error)
+QList<PdfPage> ReadPdfPages(const QString& path, QString* error, int first, int last)
 {
+    QStringList arguments { QStringLiteral("-bbox") };
+    if (first > 0)
+        arguments << QStringLiteral("-f") << QString::number(first);
+    if (last > 0)
+        arguments << QStringLiteral("-l") << QString::number(last);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    pdftotext.start(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
     if (!pdftotext.waitForFinished(60000) || pdftotext.exitStatus() != QProcess::NormalExit
         || pdftotext.exitCode() != 0) {
         if (error)

@@ -15,6 +15,7 @@ struct PdfWord {
 struct PdfLine {
     QString text; // the words left to right, one blank apart
     QRectF box;   // all the words
+    QList<PdfWord> words; // left to right
 };
 
 struct PdfPage {
@@ -26,8 +27,9 @@ struct PdfPage {
     QStringList LineTexts() const;
 };
 
-// The pages of the file; empty with `error` set when it cannot be read.
-QList<PdfPage> ReadPdfPages(const QString& path, QString* error = nullptr);
+// The pages of the file (from page `first` to `last`, counted from 1, when
+// given); empty with `error` set when it cannot be read.
+QList<PdfPage> ReadPdfPages(const QString& path, QString* error = nullptr, int first = 0, int last = 0);
 
 // Renders page `page` (from 1) at `dpi` into `pngPath`; false on failure.
 bool RenderPdfPage(const QString& path, int page, int dpi, const QString& pngPath);
