@@ -57,8 +57,14 @@ WordText::WordText(WordArray words)
 
 int WordText::TextLength(std::int32_t word)
 {
-    char buffer[24];
-    return FormatWord(word, buffer);
+    std::int64_t value = word;
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    int digits = 1;
+    for (std::int64_t power = 10; value >= power; power *= 10)
+        ++digits;
+    return (negative ? 1 + std::max(digits, 3) : std::max(digits, 4)) + 1;
 }
 
 std::size_t WordText::wordAt(qsizetype position, qsizetype* start) const

@@ -144,7 +144,7 @@ TEST(RecordText, SlicesOfAWideRecordMatchTheWholeText)
     WordArray words;
     QString whole;
     for (int i = 0; i < 5000; ++i) {
-        const std::int32_t w = i % 13 == 0 ? MissingWord : i % 7 == 0 ? 100000 + i : i;
+        const std::int32_t w = i == 4321 ? INT32_MIN : i % 13 == 0 ? MissingWord : i % 11 == 0 ? -7 * i : i % 7 == 0 ? 100000 + i : i;
         words.push_back(w);
         whole += marlog::CFormat("%04d ", int(w));
     }

@@ -376,7 +376,7 @@ private slots:
     }
 
     // A record far wider than a line edit holds: Edit record opened by a
-    // double click and closed with OK as it shows leaves every word, also
+    // double click and closed with Return as it shows leaves every word, also
     // those no typing gives (above 65535, other negatives); a word typed
     // over at the far end changes that word only. Edit records over a
     // selection holding it gives it back whole, and the split list reaches
@@ -397,11 +397,15 @@ private slots:
         WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
             start = dlg->Field()->Text().text(0, 0, 20);
             KeepPicture(dlg, "edit-record-wide.png");
-            TypeOverAndConfirm(dlg, dlg->Field(), {});
+            // Return in the field is the dialog's OK, as in a line edit.
+            QTest::keyClick(dlg->Field(), Qt::Key_Return);
+            if (dlg->isVisible())
+                dlg->reject();
         });
         QTest::mouseDClick(list, Qt::LeftButton, {}, row1);
         QCOMPARE(start, QStringLiteral("0000 0001 0002 -005 "));
         QVERIFY(program.boxes.texts().isEmpty());
+        QVERIFY(doc->m_bUndoAvailable); // taken as OK
         QVERIFY(Words(1) == wide);
         QCOMPARE(Time(1), Minute(1));
 
