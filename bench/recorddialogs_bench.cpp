@@ -93,7 +93,8 @@ void BM_EditRecordDialog(benchmark::State& state)
         CEditRecordDlg dialog;
         store->GetRecord(1, &dialog.m_record, nullptr);
         Run(dialog, [&] { dialog.accept(); }, held);
-        benchmark::DoNotOptimize(ReadEditedRecord(dialog.Field()->Text()));
+        WordArray read;
+        benchmark::DoNotOptimize(ReadEditedRecord(dialog.Field()->Text(), read).size());
     });
 }
 

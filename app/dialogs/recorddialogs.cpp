@@ -162,8 +162,10 @@ CEditRecordDlg::CEditRecordDlg(QWidget* parent)
 int CEditRecordDlg::exec()
 {
     m_label->setText(m_strLabel);
-    m_field->SetRecords({ std::move(m_record) });
-    m_record.clear();
+    // Moved, not copied: a record may hold millions of words.
+    std::vector<WordArray> records(1);
+    records.front().swap(m_record);
+    m_field->SetRecords(std::move(records));
     return QDialog::exec();
 }
 
@@ -297,10 +299,17 @@ CSplitRecordDlg::CSplitRecordDlg(QWidget* parent)
 
 int CSplitRecordDlg::exec()
 {
-    WordArray words;
-    if (!m_pRawdata || m_nRecord < 0 || FAILED(m_pRawdata->GetRecord(m_nRecord, &words, nullptr)))
-        words.clear();
-    m_list->SetWords(std::move(words));
+    // The rows read their words from the store as they are drawn.
+    std::int32_t length = 0;
+    if (!m_pRawdata || m_nRecord < 0 || FAILED(m_pRawdata->GetRecordLength(m_nRecord, &length)))
+        length = 0;
+    IKVBRawdata* store = m_pRawdata;
+    const int record = m_nRecord;
+    m_list->SetWords(int(length), [store, record](int row) {
+        std::int32_t word = 0;
+        store->GetRecordWord(record, row, &word);
+        return word;
+    });
     m_result->setText(m_strResult);
     return QDialog::exec();
 }

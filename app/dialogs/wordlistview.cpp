@@ -29,9 +29,10 @@ CWordListView::CWordListView(QWidget* parent)
     UpdateScrollBars();
 }
 
-void CWordListView::SetWords(WordArray words)
+void CWordListView::SetWords(int count, WordSource word)
 {
-    m_words = std::move(words);
+    m_count = word ? std::max(count, 0) : 0;
+    m_word = std::move(word);
     m_selected = -1;
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
@@ -42,7 +43,7 @@ QString CWordListView::CellText(int row, int column) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return column == 0 ? marlog::CFormat("%d", row + 1) : marlog::CFormat("%04d", m_words[std::size_t(row)]);
+    return column == 0 ? marlog::CFormat("%d", row + 1) : marlog::CFormat("%04d", m_word(row));
 }
 
 void CWordListView::SetColumnWidth(int column, int width)

@@ -1,11 +1,11 @@
 #pragma once
 // The word list of the split dialog: one row per word of a record, with
-// the columns "Channel" and "Reading". The rows are drawn from the words
-// as they come on screen, so a record of millions of words costs its words
-// and nothing per row.
-#include "interfaces/types.h"
-
+// the columns "Channel" and "Reading". Each row on screen asks its word
+// when it is drawn, so a record of millions of words costs nothing per row.
 #include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <functional>
 
 class QHeaderView;
 class QStandardItemModel;
@@ -15,8 +15,10 @@ class CWordListView : public QAbstractScrollArea {
 public:
     explicit CWordListView(QWidget* parent = nullptr);
 
-    void SetWords(WordArray words);
-    int RowCount() const { return int(m_words.size()); }
+    // `count` rows; `word` gives the word of a row.
+    using WordSource = std::function<std::int32_t(int row)>;
+    void SetWords(int count, WordSource word);
+    int RowCount() const { return m_count; }
     // The text of a cell: the channel number (from 1) or the reading.
     QString CellText(int row, int column) const;
     int SelectedRow() const { return m_selected; }
@@ -42,7 +44,8 @@ private:
     void Select(int row);
     void UpdateScrollBars();
 
-    WordArray m_words;
+    int m_count = 0;
+    WordSource m_word;
     QHeaderView* m_header = nullptr;
     QStandardItemModel* m_titles = nullptr;
     int m_selected = -1;

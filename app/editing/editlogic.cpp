@@ -70,16 +70,18 @@ WordArray ReadLine(const RecordTextLines& text, qsizetype line)
 }
 } // namespace
 
-WordArray ReadEditedRecord(const RecordTextLines& text)
+const WordArray& ReadEditedRecord(const RecordTextLines& text, WordArray& read)
 {
-    if (text.lineCount() == 1)
-        return ReadLine(text, 0);
-    WordArray words;
+    if (text.lineCount() == 1) {
+        if (const WordArray* words = text.untouchedRecord(0))
+            return *words;
+    }
+    read.clear();
     for (qsizetype line = 0; line < text.lineCount(); ++line) {
         const WordArray more = ReadLine(text, line);
-        words.insert(words.end(), more.begin(), more.end());
+        read.insert(read.end(), more.begin(), more.end());
     }
-    return words;
+    return read;
 }
 
 void ForEachEditedRecord(const RecordTextLines& text, const std::function<void(const WordArray&)>& record)

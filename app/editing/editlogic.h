@@ -54,8 +54,9 @@ private:
 // The words of one edited record: the numbers of its text, where every
 // word whose text the user left whole and apart from what was typed stays
 // the word it was (so a record's own words come back as they were, also
-// those no typing gives).
-WordArray ReadEditedRecord(const RecordTextLines& text);
+// those no typing gives). While the text is untouched that is the record's
+// own array; else the numbers are read into `read`.
+const WordArray& ReadEditedRecord(const RecordTextLines& text, WordArray& read);
 
 // The records of an edited multi-record text in order, one per line (a
 // line without numbers gives an empty array); the last line, which no line

@@ -193,7 +193,8 @@ static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
     if (dlg.exec() != QDialog::Accepted)
         return;
     SaveUndo(DocOf(view));
-    const WordArray numbers = ReadEditedRecord(dlg.Field()->Text());
+    WordArray read;
+    const WordArray& numbers = ReadEditedRecord(dlg.Field()->Text(), read);
     if (!numbers.empty()) {
         const int kept = KeptRow(view);
         store->SetRecord(&numbers, time, row);

@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList { QStringLiteral("Illegal character: '-'") });
         QCOMPARE(boxes.boxes().front().style & MB_ICONMASK, MB_ICONERROR);
         QCOMPARE(dlg.Field()->text(), QStringLiteral("4490 12 3 4"));
-        QCOMPARE(ReadEditedRecord(dlg.Field()->Text()), (WordArray { 4490, 12, 3, 4 }));
+        WordArray read;
+        QCOMPARE(ReadEditedRecord(dlg.Field()->Text(), read), (WordArray { 4490, 12, 3, 4 }));
     }
 
     void editRecordsAcceptsLinesAndRefusesAComma()

@@ -105,7 +105,9 @@ TEST(RecordText, ShownWordsReadBackUnchanged)
         wide[i] = std::int32_t(i % 70000) - (i % 97 == 0 ? 70001 : 0);
     RecordTextLines text;
     text.setRecords({ wide });
-    EXPECT_EQ(ReadEditedRecord(text), wide);
+    WordArray read;
+    EXPECT_EQ(&ReadEditedRecord(text, read), text.untouchedRecord(0)); // no copy
+    EXPECT_EQ(ReadEditedRecord(text, read), wide);
     TextPosition illegal;
     EXPECT_FALSE(FindIllegalCharacter(text, &illegal));
 
@@ -133,7 +135,7 @@ TEST(RecordText, ShownWordsReadBackUnchanged)
     expected[k + 1] = 190002;
     expected.erase(expected.begin() + k + 2);
     EXPECT_FALSE(FindIllegalCharacter(text, &illegal));
-    const WordArray edited = ReadEditedRecord(text);
+    const WordArray edited = ReadEditedRecord(text, read);
     ASSERT_EQ(edited.size(), expected.size());
     EXPECT_TRUE(edited == expected);
 }
