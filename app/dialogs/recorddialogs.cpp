@@ -2,6 +2,8 @@
 
 #include "dialogs/dialogheading.h"
 #include "dialogs/recordtext.h"
+#include "dialogs/recordtextedit.h"
+#include "dialogs/wordlistview.h"
 
 #include "interfaces/ikvbrawdata.h"
 #include "listkit/widgets/controlid.h"
@@ -15,16 +17,13 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTextBlock>
+#include <QStyle>
 #include <QTimeEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,14 +40,18 @@ QDialogButtonBox* OkCancel(QDialog* dialog, QBoxLayout* layout)
     return buttons;
 }
 
-// Refuses a record text at its first illegal character: the message names
-// it; the caller selects it. -1 when the text is fine.
-qsizetype RefuseIllegal(const QString& text)
+// Refuses an edited text at its first illegal character: the message
+// names it, the field selects it and takes the focus. False when the text
+// is fine.
+bool RefuseIllegal(CRecordTextEdit* field)
 {
-    const qsizetype at = FindIllegalRecordCharacter(text);
-    if (at >= 0)
-        CDocument::MessageBox(IllegalCharacterMessage(text.at(at)), MB_OK | MB_ICONERROR);
-    return at;
+    TextPosition at;
+    if (!FindIllegalCharacter(field->Text(), &at))
+        return false;
+    CDocument::MessageBox(IllegalCharacterMessage(field->Text().text(at.line, at.column, 1).at(0)), MB_OK | MB_ICONERROR);
+    field->setSelection(field->Text().offsetOf(at), 1);
+    field->setFocus();
+    return true;
 }
 
 } // namespace
@@ -148,7 +151,7 @@ CEditRecordDlg::CEditRecordDlg(QWidget* parent)
     m_label = new QLabel(this);
     SetControlId(m_label, 1052);
     layout->addWidget(m_label);
-    m_field = new QLineEdit(this);
+    m_field = new CRecordTextEdit(CRecordTextEdit::Form::OneLine, this);
     SetControlId(m_field, 1051);
     layout->addWidget(m_field);
     layout->addWidget(new QLabel(QStringLiteral("Edit record.  Use space between words"), this));
@@ -159,20 +162,17 @@ CEditRecordDlg::CEditRecordDlg(QWidget* parent)
 int CEditRecordDlg::exec()
 {
     m_label->setText(m_strLabel);
-    m_field->setText(m_strRecord);
+    // Moved, not copied: a record may hold millions of words.
+    std::vector<WordArray> records(1);
+    records.front().swap(m_record);
+    m_field->SetRecords(std::move(records));
     return QDialog::exec();
 }
 
 void CEditRecordDlg::accept()
 {
-    m_strRecord = m_field->text();
-    const qsizetype at = RefuseIllegal(m_strRecord);
-    if (at >= 0) {
-        m_field->setSelection(int(at), 1);
-        m_field->setFocus();
-        return;
-    }
-    QDialog::accept();
+    if (!RefuseIllegal(m_field))
+        QDialog::accept();
 }
 
 // ---------------------------------------------------------------- edit several records
@@ -185,7 +185,7 @@ CEditRecordsDlg::CEditRecordsDlg(QWidget* parent)
     auto* top = new QWidget(this);
     top->setGeometry(0, 0, 420, 48);
     AddDialogHeading(top, new QVBoxLayout(top), QStringLiteral("Edit Multiple Records"), 14);
-    m_field = new QPlainTextEdit(this);
+    m_field = new CRecordTextEdit(CRecordTextEdit::Form::Lines, this);
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_field->setGeometry(10, 52, 300, 214);
     SetControlId(m_field, 1066);
@@ -218,24 +218,15 @@ CEditRecordsDlg::CEditRecordsDlg(QWidget* parent)
 
 int CEditRecordsDlg::exec()
 {
-    m_field->setPlainText(m_strRecords);
+    m_field->SetRecords(std::move(m_records));
+    m_records.clear();
     return CResizingDialog::exec();
 }
 
 void CEditRecordsDlg::accept()
 {
-    m_strRecords = m_field->toPlainText();
-    const qsizetype at = RefuseIllegal(m_strRecords);
-    if (at >= 0) {
-        QTextCursor cursor(m_field->document());
-        cursor.setPosition(int(at));
-        cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
-        m_field->setTextCursor(cursor);
-        m_field->ensureCursorVisible();
-        m_field->setFocus();
-        return;
-    }
-    CResizingDialog::accept();
+    if (!RefuseIllegal(m_field))
+        CResizingDialog::accept();
 }
 
 // ---------------------------------------------------------------- list appearance
@@ -290,13 +281,10 @@ CSplitRecordDlg::CSplitRecordDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Split Record At . . ."));
     auto* layout = new QVBoxLayout(this);
-    m_list = new QTreeWidget(this);
+    m_list = new CWordListView(this);
     SetControlId(m_list, 1002);
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setHeaderLabels({ QStringLiteral("Channel"), QStringLiteral("Reading") });
-    m_list->setColumnWidth(0, 90);
-    m_list->setColumnWidth(1, 163);
+    m_list->SetColumnWidth(0, 90);
+    m_list->SetColumnWidth(1, 163);
     layout->addWidget(m_list);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Record is split before:  "), this));
@@ -306,28 +294,32 @@ CSplitRecordDlg::CSplitRecordDlg(QWidget* parent)
     row->addWidget(m_result);
     layout->addLayout(row);
     OkCancel(this, layout);
-    connect(m_list, &QTreeWidget::itemClicked, this, &CSplitRecordDlg::OnClickList);
+    connect(m_list, &CWordListView::RowClicked, this, &CSplitRecordDlg::OnClickList);
 }
 
 int CSplitRecordDlg::exec()
 {
-    m_list->clear();
-    WordArray words;
-    if (m_pRawdata && m_nRecord >= 0 && SUCCEEDED(m_pRawdata->GetRecord(m_nRecord, &words, nullptr))) {
-        for (size_t i = 0; i < words.size(); ++i)
-            new QTreeWidgetItem(m_list, { marlog::CFormat("%d", int(i) + 1), marlog::CFormat("%04d", words[i]) });
-    }
+    // The rows read their words from the store as they are drawn.
+    std::int32_t length = 0;
+    if (!m_pRawdata || m_nRecord < 0 || FAILED(m_pRawdata->GetRecordLength(m_nRecord, &length)))
+        length = 0;
+    IKVBRawdata* store = m_pRawdata;
+    const int record = m_nRecord;
+    m_list->SetWords(int(length), [store, record](int row) {
+        std::int32_t word = 0;
+        store->GetRecordWord(record, row, &word);
+        return word;
+    });
     m_result->setText(m_strResult);
     return QDialog::exec();
 }
 
 void CSplitRecordDlg::OnClickList()
 {
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (!item || !item->isSelected())
+    const int row = m_list->SelectedRow();
+    if (row < 0)
         return;
-    const int row = m_list->indexOfTopLevelItem(item);
     m_nWord = row;
-    m_strResult = marlog::CFormat("Channel %d - ", row + 1) + item->text(1);
+    m_strResult = marlog::CFormat("Channel %d - ", row + 1) + m_list->CellText(row, 1);
     m_result->setText(m_strResult);
 }

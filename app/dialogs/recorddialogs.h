@@ -2,6 +2,7 @@
 // The record dialogs of the raw data view. Each only collects and checks
 // input: the calling command fills the members before the run and reads
 // them after OK.
+#include "interfaces/types.h"
 #include "listkit/widgets/resizingdialog.h"
 #include "platform/timetag.h"
 
@@ -14,9 +15,9 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTimeEdit;
-class QTreeWidget;
+class CRecordTextEdit;
+class CWordListView;
 struct IKVBRawdata;
 
 // "Copy to Clipboard Setup".
@@ -56,7 +57,8 @@ private:
     QTimeEdit* m_timePicker = nullptr;
 };
 
-// "Edit record": one record's words.
+// "Edit record": one record's words. The field shows the words' text and
+// holds the edited text after OK (ReadEditedRecord reads it).
 class CEditRecordDlg : public QDialog {
     Q_OBJECT
 public:
@@ -64,17 +66,19 @@ public:
     int exec() override;
     void accept() override;
 
-    QString m_strRecord;
+    // The record's words; handed to the field when the dialog runs.
+    WordArray m_record;
     QString m_strLabel = QStringLiteral("Record no:");
 
-    QLineEdit* Field() const { return m_field; }
+    CRecordTextEdit* Field() const { return m_field; }
 
 private:
-    QLineEdit* m_field = nullptr;
+    CRecordTextEdit* m_field = nullptr;
     QLabel* m_label = nullptr;
 };
 
-// "Edit multiple records": one record per line; resizable.
+// "Edit multiple records": one record per line; resizable. After OK the
+// field holds the edited lines (ForEachEditedRecord reads them).
 class CEditRecordsDlg : public CResizingDialog {
     Q_OBJECT
 public:
@@ -82,12 +86,13 @@ public:
     int exec() override;
     void accept() override;
 
-    QString m_strRecords;
+    // The records' words, a line each; handed to the field when it runs.
+    std::vector<WordArray> m_records;
 
-    QPlainTextEdit* Field() const { return m_field; }
+    CRecordTextEdit* Field() const { return m_field; }
 
 private:
-    QPlainTextEdit* m_field = nullptr;
+    CRecordTextEdit* m_field = nullptr;
 };
 
 // "Raw data list appearance".
@@ -118,12 +123,12 @@ public:
     int m_nWord = -1;
     QString m_strResult = QStringLiteral("None");
 
-    QTreeWidget* WordList() const { return m_list; }
+    CWordListView* WordList() const { return m_list; }
     QLineEdit* ResultField() const { return m_result; }
     // A click on the list.
     void OnClickList();
 
 private:
-    QTreeWidget* m_list = nullptr;
+    CWordListView* m_list = nullptr;
     QLineEdit* m_result = nullptr;
 };

@@ -1,8 +1,5 @@
 #include "editing/editlogic.h"
 
-#include "dialogs/recordtext.h"
-
-#include "platform/cnumbers.h"
 #include "platform/comptr.h"
 
 #include <algorithm>
@@ -19,58 +16,84 @@ bool BuildTimeStampRecord(WordArray& words, const TimeTag& time)
     return true;
 }
 
-QString RecordWordText(const WordArray& words)
+void RecordNumberReader::endRun()
 {
-    QString text;
-    for (std::int32_t w : words)
-        text += marlog::CFormat("%04d ", int(w));
-    return text;
+    if (m_minus && m_missing == 1)
+        m_numbers.push_back(MissingWord);
+    else if (m_inRun)
+        m_numbers.push_back(std::int32_t(m_value));
+    m_inRun = false;
+    m_value = 0;
+    m_minus = false;
+    m_missing = 0;
 }
 
-WordArray ReadRecordNumbers(const QString& text)
+void RecordNumberReader::feed(QStringView piece)
 {
-    WordArray numbers;
-    bool inRun = false;
-    std::int64_t value = 0;
-    auto finish = [&] {
-        if (inRun)
-            numbers.push_back(std::int32_t(value));
-        inRun = false;
-        value = 0;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (const QChar c : piece) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            // Long runs are held at the largest word rather than wrapping.
-            value = std::min<std::int64_t>(value * 10 + (c.unicode() - '0'), INT32_MAX);
-            inRun = true;
+            if (m_minus)
+                m_missing = m_missing == 0 && c == QLatin1Char('1') ? 1 : m_missing == 0 && c == QLatin1Char('0') ? 0 : 2;
+            m_value = std::min<std::int64_t>(m_value * 10 + (c.unicode() - '0'), INT32_MAX);
+            m_inRun = true;
+            m_afterDigit = true;
             continue;
         }
-        finish();
-        // The missing word comes back as it was shown.
-        if (const qsizetype missing = MissingWordTextAt(text, i)) {
-            numbers.push_back(MissingWord);
-            i += missing - 1;
-        }
+        endRun();
+        m_minus = c == QLatin1Char('-') && !m_afterDigit;
+        m_afterDigit = false;
     }
-    finish();
-    return numbers;
 }
 
-QStringList SplitEditedLines(const QString& text)
+WordArray RecordNumberReader::finish()
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
-        if (lf < 0)
-            break;
-        lines << text.mid(start, lf - start + 1);
-        start = lf + 1;
+    endRun();
+    return std::move(m_numbers);
+}
+
+namespace {
+WordArray ReadLine(const RecordTextLines& text, qsizetype line)
+{
+    if (const WordArray* words = text.untouchedRecord(line))
+        return *words;
+    RecordNumberReader reader;
+    text.forEachWordOrText(
+        line,
+        [&reader](std::int32_t word, qsizetype) {
+            if (!reader.atWordStart())
+                return false;
+            reader.addWord(word);
+            return true;
+        },
+        [&reader](QStringView piece) { reader.feed(piece); });
+    return reader.finish();
+}
+} // namespace
+
+const WordArray& ReadEditedRecord(const RecordTextLines& text, WordArray& read)
+{
+    if (text.lineCount() == 1) {
+        if (const WordArray* words = text.untouchedRecord(0))
+            return *words;
     }
-    if (text.size() - start >= 4)
-        lines << text.mid(start);
-    return lines;
+    read.clear();
+    for (qsizetype line = 0; line < text.lineCount(); ++line) {
+        const WordArray more = ReadLine(text, line);
+        read.insert(read.end(), more.begin(), more.end());
+    }
+    return read;
+}
+
+void ForEachEditedRecord(const RecordTextLines& text, const std::function<void(const WordArray&)>& record)
+{
+    for (qsizetype line = 0; line < text.lineCount(); ++line) {
+        if (line + 1 == text.lineCount() && text.lineLength(line) < 4)
+            break;
+        if (const WordArray* words = text.untouchedRecord(line))
+            record(*words);
+        else
+            record(ReadLine(text, line));
+    }
 }
 
 int ModeRecordLength(const std::vector<int>& lengths)

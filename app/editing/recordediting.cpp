@@ -4,6 +4,7 @@
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
 #include "dialogs/recorddialogs.h"
+#include "dialogs/recordtextedit.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
 #include "editing/editlogic.h"
@@ -188,11 +189,12 @@ static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
         return;
     CEditRecordDlg dlg(view->window());
     dlg.m_strLabel = marlog::CFormat("Record no: %d", row);
-    dlg.m_strRecord = RecordWordText(words);
+    dlg.m_record = std::move(words);
     if (dlg.exec() != QDialog::Accepted)
         return;
     SaveUndo(DocOf(view));
-    const WordArray numbers = ReadRecordNumbers(dlg.m_strRecord);
+    WordArray read;
+    const WordArray& numbers = ReadEditedRecord(dlg.Field()->Text(), read);
     if (!numbers.empty()) {
         const int kept = KeptRow(view);
         store->SetRecord(&numbers, time, row);
@@ -206,16 +208,14 @@ static void EditOneRecord(CMarlogView* view, IKVBRawdata* store, int row)
 static void EditSeveralRecords(CMarlogView* view, IKVBRawdata* store, const std::vector<int>& rows)
 {
     const int kept = KeptRow(view);
-    QStringList texts;
+    CEditRecordsDlg dlg(view->window());
     for (int row : rows) {
         WordArray words;
         TimeTag time;
         if (!ReadRecord(store, row, words, time))
             return;
-        texts << RecordWordText(words);
+        dlg.m_records.push_back(std::move(words));
     }
-    CEditRecordsDlg dlg(view->window());
-    dlg.m_strRecords = texts.join(QStringLiteral("\r\n"));
     if (dlg.exec() != QDialog::Accepted)
         return;
     SaveUndo(DocOf(view));
@@ -223,11 +223,10 @@ static void EditSeveralRecords(CMarlogView* view, IKVBRawdata* store, const std:
     // Lines without numbers take no place: moving the insert position past
     // them would put the edited records among the records after the range.
     int position = rows.front();
-    for (const QString& line : SplitEditedLines(dlg.m_strRecords)) {
-        const WordArray numbers = ReadRecordNumbers(line);
+    ForEachEditedRecord(dlg.Field()->Text(), [&](const WordArray& numbers) {
         if (!numbers.empty() && SUCCEEDED(store->InsertRecord(position, &numbers, TimeTag {})))
             ++position;
-    }
+    });
     view->RebuildList(false);
     SelectOnly(view, rows.front());
     KeepView(view, kept);

@@ -4,6 +4,9 @@
 #include "dialogs/devicedialogs.h"
 #include "dialogs/dialogheading.h"
 #include "dialogs/recorddialogs.h"
+#include "dialogs/recordtextedit.h"
+#include "dialogs/wordlistview.h"
+#include "editing/editlogic.h"
 
 #include "components/registerdatacomponents.h"
 #include "interfaces/ikvbrawdata.h"
@@ -16,8 +19,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -100,40 +103,62 @@ private slots:
     {
         marlog::ui::MessageBoxResponder boxes;
         CEditRecordDlg dlg;
-        dlg.m_strRecord = QStringLiteral("4490 12-3 4");
+        dlg.m_record = { 4490, 12 };
+        QString shown;
         QString selected;
         bool stillOpen = false;
         const int result = RunWith<CEditRecordDlg>(dlg, [&](CEditRecordDlg& d) {
-            d.accept();
+            shown = d.Field()->text();
+            auto* ok = static_cast<QAbstractButton*>(FindControl(&d, 1));
+            QTest::keyClick(d.Field(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.Field(), QStringLiteral("4490 12-3 4"));
+            QTest::mouseClick(ok, Qt::LeftButton);
             stillOpen = d.isVisible();
             selected = d.Field()->selectedText() + QLatin1Char('@') + QString::number(d.Field()->selectionStart());
-            d.Field()->setText(QStringLiteral("4490 12 3 4"));
-            d.accept();
+            // The selected minus sign typed over.
+            QTest::keyClick(d.Field(), Qt::Key_Space);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(shown, QStringLiteral("4490 0012 "));
         QVERIFY(stillOpen);
         QCOMPARE(selected, QStringLiteral("-@7"));
         QCOMPARE(boxes.texts(), QStringList { QStringLiteral("Illegal character: '-'") });
         QCOMPARE(boxes.boxes().front().style & MB_ICONMASK, MB_ICONERROR);
-        QCOMPARE(dlg.m_strRecord, QStringLiteral("4490 12 3 4"));
+        QCOMPARE(dlg.Field()->text(), QStringLiteral("4490 12 3 4"));
+        WordArray read;
+        QCOMPARE(ReadEditedRecord(dlg.Field()->Text(), read), (WordArray { 4490, 12, 3, 4 }));
     }
 
     void editRecordsAcceptsLinesAndRefusesAComma()
     {
         marlog::ui::MessageBoxResponder boxes;
         CEditRecordsDlg dlg;
-        dlg.m_strRecords = QStringLiteral("4490 1\n4490 2,5\n");
+        dlg.m_records = { { 4490, 1 }, { 4490, 2 } };
         int selectionStart = -1;
+        QString selected;
         RunWith<CEditRecordsDlg>(dlg, [&](CEditRecordsDlg& d) {
-            d.accept();
-            selectionStart = d.Field()->textCursor().selectionStart();
-            QCOMPARE(d.Field()->textCursor().selectedText(), QStringLiteral(","));
-            d.Field()->setPlainText(QStringLiteral("4490 1\r\n4490 2\n"));
-            d.accept();
+            auto* ok = static_cast<QAbstractButton*>(FindControl(&d, 1));
+            QTest::keyClick(d.Field(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.Field(), QStringLiteral("4490 1"));
+            QTest::keyClick(d.Field(), Qt::Key_Return);
+            QTest::keyClicks(d.Field(), QStringLiteral("4490 2,5"));
+            QTest::keyClick(d.Field(), Qt::Key_Return);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            selectionStart = int(d.Field()->selectionStart());
+            selected = d.Field()->selectedText();
+            QTest::keyClick(d.Field(), Qt::Key_Delete);
+            QTest::keyClick(d.Field(), Qt::Key_End);
+            QTest::keyClick(d.Field(), Qt::Key_Backspace);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         QCOMPARE(selectionStart, 13);
+        QCOMPARE(selected, QStringLiteral(","));
         QCOMPARE(boxes.texts(), QStringList { QStringLiteral("Illegal character: ','") });
-        QCOMPARE(dlg.m_strRecords, QStringLiteral("4490 1\n4490 2\n"));
+        QCOMPARE(dlg.Field()->text(), QStringLiteral("4490 1\n4490 2\n"));
+        std::vector<WordArray> records;
+        ForEachEditedRecord(dlg.Field()->Text(), [&records](const WordArray& words) { records.push_back(words); });
+        QCOMPARE(records, (std::vector<WordArray> { { 4490, 1 }, { 4490, 2 } }));
     }
 
     // The edit field stretches, the buttons and the grip strip follow the
@@ -159,6 +184,7 @@ private slots:
         QCOMPARE(dlg.minimumSize(), start);
     }
 
+    // A click on a row chooses the word before which the record splits.
     void splitDialogChoosesTheWord()
     {
         RegisterDataComponentClasses();
@@ -171,16 +197,19 @@ private slots:
         dlg.m_nRecord = 0;
         QStringList rows;
         QString before;
+        QString after;
         RunWith<CSplitRecordDlg>(dlg, [&](CSplitRecordDlg& d) {
             before = d.ResultField()->text();
-            for (int i = 0; i < d.WordList()->topLevelItemCount(); ++i)
-                rows << d.WordList()->topLevelItem(i)->text(0) + QLatin1Char(' ') + d.WordList()->topLevelItem(i)->text(1);
-            d.WordList()->setCurrentItem(d.WordList()->topLevelItem(2));
-            d.OnClickList();
-            d.accept();
+            CWordListView* list = d.WordList();
+            for (int i = 0; i < list->RowCount(); ++i)
+                rows << list->CellText(i, 0) + QLatin1Char(' ') + list->CellText(i, 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(2).center());
+            after = d.ResultField()->text();
+            QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(&d, 1)), Qt::LeftButton);
         });
         QCOMPARE(before, QStringLiteral("None"));
         QCOMPARE(rows, (QStringList { "1 4490", "2 0012", "3 0345", "4 -001" }));
+        QCOMPARE(after, QStringLiteral("Channel 3 - 0345"));
         QCOMPARE(dlg.m_nWord, 2);
         QCOMPARE(dlg.m_strResult, QStringLiteral("Channel 3 - 0345"));
 
@@ -189,7 +218,8 @@ private slots:
         empty.m_pRawdata = raw.get();
         int count = -1;
         RunWith<CSplitRecordDlg>(empty, [&](CSplitRecordDlg& d) {
-            count = d.WordList()->topLevelItemCount();
+            count = d.WordList()->RowCount();
+            QTest::mouseClick(d.WordList()->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
             d.accept();
         });
         QCOMPARE(count, 0);

@@ -3,6 +3,7 @@
 marlog_add_gtest(test_app_editing_logic LABEL app
   SOURCES editing_logic_test.cpp ${CMAKE_SOURCE_DIR}/app/editing/editlogic.cpp
     ${CMAKE_SOURCE_DIR}/app/dialogs/recordtext.cpp
+    ${CMAKE_SOURCE_DIR}/app/dialogs/recordtextlines.cpp
   LIBS marlog_platform marlog_components Qt6::Core)
 target_include_directories(test_app_editing_logic PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
 

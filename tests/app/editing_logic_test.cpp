@@ -2,6 +2,10 @@
 // lengths.
 #include "editing/editlogic.h"
 
+#include "platform/cnumbers.h"
+
+#include <random>
+
 #include <gtest/gtest.h>
 
 TEST(TimeStampRecord, WordsForTimesAroundTheCentury)
@@ -29,10 +33,36 @@ TEST(TimeStampRecord, InvalidTimeLeavesWordsAlone)
     EXPECT_EQ(words, (WordArray { 4490, 12 }));
 }
 
+namespace {
+
+QString ShownText(std::vector<WordArray> records)
+{
+    RecordTextLines text;
+    text.setRecords(std::move(records));
+    return text.toString();
+}
+
+// The numbers of a text fed whole and fed one character at a time, which
+// must agree.
+WordArray Numbers(const QString& text)
+{
+    RecordNumberReader whole;
+    whole.feed(text);
+    RecordNumberReader byCharacter;
+    for (const QChar c : text)
+        byCharacter.feed(QStringView(&c, 1));
+    WordArray numbers = whole.finish();
+    EXPECT_EQ(byCharacter.finish(), numbers) << text.toStdString();
+    return numbers;
+}
+
+} // namespace
+
 TEST(RecordText, WordsZeroPaddedWithTrailingBlank)
 {
-    EXPECT_EQ(RecordWordText({ 7, 4490, 12345, -1 }), QStringLiteral("0007 4490 12345 -001 "));
-    EXPECT_EQ(RecordWordText({}), QString());
+    EXPECT_EQ(ShownText({ { 7, 4490, 12345, -1, -5, INT32_MIN } }), QStringLiteral("0007 4490 12345 -001 -005 -2147483648 "));
+    EXPECT_EQ(ShownText({ {} }), QString());
+    EXPECT_EQ(ShownText({ { 1 }, { 22, 3 } }), QStringLiteral("0001 \n0022 0003 "));
 }
 
 TEST(RecordText, NumbersAreDigitRuns)
@@ -49,15 +79,17 @@ TEST(RecordText, NumbersAreDigitRuns)
         { "-01 -0001\r\n-1", { -1, -1, -1 } },
         { "-5 -10 -0 -11 -1x", { 5, 10, 0, 11, -1 } },
         { "12-1 2026-001", { 12, 1, 2026, 1 } },
+        { "--1 -1-1", { -1, -1, 1 } },
         { "", {} },
         { "abc ,;", {} },
         { "99999999999", { 2147483647 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReadRecordNumbers(QString::fromLatin1(c.text)), c.numbers) << c.text;
+        EXPECT_EQ(Numbers(QString::fromLatin1(c.text)), c.numbers) << c.text;
 }
 
-// Whatever the dialogs show reads back as the same words.
+// Whatever the dialogs show reads back as the same words; a record the
+// user did not touch comes back as it was, whatever its words.
 TEST(RecordText, ShownWordsReadBackUnchanged)
 {
     const WordArray records[] = {
@@ -66,23 +98,159 @@ TEST(RecordText, ShownWordsReadBackUnchanged)
         { 1, 65535, 123456, MissingWord, MissingWord, 10 },
     };
     for (const WordArray& words : records)
-        EXPECT_EQ(ReadRecordNumbers(RecordWordText(words)), words) << RecordWordText(words).toStdString();
+        EXPECT_EQ(Numbers(ShownText({ words })), words) << ShownText({ words }).toStdString();
+
+    WordArray wide(1'000'000);
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = std::int32_t(i % 70000) - (i % 97 == 0 ? 70001 : 0);
+    RecordTextLines text;
+    text.setRecords({ wide });
+    WordArray read;
+    EXPECT_EQ(&ReadEditedRecord(text, read), text.untouchedRecord(0)); // no copy
+    EXPECT_EQ(ReadEditedRecord(text, read), wide);
+    TextPosition illegal;
+    EXPECT_FALSE(FindIllegalCharacter(text, &illegal));
+
+    // A word typed before the first, the last typed over, a digit typed
+    // onto the end of a word in the middle and one blank removed between
+    // two words: only those words change.
+    const qsizetype length = text.lineLength(0);
+    const qsizetype lastStart = length - WordText::TextLength(wide.back());
+    text.remove({ 0, lastStart }, { 0, length });
+    text.insert({ 0, lastStart }, u"12345");
+    text.insert({ 0, 0 }, u"7 ");
+    // Words 140001 and 140002 (1 and 2) become one.
+    constexpr std::size_t k = 140001;
+    qsizetype at = 2;
+    for (std::size_t i = 0; i < k; ++i)
+        at += WordText::TextLength(wide[i]);
+    const qsizetype first = WordText::TextLength(wide[k]);
+    text.insert({ 0, at + first - 1 }, u"9");
+    text.remove({ 0, at + first }, { 0, at + first + 1 }); // the blank after the 9
+    WordArray expected { 7 };
+    expected.insert(expected.end(), wide.begin(), wide.end());
+    expected.back() = 12345;
+    ASSERT_EQ(wide[k], 1);
+    ASSERT_EQ(wide[k + 1], 2);
+    expected[k + 1] = 190002;
+    expected.erase(expected.begin() + k + 2);
+    EXPECT_FALSE(FindIllegalCharacter(text, &illegal));
+    const WordArray edited = ReadEditedRecord(text, read);
+    ASSERT_EQ(edited.size(), expected.size());
+    EXPECT_TRUE(edited == expected);
 }
 
-TEST(RecordText, LinesKeepLineFeedsAndShortRestsDrop)
+// The text of a wide record read in slices anywhere is the text made whole.
+TEST(RecordText, SlicesOfAWideRecordMatchTheWholeText)
+{
+    WordArray words;
+    QString whole;
+    for (int i = 0; i < 5000; ++i) {
+        const std::int32_t w = i == 4321 ? INT32_MIN : i % 13 == 0 ? MissingWord : i % 11 == 0 ? -7 * i : i % 7 == 0 ? 100000 + i : i;
+        words.push_back(w);
+        whole += marlog::CFormat("%04d ", int(w));
+    }
+    RecordTextLines text;
+    text.setRecords({ words });
+    ASSERT_EQ(text.lineLength(0), whole.size());
+    std::mt19937 rng(7);
+    for (int k = 0; k < 300; ++k) {
+        const qsizetype from = qsizetype(rng() % std::uint32_t(whole.size() + 10));
+        const qsizetype n = qsizetype(rng() % 400);
+        EXPECT_EQ(text.text(0, from, n), whole.mid(from, n)) << from << " " << n;
+    }
+    // Word by word, and as text where the words are refused.
+    QString pieces;
+    std::size_t taken = 0;
+    text.forEachWordOrText(
+        0, [&](std::int32_t word, qsizetype length) {
+            if (taken % 2 == 1) {
+                pieces += marlog::CFormat("%04d ", int(word));
+                EXPECT_EQ(length, WordText::TextLength(word));
+            }
+            return taken++ % 2 == 1;
+        },
+        [&pieces](QStringView piece) { pieces += piece; });
+    EXPECT_EQ(taken, words.size());
+    EXPECT_EQ(pieces, whole);
+}
+
+// Typing and removing anywhere, across lines and pieces, gives the text a
+// plain string gets from the same edits; only untouched lines keep their
+// record.
+TEST(RecordText, EditsMatchAPlainString)
+{
+    std::mt19937 rng(4490);
+    const QString typedTexts[] = { QStringLiteral("7"), QStringLiteral(" 12 "), QStringLiteral("\n"), QStringLiteral("3\r\n45\r6") };
+    for (int round = 0; round < 40; ++round) {
+        RecordTextLines text;
+        text.setRecords({ { 4490, 1, 2 }, { MissingWord, 5 }, {}, { 65535, 0, 0, 0, 9 } });
+        QString plain = text.toString();
+        ASSERT_EQ(plain, QStringLiteral("4490 0001 0002 \n-001 0005 \n\n65535 0000 0000 0000 0009 "));
+        for (int step = 0; step < 25; ++step) {
+            const qsizetype a = qsizetype(rng() % std::uint32_t(plain.size() + 1));
+            if (rng() % 2) {
+                const QString& typed = typedTexts[rng() % std::size(typedTexts)];
+                const TextPosition after = text.insert(text.positionOf(a), typed);
+                QString normal = typed;
+                normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                plain.insert(a, normal);
+                EXPECT_EQ(text.offsetOf(after), a + normal.size());
+            } else {
+                const qsizetype b = qsizetype(rng() % std::uint32_t(plain.size() + 1));
+                text.remove(text.positionOf(a), text.positionOf(b));
+                plain.remove(std::min(a, b), std::abs(b - a));
+            }
+            ASSERT_EQ(text.toString(), plain) << round << " " << step;
+            ASSERT_EQ(text.lineCount(), plain.count(QLatin1Char('\n')) + 1);
+            ASSERT_TRUE(text.changed());
+        }
+    }
+    RecordTextLines text;
+    text.setRecords({ { 1, 2 }, { 3 } });
+    text.insert({ 1, 5 }, u"4");
+    ASSERT_TRUE(text.untouchedRecord(0));
+    EXPECT_EQ(*text.untouchedRecord(0), (WordArray { 1, 2 }));
+    EXPECT_FALSE(text.untouchedRecord(1));
+}
+
+// The edited records of a multi-record text: one per line, the last line
+// only with 4 or more characters; an illegal character is found in the
+// lines the user changed, at its line and column.
+TEST(RecordText, EditedLinesAndTheirIllegalCharacters)
 {
     struct Case {
         const char* text;
-        QStringList lines;
+        std::vector<WordArray> records;
+        TextPosition illegal; // line -1: none
     };
     const Case cases[] = {
-        { "1 2\r\n3 4\r\n12", { "1 2\r\n", "3 4\r\n" } },
-        { "1 2\r\n3 4 5", { "1 2\r\n", "3 4 5" } },
-        { "\n\nabcd", { "\n", "\n", "abcd" } },
-        { "123", {} },
+        { "1 2\r\n3 4\r\n12", { { 1, 2 }, { 3, 4 } }, { -1, 0 } },
+        { "1 2\r\n3 4 5", { { 1, 2 }, { 3, 4, 5 } }, { -1, 0 } },
+        { "\n\nabcd", { {}, {}, {} }, { 2, 0 } },
+        { "123", {}, { -1, 0 } },
+        { "1 2\n4490 -\n", { { 1, 2 }, { 4490 } }, { 1, 5 } },
+        { "1 2\n4490 -1\n-001 7,", { { 1, 2 }, { 4490, -1 }, { -1, 7 } }, { 2, 6 } },
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitEditedLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    for (const Case& c : cases) {
+        RecordTextLines text;
+        text.setText(QString::fromLatin1(c.text));
+        std::vector<WordArray> records;
+        ForEachEditedRecord(text, [&records](const WordArray& words) { records.push_back(words); });
+        EXPECT_EQ(records, c.records) << c.text;
+        TextPosition at { -1, 0 };
+        EXPECT_EQ(FindIllegalCharacter(text, &at), c.illegal.line >= 0) << c.text;
+        if (c.illegal.line >= 0) {
+            EXPECT_TRUE(at == c.illegal) << c.text << " " << at.line << ":" << at.column;
+        }
+    }
+    // A record's own text is taken as it is, even where typing it would be refused.
+    RecordTextLines own;
+    own.setRecords({ { 4490, -5 }, { 1 } });
+    own.insert({ 1, 1 }, u"-");
+    TextPosition at;
+    ASSERT_TRUE(FindIllegalCharacter(own, &at));
+    EXPECT_TRUE(at == (TextPosition { 1, 1 }));
 }
 
 TEST(DoubtfulLengths, ModeByCountThenWalkOrder)

@@ -4,6 +4,8 @@
 #include "mainframe_fixture.h"
 
 #include "dialogs/recorddialogs.h"
+#include "dialogs/recordtextedit.h"
+#include "dialogs/wordlistview.h"
 #include "listkit/widgets/controlid.h"
 #include "support/recordeditkeys.h"
 #include "editing/recordediting.h"
@@ -14,11 +16,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -37,6 +39,14 @@ void WhenModal(std::function<void(T*)> fn)
         }
     });
     poll->start(10);
+}
+
+// Keeps a picture of a dialog as it shows under the test's artifacts.
+void KeepPicture(QWidget* dialog, const char* name)
+{
+    const QString folder = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    dialog->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
 TimeTag Minute(int m)
@@ -210,8 +220,8 @@ private slots:
         Select({ 3, 7 });
         QString shown;
         WhenModal<CEditRecordsDlg>([&](CEditRecordsDlg* dlg) {
-            shown = dlg->Field()->toPlainText();
-            dlg->Field()->setPlainText(QStringLiteral("1 2\n\n3 4\n12"));
+            shown = dlg->Field()->text();
+            dlg->Field()->setText(QStringLiteral("1 2\n\n3 4\n12"));
             dlg->accept();
         });
         QVERIFY(View()->RunCommand(RawViewCmd::EditRecords));
@@ -294,7 +304,7 @@ private slots:
             });
         } else {
             WhenModal<CEditRecordsDlg>([&](CEditRecordsDlg* dlg) {
-                shown = dlg->Field()->toPlainText();
+                shown = dlg->Field()->text();
                 TypeOverAndConfirm(dlg, dlg->Field(), typed);
                 answered = true;
             });
@@ -347,10 +357,8 @@ private slots:
         View()->RebuildList(false);
         Select({ 1 });
         WhenModal<CSplitRecordDlg>([&](CSplitRecordDlg* dlg) {
-            QTreeWidgetItem* item = dlg->WordList()->topLevelItem(3);
-            dlg->WordList()->setCurrentItem(item);
-            dlg->OnClickList();
-            dlg->accept();
+            QTest::mouseClick(dlg->WordList()->viewport(), Qt::LeftButton, {}, dlg->WordList()->RowRect(3).center());
+            QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(dlg, 1)), Qt::LeftButton);
         });
         QVERIFY(View()->RunCommand(RawViewCmd::SplitRecord));
         QCOMPARE(Count(), 4);
@@ -365,6 +373,92 @@ private slots:
         QVERIFY(View()->RunCommand(RawViewCmd::SplitRecord));
         QCOMPARE(Count(), 4);
         QVERIFY(!doc->m_bUndoAvailable);
+    }
+
+    // A record far wider than a line edit holds: Edit record opened by a
+    // double click and closed with Return as it shows leaves every word, also
+    // those no typing gives (above 65535, other negatives); a word typed
+    // over at the far end changes that word only. Edit records over a
+    // selection holding it gives it back whole, and the split list reaches
+    // its last word.
+    void wideRecordThroughTheEditDialogs()
+    {
+        WordArray wide(1'000'000);
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            wide[i] = i % 4099 == 7 ? MissingWord : i % 5003 == 11 ? std::int32_t(70000 + i) : i % 7919 == 3 ? -5 : std::int32_t(i % 12346);
+        Fill(3);
+        Store()->SetRecord(&wide, Minute(1), 1);
+        View()->RebuildList(false);
+        QWidget* list = View()->viewport();
+        const QPoint row1 = View()->GetRowRect(1).center();
+        QTest::mouseClick(list, Qt::LeftButton, {}, row1);
+
+        QString start;
+        WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+            start = dlg->Field()->Text().text(0, 0, 20);
+            KeepPicture(dlg, "edit-record-wide.png");
+            // Return in the field is the dialog's OK, as in a line edit.
+            QTest::keyClick(dlg->Field(), Qt::Key_Return);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        QTest::mouseDClick(list, Qt::LeftButton, {}, row1);
+        QCOMPARE(start, QStringLiteral("0000 0001 0002 -005 "));
+        QVERIFY(program.boxes.texts().isEmpty());
+        QVERIFY(doc->m_bUndoAvailable); // taken as OK
+        QVERIFY(Words(1) == wide);
+        QCOMPARE(Time(1), Minute(1));
+
+        // The last word typed over: to the end, one word back, Delete it.
+        WhenModal<CEditRecordDlg>([&](CEditRecordDlg* dlg) {
+            CRecordTextEdit* field = dlg->Field();
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClick(field, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClicks(field, QStringLiteral("12345"));
+            QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(dlg, 1)), Qt::LeftButton);
+        });
+        QTest::keyClick(View(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        WordArray expected = wide;
+        expected.back() = 12345;
+        const WordArray edited = Words(1);
+        QCOMPARE(edited.size(), expected.size());
+        QVERIFY(edited == expected);
+
+        // Edit records over rows 0 to 2, OK as shown: every word of each.
+        QTest::mouseClick(list, Qt::LeftButton, {}, View()->GetRowRect(0).center());
+        QTest::mouseClick(list, Qt::LeftButton, Qt::ShiftModifier, View()->GetRowRect(2).center());
+        WhenModal<CEditRecordsDlg>([&](CEditRecordsDlg* dlg) {
+            QTest::keyClick(dlg->Field(), Qt::Key_Down);
+            QTest::keyClick(dlg->Field(), Qt::Key_End);
+            QTest::keyClick(dlg->Field(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+            KeepPicture(dlg, "edit-records-wide.png");
+            QTest::keyClick(dlg->Field(), Qt::Key_Home);
+            TypeOverAndConfirm(dlg, dlg->Field(), {});
+        });
+        QTest::keyClick(View(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Count(), 3);
+        QCOMPARE(Words(0), (WordArray { 4490, 0 }));
+        QVERIFY(Words(1) == expected);
+        QCOMPARE(Words(2), (WordArray { 4490, 2 }));
+
+        // Split before the last word: End in the list, a click on its row.
+        QTest::mouseClick(list, Qt::LeftButton, {}, View()->GetRowRect(1).center());
+        WhenModal<CSplitRecordDlg>([&](CSplitRecordDlg* dlg) {
+            CWordListView* words = dlg->WordList();
+            words->setFocus();
+            QTest::keyClick(words, Qt::Key_End);
+            QTest::mouseClick(words->viewport(), Qt::LeftButton, {}, words->RowRect(words->RowCount() - 1).center());
+            KeepPicture(dlg, "split-record-wide.png");
+            QTest::mouseClick(static_cast<QAbstractButton*>(FindControl(dlg, 1)), Qt::LeftButton);
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::SplitRecord));
+        QCOMPARE(Count(), 4);
+        QCOMPARE(Words(1).size(), expected.size() - 1);
+        QCOMPARE(Words(2), (WordArray { 12345 }));
+        program.boxes.clear();
     }
 
     void doubtfulLengthsSelectTheOthers()
