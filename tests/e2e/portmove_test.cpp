@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -385,6 +386,10 @@ private slots:
                     Pick(PortBox(sheet, QStringLiteral("COM4"), kDeviceBox), QStringLiteral("Not Used"));
             }
             reader3 = CViewDevices::Of(program.ActiveView())->SerialBridge()->GetInstalledDevice("COM3");
+            // As the user sees it: COM3's page as it was.
+            PortBox(sheet, QStringLiteral("COM3"), kDeviceBox);
+            QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+            sheet->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/port_setup_during_download.png"));
             QTest::mouseClick(sheet->findChild<QPushButton*>(), Qt::LeftButton);
         }, 10000);
         QTest::mouseClick(connect, Qt::LeftButton);

@@ -248,8 +248,7 @@ void SetupSheetTest::portTheHostHoldsIsNotChanged()
     boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDYES; });
     QVERIFY(b.ctrl->SetPortDevice(2, kLogger));
     QVERIFY(b.ctrl->SetPortDevice(5, kLogger));
-    delete b.sheet.release();
-    b.sheet = b.ctrl->CreatePortSetupSheet();
+    b.sheet = b.ctrl->CreatePortSetupSheet(); // pages for the ports as they are now
     const QString reason = QStringLiteral("COM2 is held.");
     bool held = true;
     QStringList asked;
