@@ -166,9 +166,14 @@ void CPPComSetup::OnSelEndOkDevice()
     }
     // The boxes run event loops: the sheet (a child of the control) may go
     // while one is up.
+    // A port that may not change now is not asked about: the reason is
+    // shown, and the device stays as it was, as after No.
     const QPointer<CPPComSetup> self(this);
-    const int answer = marlog::ui::ShowMessageBox(QStringLiteral("Change device connected to COM port?"), kCaption,
-        MB_YESNO | MB_ICONQUESTION, this, marlog::ui::WithoutOwner::ShownAlone);
+    const bool refused = refusedChange();
+    const int answer = refused || !self
+        ? IDNO
+        : marlog::ui::ShowMessageBox(QStringLiteral("Change device connected to COM port?"), kCaption,
+              MB_YESNO | MB_ICONQUESTION, this, marlog::ui::WithoutOwner::ShownAlone);
     if (!self)
         return;
     if (answer != IDYES) {
@@ -214,6 +219,13 @@ void CPPComSetup::changeSetting(Setting setting)
     const QString text = box->currentText();
     if (device->LineValue(line) == text)
         return;
+    // The box runs an event loop: the page may go, or its device change.
+    const QPointer<CPPComSetup> self(this);
+    if (refusedChange()) {
+        if (self && m_control->Device(m_port) == device)
+            box->setCurrentIndex(std::max(0, box->findText(device->LineValue(line))));
+        return;
+    }
     device->SetLineValue(line, text);
     if (comm->GetPortOpen()) {
         comm->SetPortOpen(false);
@@ -230,6 +242,15 @@ void CPPComSetup::changeSetting(Setting setting)
         return;
     }
     device->EndReading(comm, false);
+}
+
+bool CPPComSetup::refusedChange()
+{
+    const QString refusal = m_control->PortChangeRefusal(m_port);
+    if (refusal.isEmpty())
+        return false;
+    marlog::ui::ShowMessageBox(refusal, kCaption, MB_OK | MB_ICONEXCLAMATION, this, marlog::ui::WithoutOwner::ShownAlone);
+    return true;
 }
 
 void CPPComSetup::showOpenFailure(const QString& why)

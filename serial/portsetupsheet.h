@@ -49,6 +49,9 @@ public:
 private:
     enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
     void changeSetting(Setting setting);
+    // The port may not change now (its host says why, e.g. a download runs
+    // on it): the reason is shown and true returned.
+    bool refusedChange();
     // The fixed message, then the system's reason.
     void showOpenFailure(const QString& why);
     void showPicture(int bitmapId);

@@ -211,6 +211,13 @@ void CSerialBridgeCtrl::adoptDevice(int port, std::unique_ptr<CComDevice> device
     m_devices.set(port, std::move(device));
 }
 
+QString CSerialBridgeCtrl::PortChangeRefusal(int port)
+{
+    QString refusal;
+    emit PortChangeRequested(ComPortName(port), &refusal);
+    return refusal;
+}
+
 void CSerialBridgeCtrl::RemovePortDevice(int port)
 {
     dropDevice(port);

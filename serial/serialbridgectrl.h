@@ -114,6 +114,12 @@ signals:
     // device stays on the port: the next KVB command, the port set-up or
     // the probe opens it again once it is back.
     void DeviceLost(const QString& Port);
+    // Asked before the port set-up changes a configured port under its
+    // device (another device type, "Not Used", a line setting): a host
+    // that cannot let the port change now (a download runs on it) sets
+    // *refusal to the reason, which the sheet shows, and the port stays as
+    // it is. No answer lets the change go on.
+    void PortChangeRequested(const QString& Port, QString* refusal);
 
 public:
     // The probe: availability of every port, devices of ports that are
@@ -153,6 +159,9 @@ public:
     // The port set-up sheet with a page for every port free at the last
     // probe; ShowPortSetupDialog probes, runs it modally and deletes it.
     std::unique_ptr<CPropertySheetEx2> CreatePortSetupSheet();
+    // Why the port may not change now, as the host answers
+    // PortChangeRequested; empty when it may.
+    QString PortChangeRefusal(int port);
     // Removes a port's device and serial control.
     void RemovePortDevice(int port);
     // Every device and serial control removed, the record queue emptied,

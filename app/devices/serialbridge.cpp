@@ -39,6 +39,16 @@ bool CSerialBridge::Create()
     QWidget* window = nullptr;
     if (FAILED(object->CreateControlWindow(this, SerialBridgeControlId, &window)) || !window)
         return false;
+    // A port that a download runs on must not change under it: a control
+    // that cannot ask first is not used.
+    if (!connect(window, SIGNAL(PortChangeRequested(QString,QString*)), this,
+            SIGNAL(PortChangeRequested(QString,QString*)))) {
+        qWarning("SerialBridge: the control does not ask before it changes a port; it is not used");
+        const QPointer<QWidget> orphan(window);
+        object = nullptr; // the window goes with the object
+        delete orphan.data();
+        return false;
+    }
     m_object = object;
     m_control = window;
     // Events by name; a control without one of them simply never sends it.

@@ -21,7 +21,9 @@ public:
     explicit CSerialBridge(QWidget* parent = nullptr);
     ~CSerialBridge() override;
 
-    // Creates the control; false when it cannot be created.
+    // Creates the control; false when it cannot be created, or when it
+    // cannot ask before its port set-up changes a port (it could take a
+    // download's port away).
     bool Create();
     // The control's window, or null.
     QWidget* Control() const { return m_control.data(); }
@@ -61,6 +63,9 @@ signals:
     void KVBSelfCheckDone(const QString& port, bool passed);
     // A set-up being loaded names a port that cannot be opened.
     void ErrorPortUsedByOtherApplication(const QString& port);
+    // The port set-up is about to change a configured port: a receiver
+    // that cannot let it change now sets *refusal to the reason.
+    void PortChangeRequested(const QString& port, QString* refusal);
 
 private:
     bool CallBool(const char* method, const QString& port);

@@ -56,6 +56,10 @@ CViewDevices::CViewDevices(CMarlogView* view)
         connect(bridge, &CSerialBridge::DeviceLost, this, &CViewDevices::OnDeviceLost);
         connect(bridge, &CSerialBridge::KVBEraseDone, this, &CViewDevices::OnEraseDone);
         connect(bridge, &CSerialBridge::KVBSelfCheckDone, this, &CViewDevices::OnSelfCheckDone);
+        connect(bridge, &CSerialBridge::PortChangeRequested, this, [this](const QString& port, QString* refusal) {
+            if (refusal && IsOwnPort(port))
+                *refusal = PortBusyText(Document(), devicetext::PortSetupDownloading);
+        });
     } else {
         delete bridge;
     }
@@ -126,6 +130,12 @@ void CViewDevices::ReloadPorts()
     CMarlogDoc* doc = Document();
     if (!doc)
         return;
+    // A download runs on the port: records that came while another port
+    // was chosen would be dropped as that port's. The choice waits.
+    if (!PortBusyText(doc).isEmpty()) {
+        UpdateDeviceCommandUI();
+        return;
+    }
     const QStringList ports = m_serialBridge ? m_serialBridge->GetInstalledPorts() : QStringList();
     doc->m_strPort.clear();
     doc->m_readerLost = false;
@@ -432,11 +442,11 @@ CMarlogView* FirstRawView(CMarlogDoc* document)
     return dynamic_cast<CMarlogView*>(document->GetViews().front());
 }
 
-QString PortBusyText(CMarlogDoc* document)
+QString PortBusyText(CMarlogDoc* document, const char* text)
 {
     if (!document || !document->m_downloadRunning)
         return {};
-    return QString::fromLatin1(devicetext::PortDownloading).arg(document->m_strPort, document->GetTitle());
+    return QString::fromLatin1(text).arg(document->m_strPort, document->GetTitle());
 }
 
 bool SwapPorts(CMarlogView* a, CMarlogView* b)

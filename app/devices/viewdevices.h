@@ -36,6 +36,10 @@ inline constexpr const char* SwapFailed = "The COM port set-ups of the two docum
 // into a document runs or is paused on it: the port, the document's title.
 inline constexpr const char* PortDownloading = "%1 is not moved: the document \"%2\" is downloading a KVB on %1.\n"
                                                "Move %1 once that download has ended.";
+// The same for a change of that port in the port set-up (its device type,
+// "Not Used", its line settings).
+inline constexpr const char* PortSetupDownloading = "%1 is not changed: the document \"%2\" is downloading a KVB on "
+                                                    "%1.\nChange %1 once that download has ended.";
 // A command for a port whose reader went away and is still gone: the port,
 // the reason the port probe gives, the command.
 inline constexpr const char* ReaderGone = "The KVB reader on %1 is not connected: its serial device went away and "
@@ -86,7 +90,8 @@ public:
     // Ports.
     void AttachDefaultPort();
     void OnPortSetup();
-    // The port choice rule on the view's own control.
+    // The port choice rule on the view's own control; the port a download
+    // runs on (PortBusyText) stays the document's until it has ended.
     void ReloadPorts();
     void SelectPort(const QStringList& ports);
     // Asks to connect a port while the document has none; false when the
@@ -139,10 +144,12 @@ private:
     bool m_portReading = false;
 };
 
-// Why a document's port may not go to another document now: a download
-// into the document runs or is paused on it (the message naming the port
-// and the document). Empty when it may.
-QString PortBusyText(CMarlogDoc* document);
+// Whether a document's port may change now, the one rule that every
+// change of it asks (a move to another document, an exchange, the port
+// choice, the port set-up): empty when it may; while a download into the
+// document runs or is paused on it, why not: `text` (PortDownloading,
+// PortSetupDownloading) naming the port and the document.
+QString PortBusyText(CMarlogDoc* document, const char* text = devicetext::PortDownloading);
 // Exchanges the whole port set-ups of two views' controls (through
 // private temporary set-up files) and lets each view choose its port
 // again. False, after a message, when the exchange could not be made (or

@@ -165,6 +165,7 @@ void CDownloadDriver::OnDownloadFromStart()
         return;
     CSerialBridge* bridge = m_devices->SerialBridge();
     const QString port = doc->m_strPort;
+    m_port = port;
     if (!bridge) {
         m_devices->Check(false, QStringLiteral("Download KVB from start"));
         return;
@@ -375,9 +376,9 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
     if (!self || watchdog != m_nWatchdogTimer)
         return;
     if (doc && bridge && m_devices->PortReading()) {
-        const QString port = doc->m_strPort;
-        bridge->KVBStopReading(port);
-        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters).arg(port).arg(DownloadWatchdogPeriod / 1000));
+        // The reader the download reads, named and stopped.
+        bridge->KVBStopReading(m_port);
+        EndEarly(QString::fromLatin1(downloadtext::ReaderChatters).arg(m_port).arg(DownloadWatchdogPeriod / 1000));
         return;
     }
     FinishDownload();
@@ -490,6 +491,7 @@ void CDownloadDriver::OnResumeDownload()
     // running (paused) goes on as the step it is.
     if (!wasRunning)
         m_undoPending = true;
+    m_port = doc->m_strPort;
     StartWatchdog();
     CSerialBridge* bridge = m_devices->SerialBridge();
     if (!(bridge && bridge->KVBStartReading(doc->m_strPort))) {

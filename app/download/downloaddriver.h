@@ -149,6 +149,8 @@ private:
     int GiveBackHeldRecords();
 
     CViewDevices* m_devices;
+    // The port the download reads, from its start or its Resume.
+    QString m_port;
     int m_nWatchdogTimer = 0;
     int m_nRecordsRead = 0;
     int m_nWordsRead = 0;

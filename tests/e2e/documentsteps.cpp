@@ -10,6 +10,7 @@
 #include "rawdataview/viewcommands.h"
 
 #include "components/kvbfile.h"
+#include "listkit/widgets/coolbar.h"
 #include "platform/archive.h"
 
 #include <QContextMenuEvent>
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 namespace e2e {
@@ -143,6 +145,19 @@ ComPtr<IKVBRawdata> FileRecords(const QString& path)
     if (!marlog::components::ReadKvbContent(archive, &content))
         return {};
     return content.rawdata;
+}
+
+QToolButton* FrameToolButton(Program& program, int command)
+{
+    CCoolBar* bar = program.Frame()->MainToolBar();
+    QAction* action = nullptr;
+    for (QAction* each : bar ? bar->actions() : QList<QAction*>())
+        if (each->data().toInt() == command)
+            action = each;
+    QToolButton* button = action ? bar->ButtonFor(action) : nullptr;
+    if (button && !button->isVisible())
+        program.Frame()->resize(1024, 768); // the vertical bar shows all its buttons
+    return button && QTest::qWaitFor([&] { return button->isVisible(); }, 5000) ? button : nullptr;
 }
 
 void PressCtrl(Program& program, Qt::Key key)

@@ -63,6 +63,10 @@ QByteArray FileBytes(const QString& path);
 // the file cannot be read.
 ComPtr<IKVBRawdata> FileRecords(const QString& path);
 
+// The main toolbar's button of a command, shown (the window made large
+// enough for the toolbar's buttons); null when there is none.
+QToolButton* FrameToolButton(Program& program, int command);
+
 // A key with Ctrl on the main window, as the user presses it.
 void PressCtrl(Program& program, Qt::Key key);
 // Deletes a row through the list's context menu: the document can then

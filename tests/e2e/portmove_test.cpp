@@ -7,7 +7,9 @@
 #include "documentsteps.h"
 #include "programfixture.h"
 
+#include "devices/serialbridge.h"
 #include "devices/viewdevices.h"
+#include "dialogs/devicedialogs.h"
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
 #include "download/progressdlg.h"
@@ -17,13 +19,22 @@
 
 #include "tests/support/recordcheck.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 
 using namespace e2e;
 using Emu = KvbReaderEmulator;
@@ -101,6 +112,59 @@ bool CloseQuietly(Program& program, CMarlogDoc* doc)
 {
     return Activate(program, doc) && CloseQuietly(program);
 }
+
+const QString kLoggerDevice = QStringLiteral("Datalogger 4479 - Simple Printout");
+
+bool SetPortDevice(Program& program, int port, const QString& type)
+{
+    CSerialBridge* bridge = CViewDevices::Of(program.ActiveView())->SerialBridge();
+    bool set = false;
+    return bridge && bridge->Control()
+        && QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection,
+            Q_RETURN_ARG(bool, set), Q_ARG(int, port), Q_ARG(QString, type))
+        && set;
+}
+
+// The port set-up sheet once it shows.
+QDialog* PortSetUpSheet()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* sheet = qobject_cast<QDialog*>(w); sheet && sheet->isVisible() && sheet->windowTitle() == "COM Ports Setup")
+            return sheet;
+    return nullptr;
+}
+
+// Picks an entry of a drop-down list as the user does: the list opens and
+// the entry is clicked.
+bool Pick(QComboBox* box, const QString& text)
+{
+    const int index = box ? box->findText(text) : -1;
+    if (index < 0 || !box->isEnabled())
+        return false;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([&] { return view->isVisible(); }, 5000))
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
+    return QTest::qWaitFor([&] { return !view->isVisible(); }, 5000);
+}
+
+// The box of a port's page in the sheet (the page's tab clicked first).
+QComboBox* PortBox(QDialog* sheet, const QString& port, int boxId)
+{
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (tabs->tabText(i) != port)
+            continue;
+        ClickTab(tabs, i);
+        auto* box = qobject_cast<QComboBox*>(FindControl(tabs->widget(i), boxId));
+        return box && QTest::qWaitFor([&] { return box->isVisible(); }, 5000) ? box : nullptr;
+    }
+    return nullptr;
+}
+
+constexpr int kDeviceBox = 220;
+constexpr int kBaudBox = 221;
 
 } // namespace
 
@@ -213,6 +277,169 @@ private slots:
         QVERIFY(CloseQuietly(program, a));
         QVERIFY(CloseQuietly(program, b));
         QVERIFY(!program.ActiveDocument());
+        program.Close();
+    }
+
+    // A KVB reader on COM3 beside a datalogger on COM4 (or the reader
+    // alone); the document downloads on COM3. While its records stream (or
+    // between Pause and Resume), Connect opens the port set-up: records go
+    // on coming while it is up, every change of COM3 is refused with the
+    // reason and leaves COM3 as it was, COM4 changes as usual, and Close
+    // leaves the document on COM3 without asking for a port. The document
+    // and its saved file end with every record sent, at its time.
+    void portSetUpDuringADownload_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("logger");
+        QTest::newRow("streaming, two ports") << false << true;
+        QTest::newRow("paused, two ports") << true << true;
+        QTest::newRow("streaming, the reader alone") << false << false;
+    }
+
+    void portSetUpDuringADownload()
+    {
+        QFETCH(bool, paused);
+        QFETCH(bool, logger);
+        const std::vector<Emu::Record> sent = StampedRecords(74);
+        QCOMPARE(int(sent.size()), 150);
+        // The stream holds once 30 records are whole (at the start of the
+        // 32nd, which ends the 31st), and again once 60 are, where the user
+        // acts: the program's watchdog is held up meanwhile, so the user's
+        // steps take as long as the machine needs.
+        Emu::StreamFaults faults;
+        faults.holdsAt = { { 31, 0 }, { 61, 0 } };
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 9600 / 10, faults));
+        PseudoTerminal loggerLine;
+        if (logger)
+            loggerLine.mapTo(4);
+        Program program;
+        const SheetCloser sheets;
+        QVERIFY(program.StartWithNewDocument());
+        CMarlogDoc* doc = program.ActiveDocument();
+        QVERIFY(SetPortDevice(program, 3, kReaderDevice));
+        if (logger) {
+            // The port choice offers the datalogger first; the user picks
+            // the reader.
+            QVERIFY(SetPortDevice(program, 4, kLoggerDevice));
+            WhenShown<CSelectPortDlg>([](CSelectPortDlg* dialog) {
+                const auto rows = dialog->PortList()->findItems(QStringLiteral("COM3"), Qt::MatchExactly, 0);
+                if (!rows.isEmpty())
+                    QTest::mouseClick(dialog->PortList()->viewport(), Qt::LeftButton, {},
+                        dialog->PortList()->visualItemRect(rows.front()).center());
+                dialog->accept();
+            });
+        }
+        CViewDevices::Of(program.ActiveView())->ReloadPorts();
+        QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+        AnswerYes(program);
+
+        Emu& emu = *reader.emulator;
+        CDownloadDriver* driver = Driver(program);
+        std::optional<HeldTimers> heldUp(std::in_place, std::initializer_list<QObject*> { driver });
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QTRY_COMPARE_WITH_TIMEOUT(driver->RecordsRead(), 30, 10000);
+        QTRY_VERIFY(emu.holding());
+        if (paused) {
+            QVERIFY(ClickViewTool(program, RawViewCmd::Pause));
+            QVERIFY(driver->Paused());
+        }
+
+        // Connect.
+        QToolButton* connect = FrameToolButton(program, ID_PORT_SETUP);
+        QVERIFY(connect && connect->isEnabled());
+        // A port choice that comes up is told and cancelled, until the
+        // sheet has been closed and checked.
+        bool portAsked = false;
+        const auto watching = std::make_shared<bool>(true);
+        const auto disarm = qScopeGuard([watching] { *watching = false; });
+        WhenShownImpl([watching]() -> QWidget* { return *watching ? FindVisible<CSelectPortDlg>() : nullptr; },
+            [&portAsked](QWidget* dialog) {
+                portAsked = true;
+                static_cast<QDialog*>(dialog)->reject();
+            },
+            60000);
+        const int stops = emu.stops();
+        int readWhileUp = -1;
+        QString reader3 = QStringLiteral("not shown");
+        QStringList devicesOnCom3;
+        WhenShownImpl(PortSetUpSheet, [&](QWidget* shown) {
+            auto* sheet = static_cast<QDialog*>(shown);
+            program.Boxes().clear();
+            if (!paused) {
+                // Records arrive while the sheet is up.
+                emu.release();
+                const bool came = QTest::qWaitFor([&] { return driver->RecordsRead() == 60 && emu.holding(); }, 10000);
+                Q_UNUSED(came); // told by the count below
+
+            }
+            readWhileUp = driver->RecordsRead();
+            for (const QString& type : { QStringLiteral("Not Used"), QStringLiteral("KVB 4490E -> KVB Reader 4495") }) {
+                QComboBox* device = PortBox(sheet, QStringLiteral("COM3"), kDeviceBox);
+                if (!Pick(device, type))
+                    devicesOnCom3 << QStringLiteral("not picked");
+                devicesOnCom3 << device->currentText();
+            }
+            if (logger) {
+                QComboBox* baud = PortBox(sheet, QStringLiteral("COM4"), kBaudBox);
+                if (Pick(baud, QStringLiteral("4800")))
+                    Pick(PortBox(sheet, QStringLiteral("COM4"), kDeviceBox), QStringLiteral("Not Used"));
+            }
+            reader3 = CViewDevices::Of(program.ActiveView())->SerialBridge()->GetInstalledDevice("COM3");
+            // As the user sees it: COM3's page as it was.
+            PortBox(sheet, QStringLiteral("COM3"), kDeviceBox);
+            QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+            sheet->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/port_setup_during_download.png"));
+            QTest::mouseClick(sheet->findChild<QPushButton*>(), Qt::LeftButton);
+        }, 10000);
+        QTest::mouseClick(connect, Qt::LeftButton);
+        QTRY_VERIFY(!PortSetUpSheet());
+
+        const QString refused = QStringLiteral("COM3 is not changed: the document \"%1\" is downloading a KVB on COM3.\n"
+                                               "Change COM3 once that download has ended.")
+                                    .arg(doc->GetTitle());
+        QStringList boxes { refused, refused };
+        if (logger)
+            boxes << QStringLiteral("Change device connected to COM port?");
+        QCOMPARE(program.Boxes().texts(), boxes);
+        QCOMPARE(devicesOnCom3, QStringList(2, kReaderDevice));
+        QCOMPARE(reader3, kReaderDevice);
+        // Paused, the record under way when the reader halted may complete
+        // at the halt.
+        if (paused)
+            QVERIFY2(readWhileUp == 30 || readWhileUp == 31, qPrintable(QString::number(readWhileUp)));
+        else
+            QCOMPARE(readWhileUp, 60);
+        // A choice would have run (and been cancelled) inside the click.
+        *watching = false;
+        QVERIFY(!portAsked);
+        QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+        QVERIFY(driver->Running());
+        CSerialBridge* bridge = CViewDevices::Of(program.ActiveView())->SerialBridge();
+        QCOMPARE(bridge->GetInstalledPorts(), QStringList { QStringLiteral("COM3") });
+        QCOMPARE(emu.stops(), stops);
+
+        // The rest of the records, and the end after them.
+        if (paused)
+            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (emu.holding())
+                    emu.release();
+                return driver->RecordsRead() == int(sent.size());
+            },
+            30000));
+        heldUp.reset();
+        QVERIFY(WaitForTheEnd(program));
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(emu.stops(), stops);
+        QCOMPARE(recordcheck::CompareWithSent(doc->m_pRawdata.get(), sent, int(sent.size())), QString());
+        QCOMPARE(recordcheck::CompareTimesWithSent(doc->m_pRawdata.get(), sent, int(sent.size()), 60), QString());
+        QTemporaryDir folder;
+        QCOMPARE(SaveAndCompare(program, doc, folder, QStringLiteral("mooring.kvb"), sent, int(sent.size())), QString());
+        QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+        QVERIFY(CloseQuietly(program, doc));
         program.Close();
     }
 

@@ -18,7 +18,6 @@
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
 
-#include "listkit/widgets/coolbar.h"
 #include "tests/support/recordcheck.h"
 
 #include <QListWidget>
@@ -33,20 +32,6 @@ namespace {
 
 // The reader commands of the main toolbar.
 const int kFrameReaderCommands[] = { ID_DEVICE_ERASE, ID_DEVICE_SELFCHECK, ID_DEVICE_CLOCK, ID_DEVICE_SPEED };
-
-// The main toolbar's button of a command, shown.
-QToolButton* FrameToolButton(Program& program, int command)
-{
-    CCoolBar* bar = program.Frame()->MainToolBar();
-    QAction* action = nullptr;
-    for (QAction* each : bar ? bar->actions() : QList<QAction*>())
-        if (each->data().toInt() == command)
-            action = each;
-    QToolButton* button = action ? bar->ButtonFor(action) : nullptr;
-    if (button && !button->isVisible())
-        program.Frame()->resize(1024, 768); // the vertical bar shows all its buttons
-    return button && QTest::qWaitFor([&] { return button->isVisible(); }, 5000) ? button : nullptr;
-}
 
 // The commands, of the main toolbar and of the raw data view's toolbar,
 // that a user can click now, by the buttons as they show.

@@ -93,6 +93,7 @@ private slots:
     void pickingADeviceAsksAndOpensThePort();
     void boxesFollowTheDevice();
     void baudRateReconfiguresThePort();
+    void portTheHostHoldsIsNotChanged();
     void showPortSetupDialogRunsTheSheet();
     void missingDevicePathIsExplained();
     void portThatMayNotBeOpenedSaysWhy();
@@ -234,6 +235,67 @@ void SetupSheetTest::baudRateReconfiguresThePort()
     WordArray words;
     QVERIFY(b.ctrl->GetNextRecord(&date, &words));
     QCOMPARE(words, WordArray { 2 });
+}
+
+// The host holds COM2 (a download runs on it): every change of COM2 is
+// refused with the host's reason, before any question, and its page shows
+// the port as it is; COM5 changes as usual, and so does COM2 once the host
+// lets it go.
+void SetupSheetTest::portTheHostHoldsIsNotChanged()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDYES; });
+    QVERIFY(b.ctrl->SetPortDevice(2, kLogger));
+    QVERIFY(b.ctrl->SetPortDevice(5, kLogger));
+    b.sheet = b.ctrl->CreatePortSetupSheet(); // pages for the ports as they are now
+    const QString reason = QStringLiteral("COM2 is held.");
+    bool held = true;
+    QStringList asked;
+    QObject::connect(b.ctrl.get(), &CSerialBridgeCtrl::PortChangeRequested,
+        [&](const QString& port, QString* refusal) {
+            asked << port;
+            if (held && port == QLatin1String("COM2"))
+                *refusal = reason;
+        });
+    CPPComSetup* page = b.page(2);
+    CMSComm* comm = b.ctrl->SerialControl(2);
+    CComDevice* device = b.ctrl->Device(2);
+    struct Change {
+        CPPComSetup::Id box;
+        QString text;
+    } changes[] = { { CPPComSetup::IDC_DEVICE, QStringLiteral("Not Used") }, { CPPComSetup::IDC_DEVICE, kReader },
+        { CPPComSetup::IDC_BAUD, QStringLiteral("4800") } };
+    for (const Change& change : changes) {
+        boxes.clear();
+        Pick(page, change.box, change.text);
+        QCOMPARE(boxes.texts(), QStringList { reason });
+        QCOMPARE(boxes.boxes().at(0).style, MB_OK | MB_ICONEXCLAMATION);
+        QCOMPARE(boxes.boxes().at(0).caption, QStringLiteral("Tolvane COM Port Server"));
+        QCOMPARE(b.ctrl->Device(2), device);
+        QCOMPARE(b.ctrl->SerialControl(2), comm);
+        QVERIFY(comm->GetPortOpen());
+        QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), kLogger);
+        QCOMPARE(page->Box(CPPComSetup::IDC_BAUD)->currentText(), QStringLiteral("1200"));
+        QCOMPARE(device->GetBaudRate(true), QStringLiteral("1200"));
+        QCOMPARE(PseudoTerminal::baudOf(b.pty2.lineSettings()), 1200);
+    }
+    QCOMPARE(asked, QStringList(3, QStringLiteral("COM2")));
+
+    boxes.clear();
+    Pick(b.page(5), CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(PseudoTerminal::baudOf(b.pty5.lineSettings()), 4800);
+    Pick(b.page(5), CPPComSetup::IDC_DEVICE, QStringLiteral("Not Used"));
+    QCOMPARE(boxes.texts(), QStringList { "Change device connected to COM port?" });
+    QVERIFY(!b.ctrl->SerialControl(5));
+
+    held = false;
+    Pick(page, CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
+    QCOMPARE(PseudoTerminal::baudOf(b.pty2.lineSettings()), 4800);
+    Pick(page, CPPComSetup::IDC_DEVICE, QStringLiteral("Not Used"));
+    QVERIFY(!b.ctrl->SerialControl(2));
+    QCOMPARE(b.ctrl->GetInstalledPorts(), QStringList());
 }
 
 void SetupSheetTest::showPortSetupDialogRunsTheSheet()

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <cmath>
+#include <optional>
+
 namespace recordcheck {
 
 // Empty when the store holds exactly `expected` records and each is the
@@ -30,6 +33,37 @@ inline QString CompareWithSent(IKVBRawdata* store, const std::vector<KvbReaderEm
             if (words[w] != want)
                 return QStringLiteral("record %1 word %2 is %3, not %4").arg(i).arg(w).arg(words[w]).arg(want);
         }
+    }
+    return {};
+}
+
+// Empty when each of the first `count` records of the store carries the
+// time the reader gave it: a time stamp its own time, every other record
+// the time of the last stamp before it and one interval more for each
+// record since (within half a second); otherwise the first difference.
+inline QString CompareTimesWithSent(IKVBRawdata* store, const std::vector<KvbReaderEmulator::Record>& sent,
+    int count, int intervalSeconds)
+{
+    std::optional<TimeTag> stamp;
+    int since = 0;
+    for (int i = 0; i < count; ++i) {
+        const KvbReaderEmulator::Record& record = sent[size_t(i)];
+        TimeTag want;
+        if (record.size() >= 6 && record[0] == TimeStampMarker) {
+            stamp = TimeTag::fromParts(2000 + record[1], record[2], record[3], record[4], record[5], 0);
+            since = 0;
+            want = *stamp;
+        } else if (stamp) {
+            want = TimeTag::fromDate(stamp->date + double(since++) * intervalSeconds / 86400.0);
+        }
+        TimeTag tag;
+        WordArray words;
+        if (store->GetRecord(i, &words, &tag) != S_OK)
+            return QStringLiteral("record %1 cannot be read").arg(i);
+        if (tag.valid != want.valid || (want.valid && std::abs(tag.date - want.date) * 86400.0 > 0.5))
+            return QStringLiteral("record %1 has the time %2, not %3")
+                .arg(i)
+                .arg(tag.valid ? tag.localeText() : QStringLiteral("none"), want.valid ? want.localeText() : QStringLiteral("none"));
     }
     return {};
 }
