@@ -133,6 +133,7 @@ void InstallDeviceCommands()
     CMarlogView::SetCommandRule(RawViewCmd::DeploymentInformation, [](CMarlogView* v) { return DocOf(v) != nullptr; });
 
     CMarlogDoc::hooks().runDownloadWizard = RunDownloadWizard;
+    CMarlogDoc::hooks().endDownload = EndDownloadBeforeClose;
     auto& app = CMarlogApp::hooks();
     app.attachDefaultPort = [] {
         if (auto* view = qobject_cast<CMarlogView*>(GetActiveView()))

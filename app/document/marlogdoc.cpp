@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCursor>
+#include <QPointer>
 
 namespace {
 
@@ -147,6 +148,26 @@ void CMarlogDoc::OnCloseDocument()
     DestroyFrames();
     ReleaseComponents();
     CDocument::OnCloseDocument();
+}
+
+bool CMarlogDoc::SaveModified()
+{
+    // Every way to close comes here. The reader is never left sending into
+    // a closed document, and the file is never asked about while records
+    // still come in without their time tags: the download ends first.
+    if (m_downloadRunning) {
+        if (!hooks().endDownload) {
+            qCritical("CMarlogDoc: no hook ends a running download; the document stays open");
+            MessageBox(QString::fromLatin1(documenttext::CloseWhileDownloading), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        // Its messages run event loops: the document may go meanwhile.
+        const QPointer<CMarlogDoc> self(this);
+        hooks().endDownload(this);
+        if (!self || m_downloadRunning)
+            return false;
+    }
+    return CDocument::SaveModified();
 }
 
 void CMarlogDoc::Serialize(Archive& ar)

@@ -24,6 +24,10 @@ inline constexpr const char* SaveWhileHeld = "The document cannot be saved while
 // A wizard asked for while a download fills the document.
 inline constexpr const char* WizardWhileDownloading = "A download into this document is running.\n"
                                                       "Run the wizard once the download has ended.";
+// Close asked for while a download fills the document that cannot be
+// ended from here.
+inline constexpr const char* CloseWhileDownloading = "A download into this document is running.\n"
+                                                     "Close the document once the download has ended.";
 } // namespace documenttext
 
 class CMarlogDoc : public CDocument, public CFrameDocument {
@@ -36,6 +40,9 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
+    // A running download ends first (hooks().endDownload); then, when the
+    // document is modified, the question whether to save it.
+    bool SaveModified() override;
     void Serialize(Archive& archive) override;
     // Modified also when the station or the work session changed since the
     // document was made, opened or saved.
@@ -62,6 +69,9 @@ public:
         std::function<void(bool on)> busyAnimation;
         // The download wizard on a document.
         std::function<void(CMarlogDoc* document)> runDownloadWizard;
+        // Ends the download that fills the document, with its end steps,
+        // before the document closes.
+        std::function<void(CMarlogDoc* document)> endDownload;
         // The window wizards get as their main window.
         std::function<QWidget*()> mainWindow;
     };

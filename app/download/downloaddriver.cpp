@@ -37,6 +37,12 @@ QString downloadtext::KeptBefore(int givenBack)
     return givenBack == 1 ? QString::fromLatin1(KeptRecord) : QString::fromLatin1(KeptRecords).arg(givenBack);
 }
 
+QString downloadtext::HoldsRecords(int count)
+{
+    return count == 1 ? QStringLiteral("The document holds 1 record.")
+                      : QStringLiteral("The document holds %1 records.").arg(count);
+}
+
 QString downloadtext::RecordsKept(int arrived, int givenBack)
 {
     return givenBack > 0 ? KeptBefore(givenBack) : QString::fromLatin1(ArrivedKept).arg(arrived);
@@ -192,6 +198,9 @@ void CDownloadDriver::OnDownloadFromStart()
     if (!m_devices->Check(reset, QStringLiteral("Reset"), untouched))
         return;
     HoldRecords(doc);
+    // The reader starts from its first record into an emptied document.
+    m_streamFollows = true;
+    m_streamPort = port;
     m_undoPending = true;
     doc->m_pRawdata->RemoveAllRecords();
     m_nRecordsRead = 0;
@@ -265,6 +274,8 @@ int CDownloadDriver::GiveBackHeldRecords()
     if (view)
         view->RebuildList(false);
     doc->SetModifiedFlag(held->modified);
+    // The reader was reset: its records start again from the first.
+    m_streamFollows = false;
     return held->count;
 }
 
@@ -313,7 +324,12 @@ void CDownloadDriver::TakeUndoStep(CMarlogDoc* doc)
 
 void CDownloadDriver::DropStrayRecord()
 {
-    if (m_resetting || m_strayToldPending)
+    if (m_resetting)
+        return;
+    // The document misses this record: nothing the reader sends later
+    // follows its last one.
+    m_streamFollows = false;
+    if (m_strayToldPending)
         return;
     // Told once the control's record handler has returned: stopping the
     // reader from inside it would parse its input again underneath.
@@ -386,6 +402,8 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
 
 void CDownloadDriver::ReaderLost(const QString& port)
 {
+    // What it sent while gone never came.
+    m_streamFollows = false;
     if (!Running())
         return; // no download runs (and none holds records)
     EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port));
@@ -437,17 +455,27 @@ void CDownloadDriver::EndSteps(bool quietWhenEmpty)
                 MB_OK | MB_ICONINFORMATION);
         return;
     }
-    // The records were replaced: open tools say that their graphs are out
-    // of date, as after an edit, until the user refreshes them.
-    if (CMarlogView* view = View())
-        MarkRecordsChanged(view);
     std::int32_t count = 0;
     doc->m_pRawdata->GetRecordCount(&count);
     if (count <= 0) {
+        if (CMarlogView* view = View())
+            MarkRecordsChanged(view);
         if (!quietWhenEmpty)
             CDocument::MessageBox(QString::fromLatin1(qualitytext::EmptyKvb), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    const DateSpan interval = GiveTimeTags(doc);
+    if (CMarlogView* view = View())
+        PostDownloadCheck(view, interval);
+}
+
+DateSpan CDownloadDriver::GiveTimeTags(CMarlogDoc* doc)
+{
+    // The records were replaced: open tools say that their graphs are out
+    // of date, as after an edit, until the user refreshes them.
+    CMarlogView* view = View();
+    if (view)
+        MarkRecordsChanged(view);
     DateSpan interval = DateSpan::fromDays(0);
     if (doc->m_pWorkSession) {
         doc->m_pRawdata->DetectRecordInterval();
@@ -456,10 +484,68 @@ void CDownloadDriver::EndSteps(bool quietWhenEmpty)
         if (interval.valid)
             doc->m_pRawdata->RecalculateTimeTags(interval);
     }
-    if (CMarlogView* view = View()) {
+    if (view)
         view->RebuildList(false);
-        PostDownloadCheck(view, interval);
+    return interval;
+}
+
+bool CDownloadDriver::EndBeforeClose()
+{
+    CMarlogDoc* doc = Document();
+    if (!doc || !Running())
+        return true;
+    const QPointer<CDownloadDriver> self(this);
+    const QString port = doc->m_strPort;
+    CSerialBridge* bridge = m_devices->SerialBridge();
+    // Halted, the reader sends no more, and the whole records on the line
+    // come in as it stops: they belong to the download. A paused reader
+    // was halted by the pause.
+    const bool stopped = Paused() || (bridge && bridge->KVBStopReading(port));
+    if (!self)
+        return false;
+    if (!Running())
+        return true; // ended meanwhile (the reader went away), and told
+    KillWatchdog();
+    CloseProgress();
+    m_showTimer.stop();
+    ShowCounters();
+    StatusText(QStringLiteral("Ready"));
+    QString holds;
+    if (const int kept = GiveBackHeldRecords(); kept > 0) {
+        holds = downloadtext::KeptBefore(kept);
+    } else {
+        std::int32_t count = 0;
+        if (doc->m_pRawdata)
+            doc->m_pRawdata->GetRecordCount(&count);
+        holds = downloadtext::HoldsRecords(count);
+        if (count > 0 && doc->m_pRawdata) {
+            // The end steps, but no question and no sheet: the document is
+            // about to go. The user learns the interval the tags come from.
+            const DateSpan interval = GiveTimeTags(doc);
+            holds += QLatin1Char('\n')
+                + (interval.valid ? qualitytext::DetectedInterval(interval) + QStringLiteral("\r\n")
+                        + QString::fromLatin1(downloadtext::TagsGiven)
+                                  : QString::fromLatin1(qualitytext::NoInterval));
+        }
     }
+    const QString text = stopped
+        ? QString::fromLatin1(downloadtext::EndedToClose).arg(port, holds)
+        : CommandFailureText(bridge, port, QStringLiteral("Pause KVB download")) + QLatin1Char('\n')
+            + QString::fromLatin1(downloadtext::EndedToCloseUnstopped).arg(holds);
+    CDocument::MessageBox(text, MB_OK | (stopped ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    return self && !Running();
+}
+
+void EndDownloadBeforeClose(CMarlogDoc* doc)
+{
+    // The end's message runs an event loop: each view is looked up again.
+    QList<QPointer<CMarlogView>> views;
+    for (CView* shown : doc ? doc->GetViews() : QList<CView*>())
+        if (auto* view = dynamic_cast<CMarlogView*>(shown))
+            views << view;
+    for (const QPointer<CMarlogView>& view : views)
+        if (CViewDevices* devices = CViewDevices::Find(view))
+            devices->Download()->EndBeforeClose();
 }
 
 void CDownloadDriver::OnPauseDownload()
@@ -486,6 +572,13 @@ void CDownloadDriver::OnResumeDownload()
     if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
         return;
     const bool wasRunning = Running();
+    // An ended download is taken up only where the reader's next record
+    // follows the document's last one; otherwise two downloads would mix.
+    if (!wasRunning && (!m_streamFollows || (!m_streamPort.isEmpty() && doc->m_strPort != m_streamPort))) {
+        CDocument::MessageBox(QString::fromLatin1(downloadtext::ResumeWouldMix).arg(doc->m_strPort),
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     m_paused = false;
     // A download that ended is taken up as a step of its own; one still
     // running (paused) goes on as the step it is.

@@ -56,6 +56,22 @@ inline constexpr const char* RecordsAfterTheEnd = "The KVB reader on %1 sent rec
 QString RecordsKept(int arrived, int givenBack);
 // The records a document got back: "The document keeps its N records."
 QString KeptBefore(int givenBack);
+// Resume would append records that do not follow the document's last
+// record: the port.
+inline constexpr const char* ResumeWouldMix = "Resume cannot take up the download: what the KVB reader on %1 sends "
+                                              "next does not follow the document's last record (records it sent "
+                                              "were not added to the document, or it was reset, replaced or "
+                                              "unplugged since).\n"
+                                              "Choose \"Download KVB from start\" to download the KVB again.";
+// A download ended because its document closes: the port, then what the
+// document holds now (HoldsRecords, or KeptBefore).
+inline constexpr const char* EndedToClose = "To close the document, the download from the KVB reader on %1 was "
+                                            "ended and the reader was stopped.\n%2";
+// The same when the reader could not be stopped: what the document holds.
+inline constexpr const char* EndedToCloseUnstopped = "To close the document, the download was ended.\n%1";
+// "The document holds N records." and how their time tags were given.
+QString HoldsRecords(int count);
+inline constexpr const char* TagsGiven = "The time tags were calculated with this interval.";
 } // namespace downloadtext
 
 class CDownloadDriver : public QObject {
@@ -77,6 +93,15 @@ public:
     // Ends a running download without its end steps: watchdog cleared,
     // progress window closed (a reset of the reader does this first).
     void Abandon();
+    // Before the document closes: a running download (streaming, paused
+    // or waiting for its first record) ends with the reader stopped, the
+    // records on the line taken in and given their time tags (or the
+    // earlier records given back), and the user is told what the document
+    // holds. True once no download runs.
+    bool EndBeforeClose();
+    // The reader was reset outside a download from the start: it sends
+    // its records from the first again.
+    void ReaderReset() { m_streamFollows = false; }
     // One record announced on the document's port.
     void OnNewRecord();
 
@@ -134,6 +159,10 @@ private:
     // The end steps over the records read; an empty store is reported
     // unless quietWhenEmpty.
     void EndSteps(bool quietWhenEmpty);
+    // The records get their time tags from the interval detected, which
+    // is returned (not valid when none was found), and the list shows
+    // them; open tools are told that the records changed.
+    DateSpan GiveTimeTags(CMarlogDoc* doc);
     // Keeps a copy of what the document holds before a download from the
     // start clears it; a copy kept by an earlier start that has brought
     // no record yet stays.
@@ -180,4 +209,15 @@ private:
         BOOL engDirty = FALSE;
     };
     std::optional<HeldRecords> m_held;
+    // What the reader sends next follows the document's last record, so
+    // Resume may append it: set by a download from the start, cleared
+    // when records the reader sent were dropped, when the document got its
+    // earlier records back after the reader was reset, and when the reader
+    // was reset or went away. The port it holds for.
+    bool m_streamFollows = true;
+    QString m_streamPort;
 };
+
+// The download filling a document ends before the document closes (its
+// raw data view's EndBeforeClose).
+void EndDownloadBeforeClose(CMarlogDoc* doc);

@@ -35,6 +35,33 @@ std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp)
     return records;
 }
 
+QStringList StampedTimes(int perStamp)
+{
+    const QDateTime first(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+    const auto at = [&](int minutes) { return first.addSecs(60 * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    QStringList times { at(0) };
+    for (int i = 0; i < 2 * perStamp; ++i) {
+        if (i == perStamp)
+            times << at(perStamp);
+        times << at(i);
+    }
+    return times;
+}
+
+QString CompareTimes(IKVBRawdata* store, const QStringList& times, int count)
+{
+    if (RecordCount(store) < count || times.size() < count)
+        return QStringLiteral("fewer than %1 records").arg(count);
+    for (int i = 0; i < count; ++i) {
+        TimeTag tag;
+        store->GetRecord(i, nullptr, &tag);
+        const QString shown = tag.valid ? tag.format(QStringLiteral("%Y-%m-%d %H:%M:%S")) : QStringLiteral("no time");
+        if (shown != times[i])
+            return QStringLiteral("record %1 has %2, not %3").arg(i).arg(shown, times[i]);
+    }
+    return {};
+}
+
 std::int32_t RecordCount(IKVBRawdata* store)
 {
     std::int32_t count = 0;

@@ -23,6 +23,13 @@ namespace e2e {
 // is found at the end of a download, and every record differs from its
 // neighbours.
 std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp);
+// The time of each record of StampedRecords(perStamp) once the download
+// has given the time tags, "yyyy-MM-dd HH:mm:ss": a stamp its own, a
+// measurement one minute after the one before it.
+QStringList StampedTimes(int perStamp);
+// Empty when the first `count` records of the store carry these times as
+// valid time tags; otherwise the first difference.
+QString CompareTimes(IKVBRawdata* store, const QStringList& times, int count);
 
 std::int32_t RecordCount(IKVBRawdata* store);
 

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -420,9 +421,10 @@ private slots:
 
     // "Download KVB from start" on a saved document of 300 records, with
     // a unit that holds nothing: until a record comes the document keeps
-    // its records aside, and neither Ctrl+S, File > Save, Save As nor the
-    // save that Close offers writes the emptied document over its file;
-    // Ctrl+Z cannot put the old records in either. A program held up past
+    // its records aside, and neither Ctrl+S, File > Save nor Save As
+    // writes the emptied document over its file; Ctrl+Z cannot put the old
+    // records in either (Close ends the download first: see
+    // closeDuringTheDownloadEndsItFirst). A program held up past
     // the watchdog (a slow disk) still ends with "nothing came", and the
     // document is as its file holds it: Close asks nothing. The user acts
     // while the program is held up, so that the download cannot end
@@ -466,17 +468,6 @@ private slots:
         QVERIFY(!saveDialog);
         QCOMPARE(FileBytes(path), saved);
         QCOMPARE(RecordCount(doc->m_pRawdata.get()), 0);
-
-        // Close: the document shows no record and its file 300, so it
-        // asks; Yes cannot save now and says why, and the document stays.
-        program.Boxes().clear();
-        AnswerClose(program, IDYES);
-        program.Trigger(ID_FILE_CLOSE);
-        QCOMPARE(program.Boxes().texts(),
-            (QStringList { QStringLiteral("Save changes to mooring.kvb?"),
-                QString::fromLatin1(documenttext::SaveWhileHeld) }));
-        QCOMPARE(program.ActiveDocument(), doc);
-        QCOMPARE(FileBytes(path), saved);
 
         // The program held up longer than the watchdog: it and the end of
         // reading fall due together.
@@ -641,6 +632,193 @@ private slots:
         QCOMPARE(recordcheck::CompareWithSent(FileRecords(path).get(), sent, int(sent.size())), QString());
         QVERIFY(ContentOf(FileRecords(path).get()) == ContentOf(store));
         QVERIFY(ClosesWithoutAQuestion(program));
+        program.Close();
+    }
+
+    // Resume where the reader's next record does not follow the document's
+    // last one: a download ended by the watchdog while the reader held its
+    // stream, whose next record then came too late and was dropped; and a
+    // download from the start that brought nothing and gave the document
+    // its earlier records back (Resume at once, and again after the
+    // reader's late records were dropped). Resume is refused each time
+    // with the advice to download from the start; not a byte goes to the
+    // reader, and the document and its file hold exactly what they held,
+    // word for word and time for time.
+    void resumeNeverMixesTwoDownloads_data()
+    {
+        QTest::addColumn<bool>("givenBack");
+        QTest::newRow("records dropped after the end") << false;
+        QTest::newRow("earlier records given back") << true;
+    }
+
+    void resumeNeverMixesTwoDownloads()
+    {
+        QFETCH(bool, givenBack);
+        const std::vector<Emu::Record> sent = StampedRecords(40);
+        const QStringList times = StampedTimes(40);
+        // The stream holds inside its first record (after its first byte),
+        // or after record 50, until the test lets it go on.
+        const int heldAfter = givenBack ? 0 : 50;
+        Emu::StreamFaults faults;
+        faults.holdsAt = { { heldAfter + 1, heldAfter == 0 ? 1 : 0 } };
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 20000, faults));
+        Emu& emu = *reader.emulator;
+        Program program;
+        const SheetCloser sheets;
+        SavedDocument document;
+        QVERIFY(MakeSavedDocument(program, document));
+        CMarlogDoc* doc = document.doc;
+        IKVBRawdata* store = doc->m_pRawdata.get();
+
+        AnswerBoxes(program, IDYES);
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QTRY_VERIFY_WITH_TIMEOUT(emu.holding(), 10000);
+        QVERIFY(WaitForTheEnd(program));
+        QCOMPARE(RecordCount(store), givenBack ? 300 : heldAfter);
+        const QString resumeRefused = QString::fromLatin1(downloadtext::ResumeWouldMix).arg(QStringLiteral("COM3"));
+        // The XONs of the start: no Resume adds one.
+        const int xons = int(emu.receivedBytes().count('\x11'));
+        auto verifyResumeRefused = [&] {
+            program.Boxes().clear();
+            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+            QCOMPARE(program.Boxes().texts(), QStringList { resumeRefused });
+            QCOMPARE(program.Boxes().boxes().front().style, unsigned(MB_OK | MB_ICONEXCLAMATION));
+            QVERIFY(!Driver(program)->Running());
+            QVERIFY(!ShownProgress());
+        };
+        if (givenBack) {
+            QCOMPARE(program.Boxes().texts().last(),
+                QStringLiteral("No data read. The KVB is possibly empty. The document keeps its 300 records."));
+            verifyResumeRefused();
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // The reader sends on: its next record finds no download.
+        program.Boxes().clear();
+        const int stops = emu.stops();
+        emu.release();
+        QTRY_VERIFY_WITH_TIMEOUT(emu.stops() > stops, 10000);
+        QTRY_COMPARE(program.Boxes().texts(),
+            QStringList { QString::fromLatin1(downloadtext::RecordsAfterTheEnd).arg(QStringLiteral("COM3")) });
+        verifyResumeRefused();
+        if (QTest::currentTestFailed())
+            return;
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kept.kvb"));
+        if (givenBack) {
+            QVERIFY(ContentOf(store) == document.records);
+            QVERIFY(!doc->IsModified());
+            QVERIFY(SaveAsWritesItAsSaved(program, document));
+        } else {
+            QCOMPARE(recordcheck::CompareWithSent(store, sent, heldAfter), QString());
+            QCOMPARE(CompareTimes(store, times, heldAfter), QString());
+            QVERIFY(SaveAs(program, path));
+            ComPtr<IKVBRawdata> file = FileRecords(path);
+            QVERIFY(file);
+            QCOMPARE(recordcheck::CompareWithSent(file.get(), sent, heldAfter), QString());
+            QCOMPARE(CompareTimes(file.get(), times, heldAfter), QString());
+        }
+        QCOMPARE(int(emu.receivedBytes().count('\x11')), xons);
+        QVERIFY(ClosesWithoutAQuestion(program));
+        program.Close();
+    }
+
+    // A saved document of 300 records, "Download KVB from start", then the
+    // document closed, or the program, while the download runs: its
+    // records streaming, paused, or the reader not yet sending. The
+    // download ends first: the reader is stopped, the records that came
+    // get their time tags (or the document its earlier records back), the
+    // user is told what the document holds, and only then asked whether to
+    // save it. Yes writes every record sent, word for word and with its
+    // time. The reader holds its stream where the user acts and the
+    // program's watchdog is held up meanwhile, so that the download runs
+    // however long the machine takes.
+    void closeDuringTheDownloadEndsItFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("File > Close, streaming") << QStringLiteral("close") << QStringLiteral("streaming");
+        QTest::newRow("the tab's close button, streaming") << QStringLiteral("button") << QStringLiteral("streaming");
+        QTest::newRow("File > Exit, streaming") << QStringLiteral("exit") << QStringLiteral("streaming");
+        QTest::newRow("the main window closed, paused") << QStringLiteral("window") << QStringLiteral("paused");
+        QTest::newRow("File > Close, waiting for a record") << QStringLiteral("close") << QStringLiteral("waiting");
+    }
+
+    void closeDuringTheDownloadEndsItFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, state);
+        const bool waiting = state == QLatin1String("waiting");
+        const std::vector<Emu::Record> sent = StampedRecords(40);
+        const QStringList times = StampedTimes(40);
+        // The stream holds after record 50, or inside the first record.
+        const int heldAfter = waiting ? 0 : 50;
+        Emu::StreamFaults faults;
+        faults.holdsAt = { { heldAfter + 1, heldAfter == 0 ? 1 : 0 } };
+        Reader reader;
+        QVERIFY(reader.Start(3, sent, 20000, faults));
+        Emu& emu = *reader.emulator;
+        Program program;
+        const SheetCloser sheets;
+        SavedDocument document;
+        QVERIFY(MakeSavedDocument(program, document));
+        const QPointer<CMarlogDoc> doc = document.doc;
+        CDownloadDriver* driver = Driver(program);
+
+        AnswerClose(program, IDYES);
+        HeldTimers heldUp { driver };
+        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+        QTRY_VERIFY_WITH_TIMEOUT(emu.holding(), 10000);
+        QTRY_COMPARE(driver->RecordsRead(), heldAfter);
+        QVERIFY(driver->Running());
+        if (state == QLatin1String("paused")) {
+            QVERIFY(ClickViewTool(program, RawViewCmd::Pause));
+            QVERIFY(driver->Paused());
+        }
+
+        program.Boxes().clear();
+        if (how == QLatin1String("close")) {
+            program.Trigger(ID_FILE_CLOSE);
+        } else if (how == QLatin1String("exit")) {
+            program.Trigger(ID_APP_EXIT);
+        } else if (how == QLatin1String("window")) {
+            program.Frame()->close();
+        } else {
+            auto* tabs = program.Frame()->Workbook()->findChild<QTabBar*>();
+            QVERIFY(tabs && tabs->isVisible());
+            QWidget* button = tabs->tabButton(tabs->currentIndex(), QTabBar::RightSide);
+            if (!button)
+                button = tabs->tabButton(tabs->currentIndex(), QTabBar::LeftSide);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!doc, 10000);
+        const QString ended = QStringLiteral("To close the document, the download from the KVB reader on COM3 was "
+                                             "ended and the reader was stopped.\n");
+        if (waiting) {
+            // Nothing came: the document had its records back, as its file
+            // holds them, and there was nothing to save.
+            QCOMPARE(program.Boxes().texts(), QStringList { ended + QStringLiteral("The document keeps its 300 records.") });
+            QCOMPARE(FileBytes(document.path), document.saved);
+        } else {
+            QCOMPARE(program.Boxes().texts(),
+                (QStringList { ended
+                        + QStringLiteral("The document holds 50 records.\n"
+                                         "The program has detected a recording interval of:\r\n"
+                                         "00 hours 01 minutes and 00 seconds\r\n"
+                                         "The time tags were calculated with this interval."),
+                    QStringLiteral("Save changes to mooring.kvb?") }));
+            ComPtr<IKVBRawdata> file = FileRecords(document.path);
+            QVERIFY(file);
+            QCOMPARE(recordcheck::CompareWithSent(file.get(), sent, heldAfter), QString());
+            QCOMPARE(CompareTimes(file.get(), times, heldAfter), QString());
+        }
+        // The reader was stopped where the document's records end.
+        QTRY_VERIFY(emu.receivedBytes().lastIndexOf('\x13') > emu.receivedBytes().lastIndexOf('\x11'));
+        QCOMPARE(Emu::WholeRecordsIn(sent, emu.stoppedAt()), heldAfter);
         program.Close();
     }
 };
