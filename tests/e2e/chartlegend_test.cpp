@@ -4,7 +4,8 @@
 // and restored again. The legend's grid takes as many columns as its entries' widths
 // allow, so at some sizes the entries leave cells of its last row empty;
 // at every size the graph stays and its legend names every channel
-// plotted.
+// plotted. Lowered in one step, the document window fills the workbook
+// again and the chart is laid out as when lowered step by step.
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -59,6 +60,33 @@ bool FillDocument(Program& program, int count, int channels)
     return true;
 }
 
+
+// Starts the program with a document of 60 records of `channels` words,
+// restores the main window at 935 x `height` with the document window
+// maximized in it and opens `tool` on the document: its chart, once the
+// legend names every channel plotted; null when any step fails.
+QWidget* OpenGraph(Program& program, const QString& tool, int channels, int height)
+{
+    if (!program.StartWithNewDocument() || !FillDocument(program, 60, channels))
+        return nullptr;
+    program.Boxes().clear();
+    CMainFrame* frame = program.Frame();
+    frame->showNormal();
+    frame->resize(935, height);
+    // The document window stays maximized in the restored main window: it
+    // fills the workbook and follows the main window's size.
+    QMdiSubWindow* window = program.ActiveChild();
+    if (!QTest::qWaitFor([&] { return frame->size() == QSize(935, height) && window->isMaximized(); }))
+        return nullptr;
+    ClickToolItem(program, tool);
+    CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
+    if (!QTest::qWaitFor([&] { return tabs->count() == 2; }))
+        return nullptr;
+    QWidget* chart = ChartOnTab(tabs, 1);
+    if (!chart || !QTest::qWaitFor([&] { return ChartLegendTexts(chart).size() == channels - 1; }))
+        return nullptr;
+    return chart;
+}
 
 // Where a chart has laid out its parts, as lines that compare.
 QStringList LayoutRects(QCustomPlot* plot)
@@ -125,21 +153,10 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         Program program;
-        QVERIFY(program.StartWithNewDocument());
-        QVERIFY(FillDocument(program, 60, channels));
-        program.Boxes().clear();
-        CMainFrame* frame = program.Frame();
-        frame->showNormal();
-        frame->resize(935, from);
-        QTRY_COMPARE(frame->size(), QSize(935, from));
-        QMdiSubWindow* window = program.ActiveChild();
-        QTRY_VERIFY(window->isMaximized());
-        ClickToolItem(program, tool);
-        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
-        QTRY_COMPARE(tabs->count(), 2);
-        QPointer<QWidget> chart = ChartOnTab(tabs, 1);
+        QPointer<QWidget> chart = OpenGraph(program, tool, channels, from);
         QVERIFY(chart);
-        QTRY_COMPARE(ChartLegendTexts(chart).size(), channels - 1);
+        CMainFrame* frame = program.Frame();
+        QMdiSubWindow* window = program.ActiveChild();
 
         QVERIFY(ResizeFrame(frame, window, chart, to));
         auto* plot = qobject_cast<QCustomPlot*>(chart.data());
@@ -184,24 +201,9 @@ private slots:
         QFETCH(QString, tool);
         QFETCH(int, channels);
         Program program;
-        QVERIFY(program.StartWithNewDocument());
-        QVERIFY(FillDocument(program, 60, channels));
-        program.Boxes().clear();
-        CMainFrame* frame = program.Frame();
-        frame->showNormal();
-        frame->resize(935, 620);
-        QTRY_COMPARE(frame->size(), QSize(935, 620));
-        // The document window stays maximized in the restored main window:
-        // it fills the workbook and follows the main window's size.
-        QMdiSubWindow* window = program.ActiveChild();
-        QTRY_VERIFY(window->isMaximized());
-
-        ClickToolItem(program, tool);
-        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
-        QTRY_COMPARE(tabs->count(), 2);
-        QPointer<QWidget> chart = ChartOnTab(tabs, 1);
+        QPointer<QWidget> chart = OpenGraph(program, tool, channels, 620);
         QVERIFY(chart);
-        QTRY_COMPARE(ChartLegendTexts(chart).size(), channels - 1);
+        CMainFrame* frame = program.Frame();
         QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
 
         // Lower step by step, as a user drags the window's edge, down to
