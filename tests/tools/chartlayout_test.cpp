@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -364,6 +365,9 @@ private slots:
         // The tool's documents: the engineering graph reads the two open
         // ones, the raw data graph words 1 to n of its records, the
         // inter-dependency graph n channels against the first.
+        // The inter-dependency graph keeps the registry for its library;
+        // it goes with this row.
+        const auto release = qScopeGuard([] { CPairPlotCtrl::SetLibraryDataServer(nullptr); });
         ComPtr<fakes::FakeWordRawdata> words { new fakes::FakeWordRawdata };
         fakes::SessionDocument pairs(QStringLiteral("Mooring 4490 west slope.kvb"));
         ComPtr<fakes::FakeRegistry> pairRegistry { new fakes::FakeRegistry };
@@ -449,7 +453,6 @@ private slots:
         QVERIFY(FollowedItsWindow(&window, QSize(935, to), view));
         QCOMPARE(oneStep, LayoutRects(view));
         QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
-        plugin.reset();
     }
 
     void engineeringGraphLaysItsPartsApart_data()
