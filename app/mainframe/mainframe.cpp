@@ -492,11 +492,24 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     // or restored fills it again.
     if (watched == m_workbook->viewport() && event->type() == QEvent::Resize && m_workbookMode)
         FillWorkbookLater();
+    // The area keeps a maximized window no smaller than the least size its
+    // contents ask for at the moment the area is resized; contents laid out
+    // anew for a much lower window (a toolbar wrapping its buttons into
+    // more columns) may then need less: the window fills the area again.
+    // (A window whose contents need more than the area keeps its size.)
+    if (auto* window = qobject_cast<QMdiSubWindow*>(watched);
+        window && event->type() == QEvent::LayoutRequest && m_workbookMode && window->isMaximized()) {
+        const QSize area = m_workbook->viewport()->size();
+        const QSize least = window->minimumSizeHint();
+        if (window->size() != area && least.width() <= area.width() && least.height() <= area.height())
+            FillWorkbookLater();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::DocumentWindowAdded(QMdiSubWindow* window)
 {
+    window->installEventFilter(this);
     window->showMaximized();
     m_workbook->setActiveSubWindow(window);
     const auto follow = [this] {

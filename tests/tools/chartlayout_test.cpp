@@ -7,10 +7,16 @@
 // test-artifacts/layout/, named with the scale and "-wm" under the window
 // manager.
 #include "chartgeometry.h"
+#include "countsplot_rawstore.h"
 #include "fakestores.h"
+#include "pairplot_fakes.h"
 #include "spectrum_fakes.h"
 
 #include "tools/common/measurementrecords.h"
+#include "tools/countsplot/ui/countsplotctrl.h"
+#include "tools/countsplot/ui/countsplotids.h"
+#include "tools/pairplot/ui/pairplotctrl.h"
+#include "tools/pairplot/ui/pairplotids.h"
 #include "tools/common/ui/chartview.h"
 #include "tools/common/ui/statgraphview.h"
 #include "tools/common/ui/toolcontrol.h"
@@ -28,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -253,6 +260,37 @@ void CheckEntriesShown(CChartView* view, int entries, int roomy, const QString& 
                                .arg(Describe(box), Describe(view->axisRect()->outerRect()))));
 }
 
+
+// Where a chart has laid out its parts: every element of its layout, the
+// legend's entries among them, and the time labels, as lines that compare.
+QStringList LayoutRects(QCustomPlot* plot)
+{
+    QStringList lines;
+    lines << QStringLiteral("chart ") + Describe(plot->rect());
+    for (QCPLayoutElement* element : plot->plotLayout()->elements(true))
+        if (element)
+            lines << QString::fromLatin1(element->metaObject()->className()) + QLatin1Char(' ')
+                    + Describe(element->outerRect());
+    lines << QStringLiteral("data ") + Describe(plot->axisRect()->rect());
+    for (const QRectF& label : TickLabelRects(plot->xAxis))
+        lines << QStringLiteral("label ") + Describe(label);
+    return lines;
+}
+
+// Waits until the chart has the size of its window and has been laid out
+// for it, as the window's own events leave it: nothing here lays it out
+// again.
+bool FollowedItsWindow(QWidget* window, const QSize& size, QCustomPlot* plot)
+{
+    if (!QTest::qWaitFor([&] { return window->size() == size; }))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        return plot->viewport() == plot->rect() && plot->rect() == QRect(QPoint(), plot->size());
+    });
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject {
@@ -269,6 +307,8 @@ private slots:
     {
         RegisterUnitsPlotClasses();
         RegisterSummaryPlotClasses();
+        RegisterCountsPlotClasses();
+        RegisterPairPlotClasses();
         // Three days and ten minutes at a ten-minute interval: no step of
         // the time axis divides the span, so the label at the end of the
         // scale falls just after a regular one.
@@ -286,7 +326,134 @@ private slots:
         registry->add(other);
     }
 
-    void cleanupTestCase() { CUnitsPlotCtrl::SetLibraryDataServer(nullptr); }
+    void cleanupTestCase()
+    {
+        CUnitsPlotCtrl::SetLibraryDataServer(nullptr);
+        CPairPlotCtrl::SetLibraryDataServer(nullptr);
+    }
+
+
+    // A chart is laid out for the size it has, however it got there: made
+    // much lower in one step (a window maximised, restored or snapped), it
+    // shows its time labels, legend and footnotes inside itself, exactly as
+    // when the same size is reached by dragging the window's edge.
+    void chartLaidOutForItsSizeAfterOneStep_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addRow("engineering graph, 620 to 300") << QString::fromLatin1(UnitsPlotProgId) << 6 << 620 << 300;
+        QTest::addRow("engineering graph, 640 to 260") << QString::fromLatin1(UnitsPlotProgId) << 6 << 640 << 260;
+        for (int channels = 1; channels <= 16; ++channels)
+            QTest::addRow("raw data graph, %d channels, 450 to 350", channels)
+                << QString::fromLatin1(CountsPlotProgId) << channels << 450 << 350;
+        QTest::addRow("raw data graph, 16 channels, 620 to 300") << QString::fromLatin1(CountsPlotProgId) << 16 << 620
+                                                                 << 300;
+        for (int channels : { 1, 4, 9, 15 })
+            QTest::addRow("interdependency graph, %d channels, 620 to 350", channels)
+                << QString::fromLatin1(PairPlotProgId) << channels << 620 << 350;
+    }
+
+    void chartLaidOutForItsSizeAfterOneStep()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, channels);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        marlog::ui::MessageBoxResponder responder;
+        // The tool's documents: the engineering graph reads the two open
+        // ones, the raw data graph words 1 to n of its records, the
+        // inter-dependency graph n channels against the first.
+        // The inter-dependency graph keeps the registry for its library;
+        // it goes with this row.
+        const auto release = qScopeGuard([] { CPairPlotCtrl::SetLibraryDataServer(nullptr); });
+        ComPtr<fakes::FakeWordRawdata> words { new fakes::FakeWordRawdata };
+        fakes::SessionDocument pairs(QStringLiteral("Mooring 4490 west slope.kvb"));
+        ComPtr<fakes::FakeRegistry> pairRegistry { new fakes::FakeRegistry };
+        IKVBRawdata* raw = own.raw.get();
+        ITLVEngdata* eng = own.eng.get();
+        IKVBDataInterface* documents = registry.get();
+        if (tool == QLatin1String(CountsPlotProgId)) {
+            for (int r = 0; r < 3 * 144 + 2; ++r) {
+                WordArray w { 1000 + r % 7 };
+                for (int c = 1; c <= channels; ++c)
+                    w.push_back(100 * c + (r * 7 + c * 13) % 90);
+                words->add(w, kStart + r * 10 * kMinute);
+            }
+            raw = words.get();
+            documents = nullptr;
+        } else if (tool == QLatin1String(PairPlotProgId)) {
+            pairs.fill(200, channels + 1, kStart, 10 * kMinute, [](int r, int c) { return c + std::sin(r / (3.0 + c)); });
+            pairs.registerWith(*pairRegistry);
+            raw = pairs.raw.get();
+            eng = pairs.eng.get();
+            documents = pairRegistry.get();
+        }
+        // The tool alone in its window, as in a document window's tab.
+        QWidget window;
+        window.resize(935, from);
+        ComPtr<IToolPlugin> plugin;
+        QVERIFY(CreateComObject(tool, plugin));
+        QWidget* control = nullptr;
+        plugin.as<IControlWindow>()->CreateControlWindow(&window, ToolControlId, &control);
+        QVERIFY(control);
+        plugin->SetData(raw, eng);
+        if (auto link = plugin.as<IToolDataLink>())
+            link->SetDataServer(documents);
+        if (auto* units = qobject_cast<CUnitsPlotCtrl*>(control)) {
+            units->Model().titleOf = [this](CDocument* d) { return d == own.document() ? own.title : other.title; };
+            units->Model().settings.showLegend = true;
+            units->Model().settings.showTitle = true;
+        }
+        if (auto* pair = qobject_cast<CPairPlotCtrl*>(control))
+            pair->Model().titleOf = [&pairs](CDocument*) { return pairs.title; };
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(control);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        plugin->Initialize();
+        auto* view = control->findChild<CChartView*>();
+        QVERIFY(view);
+        if (auto* pair = qobject_cast<CPairPlotCtrl*>(control)) {
+            for (int c = 1; c <= channels; ++c)
+                pair->Model().selected[c] = 1;
+            pair->RunCommand(ID_INTERDEP_REFRESH);
+        }
+        QCOMPARE(CChartView::LegendEntries(view->legend).size(), tool == QLatin1String(UnitsPlotProgId) ? 6 : channels);
+        QVERIFY(FollowedItsWindow(&window, QSize(935, from), view));
+
+        // Lower in one step.
+        window.resize(935, to);
+        QVERIFY(FollowedItsWindow(&window, QSize(935, to), view));
+        QVERIFY(window.grab().save(ArtifactPath(QStringLiteral("one-step-%1").arg(TagName()))));
+        const QStringList oneStep = LayoutRects(view);
+        // The chart shows its parts inside itself: the legend whole, the
+        // time labels and the footnotes (the averaging) below the data.
+        const QRect chart = view->rect();
+        QVERIFY2(chart.contains(view->legend->outerRect()), qPrintable(oneStep.join(QLatin1Char('\n'))));
+        for (QCPAbstractLegendItem* entry : CChartView::LegendEntries(view->legend))
+            QVERIFY2(chart.contains(entry->outerRect()) && !entry->outerRect().isEmpty(),
+                qPrintable(oneStep.join(QLatin1Char('\n'))));
+        if (QCPTextElement* averaging = view->Footnote(Qt::AlignRight))
+            QVERIFY2(QRectF(chart).contains(TextRect(averaging)), qPrintable(oneStep.join(QLatin1Char('\n'))));
+        if (tool != QLatin1String(PairPlotProgId))
+            CheckTickLabels(view, TickLabelRects(view->xAxis));
+
+        // The same height reached in steps of 20 pixels gives the same
+        // layout.
+        window.resize(935, from);
+        QVERIFY(FollowedItsWindow(&window, QSize(935, from), view));
+        for (int h = from - 20; h > to; h -= 20) {
+            window.resize(935, h);
+            QVERIFY(FollowedItsWindow(&window, QSize(935, h), view));
+        }
+        window.resize(935, to);
+        QVERIFY(FollowedItsWindow(&window, QSize(935, to), view));
+        QCOMPARE(oneStep, LayoutRects(view));
+        QVERIFY2(responder.texts().isEmpty(), qPrintable(responder.texts().join(QStringLiteral(" | "))));
+    }
 
     void engineeringGraphLaysItsPartsApart_data()
     {
