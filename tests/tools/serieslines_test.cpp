@@ -92,6 +92,16 @@ Shows WhatItShows(QRgb p)
     return Inked(p) && qGreen(p) < 40 ? Shows::Line : Blank(p) ? Shows::Background : Shows::Edge;
 }
 
+// `picture` shows `what` at `p` or at a pixel touching it.
+bool ShowsAround(const QImage& picture, QPoint p, Shows what)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (picture.rect().contains(p + QPoint(dx, dy)) && WhatItShows(picture.pixel(p + QPoint(dx, dy))) == what)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class SeriesLinesTest : public QObject {
@@ -117,6 +127,7 @@ private slots:
         QTest::newRow("graph, gaps") << false << 3 << square << bevel << 37 << true;
         QTest::newRow("graph, round pen, no antialiasing") << false << 5 << round << roundJoin << 0 << false;
         QTest::newRow("graph, flat caps, mitred") << false << 4 << flat << miter << 0 << true;
+        QTest::newRow("graph, mitred") << false << 4 << square << miter << 0 << true;
         QTest::newRow("curve, the tools' default pen") << true << 2 << square << bevel << 0 << true;
         QTest::newRow("curve, wide pen, gaps") << true << 5 << square << bevel << 41 << true;
     }
@@ -155,8 +166,11 @@ private slots:
                 const Shows inB = WhatItShows(b.pixel(px, py));
                 inkedWhole += inA == Shows::Line ? 1 : 0;
                 // The line where the other shows background: not an edge
-                // shaded a little more or less.
+                // shaded a little more or less, nor, without antialiasing,
+                // an edge one pixel further on.
                 if (inA == inB || inA == Shows::Edge || inB == Shows::Edge)
+                    continue;
+                if (!antialiased && (ShowsAround(a, QPoint(px, py), inB) || ShowsAround(b, QPoint(px, py), inA)))
                     continue;
                 ++differing;
                 const QPointF here(px + 0.5, py + 0.5);

@@ -1,19 +1,20 @@
 #pragma once
 // The lines of the chart tools' series. The raster engine strokes a wide
-// polyline as one outline filled by winding; a long series of noisy values
-// crosses itself all over, and that outline costs far more than linear in
-// its points (seconds for a few hundred). A series is drawn here in short
-// pieces instead, each stroked on its own, which keeps the cost linear and
-// the look the same: consecutive pieces share a whole segment, so every
-// join is drawn by a piece that holds both its segments, the ends inside
-// the line are flat and lie under the neighbouring piece, and the line's
-// two ends get the pen's own caps.
+// polyline as one outline and fills it; a long series of noisy values
+// crosses itself all over, and that costs far more than linear in its
+// points (seconds for a few hundred), and even in small pieces the general
+// stroke stays slow for tall segments. A series is drawn here as its
+// segments, which the engine's line rasterizer draws fast, with its joins
+// filled and the pen's caps at the two ends: the same outline, at a cost
+// linear in its points. Joins the segments cannot draw (mitres) go through
+// the general stroke in short pieces that share a segment.
 #include <qcustomplot.h>
 
 #include <QPointF>
 #include <QVector>
 
-// Points a piece holds at most.
+// Points a line may have to be drawn as one stroke; also the points of a
+// piece of the general stroke.
 inline constexpr int kSeriesPiecePoints = 32;
 
 // Draws `points` with the painter's pen as the chart kit draws a
