@@ -8,6 +8,7 @@
 #include "everytool.h"
 #include "tools/countsplot/ui/rawgraphview.h"
 #include "tools/common/ui/chartview.h"
+#include "tools/common/ui/serieslines.h"
 #include "tools/common/ui/toolcontrol.h"
 #include "tools/common/ui/toolruntime.h"
 
@@ -38,6 +39,23 @@ using Emu = KvbReaderEmulator;
 
 namespace {
 
+// The plottables of `control`'s chart that draw a line the kit would
+// stroke in one piece; none when every line goes through the series lines.
+QStringList WholeStrokeLines(QWidget* control)
+{
+    QStringList lines;
+    auto* chart = control->findChild<CChartView*>();
+    for (int i = 0; chart && i < chart->plottableCount(); ++i) {
+        QCPAbstractPlottable* p = chart->plottable(i);
+        const auto* graph = qobject_cast<QCPGraph*>(p);
+        const auto* curve = qobject_cast<QCPCurve*>(p);
+        if ((graph && graph->lineStyle() != QCPGraph::lsNone && !qobject_cast<CSeriesGraph*>(p))
+            || (curve && curve->lineStyle() != QCPCurve::lsNone && !qobject_cast<CSeriesCurve*>(p)))
+            lines << p->name();
+    }
+    return lines;
+}
+
 QString Describe(const QRectF& r)
 {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x(), 0, 'f', 3).arg(r.y(), 0, 'f', 3).arg(r.width(), 0, 'f', 3).arg(r.height(), 0, 'f', 3);
@@ -65,6 +83,12 @@ class ToolScreensTest : public QObject {
         QCoreApplication::processEvents();
         if (check)
             check(tool.control);
+        // Long noisy series must not freeze the program while they draw.
+        const QStringList whole = WholeStrokeLines(tool.control);
+        if (!whole.isEmpty()) {
+            qWarning("%s draws in one stroke: %s", progId, qPrintable(whole.join(QStringLiteral(", "))));
+            return nullptr;
+        }
         const bool saved = tool.tab->grab().save(fakes::ScreensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
         return saved ? tool.control : nullptr;
     }

@@ -1,5 +1,6 @@
 #include "rawgraphview.h"
 
+#include "tools/common/ui/serieslines.h"
 #include "tools/common/ui/timeaxis.h"
 
 #include <QToolTip>
@@ -39,7 +40,7 @@ void CRawGraphView::ShowBuild(const RawBuildResult& build, const RawGraphSetting
 
     double xMin = INFINITY, xMax = -INFINITY;
     for (const RawSeries& series : build.series) {
-        auto* graph = addGraph();
+        auto* graph = new CSeriesGraph(xAxis, yAxis);
         graph->setData(series.x, series.y, true);
         graph->setPen(QPen(SeriesColour(series.series), s.lineWidth));
         graph->setName(series.legend);

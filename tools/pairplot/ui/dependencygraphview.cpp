@@ -1,6 +1,7 @@
 #include "dependencygraphview.h"
 
 #include "interfaces/itlvengdata.h"
+#include "tools/common/ui/serieslines.h"
 
 #include <QApplication>
 
@@ -28,7 +29,7 @@ void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGra
 
     for (const PairSeries& series : build.series) {
         // A curve keeps the record order of the pairs.
-        auto* curve = new QCPCurve(xAxis, yAxis);
+        auto* curve = new CSeriesCurve(xAxis, yAxis);
         curve->setData(series.x, series.y);
         const QColor colour = SeriesColour(series.series);
         if (s.lineBetweenPoints) {

@@ -3,6 +3,7 @@
 #include "quiverchartids.h"
 
 #include "platform/comruntime.h"
+#include "tools/common/ui/serieslines.h"
 #include "tools/common/ui/toolicons.h"
 #include "tools/currentcommon/ui/currentchartview.h"
 #include "tools/currentcommon/ui/currentids.h"
@@ -49,7 +50,7 @@ void CQuiverChartCtrl::DrawChart(const Series& series)
     view->BeginChart(s.noShadows, s.showTitle, s.title);
 
     m_track = MakeTrack(series);
-    m_curve = new QCPCurve(view->xAxis, view->yAxis);
+    m_curve = new CSeriesCurve(view->xAxis, view->yAxis);
     m_curve->setName(QStringLiteral("Track"));
     m_curve->setPen(QPen(QColor(0, 0, 160), s.lineWidth));
     QVector<double> order;

@@ -1,6 +1,7 @@
 #include "fftgraphview.h"
 
 #include "platform/cnumbers.h"
+#include "tools/common/ui/serieslines.h"
 
 using marlog::CFormat;
 
@@ -21,7 +22,7 @@ void CFFTGraphView::ShowSpectrum(const QVector<double>& x, const QVector<double>
         xAxis->setScaleType(QCPAxis::stLinear);
         xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     }
-    auto* graph = addGraph();
+    auto* graph = new CSeriesGraph(xAxis, yAxis);
     graph->setData(x, y);
     graph->setPen(QPen(QColor(0, 0, 200), 2));
     graph->setLineStyle(QCPGraph::lsLine);

@@ -1,5 +1,7 @@
 #include "statisticsgraphview.h"
 
+#include "tools/common/ui/serieslines.h"
+
 CStatisticsGraphView::CStatisticsGraphView(QWidget* parent)
     : CStatGraphView(parent)
 {
@@ -16,7 +18,7 @@ void CStatisticsGraphView::ShowDistribution(const DistributionResult& r, const S
         x << r.cellStart[j] << r.cellStart[j] + r.cellWidth;
         y << r.cellPercent[j] << r.cellPercent[j];
     }
-    auto* outline = new QCPCurve(xAxis, yAxis);
+    auto* outline = new CSeriesCurve(xAxis, yAxis);
     outline->setData(x, y);
     outline->setPen(QPen(QColor(0, 0, 200), s.lineWidth));
 

@@ -5,6 +5,7 @@
 #include "interfaces/itlvengdata.h"
 #include "platform/cnumbers.h"
 #include "tools/common/recordtimes.h"
+#include "tools/common/ui/serieslines.h"
 #include "tools/common/ui/timeaxis.h"
 
 #include <QApplication>
@@ -64,12 +65,12 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
         const QPen pen(SeriesColour(i), s.lineWidth);
         QCPAbstractPlottable* plottable;
         if (KeysIncrease(series.x)) {
-            auto* graph = addGraph();
+            auto* graph = new CSeriesGraph(xAxis, yAxis);
             graph->setData(series.x, series.y, true);
             plottable = graph;
         } else {
             // Records whose times go back keep their order as a curve.
-            auto* curve = new QCPCurve(xAxis, yAxis);
+            auto* curve = new CSeriesCurve(xAxis, yAxis);
             curve->setData(series.x, series.y);
             plottable = curve;
         }
