@@ -22,6 +22,7 @@ class PictureSet {
 public:
     void Insert(const QImage& image);
     bool Contains(const QImage& image) const;
+    bool IsEmpty() const { return m_byShape.isEmpty(); }
 
 private:
     // By size and alpha channel, which every conversion keeps exactly.

@@ -387,7 +387,7 @@ private slots:
         CMainFrame* frame = StartShownProgram(program);
         QVERIFY(frame);
         CollectResourcePictures();
-        QVERIFY(!ResourcePictures().isEmpty());
+        QVERIFY(!ResourcePictures().IsEmpty());
         walk.CheckWidgets(frame, QStringLiteral("main frame"));
         walk.Shoot(frame, QStringLiteral("main-frame"));
 
