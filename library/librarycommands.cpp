@@ -385,9 +385,17 @@ void LibraryCommands::EditSelected(LibraryItem* selected)
     sensor->GetUnits(&fields.unitShort, &fields.unitLong);
     if (!m_dialogs.VirtualSetup(&fields, true))
         return;
+    // The template as it was, given back when the user gives up on a
+    // function that does not compile: the library never keeps one.
+    ComPtr<ITLVSensor> before;
+    if (!CreateLibraryObject(TLVSensorProgId, "Could not create TLVSensor COM !", before))
+        return;
+    ITLVSensor* kept = before.get();
+    sensor->CopyTo(&kept);
     sensor->SetSensorInfo(fields.sensorType, fields.parameter, QStringLiteral("0"), QString(), TRUE);
     sensor->SetCalibration(0.0, 0.0, 0.0, 0.0, fields.unitShort, fields.unitLong, TimeTag::fromDate(0.0));
-    editFunctionLoop(sensor);
+    if (!editFunctionLoop(sensor))
+        before->CopyTo(&sensor);
 }
 
 void LibraryCommands::AddEmptyStation(LibraryItem* selected)

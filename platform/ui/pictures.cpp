@@ -1,9 +1,9 @@
 #include "platform/ui/pictures.h"
 
-#include <QCryptographicHash>
+#include "platform/ui/pictureset.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QSet>
 
 #include <cstring>
 
@@ -28,17 +28,6 @@ QPixmap LoadFrame(const PictureEntry& entry, int frame, qreal devicePixelRatio)
     else
         pixmap.setDevicePixelRatio(scale);
     return pixmap;
-}
-
-QByteArray Fingerprint(const QImage& image)
-{
-    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QSize size = plain.size();
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof(QSize)));
-    for (int y = 0; y < plain.height(); ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(plain.constScanLine(y)), plain.width() * 4));
-    return hash.result();
 }
 
 } // namespace
@@ -92,16 +81,16 @@ QList<QPixmap> PictureFrames(const char* scope, int id, qreal devicePixelRatio)
 
 bool IsTablePicture(const QImage& image)
 {
-    static const QSet<QByteArray> known = [] {
-        QSet<QByteArray> set;
+    static const PictureSet known = [] {
+        PictureSet set;
         for (const PictureEntry& entry : kPictureTable)
             for (int frame = 0; frame < std::max(1, entry.frames); ++frame)
                 for (int scale : {1, 2})
                     if (const QString file = PictureFile(entry, frame, scale); !file.isEmpty())
-                        set.insert(Fingerprint(QImage(file)));
+                        set.Insert(QImage(file));
         return set;
     }();
-    return !image.isNull() && known.contains(Fingerprint(image));
+    return known.Contains(image);
 }
 
 } // namespace marlog::ui

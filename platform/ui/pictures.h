@@ -27,8 +27,9 @@ QList<QPixmap> PictureFrames(const char* scope, int id, qreal devicePixelRatio =
 // for the 200% copy of one that has none).
 QString PictureFile(const PictureEntry& entry, int frame, int scale);
 
-// A fingerprint of every picture of the table at 1x, so that a check can
-// tell a drawn picture from anything else a widget shows.
+// Whether the image shows a picture of the table (any frame, either size),
+// however it was taken (see pictureset.h), so that a check can tell a drawn
+// picture from anything else a widget shows.
 bool IsTablePicture(const QImage& image);
 
 } // namespace marlog::ui

@@ -24,6 +24,7 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/pictureset.h"
 #include "platform/ui/windowplacement.h"
 #include "station/stationmessages.h"
 #include "support/framedwindows.h"
@@ -101,17 +102,10 @@ bool IsTestTool(const QString& label)
 
 // --- what counts as a real picture ------------------------------------------
 
-QSet<QByteArray>& ResourcePictures()
+marlog::ui::PictureSet& ResourcePictures()
 {
-    static QSet<QByteArray> set;
+    static marlog::ui::PictureSet set;
     return set;
-}
-
-QByteArray Key(const QImage& image)
-{
-    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
-    QByteArray bytes(reinterpret_cast<const char*>(plain.constBits()), plain.sizeInBytes());
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) + QByteArray::number(plain.width());
 }
 
 // Every PNG that the program carries as a resource (the main program's
@@ -121,14 +115,14 @@ void CollectResourcePictures()
     for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QImage image(it.next());
-        ResourcePictures().insert(Key(image));
-        ResourcePictures().insert(Key(image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        ResourcePictures().Insert(image);
+        ResourcePictures().Insert(image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 }
 
 bool IsRealPicture(const QImage& image)
 {
-    return marlog::ui::IsTablePicture(image) || ResourcePictures().contains(Key(image));
+    return marlog::ui::IsTablePicture(image) || ResourcePictures().Contains(image);
 }
 
 bool IsRealIcon(const QIcon& icon)
@@ -393,7 +387,7 @@ private slots:
         CMainFrame* frame = StartShownProgram(program);
         QVERIFY(frame);
         CollectResourcePictures();
-        QVERIFY(!ResourcePictures().isEmpty());
+        QVERIFY(!ResourcePictures().IsEmpty());
         walk.CheckWidgets(frame, QStringLiteral("main frame"));
         walk.Shoot(frame, QStringLiteral("main-frame"));
 

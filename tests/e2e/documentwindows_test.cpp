@@ -314,6 +314,7 @@ private slots:
         program.Frame()->ControlCenter()->TabWindow()->AddInCtrl()->OnToolItemClicked(QStringLiteral("Engineering Graphs"));
         QTRY_COMPARE(first->TabWindow()->count(), 2);
         QCOMPARE(first->TabWindow()->currentIndex(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(program.Frame()));
         QTest::keyClick(first->TabWindow()->currentWidget(), Qt::Key_F6);
         QTRY_COMPARE(first->TabWindow()->currentIndex(), 0);
         QTest::keyClick(first->TabWindow()->currentWidget(), Qt::Key_F6);
@@ -382,7 +383,11 @@ private slots:
         QVERIFY(button);
         QTRY_VERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        // Away to the list and back to the graph.
+        // Away to the list and back to the graph, once the window manager
+        // has given the main window back its place as the active window
+        // (its window shortcuts, F6 among them, answer only then).
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(program.Frame()));
         QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6);
         QTRY_COMPARE(child->TabWindow()->currentIndex(), 0);
         QTest::keyClick(child->TabWindow()->currentWidget(), Qt::Key_F6, Qt::ShiftModifier);

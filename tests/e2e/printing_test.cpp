@@ -577,6 +577,10 @@ private slots:
             *dialogShown = true;
             dialog->reject();
         }, 1000);
+        // With the main window active, as for the keys above: otherwise the
+        // shortcut would reach nothing and prove nothing.
+        program.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.Frame()));
         QTest::keyClick(tabs->currentWidget(), Qt::Key_P, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QVERIFY(!*dialogShown);

@@ -136,24 +136,45 @@ QWidget* VisibleEditor()
     return nullptr;
 }
 
-// Fills the Virtual Setup dialog once it shows (the parameter only when
-// given: it is not editable in "Edit Selected"), goes on with "Next >>"
-// and runs `inEditor` on the formula editor that follows.
-void AddVirtualTemplate(const QString& parameter, std::function<void(QWidget*)> inEditor)
+// Runs `fill` on the Virtual Setup dialog's fields (type, parameter, short
+// and long unit) once it shows, goes on with "Next >>" and runs `inEditor`
+// on the formula editor that follows.
+void RunVirtualSetup(std::function<void(const QList<QLineEdit*>&)> fill, std::function<void(QWidget*)> inEditor)
 {
-    WhenShown<QDialog>([parameter, inEditor](QDialog* setup) {
+    WhenShown<QDialog>([fill, inEditor](QDialog* setup) {
         const QList<QLineEdit*> fields = setup->findChildren<QLineEdit*>();
-        if (fields.size() == 4 && !parameter.isEmpty()) {
-            fields[0]->setText(QStringLiteral("Calc"));
-            fields[1]->setText(parameter);
-            fields[2]->setText(QStringLiteral("kn"));
-            fields[3]->setText(QStringLiteral("knots"));
-        }
+        if (fields.size() == 4)
+            fill(fields);
         WhenShownImpl(VisibleEditor, inEditor, 10000);
         for (QAbstractButton* button : setup->findChildren<QAbstractButton*>())
             if (button->text() == QLatin1String("Next >>"))
                 QTest::mouseClick(button, Qt::LeftButton);
     });
+}
+
+// The Virtual Setup dialog of "Add Virtual Sensor..." filled in for
+// `parameter`, or, for none, left as "Edit Selected" shows it (its
+// parameter is not editable there).
+void AddVirtualTemplate(const QString& parameter, std::function<void(QWidget*)> inEditor)
+{
+    RunVirtualSetup([parameter](const QList<QLineEdit*>& fields) {
+        if (parameter.isEmpty())
+            return;
+        fields[0]->setText(QStringLiteral("Calc"));
+        fields[1]->setText(parameter);
+        fields[2]->setText(QStringLiteral("kn"));
+        fields[3]->setText(QStringLiteral("knots"));
+    }, inEditor);
+}
+
+// The text of both of the editor's windows.
+QString EditorText(QWidget* editor)
+{
+    QString text;
+    for (const char* name : {"declarationEdit", "implementationEdit"})
+        if (auto* window = editor->findChild<QTextEdit*>(QLatin1String(name)))
+            text += window->toPlainText() + QLatin1Char('\n');
+    return text;
 }
 
 // Types `formula` in the editor's implementation window, with both windows
@@ -577,21 +598,62 @@ private slots:
         QVERIFY(!written.contains(":spd"));
         file.close();
 
-        // "Edit Selected" runs the same loop, where No simply ends it: the
-        // template stays.
+        // "Edit Selected" runs the same loop. Yes: the editor again on the
+        // text as saved, and the corrected function is the template's.
         program.Boxes().clear();
-        bool edited = false;
+        shownAgain.clear();
         AddVirtualTemplate(QString(), [&](QWidget* editor) {
             program.Boxes().answer(IDNO);
-            program.Boxes().answer(IDNO);
+            program.Boxes().answer(IDYES);
+            WhenShownImpl(VisibleEditor, [&](QWidget* again) {
+                shownAgain = EditorText(again);
+                SaveFormula(again, QStringLiteral("knots = 3 * 1.5;"));
+            }, 10000);
             SaveFormula(editor, QStringLiteral("knots = speed(2);"));
-            edited = true;
         });
         QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
-        QVERIFY(edited);
+        QVERIFY2(shownAgain.contains(QStringLiteral("knots = speed(2);")), qPrintable(shownAgain));
         QCOMPARE(program.Boxes().texts().size(), 2);
         QCOMPARE(program.Boxes().texts().last(), QStringLiteral("Do you want to correct the function ?"));
-        QVERIFY(FindItem(tree, QStringLiteral("Knots")).isValid());
+
+        // No: the template stays as it was before the edit, its function
+        // and its set-up alike; the next edit finds it so.
+        for (const char* formula : {"knots = speed(2);", "", "k = 7 / 0;"}) {
+            program.Boxes().clear();
+            QString shown;
+            RunVirtualSetup([](const QList<QLineEdit*>& fields) {
+                fields[0]->setText(QStringLiteral("Other"));
+                fields[2]->setText(QStringLiteral("ms"));
+                fields[3]->setText(QStringLiteral("metres a second"));
+            }, [&](QWidget* editor) {
+                program.Boxes().answer(IDNO); // the editor's: do not go back
+                program.Boxes().answer(IDNO); // the library's: do not correct
+                shown = EditorText(editor);
+                SaveFormula(editor, QString::fromLatin1(formula));
+            });
+            QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
+            QVERIFY2(shown.contains(QStringLiteral("knots = 3 * 1.5;")), qPrintable(formula + QStringLiteral(": ") + shown));
+            QCOMPARE(program.Boxes().texts().size(), 2);
+            QCOMPARE(program.Boxes().texts().last(), QStringLiteral("Do you want to correct the function ?"));
+            QVERIFY(FindItem(tree, QStringLiteral("Knots")).isValid());
+        }
+        QStringList setUp;
+        WhenShown<QDialog>([&](QDialog* setup) {
+            for (QLineEdit* field : setup->findChildren<QLineEdit*>())
+                setUp << field->text();
+            setup->reject();
+        });
+        QVERIFY(ChooseForLibraryItem(tree, added, QStringLiteral("Edit Selected")));
+        QCOMPARE(setUp, (QStringList {QStringLiteral("Calc"), QStringLiteral("Knots"), QStringLiteral("kn"), QStringLiteral("knots")}));
+
+        // The library written at close holds the template as the last edit
+        // that compiled left it.
+        program.Close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray atClose = file.readAll();
+        QVERIFY2(atClose.contains("knots = 3 * 1.5;"), atClose.constData());
+        for (const char* gone : {"2 * 1.5", "speed(2)", "7 / 0", "metres a second"})
+            QVERIFY2(!atClose.contains(gone), gone);
     }
 
     // A virtual sensor's formula is computed by the formula engine that the

@@ -212,6 +212,30 @@ TEST_F(LibraryCommandsTest, VirtualSensorThatIsNeverValidAddsNothing)
     EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(kVirtualFileName)));
 }
 
+// Here no editor can make the function compile: giving up on it leaves
+// the template as it was, its set-up included.
+TEST_F(LibraryCommandsTest, EditSelectedGivenUpKeepsTheTemplateAsItWas)
+{
+    LibraryItem* item = addTemplate(KindCustomVirtualTemplate);
+    ITLVSensor* sensor = item->data->sensor.get();
+    ASSERT_EQ(sensor->SetFunction(nullptr, QStringLiteral("y = 2 * 1.5;")), S_OK);
+    ComPtr<ITLVSensor> before = NewSensor(QString());
+    ITLVSensor* copy = before.get();
+    sensor->CopyTo(&copy);
+    dialogs.virtualFields = {QStringLiteral("Other"), QStringLiteral("T"), QStringLiteral("ms"), QStringLiteral("metres a second")};
+    answers = {7}; // No
+    commands.EditSelected(item);
+    EXPECT_EQ(boxTexts(), QStringList { QStringLiteral("Do you want to correct the function ?") });
+    BOOL same = FALSE;
+    sensor->IsEqual(before.get(), &same);
+    EXPECT_TRUE(same);
+    QString function, unitShort, unitLong;
+    sensor->GetFunction(&function);
+    sensor->GetUnits(&unitShort, &unitLong);
+    EXPECT_EQ(function, QStringLiteral("y = 2 * 1.5;"));
+    EXPECT_NE(unitShort, QStringLiteral("ms"));
+}
+
 TEST_F(LibraryCommandsTest, FolderCommandsAskBeforeTheyDelete)
 {
     LibraryItem* folder = builder.AddFolder(tree, tree.customLibrary(), QStringLiteral("Old"));

@@ -3,12 +3,15 @@
 // and text colours that read on their backgrounds.
 #include "platform/ui/contrast.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/pictureset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <functional>
 
 using namespace marlog::ui;
 
@@ -73,7 +76,7 @@ private slots:
                 QVERIFY(IsTablePicture(one[i].toImage()));
                 QVERIFY(IsTablePicture(two[i].toImage()));
                 if (entry.file)
-                    QCOMPARE(one[i].toImage(), QImage(QLatin1String(entry.file)).convertToFormat(one[i].toImage().format()));
+                    QVERIFY2(ShowSamePicture(one[i].toImage(), QImage(QLatin1String(entry.file))), qPrintable(what));
             }
         }
     }
@@ -98,12 +101,80 @@ private slots:
         QVERIFY(!IsTablePicture(QImage()));
     }
 
+    // A pixmap gives a picture back with its semi-transparent pixels one
+    // step off in a channel, depending on the processor: still the table's
+    // picture. One that shows something else is not.
+    void tablePicturesAreKnownWhateverWayTheyWereRead()
+    {
+        const QImage file = QImage(PictureFile(*FindPicture(kAppScope, 57643), 0, 1)).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!file.isNull());
+        QPoint translucent(-1, -1), opaque(-1, -1);
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const int alpha = qAlpha(file.pixel(x, y));
+                if (alpha == 255)
+                    opaque = QPoint(x, y);
+                else if (alpha > 0 && (translucent.x() < 0 || alpha > qAlpha(file.pixel(translucent))))
+                    translucent = QPoint(x, y);
+            }
+        QVERIFY(translucent.x() >= 0 && opaque.x() >= 0);
+        QVERIFY(qAlpha(file.pixel(translucent)) >= 64);
+        const auto step = [](int value, int by) { return value + by > 255 || value + by < 0 ? value - by : value + by; };
+        // Every semi-transparent pixel one step off in every channel, up and
+        // down in turn, as a way back from premultiplied alpha may leave it.
+        const auto roundTripped = [&](QImage::Format format) {
+            QImage image = file.convertToFormat(format);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    const int by = (x + y) % 2 ? 1 : -1;
+                    if (qAlpha(p) > 0 && qAlpha(p) < 255)
+                        image.setPixel(x, y, qRgba(step(qRed(p), by), step(qGreen(p), -by), step(qBlue(p), by), qAlpha(p)));
+                }
+            return image;
+        };
+        const auto changed = [&](QPoint at, const std::function<QRgb(QRgb)>& change) {
+            QImage image = file;
+            image.setPixel(at, change(image.pixel(at)));
+            return image;
+        };
+        struct Case {
+            const char* what;
+            QImage image;
+            bool known;
+        };
+        const Case cases[] = {
+            {"as read", file, true},
+            {"through a pixmap", QPixmap::fromImage(file).toImage(), true},
+            {"back from premultiplied, low bits off", roundTripped(QImage::Format_ARGB32), true},
+            {"premultiplied, low bits off", roundTripped(QImage::Format_ARGB32_Premultiplied), true},
+            {"an opaque pixel one step off", changed(opaque, [&](QRgb p) { return qRgba(step(qRed(p), 1), qGreen(p), qBlue(p), 255); }), false},
+            {"a semi-transparent pixel of another colour",
+                changed(translucent, [](QRgb p) { return qRgba(qRed(p) < 128 ? 255 : 0, qGreen(p), qBlue(p), qAlpha(p)); }), false},
+            {"a semi-transparent pixel of another alpha",
+                changed(translucent, [&](QRgb p) { return qRgba(qRed(p), qGreen(p), qBlue(p), step(qAlpha(p), 1)); }), false},
+            {"a pixel made transparent", changed(opaque, [](QRgb) { return qRgba(0, 0, 0, 0); }), false},
+            {"another picture of its size", Picture(kAppScope, 32794, 1).toImage(), false},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(ShowSamePicture(c.image, file) == c.known, c.what);
+            QVERIFY2(!c.known || IsTablePicture(c.image), c.what);
+        }
+        // A set holds what it was given, and nothing it was not.
+        PictureSet set;
+        set.Insert(file);
+        for (const Case& c : cases)
+            QVERIFY2(set.Contains(c.image) == c.known, c.what);
+        QVERIFY(!set.Contains(QImage()));
+        QVERIFY(!ShowSamePicture(file, QImage()));
+    }
+
     void keptPicturesComeFromTheirOwnFiles()
     {
         // A toolbar button has no 200% copy: at 200% it is its own picture at
         // its own logical size, never a blown-up or an empty one.
         const QPixmap button = Picture(kAppScope, 57600, 2);
-        QCOMPARE(button.toImage(), QImage(QStringLiteral(":/marlog/toolbar/new.png")).convertToFormat(button.toImage().format()));
+        QVERIFY(ShowSamePicture(button.toImage(), QImage(QStringLiteral(":/marlog/toolbar/new.png"))));
         QCOMPARE(button.deviceIndependentSize(), QSizeF(16, 15));
         QVERIFY(PictureFile(*FindPicture(kAppScope, 57600), 0, 2).isEmpty());
         // An icon with a large copy takes it at 200%.
