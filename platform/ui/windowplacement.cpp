@@ -175,6 +175,8 @@ private:
         // The size the program last gave the window: the window system may
         // report an older one for a while.
         QSize size;
+        // The size the window was last centred with.
+        QSize placedSize;
         // Where the program put the window (its client area).
         QList<QPoint> asked;
         bool shown = false;
@@ -353,9 +355,15 @@ private:
             return;
         if (Placement* placement = Find(widget); placement && !spontaneous) {
             // The program sized the window: until it has settled, its
-            // centre stays on the owner.
+            // centre stays on the owner; after that too while the user has
+            // not moved it, for it may have been centred with a size the
+            // window system reported late (a modeless window is centred
+            // only that once).
             placement->size = widget->size();
-            if (placement->shown && !placement->Settled())
+            if (placement->shown
+                && (!placement->Settled()
+                    || (placement->centre && !placement->userMoved && !placement->restoring
+                        && widget->size() != placement->placedSize)))
                 PlaceLater(widget);
         }
         OwnerChanged(widget);
@@ -421,6 +429,7 @@ private:
         }
         const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
         placement->Remember(client);
+        placement->placedSize = size;
         if (!window->testAttribute(Qt::WA_WState_Created)) {
             // Not made yet: the client area's place, so that the window
             // manager keeps it there as it frames the window.

@@ -11,8 +11,9 @@
 // modal one again whenever its owner is resized or moved while it is up.
 // A window that leaves its owner usable (the help window, a progress
 // window) keeps its place once it is on the screen, whatever the owner
-// does. A window the user moved stays where the user put it, also when it
-// shows again.
+// does. A window the program resizes while it is up is centred again. A
+// window the user moved stays where the user put it, also when it shows
+// again.
 #include <QString>
 
 class QLayout;

@@ -3,8 +3,9 @@
 // once the window manager has framed them, also when the owner takes its
 // final size only after a modal dialog opened; centred again when they show
 // again; left where the user moved them or where their own code put them.
-// A modeless window keeps its place while its owner changes; a dialog
-// without a parent opens on the window it was opened from.
+// A modeless window keeps its place while its owner changes, and is
+// centred again when the program widens it; a dialog without a parent
+// opens on the window it was opened from.
 #include "platform/ui/windowplacement.h"
 #include "tests/support/framedwindows.h"
 #include "tests/support/wm/windowmanager.h"
@@ -267,6 +268,50 @@ private slots:
         window->hide();
         window->show();
         QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
+    }
+
+    // A modeless window the program widens once it is on the screen (a
+    // text that grows, a caption that needs more room) is centred again
+    // over its owner; once the user has moved it, it stays where the user
+    // put it.
+    void modelessWindowWidenedIsCentredAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("userMoved");
+        for (const char* kind : {"window", "modeless dialog"})
+            for (bool moved : {false, true})
+                QTest::addRow("%s, %s", kind, moved ? "moved by the user" : "where it opened")
+                    << QString::fromLatin1(kind) << moved;
+    }
+    void modelessWindowWidenedIsCentredAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, userMoved);
+        QMainWindow* owner = ShowOwner();
+        QVERIFY(owner);
+        std::unique_ptr<QWidget> window = ModelessWindow(owner, kind);
+        window->show();
+        QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
+        QVERIFY(PlacementCaughtUp(owner));
+        QPoint put;
+        if (userMoved) {
+            put = window->geometry().topLeft() + QPoint(-20, 150);
+            QVERIFY2(MoveAsTheUser(window.get(), put), qPrintable(Describe(window.get(), owner)));
+            QVERIFY(PlacementCaughtUp(owner));
+        }
+        const int wider = window->width() + 160;
+        auto* text = new QLabel(QStringLiteral("A text that widens the window"), window.get());
+        text->setMinimumWidth(wider);
+        window->layout()->addWidget(text);
+        if (window->layout()->sizeConstraint() != QLayout::SetFixedSize)
+            window->resize(wider + 40, window->height());
+        QVERIFY(QTest::qWaitFor([&] { return window->width() >= wider && Framed(window.get()); }, 10000));
+        if (userMoved) {
+            QVERIFY(PlacementCaughtUp(owner));
+            QCOMPARE(window->geometry().topLeft(), put);
+        } else {
+            QVERIFY2(BecomesCentred(window.get(), owner), qPrintable(Describe(window.get(), owner)));
+        }
     }
 
     // A window that its module opens without a parent comes centred on
