@@ -146,6 +146,7 @@ QStringList MissingWiring()
     need(bool(app.initComponentRuntime), "component runtime");
     const auto& doc = CMarlogDoc::hooks();
     need(bool(doc.runDownloadWizard), "download wizard");
+    need(bool(doc.endDownload), "end of a download before closing");
     need(bool(doc.showStatusText), "document status text");
     need(bool(doc.mainWindow), "document main window");
     const auto& frame = CMainFrame::hooks();

@@ -215,6 +215,11 @@ private slots:
         CMarlogApp::hooks().createStartupFrame = nullptr;
         QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("start menu") });
         CMarlogApp::hooks().createStartupFrame = saved;
+        // Closing a document whose download runs ends that download first.
+        const auto endDownload = CMarlogDoc::hooks().endDownload;
+        CMarlogDoc::hooks().endDownload = nullptr;
+        QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("end of a download before closing") });
+        CMarlogDoc::hooks().endDownload = endDownload;
         // The help that wizard hosts in the modules ask for, too.
         marlog::SetHelpHook(nullptr);
         QCOMPARE(marlog::app::MissingWiring(), QStringList { QStringLiteral("help") });
