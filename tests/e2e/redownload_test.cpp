@@ -110,6 +110,16 @@ private:
     QTimer m_timer;
 };
 
+// Starts the reader on COM3 with the records sent; its stream holds inside
+// its first record (after its first byte) when heldAfter is 0, otherwise
+// after record heldAfter, until the test lets it go on.
+bool StartHeldReader(Reader& reader, const std::vector<Emu::Record>& sent, int heldAfter)
+{
+    Emu::StreamFaults faults;
+    faults.holdsAt = { { heldAfter + 1, heldAfter == 0 ? 1 : 0 } };
+    return reader.Start(3, sent, 20000, faults);
+}
+
 } // namespace
 
 class RedownloadTest : public QObject {
@@ -656,13 +666,10 @@ private slots:
         QFETCH(bool, givenBack);
         const std::vector<Emu::Record> sent = StampedRecords(40);
         const QStringList times = StampedTimes(40);
-        // The stream holds inside its first record (after its first byte),
-        // or after record 50, until the test lets it go on.
+        // The stream holds inside its first record, or after record 50.
         const int heldAfter = givenBack ? 0 : 50;
-        Emu::StreamFaults faults;
-        faults.holdsAt = { { heldAfter + 1, heldAfter == 0 ? 1 : 0 } };
         Reader reader;
-        QVERIFY(reader.Start(3, sent, 20000, faults));
+        QVERIFY(StartHeldReader(reader, sent, heldAfter));
         Emu& emu = *reader.emulator;
         Program program;
         const SheetCloser sheets;
@@ -756,10 +763,8 @@ private slots:
         const QStringList times = StampedTimes(40);
         // The stream holds after record 50, or inside the first record.
         const int heldAfter = waiting ? 0 : 50;
-        Emu::StreamFaults faults;
-        faults.holdsAt = { { heldAfter + 1, heldAfter == 0 ? 1 : 0 } };
         Reader reader;
-        QVERIFY(reader.Start(3, sent, 20000, faults));
+        QVERIFY(StartHeldReader(reader, sent, heldAfter));
         Emu& emu = *reader.emulator;
         Program program;
         const SheetCloser sheets;
