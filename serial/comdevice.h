@@ -33,6 +33,9 @@ public:
     virtual QString GetBaudRate(bool high) const { return high ? m_highBaudRate : m_normalBaudRate; }
     virtual void SetBaudRate(const QString& rate) { m_normalBaudRate = m_highBaudRate = rate; }
     virtual void ConfigurePort(CMSComm* comm);
+    // The device is taken off its port (the port set up anew, the control
+    // going away): what it knew of the line stays with the line.
+    virtual void LeavePort() { }
     // The device record of a set-up file, in both directions: the six line
     // settings and the record definitions. Loading checks every count
     // against the bytes left; a failed archive leaves the device unusable.

@@ -2,6 +2,7 @@
 
 #include "devicehost.h"
 #include "kvbprotocol.h"
+#include "readerline.h"
 
 #include "platform/serialcomm.h"
 #include "platform/wait.h"
@@ -20,6 +21,8 @@ QString PortName(CMSComm* comm)
 {
     return ComPortName(comm->GetCommPort());
 }
+
+using Stream = CReaderLine::Stream;
 
 } // namespace
 
@@ -43,6 +46,18 @@ CKVBReaderDevice::CKVBReaderDevice()
 CKVBReaderDevice::~CKVBReaderDevice()
 {
     Abandon();
+    m_line->Leave(this);
+}
+
+void CKVBReaderDevice::LeavePort()
+{
+    m_line->Leave(this);
+}
+
+QString CKVBReaderDevice::LineSetup() const
+{
+    return m_typeName + QLatin1Char('|') + BuildSettingsString(false) + QLatin1Char('|')
+        + QString::number(GetFlowControlCode());
 }
 
 std::unique_ptr<CComDevice> CKVBReaderDevice::Clone() const
@@ -66,6 +81,8 @@ std::unique_ptr<CComDevice> CKVBReaderEDevice::Clone() const
 
 void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
 {
+    // Closed for its new settings, the port reads nothing for a while.
+    m_line->Leave(this);
     ClosePortForConfiguring(comm);
     comm->SetSettings(BuildSettingsString(false));
     comm->SetHandshaking(GetFlowControlCode());
@@ -78,20 +95,22 @@ void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
     comm->SetOutBufferSize(512);
     comm->SetOutBufferCount(0);
     comm->SetEOFEnable(true);
-    // A port opened afresh starts a new stream: nothing half-received
-    // before can be continued.
-    dropAssembly();
     m_sendBuffer.clear();
-    m_stream = Stream::Sending; // whatever it was doing, nothing says it stopped
     m_enabled = true;
     comm->SetPortOpen(true);
+    // The reader on the line is the one some control left halted, maybe
+    // inside a record, unless the line was set up for another device or
+    // other settings since, or left while its reader was sending: then
+    // nothing half-received before can be continued.
+    if (comm->GetPortOpen())
+        m_line = CReaderLine::Open(ComPortPath(comm->GetCommPort()), LineSetup(), this);
 }
 
 void CKVBReaderDevice::OnReceive(CMSComm* comm)
 {
     switch (m_mode) {
     case ModeIdle:
-        if (m_stream == Stream::Answering)
+        if (m_line->stream == Stream::Answering)
             comm->GetInput(); // the halted reader answering a command: no record data
         else
             parseStream(comm);
@@ -121,17 +140,19 @@ void CKVBReaderDevice::parseStream(CMSComm* comm)
     // Parse from a buffer of our own: the host may issue commands from its
     // record handler, and a reset among them drops what is left of this
     // input.
-    QByteArray work = std::move(m_receiveBuffer);
-    m_receiveBuffer.clear();
+    // The line stays alive while it is parsed, whatever the handler does.
+    const std::shared_ptr<CReaderLine> line = m_line;
+    QByteArray work = std::move(line->buffer);
+    line->buffer.clear();
     work += comm->GetInput();
-    const quint64 generation = m_generation;
+    const quint64 generation = line->Generation();
     if (work.size() >= 7)
-        kvb::ParseStream(work, m_record, [&](CRawRecord& r) {
+        kvb::ParseStream(work, line->record, [&](CRawRecord& r) {
             recordEnd(comm, r);
-            return generation == m_generation;
+            return generation == line->Generation() && line == m_line;
         });
-    if (generation == m_generation)
-        m_receiveBuffer = work;
+    if (generation == line->Generation())
+        line->buffer = work;
 }
 
 void CKVBReaderDevice::beforeCommand(CMSComm* comm)
@@ -141,27 +162,26 @@ void CKVBReaderDevice::beforeCommand(CMSComm* comm)
     // that the command may empty the input; the half record and its
     // unfinished value group wait there for the stream to go on. From here
     // on a halted reader sends nothing but its answers.
-    if (m_mode == ModeIdle && m_stream != Stream::Answering && comm->GetInBufferCount() > 0)
+    if (m_mode == ModeIdle && m_line->stream != Stream::Answering && comm->GetInBufferCount() > 0)
         parseStream(comm);
-    if (m_stream == Stream::Halted)
-        m_stream = Stream::Answering;
+    if (m_line->stream == Stream::Halted)
+        m_line->stream = Stream::Answering;
 }
 
 void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
 {
+    // Sent, whether a host takes it or not: a document whose last record
+    // is an earlier one does not follow the reader any more.
+    const std::shared_ptr<CReaderLine> line = m_line;
     if (m_host && MatchRecordDefinition(record, true)) {
         if (kvb::IsTimeStampRecord(record))
             kvb::ApplyTimeStamp(record);
+        line->RecordSent(record);
         m_host->QueueRecord(record, PortName(comm));
+    } else {
+        line->RecordSent(record);
     }
     record.Clear();
-}
-
-void CKVBReaderDevice::dropAssembly()
-{
-    m_receiveBuffer.clear();
-    m_record.Clear();
-    ++m_generation;
 }
 
 void CKVBReaderDevice::EndReading(CMSComm* comm, bool notify)
@@ -176,7 +196,7 @@ void CKVBReaderDevice::EndReading(CMSComm* comm, bool notify)
     // with the bytes of the value group begun. Only a port that is gone
     // ends the stream for good.
     if (!comm->GetPortOpen())
-        dropAssembly();
+        m_line->Break(CReaderLine::History::Lost);
     m_reading = false;
     if (m_highSpeed)
         SetHighSpeed(comm, false);
@@ -218,7 +238,7 @@ bool CKVBReaderDevice::StartReading(CMSComm* comm)
     // included. Once a command went to the halted reader, those were parsed
     // before it, and what waits now is answers. A download from the start
     // resets the reader first, which drops them all.
-    if (m_stream == Stream::Answering)
+    if (m_line->stream == Stream::Answering)
         comm->SetInBufferCount(0);
     comm->SetInputLen(0);
     comm->SetRThreshold(kReadingThreshold);
@@ -229,7 +249,7 @@ bool CKVBReaderDevice::StartReading(CMSComm* comm)
         m_host->PostReadingState(true, comm->GetCommPort());
     }
     m_sendBuffer.clear();
-    m_stream = Stream::Sending;
+    m_line->stream = Stream::Sending;
     SendByte(comm, kvb::kXon);
     return true;
 }
@@ -240,8 +260,8 @@ bool CKVBReaderDevice::StopReading(CMSComm* comm)
         return false;
     m_sendBuffer.clear();
     SendByte(comm, kvb::kXoff);
-    if (m_stream == Stream::Sending)
-        m_stream = Stream::Halted;
+    if (m_line->stream == Stream::Sending)
+        m_line->stream = Stream::Halted;
     comm->SetRThreshold(1);
     comm->SetInputLen(0);
     m_reading = false;
@@ -269,8 +289,9 @@ bool CKVBReaderDevice::Reset(CMSComm* comm)
     if (m_reading)
         StopReading(comm);
     SendByte(comm, kvb::kReset);
-    dropAssembly(); // the reader starts again at its first record
-    m_stream = Stream::Answering; // and sends it only after XON
+    // The reader starts again at its first record, and sends it only after
+    // XON: the record under assembly is dropped.
+    m_line->Reset();
     m_mode = ModeIdle;
     WaitMilliseconds(kCommandPauseMs);
     // Nor is what it sent before the reset any part of the next reading.
@@ -416,7 +437,7 @@ void CKVBReaderDevice::Abandon()
     dropFlow();
     m_mode = ModeIdle;
     m_sendBuffer.clear();
-    m_receiveBuffer.clear();
+    m_eraseReply.clear();
 }
 
 std::optional<CKVBReaderDevice::Command> CKVBReaderDevice::StartedCommand() const
@@ -454,10 +475,11 @@ bool CKVBReaderDevice::Erase(CMSComm* comm)
     m_mode = ModeErasing;
     m_sendBuffer = QByteArray(1, kvb::kErase);
     SendBytes(comm, m_sendBuffer);
-    dropAssembly(); // the records it belonged to are being erased
+    // The records the record under assembly belonged to are being erased.
+    m_line->Break(CReaderLine::History::Erased);
     // Nor is any byte of the stream it sent before a record once the erase
     // is over: the reader sends records again only after XON.
-    m_stream = Stream::Answering;
+    m_line->stream = Stream::Answering;
     m_eraseStartSecs = WholeSeconds();
     m_eraseElapsed.start();
     after(0, [this, comm] { erasePoll(comm); });
@@ -475,7 +497,7 @@ void CKVBReaderDevice::erasePoll(CMSComm* comm)
                 return;
         }
         m_sendBuffer.clear();
-        m_receiveBuffer.clear();
+        m_eraseReply.clear();
         finishFlow(Command::Erase, false);
     };
     if (comm->GetInBufferCount() < 1) {
@@ -490,12 +512,12 @@ void CKVBReaderDevice::erasePoll(CMSComm* comm)
     const QByteArray bytes = comm->GetInput();
     const qsizetype prompt = bytes.indexOf('?');
     if (prompt >= 0) {
-        m_receiveBuffer += bytes.left(prompt);
+        m_eraseReply += bytes.left(prompt);
         after(kEraseConfirmPauseMs, [this, comm] { eraseConfirm(comm); });
         return;
     }
-    m_receiveBuffer += bytes;
-    if (m_receiveBuffer.size() > kEraseMaxReplyBytes || m_eraseElapsed.hasExpired(kEraseDeadlineMs)) {
+    m_eraseReply += bytes;
+    if (m_eraseReply.size() > kEraseMaxReplyBytes || m_eraseElapsed.hasExpired(kEraseDeadlineMs)) {
         timedOut();
         return;
     }
@@ -510,7 +532,7 @@ void CKVBReaderDevice::eraseConfirm(CMSComm* comm)
     auto closed = [this] {
         if (!m_flow)
             return;
-        m_receiveBuffer.clear();
+        m_eraseReply.clear();
         finishFlow(Command::Erase, true);
     };
     if (!m_host || !m_host->RunEraseStatus(comm->GetCommPort(), m_eraseSeconds, closed))

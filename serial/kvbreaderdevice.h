@@ -9,6 +9,7 @@
 // their outcome through the command-done callback. While one of them runs
 // every other command on the port is refused.
 #include "comdevice.h"
+#include "readerline.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -44,6 +45,7 @@ public:
 
     std::unique_ptr<CComDevice> Clone() const override;
     void ConfigurePort(CMSComm* comm) override;
+    void LeavePort() override;
     void OnReceive(CMSComm* comm) override;
     void OnEOF(CMSComm* comm) override { }
     void EndReading(CMSComm* comm, bool notify) override;
@@ -73,6 +75,10 @@ public:
     int EraseSeconds() const { return m_eraseSeconds; }
     int SelfCheckSeconds() const { return m_selfCheckSeconds; }
     const QString& SelfCheckPassMarker() const { return m_passMarker; }
+    // The line the reader is on, as this program knows it: shared with every
+    // device that opens the same line with the same set-up.
+    const CReaderLine& Line() const { return *m_line; }
+    const CRawRecord& RecordUnderAssembly() const { return m_line->record; }
 
 protected:
     int m_eraseSeconds = 16;
@@ -85,8 +91,9 @@ private:
     // Every command first: see the stream's state below.
     void beforeCommand(CMSComm* comm);
     void recordEnd(CMSComm* comm, CRawRecord& record);
-    // Forgets the record under assembly and the bytes not parsed yet.
-    void dropAssembly();
+    // The device type and line settings: a line opened with other ones
+    // starts afresh.
+    QString LineSetup() const;
     bool parseReply(CMSComm* comm, double* date);
     void beginFlow();
     void dropFlow();
@@ -95,17 +102,13 @@ private:
     void erasePoll(CMSComm* comm);
     void eraseConfirm(CMSComm* comm);
 
-    // What the reader may send besides its answers to commands.
-    enum class Stream {
-        Sending,   // records (told XON, or not known to be stopped)
-        Halted,    // told XOFF: only the last bytes sent before may still come
-        Answering, // halted (or reset) and asked since: answers only, till XON
-    };
-
     int m_mode = ModeIdle;
-    Stream m_stream = Stream::Sending;
+    // The record under assembly, the bytes not parsed yet and what the
+    // reader may send: the line's, whichever device reads it.
+    std::shared_ptr<CReaderLine> m_line = CReaderLine::Unattached();
+    // What the reader said before its erase prompt.
+    QByteArray m_eraseReply;
     int m_commPort = 0;        // port of the running erase or self-check
-    quint64 m_generation = 0;  // changes whenever the record under assembly is dropped
     bool m_reading = false;
     bool m_highSpeed = false;
     QString m_selfCheckText;

@@ -5,6 +5,7 @@
 #include "incomingrecords.h"
 #include "portsetupsheet.h"
 #include "kvbreaderdevice.h"
+#include "readerline.h"
 #include "serialbridgetexts.h"
 #include "serialdialogs.h"
 #include "setupfile.h"
@@ -20,6 +21,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <limits>
 
 using namespace serialbridge;
 
@@ -39,8 +41,10 @@ CSerialBridgeCtrl::~CSerialBridgeCtrl()
 {
     m_recordsWindow.reset();
     for (const int port : m_devices.ports()) {
-        if (auto* device = m_devices.find(port))
+        if (auto* device = m_devices.find(port)) {
+            (*device)->LeavePort();
             (*device)->Abandon();
+        }
     }
     for (auto it = m_portTimers.cbegin(); it != m_portTimers.cend(); ++it)
         killTimer(it.value());
@@ -129,9 +133,15 @@ bool CSerialBridgeCtrl::makeSerialControl(int port)
 
 bool CSerialBridgeCtrl::openPort(int port, CMSComm* comm)
 {
-    Device(port)->ConfigurePort(comm);
+    CComDevice* device = Device(port);
+    device->ConfigurePort(comm);
     if (comm->GetPortOpen()) {
         forgetPortProblem(port);
+        // Another device on the line: a reader put back on it later knows
+        // nothing of what it sent before.
+        if (device->GetKind() != CComDevice::KindReader)
+            if (const auto line = CReaderLine::Find(ComPortPath(port)))
+                line->Break(CReaderLine::History::SetUpAnew);
         return true;
     }
     // The port could not be opened after all: nothing is installed on it.
@@ -197,6 +207,8 @@ bool CSerialBridgeCtrl::SetPortDevice(int port, const QString& typeName)
 
 void CSerialBridgeCtrl::adoptDevice(int port, std::unique_ptr<CComDevice> device)
 {
+    if (CComDevice* old = Device(port))
+        old->LeavePort();
     device->SetHost(this);
     if (auto* reader = dynamic_cast<CKVBReaderDevice*>(device.get())) {
         reader->SetCommandDone([this, port](CKVBReaderDevice::Command command, bool result) {
@@ -229,6 +241,7 @@ void CSerialBridgeCtrl::dropDevice(int port)
 {
     KillReadingTimer(port);
     if (auto device = m_devices.take(port)) {
+        device->LeavePort();
         device->Abandon();
         retire(std::move(device));
     }
@@ -606,17 +619,25 @@ void CSerialBridgeCtrl::ShowRawDataReadings()
     m_recordsWindow->show();
 }
 
+namespace {
+// A record's words as the host gets them: "****" gives 65535.
+WordArray ServerWords(const CRawRecord& record)
+{
+    WordArray words;
+    words.reserve(size_t(record.GetValueCount()));
+    for (const QString& value : record.Values())
+        words.push_back(value == kMissingValue ? MissingWordFromServer : marlog::CAtoi(value));
+    return words;
+}
+} // namespace
+
 bool CSerialBridgeCtrl::GetNextRecord(double* pDATE, WordArray* pVARIANT)
 {
     if (m_records.empty())
         return false;
     const CRawRecord& record = m_records.front();
-    WordArray words;
-    words.reserve(size_t(record.GetValueCount()));
-    for (const QString& value : record.Values())
-        words.push_back(value == kMissingValue ? MissingWordFromServer : marlog::CAtoi(value));
     if (pVARIANT)
-        *pVARIANT = std::move(words);
+        *pVARIANT = ServerWords(record);
     if (pDATE)
         *pDATE = record.GetTime();
     m_records.pop_front();
@@ -810,4 +831,31 @@ void CSerialBridgeCtrl::AboutBox()
 CSerialBridgeCtrl* CreateSerialBridgeCtrl(QWidget* parent)
 {
     return new CSerialBridgeCtrl(parent);
+}
+
+int CSerialBridgeCtrl::KVBLastRecordSent(const QString& Port, int* pRecords, WordArray* pWords)
+{
+    CComDevice* device = nullptr;
+    CMSComm* comm = nullptr;
+    const auto* reader = FindReaderDevice(Port, &device, &comm) ? dynamic_cast<CKVBReaderDevice*>(device) : nullptr;
+    if (!reader)
+        return int(ReaderStream::NoReader);
+    const CReaderLine& line = reader->Line();
+    switch (line.history()) {
+    case CReaderLine::History::Followed:
+        break;
+    case CReaderLine::History::NotStarted: return int(ReaderStream::NotStarted);
+    case CReaderLine::History::Erased: return int(ReaderStream::Erased);
+    case CReaderLine::History::Lost: return int(ReaderStream::Unplugged);
+    case CReaderLine::History::SetUpAnew: return int(ReaderStream::SetUpAnew);
+    case CReaderLine::History::Unread: return int(ReaderStream::Unread);
+    }
+    // A port whose device is gone does not read the line it had.
+    if (IsPortLost(comm->GetCommPort()) || !line.HeldBy(reader))
+        return int(ReaderStream::Unplugged);
+    if (pRecords)
+        *pRecords = int(std::min<qint64>(line.Sent(), std::numeric_limits<int>::max()));
+    if (pWords)
+        *pWords = ServerWords(line.LastSent());
+    return int(ReaderStream::Follows);
 }

@@ -24,6 +24,7 @@
 #include "portmap.h"
 #include "rawrecord.h"
 
+#include "interfaces/readerstream.h"
 #include "interfaces/types.h"
 #include "platform/serialcomm.h"
 
@@ -93,6 +94,12 @@ public slots:
     void KVBToggleSpeed(const QString& Port);
     // The about box.
     void AboutBox();
+    // What the KVB reader on the port has sent since it was last reset, as
+    // its line knows it whichever control read it: the number of whole
+    // records and the words of the last ("****" gives 65535), both only
+    // with ReaderStream::Follows; otherwise why that is not known, or
+    // NoReader.
+    int KVBLastRecordSent(const QString& Port, int* pRecords, WordArray* pWords);
 
 signals:
     void NewRecordAvailable(const QString& Port);

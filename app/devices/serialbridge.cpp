@@ -39,11 +39,16 @@ bool CSerialBridge::Create()
     QWidget* window = nullptr;
     if (FAILED(object->CreateControlWindow(this, SerialBridgeControlId, &window)) || !window)
         return false;
-    // A port that a download runs on must not change under it: a control
-    // that cannot ask first is not used.
-    if (!connect(window, SIGNAL(PortChangeRequested(QString,QString*)), this,
+    // A port that a download runs on must not change under it, and Resume
+    // must know what the reader sent last: a control that cannot ask first,
+    // or cannot tell, is not used.
+    const bool asks = window->metaObject()->indexOfMethod(
+                             QMetaObject::normalizedSignature("KVBLastRecordSent(QString,int*,WordArray*)")) >= 0;
+    if (!asks
+        || !connect(window, SIGNAL(PortChangeRequested(QString,QString*)), this,
             SIGNAL(PortChangeRequested(QString,QString*)))) {
-        qWarning("SerialBridge: the control does not ask before it changes a port; it is not used");
+        qWarning("SerialBridge: the control does not ask before it changes a port, or cannot tell what a KVB "
+                 "reader sent last; it is not used");
         const QPointer<QWidget> orphan(window);
         object = nullptr; // the window goes with the object
         delete orphan.data();
@@ -109,6 +114,17 @@ bool CSerialBridge::GetNextRecord(double* date, WordArray* words)
             Q_ARG(double*, date), Q_ARG(WordArray*, words)))
         return false;
     return result;
+}
+
+ReaderStream CSerialBridge::KVBLastRecordSent(const QString& port, int* records, WordArray* words)
+{
+    int result = int(ReaderStream::NoReader);
+    // Create() refuses a control without the method.
+    if (!m_control
+        || !QMetaObject::invokeMethod(m_control, "KVBLastRecordSent", Qt::DirectConnection,
+            Q_RETURN_ARG(int, result), Q_ARG(QString, port), Q_ARG(int*, records), Q_ARG(WordArray*, words)))
+        return ReaderStream::NoReader;
+    return ReaderStream(result);
 }
 
 bool CSerialBridge::LoadSetup(const QString& file)

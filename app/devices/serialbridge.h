@@ -3,6 +3,7 @@
 // serial-port server control ("SERIALBRIDGE.SerialBridgeCtrl.1", created
 // through the component runtime) and calls the control's dispatch methods
 // by name. The control's events come out again as this window's signals.
+#include "interfaces/readerstream.h"
 #include "interfaces/types.h"
 #include "platform/comptr.h"
 
@@ -33,6 +34,10 @@ public:
     QString GetInstalledDevice(const QString& port);
     void ShowRawDataReadings();
     bool GetNextRecord(double* date, WordArray* words);
+    // What the KVB reader on the port sent since its last reset: the number
+    // of whole records and the last one's words (65535 for a missing word),
+    // given only with ReaderStream::Follows.
+    ReaderStream KVBLastRecordSent(const QString& port, int* records, WordArray* words);
     bool LoadSetup(const QString& file);
     bool StoreSetup(const QString& file);
     QStringList GetInstalledPorts();

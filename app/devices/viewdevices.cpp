@@ -235,8 +235,6 @@ void CViewDevices::OnResetKVB()
         const bool reset = m_serialBridge->KVBReset(port);
         if (!alive)
             return;
-        if (reset)
-            m_download->ReaderReset();
         Check(reset, QStringLiteral("Reset"));
     }
     CMarlogDoc* doc = alive ? Document() : nullptr;

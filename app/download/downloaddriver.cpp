@@ -9,6 +9,7 @@
 #include "download/progressdlg.h"
 #include "download/qualitycontrol.h"
 #include "download/recordcounts.h"
+#include "download/resumecheck.h"
 #include "mainframe/frameaccess.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -198,9 +199,6 @@ void CDownloadDriver::OnDownloadFromStart()
     if (!m_devices->Check(reset, QStringLiteral("Reset"), untouched))
         return;
     HoldRecords(doc);
-    // The reader starts from its first record into an emptied document.
-    m_streamFollows = true;
-    m_streamPort = port;
     m_undoPending = true;
     doc->m_pRawdata->RemoveAllRecords();
     m_nRecordsRead = 0;
@@ -274,8 +272,6 @@ int CDownloadDriver::GiveBackHeldRecords()
     if (view)
         view->RebuildList(false);
     doc->SetModifiedFlag(held->modified);
-    // The reader was reset: its records start again from the first.
-    m_streamFollows = false;
     return held->count;
 }
 
@@ -326,9 +322,6 @@ void CDownloadDriver::DropStrayRecord()
 {
     if (m_resetting)
         return;
-    // The document misses this record: nothing the reader sends later
-    // follows its last one.
-    m_streamFollows = false;
     if (m_strayToldPending)
         return;
     // Told once the control's record handler has returned: stopping the
@@ -402,8 +395,6 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
 
 void CDownloadDriver::ReaderLost(const QString& port)
 {
-    // What it sent while gone never came.
-    m_streamFollows = false;
     if (!Running())
         return; // no download runs (and none holds records)
     EndEarly(QString::fromLatin1(downloadtext::ReaderLost).arg(port));
@@ -572,11 +563,12 @@ void CDownloadDriver::OnResumeDownload()
     if (!doc || !doc->m_pRawdata || !m_devices->AskForPort())
         return;
     const bool wasRunning = Running();
-    // An ended download is taken up only where the reader's next record
-    // follows the document's last one; otherwise two downloads would mix.
-    if (!wasRunning && (!m_streamFollows || (!m_streamPort.isEmpty() && doc->m_strPort != m_streamPort))) {
-        CDocument::MessageBox(QString::fromLatin1(downloadtext::ResumeWouldMix).arg(doc->m_strPort),
-            MB_OK | MB_ICONEXCLAMATION);
+    // A download is taken up only where the reader's next record follows
+    // the document's last one, whichever document read the reader since;
+    // otherwise two downloads would mix. Nothing is sent to the reader.
+    if (const QString refusal = ResumeRefusal(m_devices->SerialBridge(), doc->m_strPort, doc->m_pRawdata.get());
+        !refusal.isEmpty()) {
+        CDocument::MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_paused = false;

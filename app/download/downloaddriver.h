@@ -56,13 +56,6 @@ inline constexpr const char* RecordsAfterTheEnd = "The KVB reader on %1 sent rec
 QString RecordsKept(int arrived, int givenBack);
 // The records a document got back: "The document keeps its N records."
 QString KeptBefore(int givenBack);
-// Resume would append records that do not follow the document's last
-// record: the port.
-inline constexpr const char* ResumeWouldMix = "Resume cannot take up the download: what the KVB reader on %1 sends "
-                                              "next does not follow the document's last record (records it sent "
-                                              "were not added to the document, or it was reset, replaced or "
-                                              "unplugged since).\n"
-                                              "Choose \"Download KVB from start\" to download the KVB again.";
 // A download ended because its document closes: the port, then what the
 // document holds now (HoldsRecords, or KeptBefore).
 inline constexpr const char* EndedToClose = "To close the document, the download from the KVB reader on %1 was "
@@ -99,9 +92,6 @@ public:
     // earlier records given back), and the user is told what the document
     // holds. True once no download runs.
     bool EndBeforeClose();
-    // The reader was reset outside a download from the start: it sends
-    // its records from the first again.
-    void ReaderReset() { m_streamFollows = false; }
     // One record announced on the document's port.
     void OnNewRecord();
 
@@ -209,13 +199,6 @@ private:
         BOOL engDirty = FALSE;
     };
     std::optional<HeldRecords> m_held;
-    // What the reader sends next follows the document's last record, so
-    // Resume may append it: set by a download from the start, cleared
-    // when records the reader sent were dropped, when the document got its
-    // earlier records back after the reader was reset, and when the reader
-    // was reset or went away. The port it holds for.
-    bool m_streamFollows = true;
-    QString m_streamPort;
 };
 
 // The download filling a document ends before the document closes (its

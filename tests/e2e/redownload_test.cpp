@@ -15,6 +15,7 @@
 #include "download/downloadwizard.h"
 #include "download/progressdlg.h"
 #include "download/recordcounts.h"
+#include "download/resumecheck.h"
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
 
@@ -683,10 +684,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(emu.holding(), 10000);
         QVERIFY(WaitForTheEnd(program));
         QCOMPARE(RecordCount(store), givenBack ? 300 : heldAfter);
-        const QString resumeRefused = QString::fromLatin1(downloadtext::ResumeWouldMix).arg(QStringLiteral("COM3"));
+        auto refusal = [](const char* reason) {
+            return QString::fromLatin1(resumetext::Refused)
+                .arg(QString::fromLatin1(reason).arg(QStringLiteral("COM3")));
+        };
         // The XONs of the start: no Resume adds one.
         const int xons = int(emu.receivedBytes().count('\x11'));
-        auto verifyResumeRefused = [&] {
+        auto verifyResumeRefused = [&](const QString& resumeRefused) {
             program.Boxes().clear();
             QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
             QCOMPARE(program.Boxes().texts(), QStringList { resumeRefused });
@@ -697,7 +701,8 @@ private slots:
         if (givenBack) {
             QCOMPARE(program.Boxes().texts().last(),
                 QStringLiteral("No data read. The KVB is possibly empty. The document keeps its 300 records."));
-            verifyResumeRefused();
+            // Reset by the start, the reader would send its first record next.
+            verifyResumeRefused(refusal(resumetext::ResetSince));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -709,7 +714,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(emu.stops() > stops, 10000);
         QTRY_COMPARE(program.Boxes().texts(),
             QStringList { QString::fromLatin1(downloadtext::RecordsAfterTheEnd).arg(QStringLiteral("COM3")) });
-        verifyResumeRefused();
+        // The reader sent records that the document does not hold.
+        const int sentSinceReset = Emu::WholeRecordsIn(sent, emu.stoppedAt());
+        QVERIFY(sentSinceReset > heldAfter);
+        verifyResumeRefused(refusal(resumetext::OtherRecords).arg(sentSinceReset).arg(givenBack ? 300 : heldAfter));
         if (QTest::currentTestFailed())
             return;
 

@@ -1,0 +1,98 @@
+#include "readerline.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace {
+
+// Lines are used from the thread of the controls only; the lock guards the
+// table against controls made on other threads in tests.
+QMutex& TableLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, std::shared_ptr<CReaderLine>>& Table()
+{
+    static QHash<QString, std::shared_ptr<CReaderLine>> lines;
+    return lines;
+}
+
+} // namespace
+
+std::shared_ptr<CReaderLine> CReaderLine::Open(const QString& path, const QString& setup, const void* holder)
+{
+    std::shared_ptr<CReaderLine> line;
+    {
+        QMutexLocker locker(&TableLock());
+        std::shared_ptr<CReaderLine>& entry = Table()[path];
+        if (!entry)
+            entry = std::make_shared<CReaderLine>();
+        line = entry;
+    }
+    if (line->m_setup != setup) {
+        // Another device type or other line settings: nothing received
+        // before belongs to what the line brings now.
+        const bool first = line->m_setup.isNull();
+        line->m_setup = setup;
+        line->Break(first ? History::NotStarted : History::SetUpAnew);
+    } else if (line->m_holder && line->m_holder != holder) {
+        line->Leave(line->m_holder); // taken over from a device that never let go
+    }
+    line->m_holder = holder;
+    return line;
+}
+
+std::shared_ptr<CReaderLine> CReaderLine::Find(const QString& path)
+{
+    QMutexLocker locker(&TableLock());
+    return Table().value(path);
+}
+
+std::shared_ptr<CReaderLine> CReaderLine::Unattached()
+{
+    return std::make_shared<CReaderLine>();
+}
+
+void CReaderLine::Leave(const void* holder)
+{
+    if (m_holder != holder)
+        return;
+    m_holder = nullptr;
+    // A halted reader sends nothing more: the next device goes on where
+    // this one stopped. One still sending does so into a closed port.
+    if (stream == Stream::Sending)
+        Break(m_history == History::NotStarted ? History::NotStarted : History::Unread);
+}
+
+void CReaderLine::DropAssembly()
+{
+    buffer.clear();
+    record.Clear();
+    ++m_generation;
+}
+
+void CReaderLine::Reset()
+{
+    DropAssembly();
+    stream = Stream::Answering;
+    m_history = History::Followed;
+    m_sent = 0;
+    m_last = CRawRecord();
+}
+
+void CReaderLine::Break(History why)
+{
+    DropAssembly();
+    stream = Stream::Sending;
+    m_history = why;
+    m_sent = 0;
+    m_last = CRawRecord();
+}
+
+void CReaderLine::RecordSent(const CRawRecord& sent)
+{
+    ++m_sent;
+    m_last = sent;
+}
