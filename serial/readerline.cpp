@@ -1,9 +1,26 @@
 #include "readerline.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The device node behind a path as it is now: another device plugged in
+// (or another terminal made) behind the same path is another node.
+QString NodeIdentity(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("?");
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(quint64(info.st_rdev))
+        .arg(quint64(info.st_ino))
+        .arg(qint64(info.st_ctim.tv_sec))
+        .arg(qint64(info.st_ctim.tv_nsec));
+}
 
 // Lines are used from the thread of the controls only; the lock guards the
 // table against controls made on other threads in tests.
@@ -31,12 +48,18 @@ std::shared_ptr<CReaderLine> CReaderLine::Open(const QString& path, const QStrin
             entry = std::make_shared<CReaderLine>();
         line = entry;
     }
-    if (line->m_setup != setup) {
+    const QString node = NodeIdentity(path);
+    if (line->m_node != node) {
+        // Another device behind the path: nothing is known of its reader.
+        line->m_node = node;
+        line->m_setup = setup;
+        line->m_holder = nullptr;
+        line->Break(line->m_history == History::Lost ? History::Lost : History::NotStarted);
+    } else if (line->m_setup != setup) {
         // Another device type or other line settings: nothing received
         // before belongs to what the line brings now.
-        const bool first = line->m_setup.isNull();
         line->m_setup = setup;
-        line->Break(first ? History::NotStarted : History::SetUpAnew);
+        line->Break(History::SetUpAnew);
     } else if (line->m_holder && line->m_holder != holder) {
         line->Leave(line->m_holder); // taken over from a device that never let go
     }

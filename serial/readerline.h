@@ -71,6 +71,7 @@ public:
     const CRawRecord& LastSent() const { return m_last; }
 
 private:
+    QString m_node;
     QString m_setup;
     const void* m_holder = nullptr;
     quint64 m_generation = 0;

@@ -26,16 +26,17 @@ QString Reason(CSerialBridge* bridge, const QString& port, IKVBRawdata* records)
     }
     std::int32_t count = 0;
     records->GetRecordCount(&count);
-    if (count == sent) {
-        if (count == 0)
-            return {}; // reset, nothing sent, nothing held: the reader's first record comes next
-        WordArray own;
-        TimeTag time;
-        if (SUCCEEDED(records->GetRecord(count - 1, &own, &time)) && own == ServerWordsToRecord(std::move(last)))
-            return {};
+    if (sent == 0) {
+        // Reset, and nothing sent yet: its first record comes next, which
+        // follows only an empty document.
+        return count == 0 ? QString() : text(resumetext::ResetSince);
     }
-    if (sent == 0)
-        return text(resumetext::ResetSince);
+    // The document's last record now, after whatever edits, is the last
+    // one the reader sent: what it sends next follows it.
+    WordArray own;
+    TimeTag time;
+    if (count > 0 && SUCCEEDED(records->GetRecord(count - 1, &own, &time)) && own == ServerWordsToRecord(std::move(last)))
+        return {};
     return text(resumetext::OtherRecords).arg(sent).arg(count);
 }
 

@@ -2,8 +2,8 @@
 // Whether Resume may take up a download in a document: only where what the
 // KVB reader on the document's port sends next follows the document's last
 // record. The reader's line knows what it sent since its last reset,
-// whichever document's control read it; the document must hold exactly
-// those records, ending with the last one the reader sent.
+// whichever document's control read it; the document's last record, after
+// whatever edits, must be the last record the reader sent.
 #include <QString>
 
 class CSerialBridge;

@@ -23,6 +23,7 @@ using Inside = Emu::StreamFaults::Inside;
 
 Q_DECLARE_METATYPE(Inside)
 Q_DECLARE_METATYPE(std::vector<Inside>)
+Q_DECLARE_METATYPE(ReaderStream)
 
 namespace {
 
@@ -68,16 +69,24 @@ struct Bench {
         if (setUp)
             setUp(*emu);
         emu->start();
-        ctrl = std::make_unique<CSerialBridgeCtrl>();
-        ctrl->SetPortDevice(3, kReader);
-        QObject::connect(ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, ctrl.get(), [this] {
+        ctrl = control();
+    }
+    // Another control with the reader's device on COM3, whose records are
+    // collected with the others (as another document's control would).
+    std::unique_ptr<CSerialBridgeCtrl> control(const QString& device = kReader)
+    {
+        auto made = std::make_unique<CSerialBridgeCtrl>();
+        made->SetPortDevice(3, device);
+        CSerialBridgeCtrl* c = made.get();
+        QObject::connect(c, &CSerialBridgeCtrl::NewRecordAvailable, c, [this, c] {
             double date = 0;
             WordArray w;
-            if (ctrl->GetNextRecord(&date, &w)) {
+            if (c->GetNextRecord(&date, &w)) {
                 words.push_back(w);
                 dates.push_back(date);
             }
         });
+        return made;
     }
     ~Bench()
     {
@@ -87,6 +96,19 @@ struct Bench {
     }
     CKVBReaderDevice* reader() const { return dynamic_cast<CKVBReaderDevice*>(ctrl->Device(3)); }
 };
+
+// What a control says the reader on COM3 sent since its last reset.
+struct LastSent {
+    ReaderStream state = ReaderStream::NoReader;
+    int records = -1;
+    WordArray words;
+};
+LastSent AskLastSent(CSerialBridgeCtrl* ctrl)
+{
+    LastSent last;
+    last.state = ReaderStream(ctrl->KVBLastRecordSent(QStringLiteral("COM3"), &last.records, &last.words));
+    return last;
+}
 
 // Every record queued once, whole, in order; the records after a time
 // stamp carry its date.
@@ -287,6 +309,108 @@ private slots:
         QVERIFY(b.ctrl->KVBStartReading("COM3"));
         QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 5000);
         VerifyAllRecords(b);
+    }
+
+    // The reader halted inside a record by one control goes on with the
+    // rest of that record under the next control that opens its line with
+    // the same device: the port set "Not Used" or the control closed (a
+    // document closed), then another control. That control knows what the
+    // reader sent since its reset, and every record comes once, whole.
+    void lineHandedToAnotherControlGoesOn_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<Inside>("stop");
+        QTest::newRow("port not used, inside a value group") << false << Inside { 5, 10 };
+        QTest::newRow("control closed, inside a value group") << true << Inside { 5, 10 };
+        QTest::newRow("control closed, inside a time stamp") << true << Inside { 11, 24 };
+    }
+
+    void lineHandedToAnotherControlGoesOn()
+    {
+        QFETCH(bool, closed);
+        QFETCH(Inside, stop);
+        Emu::StreamFaults faults;
+        faults.stopsInside = { stop };
+        Bench b(faults);
+        QCOMPARE(AskLastSent(b.ctrl.get()).state, ReaderStream::NotStarted);
+        QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        QCOMPARE(int(b.words.size()), stop.record - 1);
+        if (closed)
+            b.ctrl.reset();
+        else
+            b.ctrl->RemovePortDevice(3);
+
+        std::unique_ptr<CSerialBridgeCtrl> next = b.control();
+        const LastSent last = AskLastSent(next.get());
+        QCOMPARE(last.state, ReaderStream::Follows);
+        QCOMPARE(last.records, stop.record - 1);
+        QCOMPARE(last.words, Words(Records()[size_t(stop.record - 2)]));
+        QVERIFY(next->KVBStartReading("COM3"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(b.words.size()), int(Records().size()), 8000);
+        b.ctrl = std::move(next);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 8000);
+        VerifyAllRecords(b);
+        QCOMPARE(AskLastSent(b.ctrl.get()).records, int(Records().size()));
+    }
+
+    // What the line cannot know of its reader is never taken for a
+    // continuation: each row ends with what a control then says of the
+    // reader on COM3.
+    void lineForgetsWhatItCannotKnow_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<ReaderStream>("state");
+        QTest::addColumn<int>("records");
+        QTest::newRow("never reset") << "never reset" << ReaderStream::NotStarted << -1;
+        QTest::newRow("reset again") << "reset again" << ReaderStream::Follows << 0;
+        QTest::newRow("another reader type") << "another reader type" << ReaderStream::SetUpAnew << -1;
+        QTest::newRow("a datalogger in between") << "datalogger" << ReaderStream::SetUpAnew << -1;
+        QTest::newRow("left while sending") << "left while sending" << ReaderStream::Unread << -1;
+        QTest::newRow("a datalogger on the port") << "datalogger stays" << ReaderStream::NoReader << -1;
+    }
+
+    void lineForgetsWhatItCannotKnow()
+    {
+        QFETCH(QString, step);
+        QFETCH(ReaderStream, state);
+        QFETCH(int, records);
+        Emu::StreamFaults faults;
+        faults.stopsInside = { { 5, 10 } };
+        Bench b(faults);
+        if (step != QLatin1String("never reset"))
+            QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        if (step != QLatin1String("left while sending"))
+            QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        // Left sending, the reading ends on its timer.
+        QTRY_COMPARE_WITH_TIMEOUT(int(b.words.size()), 4, 5000);
+        std::unique_ptr<CSerialBridgeCtrl> next;
+        if (step == QLatin1String("reset again")) {
+            QVERIFY(b.ctrl->KVBReset("COM3"));
+            next = std::move(b.ctrl);
+        } else if (step == QLatin1String("another reader type")) {
+            b.ctrl.reset();
+            next = b.control(QStringLiteral("KVB 4490E -> KVB Reader 4495"));
+        } else if (step.startsWith(QLatin1String("datalogger"))) {
+            b.ctrl->RemovePortDevice(3);
+            QVERIFY(b.ctrl->SetPortDevice(3, QStringLiteral("Datalogger 4479 - Simple Printout")));
+            if (step == QLatin1String("datalogger")) {
+                b.ctrl.reset();
+                next = b.control();
+            } else {
+                next = std::move(b.ctrl);
+            }
+        } else {
+            b.ctrl.reset();
+            next = b.control();
+        }
+        const LastSent last = AskLastSent(next.get());
+        QCOMPARE(last.state, state);
+        QCOMPARE(last.records, records);
     }
 
     // A reset between a stop inside a record and the next reading drops
