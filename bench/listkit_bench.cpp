@@ -9,8 +9,11 @@
 // screen at the far end of such a record must stay within 1.5x, and
 // printing it to a PDF file or into a print preview must grow no faster
 // than its words (every word printed, legible, over as many pages as it
-// takes: their count is shown). The ratios (each against the smallest size)
-// are printed after the runs.
+// takes: their count is shown). So must printing 300 and 1,000 ordinary
+// records of 10 words with one record of 20,000 words among them: the
+// pages follow the words and rows printed, the wide record's bands holding
+// it alone. The ratios (each against the smallest size) are printed after
+// the runs.
 #include "clipboard/recordprinter.h"
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
@@ -39,6 +42,22 @@ namespace {
 
 constexpr int kWords = 10;
 
+// Adds `records` records of kWords words, ten minutes apart, every 97th
+// marked when `marks`.
+void AddRecords(CMarlogDoc* doc, int records, bool marks)
+{
+    const TimeTag start = TimeTag::fromParts(2024, 1, 1);
+    WordArray words(kWords);
+    for (int i = 0; i < records; ++i) {
+        for (int w = 0; w < kWords; ++w)
+            words[static_cast<std::size_t>(w)] = (i + w * 7) % 4096;
+        const TimeTag time = start + DateSpan::fromSeconds(600.0 * i);
+        doc->m_pRawdata->AddRecord(&words, &time);
+        if (marks && i % 97 == 0)
+            doc->m_pRawdata->MarkRecord(i, TRUE);
+    }
+}
+
 // One document per record count, filled once.
 CMarlogDoc* DocumentWith(int records)
 {
@@ -47,16 +66,7 @@ CMarlogDoc* DocumentWith(int records)
     if (!doc) {
         doc = std::make_unique<CMarlogDoc>();
         doc->OnNewDocument();
-        const TimeTag start = TimeTag::fromParts(2024, 1, 1);
-        WordArray words(kWords);
-        for (int i = 0; i < records; ++i) {
-            for (int w = 0; w < kWords; ++w)
-                words[static_cast<std::size_t>(w)] = (i + w * 7) % 4096;
-            const TimeTag time = start + DateSpan::fromSeconds(600.0 * i);
-            doc->m_pRawdata->AddRecord(&words, &time);
-            if (i % 97 == 0)
-                doc->m_pRawdata->MarkRecord(i, TRUE);
-        }
+        AddRecords(doc.get(), records, true);
     }
     return doc.get();
 }
@@ -201,26 +211,24 @@ void BM_PaintWideRecordEnd(benchmark::State& state)
         PaintScreen(view->viewport(), image);
 }
 
-// Printing such a record to a PDF file: every word, over as many pages as
-// it takes.
-void BM_PrintWideRecord(benchmark::State& state)
+// Printing a document's list to a PDF file, its page count shown.
+void PrintToPdf(benchmark::State& state, CMarlogDoc* doc)
 {
-    auto view = MakeView(WideDocument(static_cast<int>(state.range(0))));
+    auto view = MakeView(doc);
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("wide.pdf")));
+    printer.setOutputFileName(folder.filePath(QStringLiteral("list.pdf")));
     int pages = 0;
     for (auto _ : state)
         pages = PrintRecordPages(view.get(), printer);
     state.counters["pages"] = pages;
-    state.SetComplexityN(state.range(0));
 }
 
-// The print preview of such a record: every page drawn into the preview.
-void BM_PreviewWideRecord(benchmark::State& state)
+// The print preview of a document's list: every page drawn into it.
+void PreviewPages(benchmark::State& state, CMarlogDoc* doc)
 {
-    auto view = MakeView(WideDocument(static_cast<int>(state.range(0))));
+    auto view = MakeView(doc);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewWidget preview(&printer);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
@@ -228,13 +236,54 @@ void BM_PreviewWideRecord(benchmark::State& state)
     for (auto _ : state)
         preview.updatePreview();
     state.counters["pages"] = preview.pageCount();
+}
+
+// Printing such a record: every word, over as many pages as it takes.
+void BM_PrintWideRecord(benchmark::State& state)
+{
+    PrintToPdf(state, WideDocument(static_cast<int>(state.range(0))));
     state.SetComplexityN(state.range(0));
+}
+
+void BM_PreviewWideRecord(benchmark::State& state)
+{
+    PreviewPages(state, WideDocument(static_cast<int>(state.range(0))));
+    state.SetComplexityN(state.range(0));
+}
+
+// `records` records of kWords words, then one of 20,000 words, made once.
+CMarlogDoc* MixedDocument(int records)
+{
+    static std::map<int, std::unique_ptr<CMarlogDoc>> documents;
+    auto& doc = documents[records];
+    if (!doc) {
+        doc = std::make_unique<CMarlogDoc>();
+        doc->OnNewDocument();
+        AddRecords(doc.get(), records, false);
+        WordArray wide(20000);
+        for (std::size_t w = 0; w < wide.size(); ++w)
+            wide[w] = static_cast<std::int32_t>((w * 7) % 4096);
+        doc->m_pRawdata->AddRecord(&wide, nullptr);
+    }
+    return doc.get();
+}
+
+void BM_PrintMixedDocument(benchmark::State& state)
+{
+    PrintToPdf(state, MixedDocument(static_cast<int>(state.range(0))));
+}
+
+void BM_PreviewMixedDocument(benchmark::State& state)
+{
+    PreviewPages(state, MixedDocument(static_cast<int>(state.range(0))));
 }
 
 BENCHMARK(BM_BuildWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWideRecordEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -270,8 +319,11 @@ public:
                 const auto& [size, time] = *it;
                 const double ratio = time / small->second;
                 const bool linear = name == "BM_BuildView" || name == "BM_ExpandCategory" || name == "BM_BuildWideRecord"
-                    || name == "BM_PrintWideRecord" || name == "BM_PreviewWideRecord";
-                const std::string goal = linear ? "at most linear, " + std::to_string(size / small->first) + "x" : "within 1.5x";
+                    || name == "BM_PrintWideRecord" || name == "BM_PreviewWideRecord"
+                    || name == "BM_PrintMixedDocument" || name == "BM_PreviewMixedDocument";
+                char sizes[32];
+                std::snprintf(sizes, sizeof sizes, "%.3gx", double(size) / double(small->first));
+                const std::string goal = linear ? std::string("at most linear, ") + sizes : "within 1.5x";
                 std::printf("  %-22s %8ld against %7ld %8.2fx  (goal: %s)\n", name.c_str(), size, small->first, ratio,
                     goal.c_str());
             }

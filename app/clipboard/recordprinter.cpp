@@ -4,6 +4,7 @@
 #include "clipboard/recordprintlayout.h"
 #include "document/marlogdoc.h"
 #include "rawdataview/marlogview.h"
+#include "rawdataview/rawlistcells.h"
 
 #include "listkit/reportlist/core/screenpagemap.h"
 #include "listkit/reportlist/reportrowpainter.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 QString TimeText(const TimeTag& time)
@@ -36,7 +38,8 @@ QFont PrintFont(bool bold)
 // A cell's text on one line, vertically centred and aligned across as
 // `align` says, as drawText in a rectangle places it; placed here, since
 // laying out a text in a rectangle costs several times more, and a record
-// may have millions of cells to print.
+// may have millions of cells to print. A text is not clipped: its column
+// prints wide enough for it (PrintedColumnWidths).
 void DrawCellText(QPainter& painter, const QFontMetricsF& metrics, const QRect& cell, Qt::Alignment align,
     const QString& text)
 {
@@ -49,6 +52,50 @@ void DrawCellText(QPainter& painter, const QFontMetricsF& metrics, const QRect& 
     }
     const double baseline = cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(QPointF(x, baseline), text);
+}
+
+// The space a cell's text is set in: its column less this on either side.
+int CellIndent(int position, int charWidth)
+{
+    return position == 0 ? charWidth / 2 : charWidth;
+}
+
+// The printed width of every column by position: its width in the list, or
+// more where its longest text needs more (a record number of many digits,
+// a word beyond five digits), so that every text prints whole at the
+// list's type size within its column. Texts are measured in the list's
+// screen font, as the list sizes its columns.
+std::vector<int> PrintedColumnWidths(CReportListView* view, const rawlist::RecordTextExtents& extents, int rows,
+    int charWidth)
+{
+    const QFontMetrics screen(PrintFont(false));
+    // The widest character of a number: its digits and its sign.
+    QChar widest = QLatin1Char('0');
+    for (const QChar c : QStringLiteral("0123456789-"))
+        if (screen.horizontalAdvance(c) > screen.horizontalAdvance(widest))
+            widest = c;
+    std::vector<int> byLength;
+    auto textWidth = [&](int characters) {
+        if (std::size_t(characters) >= byLength.size())
+            byLength.resize(std::size_t(characters) + 1, -1);
+        int& width = byLength[std::size_t(characters)];
+        if (width < 0)
+            width = screen.horizontalAdvance(QString(characters, widest));
+        return width;
+    };
+    const int numberLength = int(QString::number(std::max(0, rows - 1)).size());
+    std::vector<int> widths(std::size_t(view->GetColumnCount()));
+    for (int p = 0; p < view->GetColumnCount(); ++p) {
+        const int id = view->GetColumnId(p);
+        int characters = 0;
+        if (id == rawlist::kRecordColumn)
+            characters = numberLength;
+        else if (id >= rawlist::kFirstWordColumn && std::size_t(id - rawlist::kFirstWordColumn) < extents.longestWords.size())
+            characters = extents.longestWords[std::size_t(id - rawlist::kFirstWordColumn)];
+        const int need = characters > 0 ? textWidth(characters) + 2 * CellIndent(p, charWidth) : 0;
+        widths[std::size_t(p)] = std::max(view->GetColumnWidth(p), need);
+    }
+    return widths;
 }
 
 // The wait cursor for as long as a printout is drawn.
@@ -107,8 +154,13 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     const int lineWidth = std::max(1, int(page.width() / across) - 4 * w);
     const int scaledRow = std::max(1, int(std::lround(h * down)));
     const int perPage = std::max(1, page.height() / scaledRow - 8);
-    const RecordPrintLayout layout(view->GetColumnCount(), [view](int p) { return view->GetColumnWidth(p); },
-        lineWidth, rows, perPage);
+    const rawlist::RecordTextExtents extents = rawlist::MeasureRecordTexts(document->m_pRawdata.get(), rows);
+    const std::vector<int> widths = PrintedColumnWidths(view, extents, rows, w);
+    // A row fills the record number, the time and its words.
+    const RecordPrintLayout layout(
+        int(widths.size()),
+        [&](int p) { return RecordPrintLayout::Column { widths[std::size_t(p)], view->GetColumnId(p) }; }, lineWidth,
+        rows, [&](int row) { return rawlist::kFirstWordColumn + extents.lengths[std::size_t(row)]; }, perPage);
     const ScreenPageMap listMap(across * layout.Scale(), down, printer.logicalDpiY(), screenDpi,
         QPoint(headerMap.X(2 * w), 0));
     const int pages = layout.Pages();
@@ -148,8 +200,8 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
             auto drawRow = [&](const std::function<QString(int column)>& textOf) {
                 int x = 0;
                 auto drawCell = [&](int c) {
-                    const int cw = view->GetColumnWidth(c);
-                    const int indent = c == 0 ? w / 2 : w;
+                    const int cw = widths[std::size_t(c)];
+                    const int indent = CellIndent(c, w);
                     const QRect cell = listMap.Map(QRect(x + indent, y, std::max(0, cw - 2 * indent), h));
                     if (cell.width() > 0)
                         DrawCellText(painter, rowMetrics, cell, ColumnTextAlignment(view->GetColumnAlign(c)), textOf(c));
@@ -164,7 +216,7 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
             };
             drawRow([view](int c) { return view->GetColumnTitle(c); });
             painter.drawLine(listMap.X(0), listMap.Y(y) - 1, listMap.X(bandWidth), listMap.Y(y) - 1);
-            for (int row = block.firstRow; row < block.endRow; ++row)
+            for (const int row : block.rows)
                 drawRow([view, row](int c) {
                     QString text;
                     view->CellTextCallback(row, view->GetColumnId(c), text);

@@ -4,7 +4,9 @@
 // column titles and the page's rows, in "MS Sans Serif" 8 point. The
 // header prints at true size; a list row's width fills the page width,
 // down to a legible scale, past which the row continues in bands of
-// columns (RecordPrintLayout); the screen row height is kept.
+// columns (RecordPrintLayout), each band holding the rows that reach it;
+// the screen row height is kept. A column is printed as wide as the list
+// shows it, or wider where its longest text needs more.
 #include <QStringList>
 
 class CMarlogView;

@@ -3,6 +3,7 @@
 #include "platform/cnumbers.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rawlist {
 
@@ -64,6 +65,35 @@ int ColumnWidths::Of(const ColumnTitles& titles, int columnId)
     if (width == 0)
         width = std::max(m_measure(QStringLiteral("Ch. ") + QString(digits, QLatin1Char('0'))), m_wordWidth) + m_margin;
     return width;
+}
+
+int WordTextLength(std::int32_t word)
+{
+    if (word == MissingWord)
+        return 4;
+    int length = word < 0 ? 2 : 1; // a sign and the last digit
+    for (std::int64_t rest = std::abs(std::int64_t(word)); rest >= 10; rest /= 10)
+        ++length;
+    return std::max(4, length);
+}
+
+RecordTextExtents MeasureRecordTexts(IKVBRawdata* records, int count)
+{
+    RecordTextExtents extents;
+    extents.lengths.assign(std::size_t(std::max(0, count)), 0);
+    WordArray words;
+    for (int row = 0; records && row < count; ++row) {
+        if (FAILED(records->GetRecord(row, &words, nullptr)))
+            continue;
+        extents.lengths[std::size_t(row)] = int(words.size());
+        if (words.size() > extents.longestWords.size())
+            extents.longestWords.resize(words.size(), 0);
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            std::uint8_t& longest = extents.longestWords[k];
+            longest = std::max<std::uint8_t>(longest, std::uint8_t(WordTextLength(words[k])));
+        }
+    }
+    return extents;
 }
 
 QString CellText(IKVBRawdata* records, int row, int columnId, bool usDateFormat)

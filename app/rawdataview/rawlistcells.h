@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -65,6 +66,19 @@ private:
     int m_wordWidth = 0; // the widest text of a word
     std::vector<int> m_byDigits; // "Ch. " and n digits; 0 = not measured yet
 };
+
+// The characters of a word's text in the list: "%04d" of it, "****" for
+// a missing word.
+int WordTextLength(std::int32_t word);
+
+// What a printout needs of the records besides their texts: each record's
+// length in words, and per word index the characters of the longest text
+// its column shows; one pass over the words.
+struct RecordTextExtents {
+    std::vector<int> lengths;
+    std::vector<std::uint8_t> longestWords;
+};
+RecordTextExtents MeasureRecordTexts(IKVBRawdata* records, int count);
 
 // The text of one cell; empty when the record or word cannot be read or
 // the time is not valid.

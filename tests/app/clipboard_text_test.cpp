@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -76,42 +79,98 @@ TEST(RecordPrint, HeaderLines)
     EXPECT_EQ(withComment[3], QStringLiteral("first second third"));
 }
 
+// Row lengths: every row filling every column, or rows of `shortLength`
+// columns but for the rows `longer` names.
+std::function<int(int)> Full(int columns)
+{
+    return [columns](int) { return columns; };
+}
+std::function<int(int)> ShortBut(int shortLength, std::map<int, int> longer)
+{
+    return [shortLength, longer](int row) {
+        const auto it = longer.find(row);
+        return it == longer.end() ? shortLength : it->second;
+    };
+}
+
 // A row that fits the printed line at a legible scale fills it as one band
 // and keeps the pages of its rows (rows / rows per page + 1); a wider one
 // prints at the legible scale in bands of columns, each band beginning
-// with the first column again and none wider than the line.
+// with the first column again and none wider than the line. A row prints
+// in the first band and in every band it has something in, no other; the
+// blocks of the bands fill the pages one after another.
 TEST(RecordPrintLayout, BandsAndPages)
 {
-    const auto firstWide = [](int first, int others) {
-        return [first, others](int p) { return p == 0 ? first : others; };
-    };
+    // The screen widths: 50 for the first column, 40 for the others. With
+    // a line of 600, a band holds 800: the first band 50 + 18 x 40, the
+    // others as much, 56 bands for 1001 columns.
+    const auto widthOf = [](int p) { return p == 0 ? 50 : 40; };
+    const auto same = [](int p) { return p; };
+    // Column 5 (word 4 of the list) moved to the end.
+    const auto fifthLast = [](int p) { return p < 5 ? p : p == 1000 ? 5 : p + 1; };
     struct Case {
         const char* what;
         int columns;
-        int first, others; // screen widths
         double lineWidth;
         int rows, rowsPerPage;
+        std::function<int(int)> lengthOf;
         int bands, pages;
         double scale;
-    } const cases[] = {
-        { "narrow row spread over the line", 6, 60, 48, 700, 100, 40, 1, 3, 700.0 / 300 },
-        { "full pages and one more", 6, 60, 48, 700, 80, 40, 1, 3, 700.0 / 300 },
-        { "squeezed, still legible", 20, 60, 42, 700, 10, 40, 1, 1, 700.0 / 858 },
-        // Capacity 800: the first band 50 + 18 x 40, the others as much.
-        { "one wide record", 1001, 50, 40, 600, 1, 40, 56, 4, RecordPrintLayout::kLegibleScale },
-        { "a few wide records", 1001, 50, 40, 600, 3, 40, 56, 7, RecordPrintLayout::kLegibleScale },
-        { "many wide records", 1001, 50, 40, 600, 100, 40, 56, 3 * 56, RecordPrintLayout::kLegibleScale },
-        { "exact pages of wide records", 1001, 50, 40, 600, 80, 40, 56, 2 * 56 + 1, RecordPrintLayout::kLegibleScale },
-        { "a column wider than the line", 4, 50, 2000, 600, 1, 40, 3, 1, RecordPrintLayout::kLegibleScale },
-        { "no width", 5, 0, 0, 600, 10, 40, 1, 1, 1.0 },
-        { "no line", 5, 50, 40, 0, 10, 40, 1, 1, 1.0 },
+        std::function<int(int)> idOf;
+        std::function<int(int)> width;
+    };
+    const double legible = RecordPrintLayout::kLegibleScale;
+    const Case cases[] = {
+        { "narrow row spread over the line", 6, 700, 100, 40, Full(6), 1, 3, 700.0 / 250, same, widthOf },
+        { "full pages and a page of titles", 6, 700, 80, 40, Full(6), 1, 3, 700.0 / 250, same, widthOf },
+        { "short rows in a narrow list", 6, 700, 100, 40, Full(2), 1, 3, 700.0 / 250, same, widthOf },
+        { "squeezed, still legible", 20, 700, 10, 40, Full(20), 1, 1, 700.0 / 810, same, widthOf },
+        { "one wide record", 1001, 600, 1, 40, Full(1001), 56, 4, legible, same, widthOf },
+        { "a few wide records", 1001, 600, 3, 40, Full(1001), 56, 7, legible, same, widthOf },
+        { "many wide records", 1001, 600, 100, 40, Full(1001), 56, 3 * 56, legible, same, widthOf },
+        { "wide records filling pages exactly", 1001, 600, 80, 40, Full(1001), 56, 2 * 56, legible, same, widthOf },
+        // Seven pages of 40 short rows; the last 20 rows on the eighth,
+        // with the wide record's next 6 bands below them; 49 bands more,
+        // 14 a page.
+        { "short rows, the wide one last", 1001, 600, 300, 40, ShortBut(12, { { 299, 1001 } }), 56, 12, legible, same,
+            widthOf },
+        // Its first 40 rows, then its bands, 14 a page, then 7 pages.
+        { "short rows, the wide one first", 1001, 600, 300, 40, ShortBut(12, { { 0, 1001 } }), 56, 12, legible, same,
+            widthOf },
+        { "short rows, the wide one in the middle", 1001, 600, 300, 40, ShortBut(12, { { 150, 1001 } }), 56, 12,
+            legible, same, widthOf },
+        // Rows 10, 20 and 30 in bands 1 to 5 (5 blocks of 3 rows, 4 of 2
+        // on page 2); rows 10 and 20 to band 22 (10 blocks on page 3, 3 on
+        // page 4); row 10 alone in the last 33 bands (10 + 14 + 9); the
+        // last 20 rows on page 7.
+        { "wide rows of different widths", 1001, 600, 60, 40, ShortBut(12, { { 10, 1001 }, { 20, 400 }, { 30, 100 } }),
+            56, 7, legible, same, widthOf },
+        // Every short row has a word in the last band: band 0 and the
+        // last band of 40, 40 and 20 rows, one block a page.
+        { "a short row's word moved to the end", 1001, 600, 100, 40, Full(12), 56, 6, legible, fifthLast, widthOf },
+        { "rows without words", 1001, 600, 50, 40, ShortBut(0, { { 3, 1001 } }), 56, 6, legible, same, widthOf },
+        { "a column wider than the line", 4, 600, 1, 40, Full(4), 3, 1, legible, same,
+            [](int p) { return p == 0 ? 50 : 2000; } },
+        { "no width", 5, 600, 10, 40, Full(5), 1, 1, 1.0, same, [](int) { return 0; } },
+        { "no line", 5, 0, 10, 40, Full(5), 1, 1, 1.0, same, widthOf },
     };
     for (const Case& c : cases) {
-        int asked = 0;
-        const auto width = firstWide(c.first, c.others);
-        const RecordPrintLayout layout(c.columns, [&](int p) { ++asked; return width(p); }, c.lineWidth, c.rows,
+        int askedColumns = 0;
+        int askedRows = 0;
+        const RecordPrintLayout layout(
+            c.columns,
+            [&](int p) {
+                EXPECT_EQ(p, askedColumns++) << c.what;
+                return RecordPrintLayout::Column { c.width(p), c.idOf(p) };
+            },
+            c.lineWidth, c.rows,
+            [&](int row) {
+                EXPECT_EQ(row, askedRows++) << c.what;
+                return c.lengthOf(row);
+            },
             c.rowsPerPage);
-        EXPECT_EQ(asked, c.columns) << c.what;
+        EXPECT_EQ(askedColumns, c.columns) << c.what;
+        EXPECT_EQ(askedRows, c.rows) << c.what;
         EXPECT_EQ(layout.Bands(), c.bands) << c.what;
         EXPECT_EQ(layout.Pages(), c.pages) << c.what;
         EXPECT_DOUBLE_EQ(layout.Scale(), c.scale) << c.what;
@@ -123,9 +182,9 @@ TEST(RecordPrintLayout, BandsAndPages)
         for (int b = 0; b < layout.Bands(); ++b) {
             EXPECT_EQ(layout.BandFirst(b), next) << c.what << ", band " << b;
             EXPECT_GT(layout.BandEnd(b), layout.BandFirst(b)) << c.what << ", band " << b;
-            double bandWidth = b > 0 ? width(0) : 0;
+            double bandWidth = b > 0 ? c.width(0) : 0;
             for (int p = layout.BandFirst(b); p < layout.BandEnd(b); ++p)
-                bandWidth += width(p);
+                bandWidth += c.width(p);
             const int own = layout.BandEnd(b) - layout.BandFirst(b) - (b == 0 ? 1 : 0);
             if (layout.Bands() > 1 && own > 1) {
                 EXPECT_LE(bandWidth * layout.Scale(), c.lineWidth) << c.what << ", band " << b;
@@ -134,43 +193,94 @@ TEST(RecordPrintLayout, BandsAndPages)
         }
         EXPECT_EQ(next, c.columns) << c.what;
 
-        // Every row in every band once, on the lines a page holds (its
-        // column titles and rows per page rows), blocks apart.
+        // The bands a row has something in: the first, and those holding a
+        // column of an id below its length.
+        const auto reaches = [&](int row, int band) {
+            if (band == 0)
+                return true;
+            for (int p = layout.BandFirst(band); p < layout.BandEnd(band); ++p)
+                if (c.idOf(p) < c.lengthOf(row))
+                    return true;
+            return false;
+        };
+        std::size_t expected = 0;
+        for (int row = 0; row < c.rows; ++row)
+            for (int b = 0; b < layout.Bands(); ++b)
+                expected += reaches(row, b) ? 1 : 0;
+
+        // Each row in each band it reaches, once, its bands in order; the
+        // blocks on the lines a page holds (its column titles and rows per
+        // page rows); a row on every page, but for the page of titles that
+        // ends a list of one band whose rows fill its pages; a page begun
+        // only when the next block does not fit the page before.
         std::set<std::pair<int, int>> printed;
+        std::map<int, int> lastBand;
+        int freeBefore = -1; // lines left on the page before
         for (int page = 1; page <= layout.Pages(); ++page) {
             const std::vector<RecordPrintLayout::Block> blocks = layout.PageBlocks(page);
             ASSERT_FALSE(blocks.empty()) << c.what << ", page " << page;
             int freeLine = 0;
+            int rowsOnPage = 0;
             for (const RecordPrintLayout::Block& block : blocks) {
                 EXPECT_GE(block.line, freeLine) << c.what << ", page " << page;
-                freeLine = block.line + 1 + block.endRow - block.firstRow;
-                EXPECT_LE(freeLine, c.rowsPerPage + 1) << c.what << ", page " << page;
-                for (int row = block.firstRow; row < block.endRow; ++row)
+                freeLine = block.line + 1 + int(block.rows.size()) + 1;
+                EXPECT_LE(freeLine - 1, c.rowsPerPage + 1) << c.what << ", page " << page;
+                EXPECT_TRUE(std::is_sorted(block.rows.begin(), block.rows.end())) << c.what << ", page " << page;
+                for (const int row : block.rows) {
+                    EXPECT_TRUE(reaches(row, block.band)) << c.what << ", row " << row << ", band " << block.band;
                     EXPECT_TRUE(printed.insert({ row, block.band }).second) << c.what << ", page " << page;
+                    const auto last = lastBand.find(row);
+                    EXPECT_TRUE(last == lastBand.end() ? block.band == 0 : last->second < block.band)
+                        << c.what << ", row " << row << ", band " << block.band;
+                    lastBand[row] = block.band;
+                }
+                rowsOnPage += int(block.rows.size());
             }
+            const bool titlesAlone = layout.Bands() == 1 && page == layout.Pages() && c.rows % c.rowsPerPage == 0;
+            EXPECT_TRUE(rowsOnPage > 0 || titlesAlone) << c.what << ", page " << page;
+            if (freeBefore >= 0 && !titlesAlone) {
+                EXPECT_GT(int(blocks.front().rows.size()) + 2, freeBefore) << c.what << ", page " << page;
+            }
+            freeBefore = c.rowsPerPage + 1 - (freeLine - 1);
         }
-        EXPECT_EQ(printed.size(), std::size_t(c.rows) * std::size_t(layout.Bands())) << c.what;
+        EXPECT_EQ(printed.size(), expected) << c.what;
         EXPECT_TRUE(layout.PageBlocks(0).empty()) << c.what;
         EXPECT_TRUE(layout.PageBlocks(layout.Pages() + 1).empty()) << c.what;
     }
 }
 
 // The pages of a record of a million words follow from one pass over its
-// columns; looking up a page does not walk the pages before it.
+// columns, among a thousand short rows as alone; looking up a page does
+// not walk the pages before it.
 TEST(RecordPrintLayout, MillionWordsInOnePass)
 {
     constexpr int kColumns = 1000002;
-    const RecordPrintLayout layout(kColumns, [](int p) { return p == 1 ? 130 : 60; }, 700, 1, 60);
+    const auto widthOf = [](int p) { return RecordPrintLayout::Column { p == 1 ? 130 : 60, p }; };
+    const RecordPrintLayout alone(kColumns, widthOf, 700, 1, Full(kColumns), 60);
     // 700 / 0.75 = 933 pixels a band: the first 14 columns, then 14 more
     // after the first column each.
-    EXPECT_EQ(layout.BandEnd(0), 14);
-    EXPECT_EQ(layout.BandEnd(1), 28);
-    EXPECT_EQ(layout.Bands(), 1 + (kColumns - 14 + 13) / 14);
+    EXPECT_EQ(alone.BandEnd(0), 14);
+    EXPECT_EQ(alone.BandEnd(1), 28);
+    const int bands = 1 + (kColumns - 14 + 13) / 14;
+    EXPECT_EQ(alone.Bands(), bands);
     // 20 blocks of a title line, the record and a blank line a page.
-    EXPECT_EQ(layout.Pages(), (layout.Bands() + 19) / 20);
-    const std::vector<RecordPrintLayout::Block> last = layout.PageBlocks(layout.Pages());
+    EXPECT_EQ(alone.Pages(), (bands + 19) / 20);
+    const std::vector<RecordPrintLayout::Block> last = alone.PageBlocks(alone.Pages());
     ASSERT_FALSE(last.empty());
-    EXPECT_EQ(last.back().band, layout.Bands() - 1);
+    EXPECT_EQ(last.back().band, bands - 1);
+
+    // The record last of a thousand rows of 12 columns: 16 pages of 60
+    // short rows; the last 40 rows with the record's next 6 bands; its
+    // other bands 20 a page.
+    const RecordPrintLayout among(kColumns, widthOf, 700, 1000, ShortBut(12, { { 999, kColumns } }), 60);
+    EXPECT_EQ(among.Pages(), 17 + (bands - 7 + 19) / 20);
+    const std::vector<RecordPrintLayout::Block> first = among.PageBlocks(1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front().rows.size(), 60u);
+    const std::vector<RecordPrintLayout::Block> end = among.PageBlocks(among.Pages());
+    ASSERT_FALSE(end.empty());
+    EXPECT_EQ(end.back().band, bands - 1);
+    EXPECT_EQ(end.back().rows, std::vector<int> { 999 });
 }
 
 } // namespace

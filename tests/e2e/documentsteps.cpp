@@ -18,7 +18,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -301,6 +305,67 @@ SheetCloser::SheetCloser()
             sheet->reject();
     });
     m_timer.start(50);
+}
+
+namespace {
+// The shown push button of a window whose text is `text`; null when none.
+QPushButton* ShownButton(QWidget* window, const QString& text)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The import wizard's dialog on screen, or null.
+QDialog* ShownImportWizard()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == QLatin1String("KVB Import Wizard"))
+            return d;
+    return nullptr;
+}
+} // namespace
+
+bool ImportAsciiFile(Program& program, const QString& path, bool append)
+{
+    // The file dialog is given the text's name, as the user types it.
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(QFileInfo(path).fileName());
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QListWidgetItem* import = ShownWizardItem(program, QStringLiteral("LegacyIntake.CLSID_CCOMLegacyIntake.1.0"));
+    if (!import)
+        return false;
+    QListWidget* group = import->listWidget();
+    // The wizard is modal: it is worked from a timer while its click waits
+    // for it.
+    bool finished = false;
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QDialog* wizard = ShownImportWizard();
+        if (!wizard)
+            return;
+        for (QRadioButton* method : wizard->findChildren<QRadioButton*>())
+            if (append && method->isVisible() && !method->isChecked()
+                && method->text() == QLatin1String("Append to end of existing data")) {
+                QTest::mouseClick(method, Qt::LeftButton, {}, QPoint(4, method->height() / 2));
+                return;
+            }
+        if (QPushButton* next = ShownButton(wizard, QStringLiteral("&Next >>"))) {
+            QTest::mouseClick(next, Qt::LeftButton);
+        } else if (QPushButton* finish = ShownButton(wizard, QStringLiteral("&Finish"))) {
+            finished = true;
+            QTest::mouseClick(finish, Qt::LeftButton);
+        }
+    });
+    driver.start();
+    QTest::mouseClick(group->viewport(), Qt::LeftButton, {}, group->visualItemRect(import).center());
+    return QTest::qWaitFor([&] { return finished && !ShownImportWizard(); }, 20000);
 }
 
 } // namespace e2e

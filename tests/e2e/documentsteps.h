@@ -116,6 +116,12 @@ bool CloseQuietly(Program& program);
 // of the file as the program reads them, null when it was not saved.
 ComPtr<IKVBRawdata> SaveAsAndRead(Program& program, const QString& folder, const QString& name);
 
+// "Import ASCII File" from the Control Center, worked as a user works it:
+// the text file `path` given in its file dialog, "Append to end of
+// existing data" chosen when `append`, Next to its last page and Finish;
+// true once the wizard has closed.
+bool ImportAsciiFile(Program& program, const QString& path, bool append);
+
 // While it lives, the deployment information sheet that the end of a
 // download may open is closed as it shows, as by a user in a hurry.
 class SheetCloser {

@@ -4,6 +4,7 @@
 // show every page's header block, the column titles and the page's rows in
 // order, at the list's type size and upright. With a tool's tab active the
 // same commands print the tool's list or chart instead.
+#include "documentsteps.h"
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -24,6 +25,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -166,17 +168,34 @@ QStringList AfterFirst(const QString& line)
     return line.split(QLatin1Char(' ')).mid(1);
 }
 
+// The title words of the list's columns 1 to `end` - 1 (after "Record").
+QStringList TitleWordsUpTo(CMarlogView* view, int end)
+{
+    QStringList words;
+    for (int c = 1; c < std::min(end, view->GetColumnCount()); ++c)
+        words << Words(view->GetColumnTitle(c)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words;
+}
+
 // A printout of the raw list on `pages`: every page shows the header and
 // "Page n of N" at the size of the header of `reference` (a page of a
-// narrow list), then blocks of column titles and rows; the titles of the
-// blocks, and each row's words, read in page order, are the whole list;
-// every word is legible and clear of the next on its line. Empty when so.
+// narrow list), then blocks of column titles and rows, a row on every
+// page. Each row's words, read in page order, are its words in the list,
+// each in its one place; the titles of the blocks a row is in are the
+// list's titles up to the band its last word is in, no further. Every word
+// is legible and clear of the next on its line. The page count is what
+// the blocks need: at most one page more than their lines (titles, rows
+// and a blank line between blocks) fill at 95% of a page's lines, a page
+// holding its titles and as many rows as the fullest page. Empty when so.
 QString WrongWidePrintout(const QList<PdfPage>& pages, const QStringList& header, CMarlogView* view,
     double referenceHeight)
 {
     const int rows = view->GetItemCount();
-    QStringList titles;
     std::vector<QStringList> rowWords(static_cast<std::size_t>(rows));
+    std::vector<QStringList> rowTitles(static_cast<std::size_t>(rows));
+    std::vector<int> lastTitles(static_cast<std::size_t>(rows), 0); // words of its last block's titles
+    int neededLines = 0;
+    int rowsPerPage = 0;
     for (int p = 0; p < pages.size(); ++p) {
         const QList<PdfLine> lines = pages[p].Lines();
         QStringList texts;
@@ -195,22 +214,33 @@ QString WrongWidePrintout(const QList<PdfPage>& pages, const QStringList& header
                     return where + QStringLiteral(" (header word \"%1\" %2 high, %3 on a narrow list)")
                                        .arg(word.text).arg(word.box.height()).arg(referenceHeight);
         int row = -1;
+        int rowsHere = 0;
+        QStringList titles;
         for (int l = header.size() + 1; l < lines.size(); ++l) {
             const QString& text = lines[l].text;
             if (text.startsWith(QLatin1String("Record "))) {
-                titles << AfterFirst(text);
+                titles = AfterFirst(text);
+                neededLines += 2; // and the blank line after its block
                 row = -1;
                 continue;
             }
+            // The rows of a block in order, each with a word past its number.
             bool number = false;
             const int next = text.section(QLatin1Char(' '), 0, 0).toInt(&number);
-            if (!number || next < 0 || next >= rows || (row >= 0 && next != row + 1))
+            if (!number || next < 0 || next >= rows || next <= row || titles.isEmpty() || AfterFirst(text).isEmpty())
                 return where + QStringLiteral(" (line \"%1\")").arg(text.left(80));
             row = next;
+            ++rowsHere;
+            ++neededLines;
             rowWords[std::size_t(row)] << AfterFirst(text);
+            rowTitles[std::size_t(row)] << titles;
+            lastTitles[std::size_t(row)] = int(titles.size());
         }
+        if (rowsHere == 0)
+            return where + QStringLiteral(" (no row)");
+        rowsPerPage = std::max(rowsPerPage, rowsHere);
         // Every word at a legible size, inside the page, and clear of its
-        // neighbour (no five-digit value runs into the next).
+        // neighbour (no long value runs into the next).
         for (const PdfLine& line : lines)
             for (int w = 0; w < line.words.size(); ++w) {
                 const PdfWord& word = line.words[w];
@@ -222,12 +252,25 @@ QString WrongWidePrintout(const QList<PdfPage>& pages, const QStringList& header
                     return where + QStringLiteral(" (\"%1\" runs into \"%2\")").arg(line.words[w - 1].text, word.text);
             }
     }
-    if (titles != AfterFirst(TitleWords(view)))
-        return QStringLiteral("column titles: %1 of %2 printed").arg(titles.size()).arg(AfterFirst(TitleWords(view)).size());
-    for (int row = 0; row < rows; ++row)
-        if (rowWords[std::size_t(row)] != AfterFirst(RowWords(view, row)))
+    const QStringList allTitles = AfterFirst(TitleWords(view));
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t r = std::size_t(row);
+        if (rowWords[r] != AfterFirst(RowWords(view, row)))
             return QStringLiteral("row %1: %2 words printed, %3 in the list")
-                .arg(row).arg(rowWords[std::size_t(row)].size()).arg(AfterFirst(RowWords(view, row)).size());
+                .arg(row).arg(rowWords[r].size()).arg(AfterFirst(RowWords(view, row)).size());
+        std::int32_t length = 0;
+        view->GetDocument()->m_pRawdata->GetRecordLength(row, &length);
+        const int reach = int(TitleWordsUpTo(view, 2 + length).size());
+        const QStringList& titles = rowTitles[r];
+        if (titles != allTitles.mid(0, titles.size()) || titles.size() < reach || titles.size() - lastTitles[r] >= reach)
+            return QStringLiteral("row %1 of %2 words printed under %3 title words, its last block %4")
+                .arg(row).arg(length).arg(titles.size()).arg(lastTitles[r]);
+    }
+    const int pageLines = rowsPerPage + 1;
+    const int bound = int(std::ceil((neededLines - 1) / (0.95 * pageLines))) + 1;
+    if (pages.size() > bound)
+        return QStringLiteral("%1 pages for %2 lines, %3 a page: more than %4").arg(pages.size()).arg(neededLines)
+            .arg(pageLines).arg(bound);
     return QString();
 }
 
@@ -311,12 +354,16 @@ private slots:
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 
-    // A record of twenty thousand words, printed with File > Print to a PDF
-    // file chosen in the print dialog and shown by File > Print Preview:
-    // every page carries the title, the deployment lines and "Page n of N"
-    // as large as over a narrow list, and the record's words, legible,
-    // continue in bands of columns over the lines and pages that follow,
-    // each band under its own column titles. On screen the list shows its
+    // A record of twenty thousand words among 300 records of ten, added as
+    // a user adds it (Import ASCII File, "Append to end of existing
+    // data"), printed with File > Print to a PDF file chosen in the print
+    // dialog and shown by File > Print Preview: every page carries the
+    // title, the deployment lines and "Page n of N" as large as over a
+    // narrow list, and a row. The short records print on their first band
+    // alone; the record's words, legible, continue in bands of columns, each
+    // band under its own column titles, holding the record alone. Values
+    // too long for a word's column on screen (123456, -12345, ten digits)
+    // print whole, clear of the next. On screen the list shows its
     // five-digit values whole, also under the narrow titles of the first
     // channels.
     void wideRecordPrintsLegiblyOnEveryPage()
@@ -325,6 +372,7 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         constexpr int kWords = 20000;
+        constexpr int kRecords = 300;
         const TimeTag deployed = TimeTag::fromParts(2026, 5, 1, 8, 0, 30);
         const QStringList header { QStringLiteral("wide.kvb"),
             Words(QStringLiteral("Deployment time: ") + deployed.localeText()),
@@ -347,16 +395,43 @@ private slots:
         program.ActiveDocument()->SetModifiedFlag(false);
         program.Trigger(ID_FILE_CLOSE);
 
+        // The ordinary records; record 4 holds values longer than a word's
+        // column is made for.
         program.Trigger(ID_FILE_NEW);
         QVERIFY(program.ActiveDocument());
         const QString path = folder + QStringLiteral("/wide.kvb");
-        QVERIFY(SaveSurvey(program, path, 2, deployed, 0,
-            [](int record) { return record == 0 ? WideRecord(kWords) : WordArray { 4490, 42137, 7, 65535, 3 }; }));
+        QVERIFY(SaveSurvey(program, path, kRecords, deployed, 0, [](int record) {
+            WordArray words { 4490, 42000 + record * 137 % 1000, 7, 65535, 3, (record * 7919) % 65536, record,
+                99999, 100 + record, record % 50 == 7 ? MissingWord : 1023 - record };
+            if (record == 4) {
+                words[6] = 123456;
+                words[7] = -12345;
+                words[8] = 2147483647;
+                words[9] = -2147483647;
+            }
+            return words;
+        }));
         QVERIFY(program.App().OpenDocumentFile(path));
         CMarlogView* view = program.ActiveView();
         QVERIFY(view);
-        QTRY_COMPARE(view->GetItemCount(), 2);
-        QCOMPARE(view->GetColumnCount(), kWords + 2);
+        QTRY_COMPARE(view->GetItemCount(), kRecords);
+
+        // The wide record appended from a text file.
+        const QString text = folder + QStringLiteral("/wide.txt");
+        {
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray line;
+            for (const std::int32_t word : WideRecord(kWords))
+                line += (word == MissingWord ? QByteArray("-001") : QByteArray::number(word).rightJustified(4, '0')) + ' ';
+            QVERIFY(file.write(line + "\r\n") > 0);
+        }
+        QVERIFY(ImportAsciiFile(program, text, true));
+        QTRY_COMPARE(view->GetItemCount(), kRecords + 1);
+        QTRY_COMPARE(view->GetColumnCount(), kWords + 2);
+        WordArray imported;
+        QCOMPARE(program.ActiveDocument()->m_pRawdata->GetRecord(kRecords, &imported, nullptr), S_OK);
+        QCOMPARE(imported, WideRecord(kWords));
 
         // The list as it shows on screen, drawn into a PDF file and read
         // back: the first channels' five-digit values whole, none cut short.
@@ -379,7 +454,7 @@ private slots:
                 // The last cell on screen may be cut by the window's edge.
                 QCOMPARE(words.mid(0, words.size() - 1), all.mid(0, words.size() - 1));
             }
-            QVERIFY(lines[1].contains(QStringLiteral(" 42137 0007 65535 0003")));
+            QVERIFY2(lines[1].contains(QStringLiteral(" 4490 42137 0007 65535 0003")), qPrintable(lines[1]));
         }
 
         // File > Print, "Print to File (PDF)" chosen in the print dialog.

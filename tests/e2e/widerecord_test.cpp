@@ -4,17 +4,14 @@
 // column per word and keeps answering: the far end is reached with the
 // scroll bar, a click there selects the record and its last word, and the
 // Rebuild list button builds the list again.
+#include "documentsteps.h"
 #include "programfixture.h"
 
 #include "rawdataview/viewcommands.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,24 +37,6 @@ QByteArray CrOnlyText()
     return text;
 }
 
-// The push button of a window whose text is `text`; null when none.
-QPushButton* ButtonOf(QWidget* window, const QString& text)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
-// The import wizard's dialog on screen, or null.
-QDialog* ShownImportWizard()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == QLatin1String("KVB Import Wizard"))
-            return d;
-    return nullptr;
-}
-
 } // namespace
 
 class WideRecordTest : public QObject {
@@ -78,37 +57,7 @@ private slots:
         QVERIFY(view);
         program.Boxes().clear();
 
-        // The file dialog is given the text's name, as the user types it.
-        WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(QFileInfo(path).fileName());
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        QListWidgetItem* import = ShownWizardItem(program, QStringLiteral("LegacyIntake.CLSID_CCOMLegacyIntake.1.0"));
-        QVERIFY(import);
-        QListWidget* group = import->listWidget();
-        // The wizard is modal: it is worked from a timer while its click
-        // waits for it.
-        bool finished = false;
-        QTimer driver;
-        driver.setInterval(50);
-        connect(&driver, &QTimer::timeout, this, [&] {
-            QDialog* wizard = ShownImportWizard();
-            if (!wizard)
-                return;
-            if (QPushButton* next = ButtonOf(wizard, QStringLiteral("&Next >>")))
-                QTest::mouseClick(next, Qt::LeftButton);
-            else if (QPushButton* finish = ButtonOf(wizard, QStringLiteral("&Finish"))) {
-                finished = true;
-                QTest::mouseClick(finish, Qt::LeftButton);
-            }
-        });
-        driver.start();
-        QTest::mouseClick(group->viewport(), Qt::LeftButton, {}, group->visualItemRect(import).center());
-        QTRY_VERIFY_WITH_TIMEOUT(finished && !ShownImportWizard(), 20000);
-        driver.stop();
+        QVERIFY(ImportAsciiFile(program, path, false));
 
         // One record of every word; the program says the interval was not
         // found (a single record holds no time stamps).
