@@ -494,9 +494,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         FillWorkbookLater();
     // The area keeps a maximized window no smaller than the least size its
     // contents ask for at the moment the area is resized; contents laid out
-    // anew for a much lower window (a toolbar wrapping its buttons into
-    // more columns) may then need less: the window fills the area again.
-    // (A window whose contents need more than the area keeps its size.)
+    // anew for the new size may then need less (a side toolbar taken back
+    // into fewer columns for a higher window is narrower): the window fills
+    // the area again. (A window whose contents need more than the area
+    // keeps its size.)
     if (auto* window = qobject_cast<QMdiSubWindow*>(watched);
         window && event->type() == QEvent::LayoutRequest && m_workbookMode && window->isMaximized()) {
         const QSize area = m_workbook->viewport()->size();

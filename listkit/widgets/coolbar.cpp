@@ -39,7 +39,20 @@ public:
     explicit Rows(CCoolBar* bar) : QWidget(bar), m_bar(bar)
     {
         setObjectName(QString::fromLatin1(kRowsName));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        FollowOrientation();
+    }
+
+    // Across a window the rows are as high as they need at the bar's
+    // width. On a side they follow the bar's length, so the bar may be
+    // made as short as one button: a window holding it can then be made
+    // lower in one step than its rows are high now, and the rows wrap
+    // into more columns for the length it gets. (Kept at the present
+    // rows' height, the bar would hold the window, and so itself, as high
+    // as they are.)
+    void FollowOrientation()
+    {
+        setSizePolicy(QSizePolicy::Expanding,
+            m_bar->orientation() == Qt::Vertical ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     }
 
     struct Entry {
@@ -255,7 +268,10 @@ CCoolBar::CCoolBar(const QString& title, QWidget* parent) : QToolBar(title, pare
     // The rows are the bar's only item; every other action becomes one of
     // their buttons.
     QToolBar::addWidget(m_rows);
-    connect(this, &QToolBar::orientationChanged, this, [this] { FollowLength(); });
+    connect(this, &QToolBar::orientationChanged, this, [this] {
+        m_rows->FollowOrientation();
+        FollowLength();
+    });
 }
 
 void CCoolBar::FollowLength()

@@ -5,7 +5,8 @@
 // the overflow (WrapToolbar), instead of hiding buttons behind a chevron,
 // into rows as even as that row count allows (SizeToolbarToWidth);
 // docked on a side it takes one button a row, or as few buttons a row as
-// make all of them fit its length (SizeToolbarToLength).
+// make all of them fit its length (SizeToolbarToLength), and may be made
+// as short as one button whatever its present columns.
 // Actions added to it (addAction, addSeparator) become its buttons; an
 // action with a menu gets a drop-down arrow.
 #include <QToolBar>

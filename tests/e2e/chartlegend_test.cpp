@@ -4,8 +4,10 @@
 // and restored again. The legend's grid takes as many columns as its entries' widths
 // allow, so at some sizes the entries leave cells of its last row empty;
 // at every size the graph stays and its legend names every channel
-// plotted. Lowered in one step, the document window fills the workbook
-// again and the chart is laid out as when lowered step by step.
+// plotted. Resized in one step by the window manager (as a user's drag of
+// the frame's corner or a screen change does), the document window fills
+// the workbook again, the tool's toolbar takes the columns it needs and
+// the chart is laid out as when the same size is reached step by step.
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -14,11 +16,19 @@
 
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "tests/support/framedwindows.h"
+#include "tests/support/wm/windowmanager.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <qcustomplot.h>
@@ -61,18 +71,68 @@ bool FillDocument(Program& program, int count, int channels)
 }
 
 
-// Starts the program with a document of 60 records of `channels` words,
-// restores the main window at 935 x `height` with the document window
-// maximized in it and opens `tool` on the document: its chart, once the
-// legend names every channel plotted; null when any step fails.
-QWidget* OpenGraph(Program& program, const QString& tool, int channels, int height)
+// The tool toolbar shown in the active document window, or null.
+QToolBar* ShownToolBar(Program& program)
 {
-    if (!program.StartWithNewDocument() || !FillDocument(program, 60, channels))
+    QMdiSubWindow* window = program.ActiveChild();
+    if (!window)
+        return nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->isVisible())
+            return bar;
+    return nullptr;
+}
+
+// The inter-dependency graph set up as a user does it: its quick set-up
+// from its toolbar, every dependent channel but the independent one
+// checked, OK.
+bool ChooseEveryDependentChannel(Program& program)
+{
+    QToolBar* bar = ShownToolBar(program);
+    QToolButton* setup = nullptr;
+    for (QToolButton* button : bar ? bar->findChildren<QToolButton*>() : QList<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->toolTip() == QStringLiteral("Show quick setup dialog"))
+            setup = button;
+    if (!setup)
+        return false;
+    bool accepted = false;
+    WhenShown<QDialog>([&accepted](QDialog* dialog) {
+        const QList<QListWidget*> lists = dialog->findChildren<QListWidget*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (lists.size() != 2 || !buttons)
+            return;
+        QListWidget* independent = lists[0];
+        QListWidget* dependent = lists[1];
+        for (int row = 0; row < dependent->count(); ++row) {
+            QListWidgetItem* item = dependent->item(row);
+            if (item->checkState() == Qt::Checked || independent->item(row)->checkState() == Qt::Checked)
+                continue;
+            QTest::mouseClick(dependent->viewport(), Qt::LeftButton, {}, dependent->visualItemRect(item).center());
+            QTest::keyClick(dependent, Qt::Key_Space);
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        accepted = !dialog->isVisible();
+    });
+    QTest::mouseClick(setup, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return accepted && !QApplication::activeModalWidget(); }, 10000);
+}
+
+// Starts the program with a document of `records` records of `channels`
+// words, has the window manager restore the main window and make its
+// client 935 x `height`, with the document window maximized in it, and
+// opens `tool` on the document (the inter-dependency graph set up to plot
+// every channel it can against its independent one): its chart, once the
+// legend names every channel plotted; null when any step fails.
+QWidget* OpenGraph(Program& program, const QString& tool, int channels, int height, int records = 60)
+{
+    if (!program.StartWithNewDocument() || !FillDocument(program, records, channels))
         return nullptr;
     program.Boxes().clear();
     CMainFrame* frame = program.Frame();
-    frame->showNormal();
-    frame->resize(935, height);
+    if (!QTest::qWaitFor([frame] { return framed::Framed(frame); }, 10000)
+        || (frame->isMaximized() && !framed::MaximiseAsTheUser(frame, false))
+        || !framed::ResizeAsTheUser(frame, QSize(935, height)))
+        return nullptr;
     // The document window stays maximized in the restored main window: it
     // fills the workbook and follows the main window's size.
     QMdiSubWindow* window = program.ActiveChild();
@@ -83,43 +143,133 @@ QWidget* OpenGraph(Program& program, const QString& tool, int channels, int heig
     if (!QTest::qWaitFor([&] { return tabs->count() == 2; }))
         return nullptr;
     QWidget* chart = ChartOnTab(tabs, 1);
-    if (!chart || !QTest::qWaitFor([&] { return ChartLegendTexts(chart).size() == channels - 1; }))
+    if (!chart)
+        return nullptr;
+    if (tool == QStringLiteral("Interdependency Graph") && !ChooseEveryDependentChannel(program))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return ChartLegendTexts(chart).size() == channels - 1; }))
         return nullptr;
     return chart;
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString Describe(const QSize& s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
 // Where a chart has laid out its parts, as lines that compare.
 QStringList LayoutRects(QCustomPlot* plot)
 {
     QStringList lines;
-    const auto describe = [](const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-    lines << QStringLiteral("chart ") + describe(plot->rect());
+    lines << QStringLiteral("chart ") + Describe(plot->rect());
     for (QCPLayoutElement* element : plot->plotLayout()->elements(true))
         if (element)
-            lines << QString::fromLatin1(element->metaObject()->className()) + QLatin1Char(' ') + describe(element->outerRect());
+            lines << QString::fromLatin1(element->metaObject()->className()) + QLatin1Char(' ') + Describe(element->outerRect());
     return lines;
 }
 
-// Lowers or raises the main window to `height` and waits until the
-// document window fills the workbook again and the chart has followed it
-// and been laid out.
-bool ResizeFrame(CMainFrame* frame, QMdiSubWindow* window, QPointer<QWidget>& chart, int height)
+// Where the document window, the tool's toolbar and its buttons and the
+// chart with its parts lie in the main window, as lines that compare.
+QStringList WindowLayout(Program& program, QWidget* chart)
 {
-    frame->resize(935, height);
-    const int expected = qMax(height, frame->minimumHeight());
-    if (!QTest::qWaitFor([&] { return frame->height() == expected; }))
+    CMainFrame* frame = program.Frame();
+    QStringList lines;
+    const auto inFrame = [frame](const QWidget* w) { return QRect(w->mapTo(frame, QPoint(0, 0)), w->size()); };
+    if (QMdiSubWindow* window = program.ActiveChild())
+        lines << QStringLiteral("document window ") + Describe(inFrame(window));
+    if (QToolBar* bar = ShownToolBar(program)) {
+        lines << QStringLiteral("toolbar ") + Describe(inFrame(bar));
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            if (button->isVisible() && button->defaultAction())
+                lines << button->defaultAction()->toolTip() + QLatin1Char(' ') + Describe(inFrame(button));
+    }
+    if (auto* plot = qobject_cast<QCustomPlot*>(chart)) {
+        lines << QStringLiteral("chart in the main window ") + Describe(inFrame(plot));
+        lines << LayoutRects(plot);
+    }
+    return lines;
+}
+
+// The sizes of the windows from the main window down to the chart, and the
+// least sizes they ask for: what tells where a layout stopped following.
+QString WindowSizes(Program& program, QWidget* chart)
+{
+    CMainFrame* frame = program.Frame();
+    QStringList lines;
+    lines << QStringLiteral("main window %1, least %2").arg(Describe(frame->size()), Describe(frame->minimumSize()));
+    if (auto* workbook = qobject_cast<QMdiArea*>(frame->centralWidget()))
+        lines << QStringLiteral("workbook %1").arg(Describe(workbook->viewport()->size()));
+    if (QMdiSubWindow* window = program.ActiveChild())
+        lines << QStringLiteral("document window %1, least %2").arg(Describe(window->geometry()), Describe(window->minimumSizeHint()));
+    if (QToolBar* bar = ShownToolBar(program))
+        lines << QStringLiteral("toolbar %1, least %2").arg(Describe(bar->geometry()), Describe(bar->minimumSizeHint()));
+    if (chart)
+        lines << QStringLiteral("chart %1, least %2").arg(Describe(chart->geometry()), Describe(chart->minimumSizeHint()));
+    return lines.join(QStringLiteral("; "));
+}
+
+// The program has laid out its windows for the main window's present size:
+// the document window fills the workbook, the tool's toolbar is as wide as
+// its buttons' columns ask, and the chart fills its tool's window (2 pixels
+// past it on every side) and is laid out for that size.
+bool LaidOut(Program& program, QWidget* chart)
+{
+    auto* workbook = qobject_cast<QMdiArea*>(program.Frame()->centralWidget());
+    QMdiSubWindow* window = program.ActiveChild();
+    QToolBar* bar = ShownToolBar(program);
+    if (!workbook || !window || !bar || !chart || window->geometry() != workbook->viewport()->rect()
+        || bar->width() != bar->sizeHint().width())
         return false;
-    auto* workbook = qobject_cast<QMdiArea*>(frame->centralWidget());
-    if (!workbook || !QTest::qWaitFor([&] { return window->geometry() == workbook->viewport()->rect(); }))
-        return false;
-    QCoreApplication::sendPostedEvents();
-    return QTest::qWaitFor([&] {
+    const QWidget* tool = chart->parentWidget() ? chart->parentWidget()->parentWidget() : nullptr;
+    return tool && chart->size() == tool->size() + QSize(4, 4) && ChartLaidOut(chart);
+}
+
+// Waits until the program has laid out its windows for the main window's
+// size; false, with the sizes the windows have in `why`, when it does not
+// come to that.
+bool FollowsTheMainWindow(Program& program, QPointer<QWidget>& chart, QString* why)
+{
+    const bool followed = QTest::qWaitFor([&] {
         QCoreApplication::sendPostedEvents();
-        return chart && ChartLaidOut(chart);
-    });
+        return LaidOut(program, chart);
+    }, 10000);
+    if (!followed)
+        *why = QStringLiteral("at %1: %2").arg(Describe(program.Frame()->size()), WindowSizes(program, chart));
+    return followed;
+}
+
+// Who changes the main window's size: the window manager, as for a user's
+// drag of the frame's corner or a screen change, or the program itself.
+enum class ResizedBy { WindowManager, Program };
+
+// Makes the main window's client 935 x `height` and waits until the
+// program has followed.
+bool ResizeFrame(Program& program, QPointer<QWidget>& chart, int height, ResizedBy by, QString* why)
+{
+    CMainFrame* frame = program.Frame();
+    const QSize size(935, height);
+    bool resized = false;
+    if (by == ResizedBy::WindowManager) {
+        resized = framed::ResizeAsTheUser(frame, size);
+    } else {
+        frame->resize(size);
+        resized = QTest::qWaitFor([&] { return frame->size() == size; }, 10000);
+    }
+    if (!resized) {
+        *why = QStringLiteral("the main window did not become 935x%1: %2").arg(height).arg(WindowSizes(program, chart));
+        return false;
+    }
+    return FollowsTheMainWindow(program, chart, why);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ResizedBy)
 
 class ChartLegendTest : public QObject {
     Q_OBJECT
@@ -127,23 +277,34 @@ class ChartLegendTest : public QObject {
 private slots:
     void init() { SetOpenNewDocumentAtStartup(false); }
 
-    // Channels 2 to n are plotted: stations of 5, 6 and 11 channels gave
-    // legends whose last row was not full in the engineering graph's three
-    // columns as it opened, 16 channels once the window was made lower;
-    // the raw data graph asks for four columns.
-    // The main window lowered in one step (as a window manager snaps or
-    // restores it): the chart is laid out for the height it gets, its
-    // time labels, legend and averaging above the status bar, as when the
-    // same height is reached step by step.
+    // The main window's client made lower in one step, as the window
+    // manager does for a user's drag of the frame's corner or a screen
+    // change (or the program itself): the document window fills the
+    // workbook, the tool's toolbar wraps into the columns the lower window
+    // needs, and the chart is laid out for the height it gets, its time
+    // labels, legend and averaging above the status bar; all as when the
+    // same height is reached step by step. Made higher again in one step,
+    // all is as it was.
+    // Channels 2 to n are plotted: a station of 16 channels, and one of 17
+    // whose legend has 16 entries.
     void graphLaidOutAfterOneStepDown_data()
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::addRow("engineering graph, 620 to 300") << QStringLiteral("Engineering Graphs") << 7 << 620 << 300;
-        QTest::addRow("raw data graph, 450 to 350") << QStringLiteral("Raw Data Graph") << 16 << 450 << 350;
-        QTest::addRow("raw data graph, 620 to 350") << QStringLiteral("Raw Data Graph") << 6 << 620 << 350;
+        QTest::addColumn<ResizedBy>("by");
+        const QString engineering = QStringLiteral("Engineering Graphs");
+        const QString raw = QStringLiteral("Raw Data Graph");
+        const QString pairs = QStringLiteral("Interdependency Graph");
+        const ResizedBy user = ResizedBy::WindowManager;
+        QTest::addRow("engineering graph, 16 channels, 620 to 300") << engineering << 16 << 620 << 300 << user;
+        QTest::addRow("engineering graph, 17 channels, 620 to 300") << engineering << 17 << 620 << 300 << user;
+        QTest::addRow("engineering graph, 7 channels, 620 to 300 by the program")
+            << engineering << 7 << 620 << 300 << ResizedBy::Program;
+        QTest::addRow("raw data graph, 16 channels, 450 to 350") << raw << 16 << 450 << 350 << user;
+        QTest::addRow("raw data graph, 6 channels, 620 to 350") << raw << 6 << 620 << 350 << user;
+        QTest::addRow("interdependency graph, 17 channels, 620 to 350") << pairs << 17 << 620 << 350 << user;
     }
 
     void graphLaidOutAfterOneStepDown()
@@ -152,25 +313,34 @@ private slots:
         QFETCH(int, channels);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(ResizedBy, by);
         Program program;
-        QPointer<QWidget> chart = OpenGraph(program, tool, channels, from);
+        QPointer<QWidget> chart = OpenGraph(program, tool, channels, from, 300);
         QVERIFY(chart);
         CMainFrame* frame = program.Frame();
-        QMdiSubWindow* window = program.ActiveChild();
+        QString why;
+        QVERIFY2(FollowsTheMainWindow(program, chart, &why), qPrintable(why));
+        const QStringList before = WindowLayout(program, chart);
 
-        QVERIFY(ResizeFrame(frame, window, chart, to));
+        QVERIFY2(ResizeFrame(program, chart, to, by, &why), qPrintable(why));
         auto* plot = qobject_cast<QCustomPlot*>(chart.data());
         QVERIFY(plot);
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
-        frame->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_legend_one_step_%1.png")
-                               .arg(tool.split(QLatin1Char(' ')).first().toLower()));
-        const QStringList oneStep = LayoutRects(plot);
-        // The chart ends above the status bar, and its legend and bottom
-        // strip lie inside it.
+        const QString name = QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+        frame->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_legend_one_step_%1.png").arg(name));
+        const QStringList oneStep = WindowLayout(program, chart);
+        // The chart and every button of the tool's toolbar end above the
+        // status bar, and the chart's legend and bottom strip lie inside it.
         // (The chart reaches 2 pixels past its tool's window on every side.)
+        const int statusTop = frame->statusBar()->geometry().top();
         const QRect shown = QRect(chart->mapTo(frame, QPoint(0, 0)), chart->size()).adjusted(2, 2, -2, -2);
-        QVERIFY2(shown.bottom() < frame->statusBar()->geometry().top(),
-            qPrintable(QStringLiteral("chart bottom %1, status bar top %2").arg(shown.bottom()).arg(frame->statusBar()->geometry().top())));
+        QVERIFY2(shown.bottom() < statusTop,
+            qPrintable(QStringLiteral("chart bottom %1, status bar top %2").arg(shown.bottom()).arg(statusTop)));
+        for (QToolButton* button : ShownToolBar(program)->findChildren<QToolButton*>())
+            if (button->defaultAction())
+                QVERIFY2(button->isVisible() && button->mapTo(frame, QPoint(0, button->height() - 1)).y() < statusTop,
+                    qPrintable(oneStep.join(QLatin1Char('\n'))));
         QVERIFY2(plot->rect().contains(plot->legend->outerRect()), qPrintable(oneStep.join(QLatin1Char('\n'))));
         const QList<QCPLayoutElement*> elements = plot->plotLayout()->elements(false);
         for (QCPLayoutElement* element : elements)
@@ -178,11 +348,15 @@ private slots:
                 QVERIFY2(plot->rect().contains(element->outerRect()), qPrintable(oneStep.join(QLatin1Char('\n'))));
 
         // Reached step by step, the same layout.
-        QVERIFY(ResizeFrame(frame, window, chart, from));
+        QVERIFY2(ResizeFrame(program, chart, from, by, &why), qPrintable(why));
         for (int h = from - 20; h > to; h -= 20)
-            QVERIFY(ResizeFrame(frame, window, chart, h));
-        QVERIFY(ResizeFrame(frame, window, chart, to));
-        QCOMPARE(oneStep, LayoutRects(plot));
+            QVERIFY2(ResizeFrame(program, chart, h, by, &why), qPrintable(why));
+        QVERIFY2(ResizeFrame(program, chart, to, by, &why), qPrintable(why));
+        QCOMPARE(WindowLayout(program, chart), oneStep);
+
+        // Back up in one step, as it was.
+        QVERIFY2(ResizeFrame(program, chart, from, by, &why), qPrintable(why));
+        QCOMPARE(WindowLayout(program, chart), before);
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMap>
 #include <QMenu>
 #include <QPixmap>
@@ -86,6 +88,40 @@ CStartupSplash* ShowSplash(QWidget* main, const QString& folder)
     CStartupSplash::EnableSplashScreen(true);
     CStartupSplash::ShowSplashScreen(main, folder);
     return CStartupSplash::Current();
+}
+
+// A tool's toolbar as the document windows dock it: 13 buttons in three
+// groups, on the right of `window`.
+CToolBarEx* SideBar(QMainWindow* window)
+{
+    auto* bar = new CToolBarEx(QStringLiteral("Side"));
+    for (int i = 0; i < 13; ++i) {
+        QPixmap icon(16, 15);
+        icon.fill(QColor::fromHsv(i * 25, 200, 200));
+        bar->addAction(QIcon(icon), QStringLiteral("C%1").arg(i))->setData(i + 1);
+        if (i == 3 || i == 7)
+            bar->addSeparator();
+    }
+    bar->setOrientation(Qt::Vertical);
+    window->addToolBar(Qt::RightToolBarArea, bar);
+    return bar;
+}
+
+// The columns a side bar's buttons stand in; -1 when one is hidden or off
+// the bar.
+int Columns(CCoolBar* bar)
+{
+    QSet<int> lefts;
+    for (QAction* action : ToolBarCommands(bar)) {
+        QToolButton* button = bar->ButtonFor(action);
+        if (!button)
+            continue;
+        const QRect onBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+        if (!button->isVisible() || !bar->rect().contains(onBar))
+            return -1;
+        lefts.insert(onBar.left());
+    }
+    return int(lefts.size());
 }
 
 } // namespace
@@ -581,52 +617,59 @@ private slots:
         QMainWindow window;
         window.setCentralWidget(new QWidget);
         window.resize(600, 700);
-        auto* bar = new CToolBarEx(QStringLiteral("Side"));
-        for (int i = 0; i < 13; ++i) {
-            QPixmap icon(16, 15);
-            icon.fill(QColor::fromHsv(i * 25, 200, 200));
-            bar->addAction(QIcon(icon), QStringLiteral("C%1").arg(i))->setData(i + 1);
-            if (i == 3 || i == 7)
-                bar->addSeparator();
-        }
-        bar->setOrientation(Qt::Vertical);
-        window.addToolBar(Qt::RightToolBarArea, bar);
+        CToolBarEx* bar = SideBar(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        // The columns the buttons stand in; fails when one is off the bar.
-        const auto columns = [bar] {
-            QSet<int> lefts;
-            for (QAction* action : ToolBarCommands(bar)) {
-                QToolButton* button = bar->ButtonFor(action);
-                if (!button)
-                    continue;
-                const QRect onBar(button->mapTo(bar, QPoint(0, 0)), button->size());
-                if (!button->isVisible() || !bar->rect().contains(onBar))
-                    return -1;
-                lefts.insert(onBar.left());
-            }
-            return int(lefts.size());
-        };
         const auto chevronShown = [bar] {
             auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
             return extension && extension->isVisible();
         };
-        QTRY_COMPARE(columns(), 1);
+        QTRY_COMPARE(Columns(bar), 1);
         QVERIFY(!chevronShown());
         const int narrow = bar->width();
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
         QVERIFY(window.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-side-tall.png")));
 
         window.resize(600, 200);
-        QTRY_VERIFY(columns() > 1);
+        QTRY_VERIFY(Columns(bar) > 1);
         QVERIFY(!chevronShown());
         QVERIFY(bar->width() > narrow);
         QVERIFY(window.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-side-short.png")));
 
         window.resize(600, 700);
-        QTRY_COMPARE(columns(), 1);
+        QTRY_COMPARE(Columns(bar), 1);
         QTRY_COMPARE(bar->width(), narrow);
+    }
+
+    // A window that holds a side bar may be made much lower in one step
+    // than the bar's column is high, as a workbook makes its maximized
+    // window when the main window is lowered in one step: the workbook
+    // never makes its window lower than the window says it can be, and the
+    // bar says it can be as short as a button, its buttons then taking
+    // more columns for the length it gets.
+    void coolBarOnTheSideLetsItsWindowBeLoweredInOneStep()
+    {
+        QMdiArea workbook;
+        workbook.resize(600, 700);
+        auto* inner = new QMainWindow;
+        inner->setWindowFlags(Qt::Widget);
+        inner->setCentralWidget(new QWidget);
+        CToolBarEx* bar = SideBar(inner);
+        QMdiSubWindow* window = workbook.addSubWindow(inner);
+        window->showMaximized();
+        workbook.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workbook));
+        QTRY_COMPARE(Columns(bar), 1);
+        QTRY_COMPARE(window->geometry(), workbook.viewport()->rect());
+        const int column = bar->height();
+
+        workbook.resize(600, 200);
+        QVERIFY(workbook.viewport()->height() < column / 2);
+        QTRY_COMPARE(window->geometry(), workbook.viewport()->rect());
+        QTRY_VERIFY(Columns(bar) > 1);
+        QVERIFY(QRect(QPoint(0, 0), window->size()).contains(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())));
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+        QVERIFY(workbook.grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/coolbar-side-lowered-in-one-step.png")));
     }
 };
 

@@ -5,9 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 namespace framed {
@@ -76,23 +78,41 @@ constexpr std::uint32_t FromTheUser = 2;
 
 } // namespace
 
-bool MoveAsTheUser(QWidget* window, const QPoint& to)
+namespace {
+
+// Asks the window manager to move or resize the window as a user does it:
+// once the window is where the program last put it (the window manager
+// has done all the program asked). `given` says which of x, y, width and
+// height `values` holds (bits 8 to 11 of _NET_MOVERESIZE_WINDOW), taken
+// with static gravity (the client area's corner). True once `done` holds.
+bool MoveResizeAsTheUser(QWidget* window, std::uint32_t given, const std::array<std::uint32_t, 4>& values,
+    const std::function<bool()>& done)
 {
     OtherClient client;
     if (!client.Usable())
         return false;
     const xcb_atom_t moveResize = client.Atom("_NET_MOVERESIZE_WINDOW");
-    // As a user does it: once the window is where the program last put it
-    // (the window manager has done all the program asked).
     if (moveResize == XCB_ATOM_NONE
         || !QTest::qWaitFor([&] { return client.OnServer(window) == window->geometry().topLeft(); }, 10000))
         return false;
-    // Static gravity (the client area's corner), x and y given.
     client.Ask(window, moveResize,
-        { XCB_GRAVITY_STATIC | (1u << 8) | (1u << 9) | (FromTheUser << 12), std::uint32_t(to.x()),
-            std::uint32_t(to.y()) });
+        { XCB_GRAVITY_STATIC | given | (FromTheUser << 12), values[0], values[1], values[2], values[3] });
     // The connection stays until the window manager has done it.
-    return QTest::qWaitFor([&] { return window->geometry().topLeft() == to; }, 10000);
+    return QTest::qWaitFor(done, 10000);
+}
+
+} // namespace
+
+bool MoveAsTheUser(QWidget* window, const QPoint& to)
+{
+    return MoveResizeAsTheUser(window, (1u << 8) | (1u << 9), { std::uint32_t(to.x()), std::uint32_t(to.y()), 0, 0 },
+        [&] { return window->geometry().topLeft() == to; });
+}
+
+bool ResizeAsTheUser(QWidget* window, const QSize& to)
+{
+    return MoveResizeAsTheUser(window, (1u << 10) | (1u << 11),
+        { 0, 0, std::uint32_t(to.width()), std::uint32_t(to.height()) }, [&] { return window->size() == to; });
 }
 
 bool MaximiseAsTheUser(QWidget* window, bool maximised)
