@@ -26,8 +26,9 @@ inline constexpr const char* NotStarted = "the KVB reader on %1 has not been sta
 inline constexpr const char* Erased = "the KVB in the reader on %1 was erased since.";
 inline constexpr const char* Unplugged = "the KVB reader on %1 was unplugged since (its serial device went away).";
 inline constexpr const char* SetUpAnew = "%1 was set up anew since (for another device or with other settings).";
-inline constexpr const char* Unread = "the KVB reader on %1 went on sending while no document read it, so records "
-                                      "it sent were lost.";
+// The reader may have gone on sending unread: that it did is not known.
+inline constexpr const char* Unread = "the KVB reader on %1 was not halted when the document reading it let go of "
+                                      "%1, so records it may have sent since were not read.";
 inline constexpr const char* ResetSince = "the KVB reader on %1 was reset since and has sent no record yet; it "
                                           "would send its records from the first again.";
 // The port, the records the reader sent since its last reset, the
