@@ -9,5 +9,5 @@ enum class ReaderStream : int {
     Erased = 3,     // its unit was erased since
     Unplugged = 4,  // its device went away since
     SetUpAnew = 5,  // the port was set up for another device or other settings since
-    Unread = 6,     // it was left sending while no document read it
+    Unread = 6,     // it was not halted when its last reader let go of the line
 };

@@ -1,5 +1,7 @@
 #include "readerline.h"
 
+#include "kvbprotocol.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -101,8 +103,7 @@ void CReaderLine::Reset()
     DropAssembly();
     stream = Stream::Answering;
     m_history = History::Followed;
-    m_sent = 0;
-    m_last = CRawRecord();
+    ForgetSent();
 }
 
 void CReaderLine::Break(History why)
@@ -110,12 +111,25 @@ void CReaderLine::Break(History why)
     DropAssembly();
     stream = Stream::Sending;
     m_history = why;
+    ForgetSent();
+}
+
+void CReaderLine::ForgetSent()
+{
     m_sent = 0;
     m_last = CRawRecord();
+    m_lastStamp = CRawRecord();
+    m_sinceStamp = 0;
 }
 
 void CReaderLine::RecordSent(const CRawRecord& sent)
 {
     ++m_sent;
     m_last = sent;
+    if (kvb::IsTimeStampRecord(sent)) {
+        m_lastStamp = sent;
+        m_sinceStamp = 0;
+    } else {
+        ++m_sinceStamp;
+    }
 }

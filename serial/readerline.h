@@ -69,6 +69,11 @@ public:
     // Whole records sent since the last reset, and the last of them.
     qint64 Sent() const { return m_sent; }
     const CRawRecord& LastSent() const { return m_last; }
+    // The last time-stamp record among them (no values when none came),
+    // and how many records came after it: with the last record, they tell
+    // it from an earlier record of the same words.
+    const CRawRecord& LastStamp() const { return m_lastStamp; }
+    qint64 SentSinceStamp() const { return m_sinceStamp; }
 
 private:
     QString m_node;
@@ -78,4 +83,7 @@ private:
     History m_history = History::NotStarted;
     qint64 m_sent = 0;
     CRawRecord m_last;
+    CRawRecord m_lastStamp;
+    qint64 m_sinceStamp = 0;
+    void ForgetSent();
 };

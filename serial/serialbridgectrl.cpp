@@ -833,7 +833,8 @@ CSerialBridgeCtrl* CreateSerialBridgeCtrl(QWidget* parent)
     return new CSerialBridgeCtrl(parent);
 }
 
-int CSerialBridgeCtrl::KVBLastRecordSent(const QString& Port, int* pRecords, WordArray* pWords)
+int CSerialBridgeCtrl::KVBLastRecordSent(
+    const QString& Port, int* pRecords, WordArray* pWords, WordArray* pStamp, int* pSinceStamp)
 {
     CComDevice* device = nullptr;
     CMSComm* comm = nullptr;
@@ -853,9 +854,14 @@ int CSerialBridgeCtrl::KVBLastRecordSent(const QString& Port, int* pRecords, Wor
     // A port whose device is gone does not read the line it had.
     if (IsPortLost(comm->GetCommPort()) || !line.HeldBy(reader))
         return int(ReaderStream::Unplugged);
+    const auto count = [](qint64 n) { return int(std::min<qint64>(n, std::numeric_limits<int>::max())); };
     if (pRecords)
-        *pRecords = int(std::min<qint64>(line.Sent(), std::numeric_limits<int>::max()));
+        *pRecords = count(line.Sent());
     if (pWords)
         *pWords = ServerWords(line.LastSent());
+    if (pStamp)
+        *pStamp = ServerWords(line.LastStamp());
+    if (pSinceStamp)
+        *pSinceStamp = count(line.SentSinceStamp());
     return int(ReaderStream::Follows);
 }

@@ -96,10 +96,11 @@ public slots:
     void AboutBox();
     // What the KVB reader on the port has sent since it was last reset, as
     // its line knows it whichever control read it: the number of whole
-    // records and the words of the last ("****" gives 65535), both only
-    // with ReaderStream::Follows; otherwise why that is not known, or
-    // NoReader.
-    int KVBLastRecordSent(const QString& Port, int* pRecords, WordArray* pWords);
+    // records and the words of the last ("****" gives 65535), the words of
+    // the last time-stamp record among them (none when none came) and the
+    // number of records after it, all only with ReaderStream::Follows;
+    // otherwise why that is not known, or NoReader.
+    int KVBLastRecordSent(const QString& Port, int* pRecords, WordArray* pWords, WordArray* pStamp, int* pSinceStamp);
 
 signals:
     void NewRecordAvailable(const QString& Port);

@@ -43,7 +43,7 @@ bool CSerialBridge::Create()
     // must know what the reader sent last: a control that cannot ask first,
     // or cannot tell, is not used.
     const bool asks = window->metaObject()->indexOfMethod(
-                             QMetaObject::normalizedSignature("KVBLastRecordSent(QString,int*,WordArray*)")) >= 0;
+                             QMetaObject::normalizedSignature("KVBLastRecordSent(QString,int*,WordArray*,WordArray*,int*)")) >= 0;
     if (!asks
         || !connect(window, SIGNAL(PortChangeRequested(QString,QString*)), this,
             SIGNAL(PortChangeRequested(QString,QString*)))) {
@@ -116,13 +116,15 @@ bool CSerialBridge::GetNextRecord(double* date, WordArray* words)
     return result;
 }
 
-ReaderStream CSerialBridge::KVBLastRecordSent(const QString& port, int* records, WordArray* words)
+ReaderStream CSerialBridge::KVBLastRecordSent(
+    const QString& port, int* records, WordArray* words, WordArray* stamp, int* sinceStamp)
 {
     int result = int(ReaderStream::NoReader);
     // Create() refuses a control without the method.
     if (!m_control
         || !QMetaObject::invokeMethod(m_control, "KVBLastRecordSent", Qt::DirectConnection,
-            Q_RETURN_ARG(int, result), Q_ARG(QString, port), Q_ARG(int*, records), Q_ARG(WordArray*, words)))
+            Q_RETURN_ARG(int, result), Q_ARG(QString, port), Q_ARG(int*, records), Q_ARG(WordArray*, words),
+            Q_ARG(WordArray*, stamp), Q_ARG(int*, sinceStamp)))
         return ReaderStream::NoReader;
     return ReaderStream(result);
 }

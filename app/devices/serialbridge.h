@@ -36,8 +36,11 @@ public:
     bool GetNextRecord(double* date, WordArray* words);
     // What the KVB reader on the port sent since its last reset: the number
     // of whole records and the last one's words (65535 for a missing word),
-    // given only with ReaderStream::Follows.
-    ReaderStream KVBLastRecordSent(const QString& port, int* records, WordArray* words);
+    // the words of the last time-stamp record among them (empty when none)
+    // and the number of records after it, given only with
+    // ReaderStream::Follows.
+    ReaderStream KVBLastRecordSent(
+        const QString& port, int* records, WordArray* words, WordArray* stamp, int* sinceStamp);
     bool LoadSetup(const QString& file);
     bool StoreSetup(const QString& file);
     QStringList GetInstalledPorts();

@@ -4,6 +4,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
   marlog_add_gtest(test_app_download_logic LABEL app
     SOURCES download_logic_test.cpp
       ${CMAKE_SOURCE_DIR}/app/download/recordcounts.cpp
+      ${CMAKE_SOURCE_DIR}/app/download/resumerule.cpp
       ${CMAKE_SOURCE_DIR}/app/deployment/intervaltext.cpp
       ${CMAKE_SOURCE_DIR}/app/dialogs/recordtext.cpp
     LIBS marlog_components Qt6::Core)

@@ -1,9 +1,11 @@
 // The counting and text rules behind a download: expected and obtained
 // record counts, the check's texts, the recording interval as text, the
-// words of a server record and the characters of a typed record.
+// words of a server record, the characters of a typed record, and whether
+// a document's last record is the last record the reader sent.
 #include "deployment/intervaltext.h"
 #include "dialogs/recordtext.h"
 #include "download/recordcounts.h"
+#include "download/resumecheck.h"
 
 #include "components/registerdatacomponents.h"
 #include "interfaces/ikvbrawdata.h"
@@ -100,6 +102,106 @@ TEST(ObtainedRecordCount, TimeStampsDoNotCount)
     const WordArray seven { 4490, 7 };
     raw->AddRecord(&seven, nullptr);
     EXPECT_EQ(ObtainedRecordCount(raw.get()), 11);
+}
+
+namespace {
+
+// A reader's stream where only the place tells records apart: a time stamp
+// a day, then three measurements of the same words (a sensor that reads
+// the same all along). Days 1 to 3: records 0, 4 and 8 are the stamps.
+WordArray DayStamp(int day, int hour = 0)
+{
+    return { TimeStampMarker, 24, 6, day, hour, 0 };
+}
+const WordArray kAlike { 4490, 512, 512, 512 };
+const std::vector<WordArray> kStream { DayStamp(1), kAlike, kAlike, kAlike, DayStamp(2), kAlike, kAlike, kAlike,
+    DayStamp(3), kAlike, kAlike, kAlike };
+
+// What the line tells of the first `n` records of a stream.
+ReaderRecordsSent SentOf(const std::vector<WordArray>& stream, int n)
+{
+    ReaderRecordsSent sent;
+    sent.records = n;
+    for (int i = 0; i < n; ++i) {
+        sent.last = stream[size_t(i)];
+        if (stream[size_t(i)].front() == TimeStampMarker) {
+            sent.lastStamp = stream[size_t(i)];
+            sent.sinceStamp = 0;
+        } else {
+            ++sent.sinceStamp;
+        }
+    }
+    return sent;
+}
+
+std::vector<WordArray> First(int n, std::vector<WordArray> stream = kStream)
+{
+    stream.resize(size_t(n));
+    return stream;
+}
+
+std::vector<WordArray> Without(std::vector<WordArray> records, int from, int to)
+{
+    records.erase(records.begin() + from, records.begin() + to + 1);
+    return records;
+}
+
+} // namespace
+
+TEST(ResumeFollows, TheLastRecordMustBeTheReadersLastAtItsPlace)
+{
+    RegisterDataComponentClasses();
+    enum class Verdict { Follows, ResetSince, OtherRecords, NotShown };
+    struct Case {
+        const char* name;
+        std::vector<WordArray> held;
+        ReaderRecordsSent sent;
+        Verdict verdict;
+    };
+    std::vector<WordArray> stampInserted = First(7);
+    stampInserted.insert(stampInserted.begin() + 6, DayStamp(2, 1));
+    const std::vector<WordArray> noStamps(5, kAlike);
+    const Case cases[] = {
+        { "nothing sent, nothing held", {}, SentOf(kStream, 0), Verdict::Follows },
+        { "reset since, records held", First(5), SentOf(kStream, 0), Verdict::ResetSince },
+        { "every record sent held", First(7), SentOf(kStream, 7), Verdict::Follows },
+        { "the last held is a stamp sent last", First(9), SentOf(kStream, 9), Verdict::Follows },
+        { "records of another unit", std::vector<WordArray>(7, WordArray { 4490, 1, 2, 3 }), SentOf(kStream, 7),
+            Verdict::OtherRecords },
+        { "held records end before the last sent, a stamp", First(7), SentOf(kStream, 9), Verdict::OtherRecords },
+        { "nothing held, records sent", {}, SentOf(kStream, 3), Verdict::OtherRecords },
+        // Undo of a resumed part: an earlier record of the same words.
+        { "one record short, the same stamp before it", First(6), SentOf(kStream, 7), Verdict::NotShown },
+        { "a day short", First(3), SentOf(kStream, 11), Verdict::NotShown },
+        { "no time stamp sent, fewer held", First(3, noStamps), SentOf(noStamps, 5), Verdict::NotShown },
+        // Records edited before the last stamp keep its place.
+        { "records deleted before the last stamp", Without(First(7), 1, 2), SentOf(kStream, 7), Verdict::Follows },
+        { "a record deleted before the last sent, a stamp", Without(First(9), 2, 2), SentOf(kStream, 9),
+            Verdict::Follows },
+        // Edited after it, nothing shows the place.
+        { "a record deleted after the last stamp", Without(First(7), 5, 5), SentOf(kStream, 7), Verdict::NotShown },
+        { "a stamp inserted after the last sent stamp", stampInserted, SentOf(kStream, 7), Verdict::NotShown },
+    };
+    for (const Case& c : cases) {
+        ComPtr<IKVBRawdata> store;
+        ASSERT_TRUE(CreateComObject(QString::fromLatin1(TLVStationDataProgId), store));
+        for (const WordArray& words : c.held)
+            store->AddRecord(&words, nullptr);
+        const int held = int(c.held.size());
+        const QString port = QStringLiteral("COM3");
+        QString expected;
+        switch (c.verdict) {
+        case Verdict::Follows: break;
+        case Verdict::ResetSince: expected = QString::fromLatin1(resumetext::ResetSince).arg(port); break;
+        case Verdict::OtherRecords:
+            expected = QString::fromLatin1(resumetext::OtherRecords).arg(port).arg(c.sent.records).arg(held);
+            break;
+        case Verdict::NotShown:
+            expected = QString::fromLatin1(resumetext::LastNotShown).arg(port).arg(c.sent.records).arg(held);
+            break;
+        }
+        EXPECT_EQ(NotFollowing(c.sent, store.get(), port).toStdString(), expected.toStdString()) << c.name;
+    }
 }
 
 TEST(IntervalText, Parsing)

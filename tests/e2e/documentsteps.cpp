@@ -210,9 +210,14 @@ bool DeleteRow(Program& program, int row)
 
 bool MakeSavedDocument(Program& program, const QString& path)
 {
-    if (!program.StartWithNewDocument() || !AttachReader(program))
-        return false;
+    return program.StartWithNewDocument() && AttachReader(program) && SaveFilledDocument(program, path);
+}
+
+bool SaveFilledDocument(Program& program, const QString& path)
+{
     CMarlogDoc* doc = program.ActiveDocument();
+    if (!doc)
+        return false;
     const std::vector<KvbReaderEmulator::Record> records = SampleRecords(299);
     for (size_t i = 0; i < records.size(); ++i)
         doc->AddRecord(WordArray(records[i].begin(), records[i].end()),
@@ -226,8 +231,13 @@ bool MakeSavedDocument(Program& program, const QString& path)
 
 bool MakeSavedDocument(Program& program, SavedDocument& document)
 {
-    document.path = document.folder.filePath(QStringLiteral("mooring.kvb"));
-    if (!document.folder.isValid() || !MakeSavedDocument(program, document.path))
+    return program.StartWithNewDocument() && AttachReader(program) && SaveFilledDocument(program, document);
+}
+
+bool SaveFilledDocument(Program& program, SavedDocument& document, const QString& name)
+{
+    document.path = document.folder.filePath(name);
+    if (!document.folder.isValid() || !SaveFilledDocument(program, document.path))
         return false;
     document.doc = program.ActiveDocument();
     document.saved = FileBytes(document.path);

@@ -83,6 +83,8 @@ bool DeleteRow(Program& program, int row);
 // with 300 records (a minute apart) and saved through File > Save As, then
 // a record deleted, which the user may undo, and saved again with Ctrl+S.
 bool MakeSavedDocument(Program& program, const QString& path);
+// The same from its filling on, for the active document (a new one).
+bool SaveFilledDocument(Program& program, const QString& path);
 // The same in a folder of its own, with the bytes of its file and its
 // records as saved.
 struct SavedDocument {
@@ -93,6 +95,7 @@ struct SavedDocument {
     StoreContent records;
 };
 bool MakeSavedDocument(Program& program, SavedDocument& document);
+bool SaveFilledDocument(Program& program, SavedDocument& document, const QString& name = QStringLiteral("mooring.kvb"));
 // File > Save As of the active document under its name into a new folder
 // beside its file: true when the new file holds the bytes it was saved
 // with.

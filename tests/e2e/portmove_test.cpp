@@ -5,6 +5,7 @@
 // moves only once the wizard is finished. The records each document ends
 // with are saved and compared with those the reader sent.
 #include "documentsteps.h"
+#include "portsteps.h"
 #include "programfixture.h"
 
 #include "devices/serialbridge.h"
@@ -19,19 +20,14 @@
 
 #include "tests/support/recordcheck.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <optional>
@@ -40,20 +36,6 @@ using namespace e2e;
 using Emu = KvbReaderEmulator;
 
 namespace {
-
-// Makes the window of a document the active one, as a click on it does.
-bool Activate(Program& program, CMarlogDoc* doc)
-{
-    for (QMdiSubWindow* window : program.Windows()) {
-        auto* child = qobject_cast<CChildFrame*>(window);
-        auto* view = child ? qobject_cast<CMarlogView*>(child->View()) : nullptr;
-        if (view && view->GetDocument() == doc) {
-            program.Frame()->Workbook()->setActiveSubWindow(window);
-            return QTest::qWaitFor([&] { return program.ActiveDocument() == doc; }, 5000);
-        }
-    }
-    return false;
-}
 
 // Clicks "Download KVB" in the Control Center (the wizard of the active
 // document); `onWizard` handles the wizard once it shows.
@@ -106,65 +88,6 @@ QString SaveAndCompare(Program& program, CMarlogDoc* doc, const QTemporaryDir& f
         return QStringLiteral("the file differs from the document");
     return recordcheck::CompareWithSent(file.get(), sent, count);
 }
-
-// Closes a document with File > Close: true when it closed without a box.
-bool CloseQuietly(Program& program, CMarlogDoc* doc)
-{
-    return Activate(program, doc) && CloseQuietly(program);
-}
-
-const QString kLoggerDevice = QStringLiteral("Datalogger 4479 - Simple Printout");
-
-bool SetPortDevice(Program& program, int port, const QString& type)
-{
-    CSerialBridge* bridge = CViewDevices::Of(program.ActiveView())->SerialBridge();
-    bool set = false;
-    return bridge && bridge->Control()
-        && QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection,
-            Q_RETURN_ARG(bool, set), Q_ARG(int, port), Q_ARG(QString, type))
-        && set;
-}
-
-// The port set-up sheet once it shows.
-QDialog* PortSetUpSheet()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* sheet = qobject_cast<QDialog*>(w); sheet && sheet->isVisible() && sheet->windowTitle() == "COM Ports Setup")
-            return sheet;
-    return nullptr;
-}
-
-// Picks an entry of a drop-down list as the user does: the list opens and
-// the entry is clicked.
-bool Pick(QComboBox* box, const QString& text)
-{
-    const int index = box ? box->findText(text) : -1;
-    if (index < 0 || !box->isEnabled())
-        return false;
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    if (!QTest::qWaitFor([&] { return view->isVisible(); }, 5000))
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-    return QTest::qWaitFor([&] { return !view->isVisible(); }, 5000);
-}
-
-// The box of a port's page in the sheet (the page's tab clicked first).
-QComboBox* PortBox(QDialog* sheet, const QString& port, int boxId)
-{
-    auto* tabs = sheet->findChild<QTabWidget*>();
-    for (int i = 0; tabs && i < tabs->count(); ++i) {
-        if (tabs->tabText(i) != port)
-            continue;
-        ClickTab(tabs, i);
-        auto* box = qobject_cast<QComboBox*>(FindControl(tabs->widget(i), boxId));
-        return box && QTest::qWaitFor([&] { return box->isVisible(); }, 5000) ? box : nullptr;
-    }
-    return nullptr;
-}
-
-constexpr int kDeviceBox = 220;
-constexpr int kBaudBox = 221;
 
 } // namespace
 
@@ -322,13 +245,7 @@ private slots:
             // The port choice offers the datalogger first; the user picks
             // the reader.
             QVERIFY(SetPortDevice(program, 4, kLoggerDevice));
-            WhenShown<CSelectPortDlg>([](CSelectPortDlg* dialog) {
-                const auto rows = dialog->PortList()->findItems(QStringLiteral("COM3"), Qt::MatchExactly, 0);
-                if (!rows.isEmpty())
-                    QTest::mouseClick(dialog->PortList()->viewport(), Qt::LeftButton, {},
-                        dialog->PortList()->visualItemRect(rows.front()).center());
-                dialog->accept();
-            });
+            ChoosePortWhenAsked(QStringLiteral("COM3"));
         }
         CViewDevices::Of(program.ActiveView())->ReloadPorts();
         QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
