@@ -106,7 +106,7 @@ struct LastSent {
 LastSent AskLastSent(CSerialBridgeCtrl* ctrl)
 {
     LastSent last;
-    last.state = ReaderStream(ctrl->KVBLastRecordSent(QStringLiteral("COM3"), &last.records, &last.words));
+    last.state = ReaderStream(ctrl->KVBLastRecordSent(QStringLiteral("COM3"), &last.records, &last.words, nullptr, nullptr));
     return last;
 }
 
