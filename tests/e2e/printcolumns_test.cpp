@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QtTest>
 
@@ -318,6 +320,9 @@ private slots:
         QVERIFY(!pages.isEmpty());
         QString wrong = WrongColumns(pages, kHeaderLines, view);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // Still one band: the pages of its rows.
+        const int rowsPerPage = int(pages.front().Lines().size()) - kHeaderLines - 1;
+        QCOMPARE(pages.size(), kRecords / rowsPerPage + 1);
         printout.Keep(QStringLiteral("narrowed"), { 1 });
 
         QVERIFY(AppendWideRecord(program, Printout::Folder() + QStringLiteral("/wide.txt"), kWideWords));
@@ -382,6 +387,19 @@ private slots:
         wrong = WrongColumns(pages, kHeaderLines, view);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         printout.Keep(QStringLiteral("widemoved"), { 1, 5, int(pages.size()) });
+
+        // File > Print Preview shows as many pages.
+        int previewPages = 0;
+        WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+                previewPages = preview->pageCount();
+            QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
+            dialog->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_printcolumns_widemoved_preview.png"));
+            dialog->reject();
+        }, 60000);
+        QVERIFY(program.IsEnabled(ID_FILE_PRINT_PREVIEW));
+        program.Trigger(ID_FILE_PRINT_PREVIEW);
+        QCOMPARE(previewPages, pages.size());
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 };
