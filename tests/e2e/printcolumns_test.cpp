@@ -26,8 +26,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
 using namespace e2e;
@@ -162,8 +164,10 @@ constexpr int kHeaderLines = 5;
 
 class Printout {
 public:
-    explicit Printout(Program& program)
+    // Printouts of `program` into the folder `folder`.
+    Printout(Program& program, QString folder)
         : m_program(program)
+        , m_folder(std::move(folder))
     {
     }
 
@@ -171,7 +175,7 @@ public:
     // PDF file `name` in the test's folder; its pages.
     QList<PdfPage> Print(const QString& name)
     {
-        const QString pdf = Folder() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        const QString pdf = m_folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
         QFile::remove(pdf);
         bool asked = false;
         WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
@@ -205,14 +209,13 @@ public:
     {
         QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR));
         for (const int page : pages)
-            QVERIFY(RenderPdfPage(Folder() + QLatin1Char('/') + name + QStringLiteral(".pdf"), page, 90,
+            QVERIFY(RenderPdfPage(m_folder + QLatin1Char('/') + name + QStringLiteral(".pdf"), page, 90,
                 QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_printcolumns_%1_page%2.png").arg(name).arg(page)));
     }
 
-    static QString Folder() { return QDir::tempPath() + QStringLiteral("/marlog-e2e-printcolumns"); }
-
 private:
     Program& m_program;
+    QString m_folder;
 };
 
 // The header's divider right of the column at `position`, dragged with the
@@ -266,17 +269,27 @@ bool StartWide(Program& program)
     return QTest::qWaitForWindowActive(program.Frame());
 }
 
-// Opens a saved document, its list shown maximized in its window.
+// Opens a saved document, its list shown maximized in its window; null,
+// with the cause told, when it does not show.
 CMarlogView* Open(Program& program, const QString& path, int rows)
 {
-    if (!program.App().OpenDocumentFile(path))
+    CMarlogView* view = program.App().OpenDocumentFile(path) ? program.ActiveView() : nullptr;
+    if (!view) {
+        qWarning("%s did not open", qPrintable(path));
         return nullptr;
-    CMarlogView* view = program.ActiveView();
-    if (!view || !QTest::qWaitFor([&] { return view->GetItemCount() == rows && view->isVisible(); }))
+    }
+    if (!QTest::qWaitFor([&] { return view->GetItemCount() == rows && view->isVisible(); })) {
+        qWarning("%s: %d rows of %d, the list %s", qPrintable(path), view->GetItemCount(), rows,
+            view->isVisible() ? "shown" : "hidden");
         return nullptr;
+    }
     if (QWidget* window = program.Windows().isEmpty() ? nullptr : program.Windows().last())
         window->showMaximized();
-    return QTest::qWaitFor([view] { return view->GetHeader()->width() > 1000; }) ? view : nullptr;
+    if (!QTest::qWaitFor([view] { return view->GetHeader()->width() > 1000; })) {
+        qWarning("the list's header only %d pixels wide", view->GetHeader()->width());
+        return nullptr;
+    }
+    return view;
 }
 
 } // namespace
@@ -284,37 +297,43 @@ CMarlogView* Open(Program& program, const QString& path, int rows)
 class PrintColumnsTest : public QObject {
     Q_OBJECT
 
+    // The test's files, in a folder of its own.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString Folder(const char* name) const { return m_folder->filePath(QLatin1String(name)); }
+
 private slots:
     void init()
     {
         SetOpenNewDocumentAtStartup(false);
-        QDir(Printout::Folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(Printout::Folder()));
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
         QPrinter& printer = ApplicationPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
     }
 
-    // The time and record columns dragged to their least width, in a
-    // document of 300 records of ten words and then with a record of
-    // twenty thousand words appended: every title and text still prints
-    // in its own cell.
+    // The time and record columns (and a word's) dragged to their least
+    // width, in a document of 300 records of ten words and then with a
+    // record of twenty thousand words appended: every title and text
+    // still prints in its own cell.
     void narrowedColumnsPrintEveryTextInItsCell()
     {
         Program program;
         QVERIFY(StartWide(program));
-        const QString path = Printout::Folder() + QStringLiteral("/narrow.kvb");
+        const QString path = Folder("narrow.kvb");
         QVERIFY(SaveSurvey(program, path, kRecords, kDeployed, 0, TenWords));
         CMarlogView* view = Open(program, path, kRecords);
         QVERIFY(view);
-        Printout printout(program);
+        Printout printout(program, m_folder->path());
 
-        const auto narrowBoth = [&] {
+        const auto narrow = [&] {
+            NarrowColumn(view, 3); // and "Ch. 2"
+            QCOMPARE(view->GetColumnWidth(3), CReportHeader::kMinColumnWidth);
             NarrowColumn(view, 1);
             QCOMPARE(view->GetColumnWidth(1), CReportHeader::kMinColumnWidth);
             NarrowColumn(view, 0);
             QVERIFY2(view->GetColumnWidth(0) < 10, qPrintable(QString::number(view->GetColumnWidth(0))));
         };
-        narrowBoth();
+        narrow();
         QVERIFY(Shoot(program, QStringLiteral("narrowed")));
         QList<PdfPage> pages = printout.Print(QStringLiteral("narrowed"));
         QVERIFY(!pages.isEmpty());
@@ -325,8 +344,8 @@ private slots:
         QCOMPARE(pages.size(), kRecords / rowsPerPage + 1);
         printout.Keep(QStringLiteral("narrowed"), { 1 });
 
-        QVERIFY(AppendWideRecord(program, Printout::Folder() + QStringLiteral("/wide.txt"), kWideWords));
-        narrowBoth();
+        QVERIFY(AppendWideRecord(program, Folder("wide.txt"), kWideWords));
+        narrow();
         pages = printout.Print(QStringLiteral("narrowedwide"));
         QVERIFY(pages.size() > 1);
         wrong = WrongColumns(pages, kHeaderLines, view);
@@ -343,7 +362,7 @@ private slots:
     {
         Program program;
         QVERIFY(StartWide(program));
-        Printout printout(program);
+        Printout printout(program, m_folder->path());
         const auto moveTime = [](CMarlogView* view) {
             QCOMPARE(view->GetColumnId(1), rawlist::kTimeColumn);
             MoveColumn(view, 1, 20);
@@ -352,7 +371,7 @@ private slots:
         };
 
         // 300 records of ten words and one of sixty, without times.
-        const QString untimed = Printout::Folder() + QStringLiteral("/untimed.kvb");
+        const QString untimed = Folder("untimed.kvb");
         QVERIFY(SaveSurvey(program, untimed, kRecords + 1, kDeployed, 0, [](int record) {
             WordArray words = TenWords(record);
             if (record == kRecords / 2)
@@ -376,11 +395,11 @@ private slots:
 
         // 300 records with times and one of twenty thousand words.
         program.Trigger(ID_FILE_NEW);
-        const QString wide = Printout::Folder() + QStringLiteral("/wide.kvb");
+        const QString wide = Folder("wide.kvb");
         QVERIFY(SaveSurvey(program, wide, kRecords, kDeployed, 0, TenWords));
         view = Open(program, wide, kRecords);
         QVERIFY(view);
-        QVERIFY(AppendWideRecord(program, Printout::Folder() + QStringLiteral("/wide.txt"), kWideWords));
+        QVERIFY(AppendWideRecord(program, Folder("wide.txt"), kWideWords));
         moveTime(view);
         pages = printout.Print(QStringLiteral("widemoved"));
         QVERIFY(pages.size() > 1);
