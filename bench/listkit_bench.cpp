@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -211,10 +212,13 @@ void BM_PaintWideRecordEnd(benchmark::State& state)
         PaintScreen(view->viewport(), image);
 }
 
-// Printing a document's list to a PDF file, its page count shown.
-void PrintToPdf(benchmark::State& state, CMarlogDoc* doc)
+// Printing a document's list to a PDF file, its page count shown; the
+// view's columns first arranged as `arrange` does, if given.
+void PrintToPdf(benchmark::State& state, CMarlogDoc* doc, const std::function<void(CMarlogView*)>& arrange = {})
 {
     auto view = MakeView(doc);
+    if (arrange)
+        arrange(view.get());
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -273,6 +277,15 @@ void BM_PrintMixedDocument(benchmark::State& state)
     PrintToPdf(state, MixedDocument(static_cast<int>(state.range(0))));
 }
 
+// The same with the time column dragged behind the last word: the short
+// records print their times after their first band, the wide one's piece
+// in the last band.
+void BM_PrintMixedDocumentTimeLast(benchmark::State& state)
+{
+    PrintToPdf(state, MixedDocument(static_cast<int>(state.range(0))),
+        [](CMarlogView* view) { view->MoveColumn(1, view->GetColumnCount()); });
+}
+
 void BM_PreviewMixedDocument(benchmark::State& state)
 {
     PreviewPages(state, MixedDocument(static_cast<int>(state.range(0))));
@@ -283,6 +296,7 @@ BENCHMARK(BM_PaintWideRecordEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(be
 BENCHMARK(BM_PrintWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintMixedDocumentTimeLast)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 
 #include "listkit/reportlist/core/screenpagemap.h"
 #include "listkit/reportlist/reportrowpainter.h"
+#include "platform/timetag.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -39,7 +40,7 @@ QFont PrintFont(bool bold)
 // `align` says, as drawText in a rectangle places it; placed here, since
 // laying out a text in a rectangle costs several times more, and a record
 // may have millions of cells to print. A text is not clipped: its column
-// prints wide enough for it (PrintedColumnWidths).
+// prints wide enough for it and for its title (PrintedColumnWidths).
 void DrawCellText(QPainter& painter, const QFontMetricsF& metrics, const QRect& cell, Qt::Alignment align,
     const QString& text)
 {
@@ -61,11 +62,12 @@ int CellIndent(int position, int charWidth)
 }
 
 // The printed width of every column by position: its width in the list, or
-// more where its longest text needs more (a record number of many digits,
-// a word beyond five digits), so that every text prints whole at the
-// list's type size within its column. Texts are measured in the list's
+// more where its title or its longest text needs more (a column the user
+// narrowed, a record number of many digits, a word beyond five digits), so
+// that every title and text prints whole at the list's type size within
+// its column and never over the next. Texts are measured in the list's
 // screen font, as the list sizes its columns.
-std::vector<int> PrintedColumnWidths(CReportListView* view, const rawlist::RecordTextExtents& extents, int rows,
+std::vector<int> PrintedColumnWidths(CMarlogView* view, const rawlist::RecordTextExtents& extents, int rows,
     int charWidth)
 {
     const QFontMetrics screen(PrintFont(false));
@@ -83,6 +85,18 @@ std::vector<int> PrintedColumnWidths(CReportListView* view, const rawlist::Recor
             width = screen.horizontalAdvance(QString(characters, widest));
         return width;
     };
+    // Titles, times and five-digit words as the list sizes them, with room
+    // for the indents on both sides; a time with its digits at their
+    // widest, or the title alone when no row shows a time.
+    QString timeSample = view->ColumnTitles().Title(rawlist::kTimeColumn);
+    if (std::find(extents.timed.begin(), extents.timed.end(), true) != extents.timed.end()) {
+        timeSample = TimeTag::fromParts(2000, 1, 1).format(QString::fromLatin1(kDisplayDatePattern));
+        for (QChar& c : timeSample)
+            if (c.isDigit())
+                c = widest;
+    }
+    rawlist::ColumnWidths least([&screen](const QString& text) { return screen.horizontalAdvance(text); },
+        timeSample, 2 * charWidth);
     const int numberLength = int(QString::number(std::max(0, rows - 1)).size());
     std::vector<int> widths(std::size_t(view->GetColumnCount()));
     for (int p = 0; p < view->GetColumnCount(); ++p) {
@@ -92,8 +106,9 @@ std::vector<int> PrintedColumnWidths(CReportListView* view, const rawlist::Recor
             characters = numberLength;
         else if (id >= rawlist::kFirstWordColumn && std::size_t(id - rawlist::kFirstWordColumn) < extents.longestWords.size())
             characters = extents.longestWords[std::size_t(id - rawlist::kFirstWordColumn)];
-        const int need = characters > 0 ? textWidth(characters) + 2 * CellIndent(p, charWidth) : 0;
-        widths[std::size_t(p)] = std::max(view->GetColumnWidth(p), need);
+        const int text = characters > 0 ? textWidth(characters) + 2 * CellIndent(p, charWidth) : 0;
+        const int titled = id >= 0 && id < view->ColumnTitles().Count() ? least.Of(view->ColumnTitles(), id) : 0;
+        widths[std::size_t(p)] = std::max({ view->GetColumnWidth(p), text, titled });
     }
     return widths;
 }
@@ -156,11 +171,20 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     const int perPage = std::max(1, page.height() / scaledRow - 8);
     const rawlist::RecordTextExtents extents = rawlist::MeasureRecordTexts(document->m_pRawdata.get(), rows);
     const std::vector<int> widths = PrintedColumnWidths(view, extents, rows, w);
-    // A row fills the record number, the time and its words.
+    // A row fills the record number and its words, and the time column
+    // where its time is valid.
     const RecordPrintLayout layout(
         int(widths.size()),
-        [&](int p) { return RecordPrintLayout::Column { widths[std::size_t(p)], view->GetColumnId(p) }; }, lineWidth,
-        rows, [&](int row) { return rawlist::kFirstWordColumn + extents.lengths[std::size_t(row)]; }, perPage);
+        [&](int p) {
+            const int id = view->GetColumnId(p);
+            return RecordPrintLayout::Column { widths[std::size_t(p)], id, id == rawlist::kTimeColumn };
+        },
+        lineWidth, rows,
+        [&](int row) {
+            const std::size_t r = std::size_t(row);
+            return RecordPrintLayout::Row { rawlist::kFirstWordColumn + extents.lengths[r], bool(extents.timed[r]) };
+        },
+        perPage);
     const ScreenPageMap listMap(across * layout.Scale(), down, printer.logicalDpiY(), screenDpi,
         QPoint(headerMap.X(2 * w), 0));
     const int pages = layout.Pages();
@@ -188,7 +212,8 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
         }
         // Column titles five rows below the top, then the page's rows, each
         // cell's text within its column and aligned as the column; a band
-        // of columns after the first begins again with the first column.
+        // of columns after the first begins again with the first column,
+        // and a block may end with the times its rows show nowhere else.
         painter.setFont(rowFont);
         const QFontMetricsF rowMetrics = painter.fontMetrics();
         top = std::max(top, 5 * h);
@@ -211,6 +236,8 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
                     drawCell(0);
                 for (int c = first; c < end; ++c)
                     drawCell(c);
+                if (block.trailing >= 0)
+                    drawCell(block.trailing);
                 bandWidth = x;
                 y += h;
             };

@@ -6,7 +6,8 @@
 // down to a legible scale, past which the row continues in bands of
 // columns (RecordPrintLayout), each band holding the rows that reach it;
 // the screen row height is kept. A column is printed as wide as the list
-// shows it, or wider where its longest text needs more.
+// shows it, or wider where its title or its longest text needs more, so
+// that no text is drawn over another cell.
 #include <QStringList>
 
 class CMarlogView;

@@ -5,56 +5,88 @@
 #include <numeric>
 
 RecordPrintLayout::RecordPrintLayout(int columns, const std::function<Column(int position)>& columnAt,
-    double lineWidth, int rows, const std::function<int(int row)>& rowLength, int rowsPerPage)
+    double lineWidth, int rows, const std::function<Row(int row)>& rowAt, int rowsPerPage)
     : m_columns(std::max(0, columns))
     , m_rows(std::max(0, rows))
     , m_rowsPerPage(std::max(1, rowsPerPage))
 {
-    SplitIntoBands(m_columns, columnAt, lineWidth);
+    std::vector<Column> all;
+    all.reserve(std::size_t(m_columns));
+    for (int p = 0; p < m_columns; ++p) {
+        all.push_back(columnAt(p));
+        if (all.back().time && m_timePosition < 0)
+            m_timePosition = p;
+        else
+            all.back().time = false;
+    }
     m_lengths.reserve(std::size_t(m_rows));
-    for (int row = 0; row < m_rows; ++row)
-        m_lengths.push_back(rowLength(row));
-    PlaceBlocks(m_rowsPerPage);
+    std::vector<bool> timed(std::size_t(m_rows), false);
+    bool anyTimed = false;
+    for (int row = 0; row < m_rows; ++row) {
+        const Row r = rowAt(row);
+        m_lengths.push_back(r.length);
+        timed[std::size_t(row)] = r.timed;
+        anyTimed = anyTimed || r.timed;
+    }
+    SplitIntoBands(all, lineWidth, anyTimed);
+    all = {};
+    PlaceBlocks(timed, m_rowsPerPage);
 }
 
-void RecordPrintLayout::SplitIntoBands(int columns, const std::function<Column(int position)>& columnAt,
-    double lineWidth)
+void RecordPrintLayout::SplitIntoBands(const std::vector<Column>& columns, double lineWidth, bool timed)
 {
-    // One pass over the columns: the row's width, and the bands it takes
-    // at the legible scale should it not fit the line at that scale.
-    const double capacity = lineWidth / kLegibleScale;
     std::int64_t rowWidth = 0;
-    int firstWidth = 0;
-    double bandWidth = 0;
-    bool bandHasOwn = false;
-    m_bands.push_back(Band { 0, INT_MIN });
-    for (int p = 0; p < columns; ++p) {
-        const Column column = columnAt(p);
-        const int width = std::max(0, column.width);
-        rowWidth += width;
-        if (p == 0)
-            firstWidth = width;
-        if (bandHasOwn && bandWidth + width > capacity) {
-            m_bands.push_back(Band { p, column.id });
-            bandWidth = firstWidth;
+    for (const Column& column : columns)
+        rowWidth += std::max(0, column.width);
+    m_bands.assign(1, Band { 0, INT_MIN });
+    m_timeBand = m_timePosition >= 0 ? 0 : -1;
+    if (rowWidth > 0 && lineWidth > 0 && lineWidth / double(rowWidth) >= kLegibleScale) {
+        m_scale = lineWidth / double(rowWidth);
+    } else if (rowWidth > 0 && lineWidth > 0) {
+        // Too wide for the line: bands at the legible scale. Times printed
+        // with the first band (see PlaceBlocks) need their room there,
+        // where there are times.
+        m_scale = kLegibleScale;
+        const double capacity = lineWidth / kLegibleScale;
+        CutBands(columns, capacity, capacity);
+        if (timed && m_timeBand > 0) {
+            const int timeWidth = std::max(0, columns[std::size_t(m_timePosition)].width);
+            double firstWidth = 0;
+            for (int p = 0; p < BandEnd(0); ++p)
+                firstWidth += std::max(0, columns[std::size_t(p)].width);
+            if (firstWidth + timeWidth > capacity)
+                CutBands(columns, capacity, capacity - timeWidth);
         }
-        bandWidth += width;
-        bandHasOwn = p > 0;
-        m_bands.back().lowestId = std::min(m_bands.back().lowestId, column.id);
     }
     m_bands.front().lowestId = INT_MIN; // the first band holds every row
-    if (rowWidth <= 0 || lineWidth <= 0) {
-        m_bands.resize(1);
-    } else if (lineWidth / double(rowWidth) >= kLegibleScale) {
-        m_scale = lineWidth / double(rowWidth);
-        m_bands.resize(1);
-    } else {
-        m_scale = kLegibleScale;
-    }
     m_bandsByLowestId.resize(m_bands.size() - 1);
     std::iota(m_bandsByLowestId.begin(), m_bandsByLowestId.end(), 1);
     std::stable_sort(m_bandsByLowestId.begin(), m_bandsByLowestId.end(),
         [this](int a, int b) { return m_bands[std::size_t(a)].lowestId < m_bands[std::size_t(b)].lowestId; });
+}
+
+void RecordPrintLayout::CutBands(const std::vector<Column>& columns, double capacity, double firstCapacity)
+{
+    // A band takes columns while they fit, and one of its own at least.
+    m_bands.assign(1, Band { 0, INT_MAX });
+    const int firstWidth = columns.empty() ? 0 : std::max(0, columns.front().width);
+    double bandWidth = 0;
+    bool bandHasOwn = false;
+    for (int p = 0; p < int(columns.size()); ++p) {
+        const Column& column = columns[std::size_t(p)];
+        const int width = std::max(0, column.width);
+        const double room = m_bands.size() == 1 ? firstCapacity : capacity;
+        if (bandHasOwn && bandWidth + width > room) {
+            m_bands.push_back(Band { p, INT_MAX });
+            bandWidth = firstWidth;
+        }
+        bandWidth += width;
+        bandHasOwn = p > 0;
+        if (column.time)
+            m_timeBand = int(m_bands.size()) - 1;
+        else
+            m_bands.back().lowestId = std::min(m_bands.back().lowestId, column.id);
+    }
 }
 
 std::vector<int> RecordPrintLayout::BandsReached(int length) const
@@ -68,20 +100,21 @@ std::vector<int> RecordPrintLayout::BandsReached(int length) const
     return bands;
 }
 
-void RecordPrintLayout::PlaceBlocks(int rowsPerPage)
+void RecordPrintLayout::PlaceBlocks(const std::vector<bool>& timed, int rowsPerPage)
 {
     // A page holds its column titles and rowsPerPage rows; a block takes
     // its titles and its rows, with a blank line before it below another.
     const int pageLines = rowsPerPage + 1;
     int used = 0;
-    auto place = [&](int piece, int band, int rows) {
+    auto place = [&](Placed block) {
         int line = used == 0 ? 0 : used + 1;
-        if (m_pageStarts.empty() || (used > 0 && line + rows + 1 > pageLines)) {
+        if (m_pageStarts.empty() || (used > 0 && line + block.rows + 1 > pageLines)) {
             m_pageStarts.push_back(std::int64_t(m_blocks.size()));
             line = 0;
         }
-        m_blocks.push_back(Placed { piece, band, rows, line });
-        used = line + rows + 1;
+        block.line = line;
+        m_blocks.push_back(block);
+        used = line + block.rows + 1;
     };
 
     m_byLength.resize(std::size_t(m_rows));
@@ -92,18 +125,34 @@ void RecordPrintLayout::PlaceBlocks(int rowsPerPage)
         const auto end = m_byLength.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(piece + 1) * rowsPerPage, m_rows);
         std::stable_sort(begin, end,
             [this](int a, int b) { return m_lengths[std::size_t(a)] > m_lengths[std::size_t(b)]; });
-        for (int band : BandsReached(m_lengths[std::size_t(*begin)])) {
+        const std::vector<int> bands = BandsReached(m_lengths[std::size_t(*begin)]);
+        // The times of a time column beyond the first band: in its band
+        // where a row of the piece has a word there, else after the first.
+        const bool times = m_timeBand > 0
+            && std::any_of(begin, end, [&timed](int row) { return timed[std::size_t(row)]; });
+        const bool timesInTheirBand = times && std::binary_search(bands.begin(), bands.end(), m_timeBand);
+        for (const int band : bands) {
             const int lowest = m_bands[std::size_t(band)].lowestId;
             const auto reached = std::partition_point(
                 begin, end, [this, lowest](int row) { return m_lengths[std::size_t(row)] > lowest; });
-            place(piece, band, int(reached - begin));
+            Placed block { piece, band, int(reached - begin), 0, band == 0 && times && !timesInTheirBand, -1 };
+            if (band == m_timeBand && timesInTheirBand
+                && std::any_of(reached, end, [&timed](int row) { return timed[std::size_t(row)]; })) {
+                // The rows with a word here, and the others with a time.
+                block.listed = std::int64_t(m_listed.size());
+                m_listed.insert(m_listed.end(), begin, reached);
+                std::copy_if(reached, end, std::back_inserter(m_listed),
+                    [&timed](int row) { return timed[std::size_t(row)]; });
+                block.rows = int(std::int64_t(m_listed.size()) - block.listed);
+            }
+            place(block);
         }
     }
     // The page count of a list of one band: the titles alone on a last
     // page when the rows fill the pages exactly.
     if (m_rows == 0 || (Bands() == 1 && m_rows % rowsPerPage == 0)) {
         m_pageStarts.push_back(std::int64_t(m_blocks.size()));
-        m_blocks.push_back(Placed { pieces, 0, 0, 0 });
+        m_blocks.push_back(Placed { pieces, 0, 0, 0, false, -1 });
     }
     m_pageStarts.push_back(std::int64_t(m_blocks.size()));
 }
@@ -129,8 +178,11 @@ std::vector<RecordPrintLayout::Block> RecordPrintLayout::PageBlocks(int page) co
     std::vector<Block> blocks;
     for (std::int64_t b = m_pageStarts[std::size_t(page) - 1]; b < m_pageStarts[std::size_t(page)]; ++b) {
         const Placed& placed = m_blocks[std::size_t(b)];
-        const auto begin = m_byLength.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(placed.piece) * m_rowsPerPage, m_rows);
-        Block block { placed.band, placed.line, std::vector<int>(begin, begin + placed.rows) };
+        const auto begin = placed.listed >= 0
+            ? m_listed.begin() + std::ptrdiff_t(placed.listed)
+            : m_byLength.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(placed.piece) * m_rowsPerPage, m_rows);
+        Block block { placed.band, placed.line, std::vector<int>(begin, begin + placed.rows),
+            placed.trailing ? m_timePosition : -1 };
         std::sort(block.rows.begin(), block.rows.end());
         blocks.push_back(std::move(block));
     }

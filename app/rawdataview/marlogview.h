@@ -52,6 +52,8 @@ public:
     void ShowAppendedRecords();
     // The text of a cell, by column id.
     void CellTextCallback(int row, int columnId, QString& text);
+    // The titles of the list's columns, by column id.
+    const rawlist::ColumnTitles& ColumnTitles() const { return m_columnTitles; }
     // Answers a request of the list: Format requests get the cell colour.
     int OnRequestCellData(CellDataRequest& request);
 

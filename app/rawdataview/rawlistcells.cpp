@@ -81,11 +81,14 @@ RecordTextExtents MeasureRecordTexts(IKVBRawdata* records, int count)
 {
     RecordTextExtents extents;
     extents.lengths.assign(std::size_t(std::max(0, count)), 0);
+    extents.timed.assign(std::size_t(std::max(0, count)), false);
     WordArray words;
+    TimeTag time;
     for (int row = 0; records && row < count; ++row) {
-        if (FAILED(records->GetRecord(row, &words, nullptr)))
+        if (FAILED(records->GetRecord(row, &words, &time)))
             continue;
         extents.lengths[std::size_t(row)] = int(words.size());
+        extents.timed[std::size_t(row)] = time.valid;
         if (words.size() > extents.longestWords.size())
             extents.longestWords.resize(words.size(), 0);
         for (std::size_t k = 0; k < words.size(); ++k) {

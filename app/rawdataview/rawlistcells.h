@@ -72,10 +72,12 @@ private:
 int WordTextLength(std::int32_t word);
 
 // What a printout needs of the records besides their texts: each record's
-// length in words, and per word index the characters of the longest text
-// its column shows; one pass over the words.
+// length in words and whether it shows a time (a valid time tag), and per
+// word index the characters of the longest text its column shows; one
+// pass over the words.
 struct RecordTextExtents {
     std::vector<int> lengths;
+    std::vector<bool> timed;
     std::vector<std::uint8_t> longestWords;
 };
 RecordTextExtents MeasureRecordTexts(IKVBRawdata* records, int count);

@@ -5,6 +5,7 @@
 // order, at the list's type size and upright. With a tool's tab active the
 // same commands print the tool's list or chart instead.
 #include "documentsteps.h"
+#include "printsteps.h"
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -49,33 +50,6 @@ using namespace e2e;
 
 namespace {
 
-QString Words(const QString& text)
-{
-    return text.simplified();
-}
-
-// A cell row of the list as its words, one blank apart.
-QString RowWords(CMarlogView* view, int row)
-{
-    QStringList cells;
-    for (int c = 0; c < view->GetColumnCount(); ++c) {
-        QString text;
-        view->CellTextCallback(row, view->GetColumnId(c), text);
-        cells << Words(text);
-    }
-    cells.removeAll(QString());
-    return cells.join(QLatin1Char(' '));
-}
-
-QString TitleWords(CReportListView* view)
-{
-    QStringList titles;
-    for (int c = 0; c < view->GetColumnCount(); ++c)
-        titles << Words(view->GetColumnTitle(c));
-    titles.removeAll(QString());
-    return titles.join(QLatin1Char(' '));
-}
-
 // Every word is set in the list's 8 point type: about 8 points high, not
 // stretched across, and on the paper.
 void CheckTypeSize(const PdfPage& page, int pageNumber)
@@ -90,45 +64,6 @@ void CheckTypeSize(const PdfPage& page, int pageNumber)
             QVERIFY2(aspect > 1.2 && aspect < 3.5, qPrintable(where + QStringLiteral(" aspect ") + QString::number(aspect)));
         }
     }
-}
-
-// A saved document of `count` records of four words (or those `wordsOf`
-// gives), with a deployment
-// time and a two-line comment, its station given `channels` channels (so
-// that it has engineering values); closed again.
-bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels = 0,
-    const std::function<WordArray(int record)>& wordsOf = {})
-{
-    CMarlogDoc* doc = program.ActiveDocument();
-    if (!doc)
-        return false;
-    const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        const WordArray words = wordsOf ? wordsOf(i) : WordArray { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
-        const TimeTag time = start + DateSpan { i / 1440.0, true };
-        if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
-            return false;
-    }
-    doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
-    doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
-    for (int channel = 1; channel <= channels; ++channel)
-        doc->m_pStation->AddEmptyChannel(channel);
-    if (channels > 0)
-        doc->RecalculateEngineeringValues();
-    const bool saved = doc->DoSave(path);
-    doc->OnCloseDocument();
-    return saved;
-}
-
-// Chooses printing to the PDF file in the print dialog and prints.
-void PrintToFile(QPrintDialog* dialog, const QString& pdf)
-{
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(printers && file);
-    printers->setCurrentIndex(printers->count() - 1);
-    file->setText(pdf);
-    dialog->accept();
 }
 
 // The first widget under `root` of the named class.
@@ -149,17 +84,6 @@ QString ListRowWords(CReportListView* list, int row)
     return cells.join(QLatin1Char(' '));
 }
 
-
-// A record of `words` words, the instrument number first and then values
-// of every width up to five digits (many of them 42xxx) and a missing word.
-WordArray WideRecord(int words)
-{
-    WordArray record(std::size_t(words), 0);
-    for (int i = 0; i < words; ++i)
-        record[std::size_t(i)] = i == 0 ? 4490 : i % 3 == 0 ? 42000 + i % 1000 : (i * 7919) % 65536;
-    record[std::size_t(words / 2)] = MissingWord;
-    return record;
-}
 
 // Words of a line without the first (the row number, or "Record" of a
 // line of column titles).
@@ -417,21 +341,9 @@ private slots:
         QTRY_COMPARE(view->GetItemCount(), kRecords);
 
         // The wide record appended from a text file.
-        const QString text = folder + QStringLiteral("/wide.txt");
-        {
-            QFile file(text);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray line;
-            for (const std::int32_t word : WideRecord(kWords))
-                line += (word == MissingWord ? QByteArray("-001") : QByteArray::number(word).rightJustified(4, '0')) + ' ';
-            QVERIFY(file.write(line + "\r\n") > 0);
-        }
-        QVERIFY(ImportAsciiFile(program, text, true));
-        QTRY_COMPARE(view->GetItemCount(), kRecords + 1);
-        QTRY_COMPARE(view->GetColumnCount(), kWords + 2);
-        WordArray imported;
-        QCOMPARE(program.ActiveDocument()->m_pRawdata->GetRecord(kRecords, &imported, nullptr), S_OK);
-        QCOMPARE(imported, WideRecord(kWords));
+        QVERIFY(AppendWideRecord(program, folder + QStringLiteral("/wide.txt"), kWords));
+        QCOMPARE(view->GetItemCount(), kRecords + 1);
+        QCOMPARE(view->GetColumnCount(), kWords + 2);
 
         // The list as it shows on screen, drawn into a PDF file and read
         // back: the first channels' five-digit values whole, none cut short.

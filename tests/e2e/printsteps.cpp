@@ -1,0 +1,113 @@
+#include "printsteps.h"
+
+#include "documentsteps.h"
+
+#include "document/marlogdoc.h"
+#include "rawdataview/marlogview.h"
+
+#include "interfaces/ikvbrawdata.h"
+#include "interfaces/itlvworksession.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QtTest>
+
+namespace e2e {
+
+QString Words(const QString& text)
+{
+    return text.simplified();
+}
+
+QString RowWords(CMarlogView* view, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < view->GetColumnCount(); ++c) {
+        QString text;
+        view->CellTextCallback(row, view->GetColumnId(c), text);
+        cells << Words(text);
+    }
+    cells.removeAll(QString());
+    return cells.join(QLatin1Char(' '));
+}
+
+QString TitleWords(CReportListView* view)
+{
+    QStringList titles;
+    for (int c = 0; c < view->GetColumnCount(); ++c)
+        titles << Words(view->GetColumnTitle(c));
+    titles.removeAll(QString());
+    return titles.join(QLatin1Char(' '));
+}
+
+bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels,
+    const std::function<WordArray(int record)>& wordsOf, bool timed)
+{
+    CMarlogDoc* doc = program.ActiveDocument();
+    if (!doc)
+        return false;
+    const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const WordArray words = wordsOf ? wordsOf(i) : WordArray { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
+        const TimeTag time = timed ? start + DateSpan { i / 1440.0, true } : TimeTag {};
+        if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
+            return false;
+    }
+    doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
+    doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
+    for (int channel = 1; channel <= channels; ++channel)
+        doc->m_pStation->AddEmptyChannel(channel);
+    if (channels > 0)
+        doc->RecalculateEngineeringValues();
+    const bool saved = doc->DoSave(path);
+    doc->OnCloseDocument();
+    return saved;
+}
+
+WordArray WideRecord(int words)
+{
+    WordArray record(std::size_t(words), 0);
+    for (int i = 0; i < words; ++i)
+        record[std::size_t(i)] = i == 0 ? 4490 : i % 3 == 0 ? 42000 + i % 1000 : (i * 7919) % 65536;
+    record[std::size_t(words / 2)] = MissingWord;
+    return record;
+}
+
+bool AppendWideRecord(Program& program, const QString& textPath, int words)
+{
+    CMarlogView* view = program.ActiveView();
+    if (!view)
+        return false;
+    const int rows = view->GetItemCount();
+    {
+        QFile file(textPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray line;
+        for (const std::int32_t word : WideRecord(words))
+            line += (word == MissingWord ? QByteArray("-001") : QByteArray::number(word).rightJustified(4, '0')) + ' ';
+        if (file.write(line + "\r\n") <= 0)
+            return false;
+    }
+    if (!ImportAsciiFile(program, textPath, true))
+        return false;
+    if (!QTest::qWaitFor([&] { return view->GetItemCount() == rows + 1 && view->GetColumnCount() >= words + 2; }))
+        return false;
+    WordArray imported;
+    return program.ActiveDocument()->m_pRawdata->GetRecord(rows, &imported, nullptr) == S_OK
+        && imported == WideRecord(words);
+}
+
+void PrintToFile(QPrintDialog* dialog, const QString& pdf)
+{
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(printers && file);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(pdf);
+    dialog->accept();
+}
+
+} // namespace e2e
