@@ -66,19 +66,22 @@ class ChartRefreshTest : public QObject {
 private slots:
     void init() { SetOpenNewDocumentAtStartup(false); }
 
-    // 16 channels plotted (a station of 17, channels 2 to 17) over 300
-    // records, three of them time stamps where the tool leaves them out
-    // (the raw data graph shows no document that holds time stamps).
+    // A station of 17 channels over 300 records, three of them time stamps
+    // where the tool leaves them out (the raw data graph shows no document
+    // that holds time stamps). The graphs with a legend plot channels 2 to
+    // 17; the spectrum and the statistics graph, one channel, have none.
     void oneRefreshDrawsOnce_data()
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<int>("timeStamps");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("engineering graph") << QStringLiteral("Engineering Graphs") << 3
-                                           << QStringLiteral("3 time stamps left out");
-        QTest::newRow("raw data graph") << QStringLiteral("Raw Data Graph") << 0 << QString();
-        QTest::newRow("interdependency graph") << QStringLiteral("Interdependency Graph") << 3
-                                               << QStringLiteral("3 time stamps left out");
+        QTest::addColumn<int>("legend");
+        const QString three = QStringLiteral("3 time stamps left out");
+        QTest::newRow("engineering graph") << QStringLiteral("Engineering Graphs") << 3 << three << 16;
+        QTest::newRow("raw data graph") << QStringLiteral("Raw Data Graph") << 0 << QString() << 16;
+        QTest::newRow("interdependency graph") << QStringLiteral("Interdependency Graph") << 3 << three << 16;
+        QTest::newRow("power spectrum") << QStringLiteral("Power Spectrum Graph") << 3 << three << 0;
+        QTest::newRow("statistics graph") << QStringLiteral("Statistics Graph") << 3 << three << 0;
     }
 
     void oneRefreshDrawsOnce()
@@ -86,6 +89,7 @@ private slots:
         QFETCH(QString, tool);
         QFETCH(int, timeStamps);
         QFETCH(QString, caption);
+        QFETCH(int, legend);
         constexpr int kChannels = 17;
         Program program;
         QVERIFY(program.StartWithNewDocument());
@@ -98,7 +102,8 @@ private slots:
         QVERIFY(chart);
         if (tool == QStringLiteral("Interdependency Graph"))
             QVERIFY(ChooseEveryDependentChannel(program));
-        QTRY_COMPARE(ChartLegendTexts(chart).size(), kChannels - 1);
+        QTRY_COMPARE(ChartLegendTexts(chart).size(), legend);
+        QTRY_VERIFY(!ChartSeriesNames(chart).isEmpty());
         QVERIFY(RunPostedEvents());
         auto* plot = qobject_cast<QCustomPlot*>(chart.data());
         QVERIFY(plot);
@@ -124,7 +129,7 @@ private slots:
             twice.save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_refresh_%1_twice.png").arg(name));
         }
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("a second drawing changes ") + difference));
-        QCOMPARE(ChartLegendTexts(chart).size(), kChannels - 1);
+        QCOMPARE(ChartLegendTexts(chart).size(), legend);
         const QStringList texts = ChartTexts(chart);
         if (caption.isEmpty())
             QVERIFY2(!texts.join(QLatin1Char('|')).contains(QStringLiteral("left out")), qPrintable(texts.join(QLatin1Char('|'))));

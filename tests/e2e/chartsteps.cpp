@@ -5,6 +5,7 @@
 #include "childframe/childtabwnd.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
+#include "interfaces/itlvworksession.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -36,6 +37,8 @@ bool FillDocument(Program& program, int count, int channels, int timeStamps)
         if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
             return false;
     }
+    if (doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(600)) != S_OK)
+        return false;
     for (int channel = 1; channel <= channels; ++channel)
         if (doc->m_pStation->AddEmptyChannel(channel) != S_OK)
             return false;

@@ -14,8 +14,8 @@ namespace e2e {
 class Program;
 
 // The active document given `count` records of `channels` words, ten
-// minutes apart, and a station of as many channels (so that it has
-// engineering values). With `timeStamps`, that many of the records (the
+// minutes apart (its recording interval), and a station of as many
+// channels (so that it has engineering values). With `timeStamps`, that many of the records (the
 // first, then evenly among the rest) are time stamps of their time.
 bool FillDocument(Program& program, int count, int channels, int timeStamps = 0);
 // The chart view of the tool on tab `tab`, or null.
