@@ -1,6 +1,7 @@
 // The series lines every chart tool draws in pieces: they show what the
 // chart kit's own single stroke shows (the same pen, colour, joins and
-// caps, breaks where a value is missing) and still pass through every
+// caps, breaks where a value is missing, the line's own colour all through
+// its inside, where its segments meet too) and still pass through every
 // point of the series.
 #include "tools/common/ui/serieslines.h"
 
