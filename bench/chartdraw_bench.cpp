@@ -5,6 +5,11 @@
 // built once, into an offscreen pixmap of 935 x 600; the chart was built
 // with the line width the tools start with. The goal: well under a second
 // at 2000 records, growing no faster than the points.
+//
+// Beside it, a Refresh of the graphs as the user gives it, the toolbar's
+// button, with everything it leaves to the event loop run: the build and
+// every drawing of the chart it brings, counted ("drawings", one a
+// Refresh) and timed ("drawing_ms", of the time a Refresh takes).
 #include "current_fakes.h"
 #include "everytool.h"
 
@@ -15,6 +20,10 @@
 #include "platform/ui/messagebox.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstdint>
 #include <map>
@@ -99,29 +108,92 @@ void PlotEveryChannel(QWidget* control)
     }
 }
 
-void DrawChart(benchmark::State& state, const char* progId)
+// Attaches the tool to the noisy document of the run's size, set up to
+// plot every channel it shows: its chart; null, with the run skipped, when
+// it draws none.
+CChartView* AttachToNoisyDocument(benchmark::State& state, const char* progId, AttachedTool& tool)
 {
     RegisterEveryTool();
     ConfirmToolDialogs();
     NoisyDocument& doc = Document(int(state.range(0)));
-    marlog::ui::MessageBoxResponder responder; // the decimation notices
-    AttachedTool tool;
     if (!tool.attach(progId, doc.raw.get(), doc.eng.get(), doc.registry.get())) {
         state.SkipWithError("the tool did not attach");
-        return;
+        return nullptr;
     }
     PlotEveryChannel(tool.control);
     auto* chart = tool.control->findChild<CChartView*>();
     if (!chart || chart->IsEmptyChart()) {
         state.SkipWithError("the tool drew no chart");
-        return;
+        return nullptr;
     }
+    return chart;
+}
+
+void DrawChart(benchmark::State& state, const char* progId)
+{
+    marlog::ui::MessageBoxResponder responder; // the decimation notices
+    AttachedTool tool;
+    CChartView* chart = AttachToNoisyDocument(state, progId, tool);
+    if (!chart)
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(chart->toPixmap(935, 600));
     state.counters["plottables"] = chart->plottableCount();
     state.counters["points"] = ChartPoints(chart);
     ReleaseEveryTool();
 }
+
+// The action of the tool's toolbar button whose tip is `tip`, or null.
+QAction* ToolBarAction(const AttachedTool& tool, const QString& tip)
+{
+    for (QAction* action : tool.bar ? tool.bar->actions() : QList<QAction*>())
+        if (action->toolTip() == tip)
+            return action;
+    return nullptr;
+}
+
+void RefreshChart(benchmark::State& state, const char* progId)
+{
+    marlog::ui::MessageBoxResponder responder; // the decimation notices
+    AttachedTool tool;
+    CChartView* chart = AttachToNoisyDocument(state, progId, tool);
+    QAction* refresh = ToolBarAction(tool, QStringLiteral("Refresh graph with updated data"));
+    if (!chart)
+        return;
+    if (!refresh) {
+        state.SkipWithError("the tool has no Refresh");
+        return;
+    }
+    QCoreApplication::processEvents();
+    // Each drawing counted and timed (what the rest of the time goes to is
+    // the build).
+    int drawings = 0;
+    double drawingMs = 0.0;
+    QElapsedTimer clock;
+    QObject::connect(chart, &QCustomPlot::beforeReplot, [&clock] { clock.start(); });
+    QObject::connect(chart, &QCustomPlot::afterReplot, [&] {
+        ++drawings;
+        drawingMs += clock.nsecsElapsed() / 1e6;
+    });
+    for (auto _ : state) {
+        refresh->trigger();
+        QCoreApplication::processEvents();
+        responder.clear();
+    }
+    state.counters["drawings"] = benchmark::Counter(drawings, benchmark::Counter::kAvgIterations);
+    state.counters["drawing_ms"] = benchmark::Counter(drawingMs, benchmark::Counter::kAvgIterations);
+    state.counters["plottables"] = chart->plottableCount();
+    state.counters["points"] = ChartPoints(chart);
+    ReleaseEveryTool();
+}
+
+#define MARLOG_CHART_REFRESH(name, progId)                                                                     \
+    void BM_Refresh##name(benchmark::State& state) { RefreshChart(state, progId); }                            \
+    BENCHMARK(BM_Refresh##name)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(0.2)
+
+MARLOG_CHART_REFRESH(RawDataGraph, CountsPlotProgId);
+MARLOG_CHART_REFRESH(EngineeringGraph, UnitsPlotProgId);
+MARLOG_CHART_REFRESH(InterdependencyGraph, PairPlotProgId);
 
 #define MARLOG_CHART_DRAW(name, progId)                                                                        \
     void BM_Draw##name(benchmark::State& state) { DrawChart(state, progId); }                                  \

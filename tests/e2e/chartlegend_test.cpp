@@ -8,6 +8,7 @@
 // the frame's corner or a screen change does), the document window fills
 // the workbook again, the tool's toolbar takes the columns it needs and
 // the chart is laid out as when the same size is reached step by step.
+#include "chartsteps.h"
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -36,86 +37,6 @@
 using namespace e2e;
 
 namespace {
-
-// The chart view of the tool on tab `tab`, or null.
-QWidget* ChartOnTab(CChildTabWnd* tabs, int tab)
-{
-    for (QWidget* w : tabs->widget(tab)->findChildren<QWidget*>())
-        if (w->inherits("CChartView"))
-            return w;
-    return nullptr;
-}
-
-// The active document given `count` records of `channels` words, ten
-// minutes apart, and a station of as many channels (so that it has
-// engineering values).
-bool FillDocument(Program& program, int count, int channels)
-{
-    CMarlogDoc* doc = program.ActiveDocument();
-    if (!doc)
-        return false;
-    const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        WordArray words;
-        for (int c = 0; c < channels; ++c)
-            words.push_back(c == 0 ? 4490 : 100 * c + (i * 7 + c * 13) % 90);
-        const TimeTag time = start + DateSpan { i / 144.0, true };
-        if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
-            return false;
-    }
-    for (int channel = 1; channel <= channels; ++channel)
-        if (doc->m_pStation->AddEmptyChannel(channel) != S_OK)
-            return false;
-    doc->RecalculateEngineeringValues();
-    return true;
-}
-
-
-// The tool toolbar shown in the active document window, or null.
-QToolBar* ShownToolBar(Program& program)
-{
-    QMdiSubWindow* window = program.ActiveChild();
-    if (!window)
-        return nullptr;
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
-        if (bar->isVisible())
-            return bar;
-    return nullptr;
-}
-
-// The inter-dependency graph set up as a user does it: its quick set-up
-// from its toolbar, every dependent channel but the independent one
-// checked, OK.
-bool ChooseEveryDependentChannel(Program& program)
-{
-    QToolBar* bar = ShownToolBar(program);
-    QToolButton* setup = nullptr;
-    for (QToolButton* button : bar ? bar->findChildren<QToolButton*>() : QList<QToolButton*>())
-        if (button->defaultAction() && button->defaultAction()->toolTip() == QStringLiteral("Show quick setup dialog"))
-            setup = button;
-    if (!setup)
-        return false;
-    bool accepted = false;
-    WhenShown<QDialog>([&accepted](QDialog* dialog) {
-        const QList<QListWidget*> lists = dialog->findChildren<QListWidget*>();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (lists.size() != 2 || !buttons)
-            return;
-        QListWidget* independent = lists[0];
-        QListWidget* dependent = lists[1];
-        for (int row = 0; row < dependent->count(); ++row) {
-            QListWidgetItem* item = dependent->item(row);
-            if (item->checkState() == Qt::Checked || independent->item(row)->checkState() == Qt::Checked)
-                continue;
-            QTest::mouseClick(dependent->viewport(), Qt::LeftButton, {}, dependent->visualItemRect(item).center());
-            QTest::keyClick(dependent, Qt::Key_Space);
-        }
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        accepted = !dialog->isVisible();
-    });
-    QTest::mouseClick(setup, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return accepted && !QApplication::activeModalWidget(); }, 10000);
-}
 
 // Starts the program with a document of `records` records of `channels`
 // words, has the window manager restore the main window and make its

@@ -1,11 +1,13 @@
 // The series lines every chart tool draws in pieces: they show what the
 // chart kit's own single stroke shows (the same pen, colour, joins and
-// caps, breaks where a value is missing) and still pass through every
+// caps, breaks where a value is missing, the line's own colour all through
+// its inside, where its segments meet too) and still pass through every
 // point of the series.
 #include "tools/common/ui/serieslines.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -102,6 +104,56 @@ bool ShowsAround(const QImage& picture, QPoint p, Shows what)
     return false;
 }
 
+// True when `p` lies on a segment of the polyline through `points`, at
+// least `depth` inside the sides of a line `width` wide: the body of a
+// segment, whatever the joins and caps add.
+bool DeepInside(const QPointF& p, const QVector<QPointF>& points, double width, double depth)
+{
+    for (int i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1], d = points[i] - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0.0)
+            continue;
+        const double along = QPointF::dotProduct(p - a, d) / length;
+        const double across = std::abs(d.x() * (p - a).y() - d.y() * (p - a).x()) / length;
+        if (along >= 0.0 && along <= length && across <= width / 2.0 - depth)
+            return true;
+    }
+    return false;
+}
+
+// The pixels a wide line covers whole (more than a pixel inside its edge)
+// that show lighter than its colour by more than `tolerance` in a channel,
+// as "(x,y) rgb(r, g, b)" texts, the lightest first; the count of pixels
+// looked at goes to `inside`.
+QStringList LighterInside(const QImage& picture, const QVector<QPointF>& points, double width, const QColor& colour,
+    int tolerance, int* inside)
+{
+    struct Found {
+        int lightness;
+        QString text;
+    };
+    QVector<Found> found;
+    *inside = 0;
+    for (int py = 0; py < picture.height(); ++py) {
+        for (int px = 0; px < picture.width(); ++px) {
+            if (!DeepInside(QPointF(px + 0.5, py + 0.5), points, width, 1.5))
+                continue;
+            ++*inside;
+            const QRgb p = picture.pixel(px, py);
+            const int lighter = std::max({ qRed(p) - colour.red(), qGreen(p) - colour.green(), qBlue(p) - colour.blue() });
+            if (lighter > tolerance)
+                found.append({ lighter,
+                    QStringLiteral("(%1,%2) rgb(%3, %4, %5)").arg(px).arg(py).arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)) });
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.lightness > b.lightness; });
+    QStringList texts;
+    for (const Found& f : found)
+        texts << f.text;
+    return texts;
+}
+
 } // namespace
 
 class SeriesLinesTest : public QObject {
@@ -192,6 +244,80 @@ private slots:
         // Both draw the same outline; at most a pixel or two at a join may
         // fall the other way.
         QVERIFY2(differing <= 3, qPrintable(figures));
+    }
+
+    // Inside a wide line, where two segments meet, the line shows its own
+    // colour: the seam between the segments' ends is covered whole, not
+    // left lighter by the antialiasing of two edges laid side by side. Only
+    // a pixel at the line's edge may be lighter. A gentle wave bends a few
+    // degrees at each join, a zigzag by the angle given. The kit's single
+    // stroke, drawn the same way, passes too.
+    void insideOfAJoinShowsTheLinesColour_data()
+    {
+        QTest::addColumn<bool>("curve");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("join");
+        QTest::addColumn<int>("bend"); // degrees at every join; 0: a gentle wave
+        const int square = Qt::SquareCap, round = Qt::RoundCap;
+        const int bevel = Qt::BevelJoin, roundJoin = Qt::RoundJoin;
+        QTest::newRow("graph, width 9") << false << 9 << square << bevel << 0;
+        QTest::newRow("curve, width 9") << true << 9 << square << bevel << 0;
+        QTest::newRow("graph, width 5") << false << 5 << square << bevel << 0;
+        QTest::newRow("graph, width 12") << false << 12 << square << bevel << 0;
+        QTest::newRow("graph, width 9, round") << false << 9 << round << roundJoin << 0;
+        for (int bend : { 4, 15, 25, 45, 60, 75, 90, 120, 150 })
+            QTest::addRow("graph, width 9, zigzag of %d degrees", bend) << false << 9 << square << bevel << bend;
+        QTest::newRow("graph, width 9, round, zigzag") << false << 9 << round << roundJoin << 25;
+    }
+
+    void insideOfAJoinShowsTheLinesColour()
+    {
+        QFETCH(bool, curve);
+        QFETCH(int, width);
+        QFETCH(int, cap);
+        QFETCH(int, join);
+        QFETCH(int, bend);
+        // More points than one stroke takes.
+        QVector<double> x, y;
+        for (int i = 0; i < 2 * kSeriesPiecePoints; ++i) {
+            x << i;
+            y << 500 + 120 * std::sin(i * 0.2);
+        }
+        const QColor blue(0, 0, 200);
+        const QPen pen(blue, width, Qt::SolidLine, Qt::PenCapStyle(cap), Qt::PenJoinStyle(join));
+        for (const bool pieces : { false, true }) {
+            Chart chart(pieces, curve, pen, x, y);
+            QCPAxis* keys = chart.plot.xAxis;
+            QCPAxis* values = chart.plot.yAxis;
+            if (bend > 0) {
+                // Up and down by as many pixels as make the bend, on the
+                // chart as laid out.
+                chart.Picture();
+                const double step = keys->coordToPixel(1) - keys->coordToPixel(0);
+                const double rise = step * std::tan(bend * M_PI / 360.0);
+                for (int i = 0; i < y.size(); ++i)
+                    y[i] = values->pixelToCoord(values->coordToPixel(500) + (i % 2 ? rise : 0.0));
+                if (auto* graph = qobject_cast<QCPGraph*>(chart.series))
+                    graph->setData(x, y, true);
+                else
+                    qobject_cast<QCPCurve*>(chart.series)->setData(x, y);
+            }
+            const QImage picture = chart.Picture();
+            QVector<QPointF> points;
+            for (int i = 0; i < x.size(); ++i)
+                points << QPointF(keys->coordToPixel(x[i]), values->coordToPixel(y[i]));
+            int inside = 0;
+            const QStringList lighter = LighterInside(picture, points, width, blue, 8, &inside);
+            const QString drawn = pieces ? QStringLiteral("in pieces") : QStringLiteral("as one stroke");
+            QVERIFY2(inside > 2 * x.size(), qPrintable(drawn + QStringLiteral(": no inside found")));
+            QVERIFY2(lighter.isEmpty(),
+                qPrintable(QStringLiteral("drawn %1, %2 of %3 pixels inside the line are lighter than rgb(0, 0, 200): %4")
+                               .arg(drawn)
+                               .arg(lighter.size())
+                               .arg(inside)
+                               .arg(lighter.mid(0, 12).join(QStringLiteral(", ")))));
+        }
     }
 
     // Every point of the series is on the line, the first and the last

@@ -233,9 +233,16 @@ private slots:
             if (d == 0) {
                 tool.tab->grab().save(fakes::ScreensDir() + QLatin1Char('/') + picture + QStringLiteral("-time-stamps.png"));
                 // A rebuild from the toolbar's refresh button draws the
-                // same and still says it once.
+                // same and still says it once; it draws the chart once.
+                auto* plot = tool.control->findChild<QCustomPlot*>();
+                QVERIFY(plot);
+                int drawings = 0;
+                const QMetaObject::Connection counting
+                    = connect(plot, &QCustomPlot::afterReplot, this, [&drawings] { ++drawings; });
                 QVERIFY(charttest::ClickToolButton(tool.bar, kRefreshCommand));
                 QCoreApplication::processEvents();
+                disconnect(counting);
+                QCOMPARE(drawings, 1);
                 QString again;
                 QCOMPARE(ChartFigures(tool.control, &again), figures[0]);
                 QCOMPARE(again, captions[0]);

@@ -471,7 +471,6 @@ void CChartView::ShowTimeStampsLeftOut(int count)
         if (layer(QStringLiteral("captions")))
             caption->setLayer(QStringLiteral("captions"));
     }
-    replot(rpQueuedReplot);
 }
 
 QString CChartView::TimeStampsCaption() const

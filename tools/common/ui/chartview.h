@@ -123,7 +123,9 @@ public:
     void ShowChartTitle(const QString& text, const QFont& font, const QColor& colour);
     // Says once, in the display's top right corner, how many time stamps
     // the build left out of its series; no caption for none. Given after
-    // the build has put its items in, it replaces an earlier caption.
+    // the build has put its items in, it replaces an earlier caption. It
+    // draws nothing: the build gives it before it draws the chart, which
+    // it does once.
     void ShowTimeStampsLeftOut(int count);
     // The text of that caption; empty when there is none.
     QString TimeStampsCaption() const;

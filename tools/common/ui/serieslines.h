@@ -6,8 +6,9 @@
 // stroke stays slow for tall segments. A series is drawn here as its
 // segments, which the engine's line rasterizer draws fast, with its joins
 // filled and the pen's caps at the two ends: the same outline, at a cost
-// linear in its points. Joins the segments cannot draw (mitres) go through
-// the general stroke in short pieces that share a segment.
+// linear in its points, and no lighter seam where two segments meet. Joins
+// the segments cannot draw (mitres) go through the general stroke in short
+// pieces that share a segment.
 #include <qcustomplot.h>
 
 #include <QPointF>

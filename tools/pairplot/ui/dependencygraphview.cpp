@@ -57,6 +57,7 @@ void CDependencyGraphView::ShowBuild(const PairBuildResult& build, const PairGra
         font.setBold(true);
         ShowChartTitle(s.title, font, QColor(0, 0, 128));
     }
+    ShowTimeStampsLeftOut(build.timeStampsLeftOut);
     m_bStale = false;
     replot();
     repaint();

@@ -97,7 +97,6 @@ void CPairPlotCtrl::BuildInterDepChart()
     // The zoom stays while the same channels are plotted on the same axes.
     m_view->SetPlotSubject(build.subject);
     m_view->ShowBuild(build, m_model.settings, m_hasDisplay);
-    m_view->ShowTimeStampsLeftOut(build.timeStampsLeftOut);
     m_hasDisplay = true;
     SendBusyEnd();
     UpdateToolBar();

@@ -11,7 +11,7 @@ CFFTGraphView::CFFTGraphView(QWidget* parent)
 }
 
 void CFFTGraphView::ShowSpectrum(const QVector<double>& x, const QVector<double>& y, const SpectrumSettings& s,
-    const QString& title)
+    const QString& title, int timeStampsLeftOut)
 {
     ClearChart();
     StartDisplay(false, title);
@@ -34,6 +34,7 @@ void CFFTGraphView::ShowSpectrum(const QVector<double>& x, const QVector<double>
     if (s.fixedTime)
         AddLabel(QString::fromLatin1(kLimitedTimeText), 88, 95, small)->setObjectName(QStringLiteral("limitedTime"));
     m_bPeriodAxis = s.periods;
+    ShowTimeStampsLeftOut(timeStampsLeftOut);
     FinishDisplay();
 }
 

@@ -12,9 +12,10 @@ public:
 
     bool IsPeriodAxis() const { return m_bPeriodAxis; }
 
-    // Puts one spectrum into the chart.
+    // Puts one spectrum into the chart, with the caption on the time stamps
+    // its series left out, and draws it.
     void ShowSpectrum(const QVector<double>& x, const QVector<double>& y, const SpectrumSettings& s,
-        const QString& title);
+        const QString& title, int timeStampsLeftOut);
 
     // The tip text of a plotted point.
     QString DataTip(QCPAbstractPlottable* plottable, int index) const;

@@ -153,8 +153,7 @@ void CSpectrumPlotCtrl::BuildSpectrumChart()
                                           : QStringLiteral("Power Spectrum - Ch.%1 - ").arg(channel) + caption;
         if (!s.engineering)
             title += QStringLiteral(" - Raw data");
-        m_view->ShowSpectrum(x, y, s, title);
-        m_view->ShowTimeStampsLeftOut(m_comp.timeStampsLeftOut);
+        m_view->ShowSpectrum(x, y, s, title, m_comp.timeStampsLeftOut);
     } else {
         m_view->replot();
         m_view->repaint();

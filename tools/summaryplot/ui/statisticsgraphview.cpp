@@ -7,7 +7,8 @@ CStatisticsGraphView::CStatisticsGraphView(QWidget* parent)
 {
 }
 
-void CStatisticsGraphView::ShowDistribution(const DistributionResult& r, const SummarySettings& s, const QString& title)
+void CStatisticsGraphView::ShowDistribution(const DistributionResult& r, const SummarySettings& s, const QString& title,
+    int timeStampsLeftOut)
 {
     ClearChart();
     StartDisplay(s.noShadows, title);
@@ -44,5 +45,6 @@ void CStatisticsGraphView::ShowDistribution(const DistributionResult& r, const S
     if (s.fixedTime)
         AddLabel(QString::fromLatin1(kLimitedTimeText), 88, 95, QFont(QStringLiteral("Arial"), 8))
             ->setObjectName(QStringLiteral("limitedTime"));
+    ShowTimeStampsLeftOut(timeStampsLeftOut);
     FinishDisplay();
 }

@@ -9,6 +9,8 @@ class CStatisticsGraphView : public CStatGraphView {
 public:
     explicit CStatisticsGraphView(QWidget* parent = nullptr);
 
-    // Puts one distribution into the chart.
-    void ShowDistribution(const DistributionResult& result, const SummarySettings& s, const QString& title);
+    // Puts one distribution into the chart, with the caption on the time
+    // stamps its series left out, and draws it.
+    void ShowDistribution(const DistributionResult& result, const SummarySettings& s, const QString& title,
+        int timeStampsLeftOut);
 };

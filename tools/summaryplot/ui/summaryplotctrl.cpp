@@ -112,9 +112,8 @@ void CTLVStatisricsCtrl::BuildDistributionChart()
                                .arg(channel)
                                .arg(s.engineering ? "engineering" : "raw")
                                .arg(TimeWindowKey(s.fixedTime, s.timeStart, s.timeEnd)));
-    m_view->ShowDistribution(m_result, s, DistributionTitle(channel, SensorCaption(m_eng, channel, s.engineering),
-                                              s.engineering));
-    m_view->ShowTimeStampsLeftOut(timeStamps);
+    m_view->ShowDistribution(m_result, s,
+        DistributionTitle(channel, SensorCaption(m_eng, channel, s.engineering), s.engineering), timeStamps);
     SendBusyEnd();
     UpdateToolBar();
 }

@@ -129,6 +129,7 @@ void CEngGraphView::ShowBuild(const EngBuildResult& build, const EngGraphSetting
     // The averaging at the bottom right, on a strip of its own below the
     // legend and the time labels.
     ShowFootnotes(QString(), QStringLiteral("Averaging: %1").arg(s.averaging), small);
+    ShowTimeStampsLeftOut(build.timeStampsLeftOut);
 
     m_bStale = false;
     replot();

@@ -132,7 +132,6 @@ void CUnitsPlotCtrl::BuildGraph()
         [this](int k) { ToolMessageBox(graphtext::DecimationMessage(k), MB_OK | MB_ICONWARNING); });
     m_view->SetPlotSubject(m_model.PlotSubject());
     m_view->ShowBuild(build, m_model.settings, g_usDate);
-    m_view->ShowTimeStampsLeftOut(build.timeStampsLeftOut);
     SendBusyEnd();
     UpdateToolBar();
 }
