@@ -5,7 +5,8 @@
 // was before it, never a mixture with an older edit. Each state is saved
 // and compared with the records sent or held, word for word. After a
 // download, Undo of a later command that changes records (time stamps,
-// time tags, an import) takes back that command alone.
+// time tags, an import) takes back that command alone; records a logger
+// prints in datalogger mode keep no step and grey Undo.
 #include "documentsteps.h"
 #include "programfixture.h"
 
@@ -17,6 +18,7 @@
 #include "rawdataview/viewcommands.h"
 
 #include "listkit/widgets/controlid.h"
+#include "tests/support/loggeremulator.h"
 #include "tests/support/recordcheck.h"
 
 #include <QAbstractButton>
@@ -273,6 +275,59 @@ private slots:
         QCOMPARE(SavedAndCompared(program, folder, QStringLiteral("undone.kvb"), downloaded), QString());
         QVERIFY(CloseQuietly(program));
         program.Close();
+    }
+
+    // Datalogger mode on a logger's port, records logged as it prints: a
+    // record deleted (Undo offered), then one more printed. Undo would take
+    // the new record back with the deletion: it is greyed, Ctrl+Z changes
+    // nothing, and the next deletion is a step Undo takes back alone.
+    void loggedRecordsGreyUndo()
+    {
+        PseudoTerminal::clearMap();
+        PseudoTerminal pty;
+        QVERIFY(pty.isOpen());
+        pty.mapTo(3);
+        LoggerEmulator logger(pty.takeMaster(), LoggerEmulator::Model::SimplePrintout);
+        logger.start();
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(AttachDevice(program, QStringLiteral("Datalogger 4479 - Simple Printout")));
+        AnswerClose(program, IDNO);
+        IKVBRawdata* store = program.ActiveDocument()->m_pRawdata.get();
+        for (int command : { ID_DATALOGGER_MODE, ID_DATA_LOGGING }) {
+            QToolButton* button = FrameToolButton(program, command);
+            QVERIFY(button);
+            QTRY_VERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(program.ActiveDocument()->m_bDataloggerMode && program.ActiveDocument()->m_bDataLogging);
+        // One line at a time, each logged before the next is printed.
+        const auto print = [&](const char* reading, int rows) {
+            logger.print({ QStringLiteral("4479"), QString::fromLatin1(reading), QStringLiteral("0200") });
+            return QTest::qWaitFor([&] { return program.ActiveView()->GetItemCount() == rows; }, 10000);
+        };
+        QVERIFY(print("0101", 1));
+        QVERIFY(print("0102", 2));
+        QVERIFY(print("0103", 3));
+
+        QVERIFY(DeleteRow(program, 2));
+        QTRY_VERIFY(program.IsEnabled(ID_EDIT_UNDO));
+        QVERIFY(print("0104", 3));
+        const StoreContent logged = ContentOf(store);
+        QCOMPARE(logged.words.back(), (WordArray { 4479, 104, 200 }));
+        QTRY_VERIFY(!program.IsEnabled(ID_EDIT_UNDO));
+        QVERIFY(!ViewToolButton(program, RawViewCmd::Undo)->isEnabled());
+        PressCtrl(program, Qt::Key_Z);
+        QVERIFY(ContentOf(store) == logged);
+
+        QVERIFY(DeleteRow(program, 2));
+        QCOMPARE(RecordCount(store), 2);
+        QTRY_VERIFY(program.IsEnabled(ID_EDIT_UNDO));
+        PressCtrl(program, Qt::Key_Z);
+        QTRY_VERIFY(ContentOf(store) == logged);
+        QVERIFY(!program.IsEnabled(ID_EDIT_UNDO));
+        program.Close();
+        PseudoTerminal::clearMap();
     }
 
     // A download that had ended, taken up again with Resume after an edit:
