@@ -11,6 +11,7 @@ if(TARGET marlog_listkit AND TARGET marlog_components AND TARGET marlog_station_
       ${CMAKE_SOURCE_DIR}/app/clipboard/recordclipboardtext.cpp
       ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.cpp ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.h
       ${CMAKE_SOURCE_DIR}/app/document/appglobals.cpp
+      ${CMAKE_SOURCE_DIR}/app/document/undocopy.cpp ${CMAKE_SOURCE_DIR}/app/document/recordcompare.cpp
     LIBS marlog_listkit marlog_components marlog_station_core marlog_platform_ui Qt6::Widgets Qt6::PrintSupport)
   target_include_directories(bench_listkit PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/app)
 endif()

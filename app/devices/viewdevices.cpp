@@ -5,6 +5,7 @@
 #include "dialogs/devicedialogs.h"
 #include "controlcenter/ccbar.h"
 #include "document/marlogdoc.h"
+#include "document/undocopy.h"
 #include "download/downloaddriver.h"
 #include "download/recordcounts.h"
 #include "mainframe/datafolder.h"
@@ -367,6 +368,9 @@ void CViewDevices::OnNewRecordAvailable(const QString& port)
     if (!m_serialBridge->GetNextRecord(&date, &words) || !doc->m_bDataLogging)
         return;
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag::fromDate(date));
+    // A logged record keeps no undo step: Undo would take it back with
+    // the edit before it.
+    ForgetUndo(doc);
     if (m_view)
         m_view->RebuildList(false);
 }

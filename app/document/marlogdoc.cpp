@@ -1,6 +1,7 @@
 #include "marlogdoc.h"
 
 #include "appglobals.h"
+#include "undocopy.h"
 #include "components/kvbfile.h"
 #include "interfaces/ikvbdatainterface.h"
 #include "interfaces/iwizardplugin.h"
@@ -271,8 +272,12 @@ void CMarlogDoc::RunWizard(const QString& request)
         BYTE changedA = FALSE;
         BYTE changedB = FALSE;
         QWidget* mainWindow = hooks().mainWindow ? hooks().mainWindow() : marlog::ui::MainWindow();
+        // A wizard that changes the records (an import) is a step Undo
+        // takes back; one that only reads them leaves Undo as it was.
+        UndoStepIfChanged step(this);
         wizard->Run(m_pRawdata.get(), m_pEngdata.get(), mainWindow, this, &changedA, &changedB);
         wizard = nullptr;
+        step.Finish();
         if (changedA == 1 || changedB == 1)
             UpdateAllViews(nullptr, 0, nullptr);
         return;

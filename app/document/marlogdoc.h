@@ -112,6 +112,9 @@ public:
     // back until its first record comes: the document is not saved then,
     // for its file would lose records it may get back.
     bool m_downloadHoldsRecords = false;
+    // Changes of the records that kept no undo step (ForgetUndo), counted
+    // so that a step around them does not take them back.
+    unsigned m_changesWithoutUndo = 0;
 
 private:
     bool CreateComponents();

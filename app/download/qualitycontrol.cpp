@@ -2,6 +2,7 @@
 
 #include "deployment/sessionsheet.h"
 #include "document/marlogdoc.h"
+#include "document/undocopy.h"
 #include "download/recordcounts.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -77,6 +78,8 @@ void OnAutodetectRecordInterval(CMarlogView* view)
         ReportNoInterval(view);
         return;
     }
+    // The new time tags are a step of their own that Undo takes back.
+    SaveUndo(doc);
     doc->m_pRawdata->RecalculateTimeTags(interval);
     view->RebuildList(false);
     ReportDetectedInterval(view, interval);

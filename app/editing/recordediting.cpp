@@ -83,31 +83,6 @@ void MarkRecordsChanged(CMarlogView* view)
 
 // ------------------------------------------------------------------ undo
 
-void SaveUndo(CMarlogDoc* doc)
-{
-    if (doc)
-        SaveUndoOf(doc, doc->m_pRawdata.get());
-}
-
-void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before)
-{
-    if (doc && before && doc->m_pUndoRawdata)
-        doc->m_bUndoAvailable = SUCCEEDED(doc->m_pUndoRawdata->CopyFrom(before)) ? TRUE : FALSE;
-}
-
-bool CanUndo(CMarlogDoc* doc)
-{
-    return doc && doc->m_bUndoAvailable && doc->m_pUndoRawdata;
-}
-
-void Undo(CMarlogDoc* doc)
-{
-    if (CanUndo(doc) && doc->m_pRawdata) {
-        doc->m_pRawdata->CopyFrom(doc->m_pUndoRawdata.get());
-        doc->m_bUndoAvailable = FALSE;
-    }
-}
-
 void OnUndo(CMarlogView* view)
 {
     CMarlogDoc* doc = DocOf(view);
@@ -373,6 +348,8 @@ void OnInsertTimeStamp(CMarlogView* view)
     WordArray words;
     if (!BuildTimeStampRecord(words, time))
         return;
+    // Its own undo step: Undo takes back the stamp, not what came before.
+    SaveUndo(DocOf(view));
     store->InsertRecord(s, &words, time);
     view->RebuildList(false);
     SelectOnly(view, s);

@@ -1,7 +1,10 @@
 #pragma once
 // The record editing commands of the raw data view (delete, split, collate,
 // edit, doubtful lengths, clear, copy to a new document), the time stamp
-// commands and the one-level undo of the record document.
+// commands and Undo. Each command that changes records keeps its undo
+// step (document/undocopy.h).
+#include "document/undocopy.h"
+
 class CMarlogDoc;
 class CMarlogView;
 struct IKVBRawdata;
@@ -14,16 +17,6 @@ void InstallRecordEditing();
 // document window are marked dirty and the engineering values are to be
 // recalculated.
 void MarkRecordsChanged(CMarlogView* view);
-
-// The undo copy: saving copies all records into it, undoing copies them
-// back once; there is no redo.
-void SaveUndo(CMarlogDoc* doc);
-// The undo copy takes `before`, the records as they stood before a step
-// (a download keeps them aside while it clears the document). When the
-// copy cannot be made, Undo is greyed rather than give back an older state.
-void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before);
-bool CanUndo(CMarlogDoc* doc);
-void Undo(CMarlogDoc* doc);
 
 // The commands, for callers that run them directly (the reset command
 // clears all records).

@@ -7,6 +7,7 @@
 #include "controlcenter/ccbar.h"
 #include "deployment/sessionsheet.h"
 #include "dialogs/devicedialogs.h"
+#include "document/undocopy.h"
 #include "download/downloadwizard.h"
 #include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
@@ -474,6 +475,8 @@ private slots:
 
     // Records received in datalogger mode: dropped while logging is off
     // (taken from the server's queue all the same), stored while it is on.
+    // A stored record keeps no undo step: Undo, which would take it back
+    // with the edit before it, is greyed.
     void dataloggerRecords()
     {
         AttachCom3();
@@ -488,6 +491,8 @@ private slots:
         QVERIFY(Doc()->IsEmpty());
         QCOMPARE(d->Download()->WatchdogTimer(), 0);
 
+        SaveUndo(Doc());
+        QVERIFY(CanUndo(Doc()));
         d->OnDataLogging();
         // The reader sent every record: after a reset it sends them again.
         QVERIFY(d->SerialBridge()->KVBReset(QStringLiteral("COM3")));
@@ -497,6 +502,7 @@ private slots:
         Doc()->m_pRawdata->GetRecord(1, &words, nullptr);
         QCOMPARE(words, (WordArray { 4490, 21, 22 }));
         QCOMPARE(d->Download()->RecordsRead(), 0);
+        QVERIFY(!CanUndo(Doc()));
     }
 
     // Records of another port of the same control neither count nor

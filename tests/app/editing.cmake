@@ -2,6 +2,7 @@
 # data view on a document in a main frame.
 marlog_add_gtest(test_app_editing_logic LABEL app
   SOURCES editing_logic_test.cpp ${CMAKE_SOURCE_DIR}/app/editing/editlogic.cpp
+    ${CMAKE_SOURCE_DIR}/app/document/recordcompare.cpp
     ${CMAKE_SOURCE_DIR}/app/dialogs/recordtext.cpp
     ${CMAKE_SOURCE_DIR}/app/dialogs/recordtextlines.cpp
   LIBS marlog_platform marlog_components Qt6::Core)

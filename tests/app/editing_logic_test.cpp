@@ -1,6 +1,8 @@
-// Time stamp words, edit-text numbers and lines, and the mode of record
-// lengths.
+// Time stamp words, edit-text numbers and lines, the mode of record
+// lengths, and the comparison that tells whether records changed.
 #include "editing/editlogic.h"
+
+#include "document/recordcompare.h"
 
 #include "platform/cnumbers.h"
 
@@ -420,4 +422,66 @@ TEST(ManyRecordEdits, BadPlansChangeNothing)
         EXPECT_EQ(ApplyRecordEdits(store.get(), plan), E_INVALIDARG);
         EXPECT_TRUE(Records(store.get()) == before);
     }
+}
+
+// A step that may change the records is told from one that only read them
+// by comparing them with a copy taken before: every kind of change shows,
+// and an untouched copy compares equal.
+TEST(UndoComparison, EveryChangeOfTheRecordsShows)
+{
+    // A stamp, measurements a minute apart, one marked with a missing
+    // word, one without a valid time.
+    const ComPtr<IKVBRawdata> before = NewStore();
+    const TimeTag nine = TimeTag::fromParts(2024, 5, 1, 9, 0);
+    const auto add = [&](WordArray words, TimeTag time) { before->AddRecord(&words, &time); };
+    add({ 7, 24, 5, 1, 9, 0 }, nine);
+    add({ 4490, 1000, 3000 }, nine);
+    add({ 4490, 1001, MissingWord }, nine + DateSpan::fromSeconds(60));
+    add({ 4490, 1002, 2998 }, TimeTag {});
+    add({ 4490, 1003, 2997 }, nine + DateSpan::fromSeconds(180));
+    before->MarkRecord(2, TRUE);
+
+    const auto withWords = [](int index, const std::function<void(WordArray&)>& edit) {
+        return [index, edit](IKVBRawdata* s) {
+            WordArray words;
+            TimeTag time;
+            s->GetRecord(index, &words, &time);
+            edit(words);
+            s->SetRecord(&words, time, index);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(IKVBRawdata*)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        { "untouched", [](IKVBRawdata*) {}, true },
+        { "the same words set again", withWords(1, [](WordArray&) {}), true },
+        { "a word", withWords(1, [](WordArray& w) { w[1] = 1001; }), false },
+        { "a missing word filled in", withWords(2, [](WordArray& w) { w[2] = 2999; }), false },
+        { "a word more", withWords(4, [](WordArray& w) { w.push_back(0); }), false },
+        { "a record less", [](IKVBRawdata* s) { s->RemoveRecord(4); }, false },
+        { "the last record again", [](IKVBRawdata* s) {
+              WordArray words;
+              TimeTag time;
+              s->GetRecord(4, &words, &time);
+              s->AddRecord(&words, &time);
+          }, false },
+        { "a time one second on", [&](IKVBRawdata* s) { s->SetRecordTime(1, nine + DateSpan::fromSeconds(1)); }, false },
+        { "a time no longer valid", [](IKVBRawdata* s) { s->SetRecordTime(4, TimeTag {}); }, false },
+        { "a time given", [&](IKVBRawdata* s) { s->SetRecordTime(3, nine + DateSpan::fromSeconds(120)); }, false },
+        { "a mark set", [](IKVBRawdata* s) { s->MarkRecord(1, TRUE); }, false },
+        { "a mark cleared", [](IKVBRawdata* s) { s->MarkRecord(2, FALSE); }, false },
+        { "all records gone", [](IKVBRawdata* s) { s->RemoveAllRecords(); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IKVBRawdata> after = NewStore();
+        ASSERT_EQ(after->CopyFrom(before.get()), S_OK);
+        c.change(after.get());
+        EXPECT_EQ(SameRecords(before.get(), after.get()), c.same);
+        EXPECT_EQ(SameRecords(after.get(), before.get()), c.same);
+    }
+    EXPECT_TRUE(SameRecords(NewStore().get(), NewStore().get()));
 }

@@ -495,10 +495,22 @@ private slots:
         QCOMPARE(Count(), 3);
     }
 
-    void insertTimeStampBeforeSelectionWithoutUndo()
+    // The stamp is a step of its own: Undo takes it back alone, not the
+    // collate before it; a cancelled dialog changes nothing and leaves
+    // Undo on the collate.
+    void insertTimeStampBeforeSelectionIsItsOwnUndoStep()
     {
-        Fill(3);
+        Fill(4);
+        Select({ 2 });
+        QVERIFY(View()->RunCommand(RawViewCmd::CollateWithNext));
+        QCOMPARE(Count(), 3);
+
         Select({ 1 });
+        WhenModal<CTimeStampDlg>([](CTimeStampDlg* dlg) { dlg->reject(); });
+        QVERIFY(View()->RunCommand(RawViewCmd::InsertTimeStamp));
+        QCOMPARE(Count(), 3);
+        QVERIFY(View()->IsCommandEnabled(RawViewCmd::Undo));
+
         QDate initial;
         WhenModal<CTimeStampDlg>([&](CTimeStampDlg* dlg) {
             initial = dlg->DatePicker()->date();
@@ -512,7 +524,14 @@ private slots:
         QCOMPARE(Words(1), (WordArray { 7, 99, 12, 31, 23, 45 }));
         QCOMPARE(Time(1), TimeTag::fromParts(1999, 12, 31, 23, 45, 0));
         QCOMPARE(Words(2), (WordArray { 4490, 1 }));
-        QVERIFY(!doc->m_bUndoAvailable);
+
+        QVERIFY(View()->IsCommandEnabled(RawViewCmd::Undo));
+        QVERIFY(View()->RunCommand(RawViewCmd::Undo));
+        QCOMPARE(Count(), 3);
+        QCOMPARE(View()->GetItemCount(), 3);
+        QCOMPARE(Words(1), (WordArray { 4490, 1 }));
+        QCOMPARE(Words(2), (WordArray { 4490, 2, 4490, 3 }));
+        QVERIFY(!View()->IsCommandEnabled(RawViewCmd::Undo));
     }
 
     void removeAllTimeStampsAsksFirst()

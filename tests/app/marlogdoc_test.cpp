@@ -1,9 +1,12 @@
 // The record document: creation with its component objects, the ".kvb"
-// file, wizards, recalculation, closing order and the modified state.
+// file, wizards and the undo step around them, recalculation, closing
+// order and the modified state.
 #include "components/registerdatacomponents.h"
 #include "components/stationdata.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
+#include "document/recordcompare.h"
+#include "document/undocopy.h"
 #include "interfaces/ikvbdatainterface.h"
 #include "interfaces/iwizardplugin.h"
 #include "platform/comruntime.h"
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -28,6 +32,8 @@ struct FakeWizard : ComObject<IWizardPlugin> {
     static inline BYTE setB = 0;
     static inline IKVBRawdata* gotRaw = nullptr;
     static inline CDocument* gotDoc = nullptr;
+    // What the wizard does to the records, if anything.
+    static inline std::function<void(IKVBRawdata*, CDocument*)> act;
     HRESULT GetInfo(QIcon*, QIcon*, QString*, double*, BYTE*) override { return S_OK; }
     HRESULT GetReservedFlag1(BYTE*) override { return S_OK; }
     HRESULT GetReservedFlag2(BYTE*) override { return S_OK; }
@@ -36,11 +42,17 @@ struct FakeWizard : ComObject<IWizardPlugin> {
         ++runs;
         gotRaw = raw;
         gotDoc = doc;
+        if (act)
+            act(raw, doc);
         *a = setA;
         *b = setB;
         return S_OK;
     }
 };
+// What a wizard does to the records, and what Undo does after it.
+enum WizardAct { Reads, Appends, Replaces, Retimes, AppendsBesideALogger };
+enum UndoAfter { Greyed, GivesTheEditBefore, GivesTheRecordsBeforeTheWizard };
+
 constexpr CLSID FakeWizardClsid = MakeGuid("{5D1B7C0E-2F6A-4E0B-9C55-0A1B2C3D4E5F}");
 
 struct CountingView : CView {
@@ -158,6 +170,7 @@ private slots:
         CMarlogDoc::hooks() = {};
         CDocument::SetMessageBoxFunction({});
         FakeWizard::runs = 0;
+        FakeWizard::act = {};
     }
     void cleanup()
     {
@@ -481,6 +494,79 @@ private slots:
         QCOMPARE(FakeWizard::gotDoc, static_cast<CDocument*>(doc));
         QCOMPARE(view.updates, updates);
         doc->RemoveView(&view);
+    }
+
+    // A wizard that changes the records (an import) is a step Undo takes
+    // back alone; one that only reads them (an export) leaves Undo as it
+    // was. Records a logger adds during the wizard keep no step, and Undo
+    // would take them back with the wizard's: it is greyed.
+    void wizardsThatChangeRecordsAreAnUndoStep_data()
+    {
+        QTest::addColumn<int>("act");
+        QTest::addColumn<bool>("editBefore");
+        QTest::addColumn<int>("undo");
+        QTest::newRow("reads, after an edit") << int(Reads) << true << int(GivesTheEditBefore);
+        QTest::newRow("reads, nothing to undo") << int(Reads) << false << int(Greyed);
+        QTest::newRow("appends, after an edit") << int(Appends) << true << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("appends, nothing to undo") << int(Appends) << false << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("replaces") << int(Replaces) << true << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("time tags only") << int(Retimes) << true << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("appends beside a logger") << int(AppendsBesideALogger) << true << int(Greyed);
+    }
+    void wizardsThatChangeRecordsAreAnUndoStep()
+    {
+        QFETCH(int, act);
+        QFETCH(bool, editBefore);
+        QFETCH(int, undo);
+        marlog::com::RegisterComClass(
+            { QStringLiteral("Test.Wizard.1"), FakeWizardClsid, &marlog::com::CreateInstanceOf<FakeWizard> });
+        FakeWizard::setA = 1;
+        CMarlogDoc* doc = Filled();
+        const auto copyOf = [](IKVBRawdata* raw) {
+            ComPtr<IKVBRawdata> copy = MakeComObject<IKVBRawdata, marlog::components::CTLVStationData>();
+            copy->CopyFrom(raw);
+            return copy;
+        };
+        const ComPtr<IKVBRawdata> beforeTheEdit = copyOf(doc->m_pRawdata.get());
+        if (editBefore) {
+            SaveUndo(doc);
+            doc->AddRecord({ 1202, 6 }, TimeTag {});
+        }
+        const ComPtr<IKVBRawdata> beforeTheWizard = copyOf(doc->m_pRawdata.get());
+        FakeWizard::act = [act](IKVBRawdata* raw, CDocument* d) {
+            const WordArray words { 4490, 1 };
+            const TimeTag none;
+            switch (act) {
+            case Appends:
+                raw->AddRecord(&words, &none);
+                break;
+            case Replaces:
+                raw->RemoveAllRecords();
+                raw->AddRecord(&words, &none);
+                break;
+            case Retimes:
+                raw->SetRecordTime(1, TimeTag {});
+                break;
+            case AppendsBesideALogger:
+                raw->AddRecord(&words, &none);
+                static_cast<CMarlogDoc*>(d)->AddRecord({ 4490, 2 }, TimeTag::fromParts(2024, 5, 1, 9, 0));
+                ForgetUndo(static_cast<CMarlogDoc*>(d));
+                break;
+            }
+        };
+        doc->RunWizard(QStringLiteral("Test.Wizard.1"));
+        QCOMPARE(FakeWizard::runs, 1);
+        QCOMPARE(CanUndo(doc), undo != Greyed);
+        if (undo == Greyed)
+            return;
+        Undo(doc);
+        IKVBRawdata* expected = undo == GivesTheEditBefore ? beforeTheEdit.get() : beforeTheWizard.get();
+        QVERIFY(SameRecords(doc->m_pRawdata.get(), expected));
+        QVERIFY(!CanUndo(doc));
+        // The undo copy is the document's, bound to its work session.
+        ITLVWorkSession* session = nullptr;
+        doc->m_pUndoRawdata->GetWorkSession(&session);
+        QCOMPARE(session, doc->m_pWorkSession.get());
     }
 
     // While a download fills the document, a wizard would work on records

@@ -280,13 +280,18 @@ Reader::~Reader()
 
 bool AttachReader(Program& program)
 {
+    return AttachDevice(program, kReaderDevice);
+}
+
+bool AttachDevice(Program& program, const QString& device)
+{
     CViewDevices* devices = CViewDevices::Of(program.ActiveView());
     CSerialBridge* bridge = devices->SerialBridge();
     if (!bridge || !bridge->Control())
         return false;
     bool set = false;
     QMetaObject::invokeMethod(bridge->Control(), "SetPortDevice", Qt::DirectConnection, Q_RETURN_ARG(bool, set),
-        Q_ARG(int, 3), Q_ARG(QString, kReaderDevice));
+        Q_ARG(int, 3), Q_ARG(QString, device));
     devices->ReloadPorts();
     return set && program.ActiveDocument()->m_strPort == QLatin1String("COM3");
 }

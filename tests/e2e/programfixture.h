@@ -178,6 +178,8 @@ struct Reader {
 // Attaches the reader on COM3 to the active document, as the port set-up
 // sheet does when the user picks the reader's device for COM3.
 bool AttachReader(Program& program);
+// The same with another device of the port set-up (a logger's).
+bool AttachDevice(Program& program, const QString& device);
 
 // The button of a command on the active raw data view's toolbar, shown
 // (the window made large enough for the toolbar's buttons); null when

@@ -7,6 +7,7 @@ if(TARGET marlog_components AND TARGET marlog_station_core AND TARGET marlog_pla
       ${CMAKE_SOURCE_DIR}/app/rawdataview/rawlistcells.cpp ${CMAKE_SOURCE_DIR}/app/rawdataview/rawlistcells.h
       ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.cpp ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.h
       ${CMAKE_SOURCE_DIR}/app/document/appglobals.cpp
+      ${CMAKE_SOURCE_DIR}/app/document/undocopy.cpp ${CMAKE_SOURCE_DIR}/app/document/recordcompare.cpp
     LIBS marlog_listkit marlog_components marlog_station_core marlog_platform_ui)
   target_include_directories(test_rawdataview PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_rawdataview PRIVATE
