@@ -4,6 +4,7 @@
 #include "serial/portsetupsheet.h"
 #include "serial/serialbridgectrl.h"
 #include "tests/support/loggeremulator.h"
+#include "tests/support/pickentry.h"
 #include "tests/support/pseudoterminal.h"
 
 #include "serial/serialbridgetexts.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,7 @@ private slots:
     void boxesFollowTheDevice();
     void baudRateReconfiguresThePort();
     void portTheHostHoldsIsNotChanged();
+    void portListFollowsTheDevices();
     void showPortSetupDialogRunsTheSheet();
     void missingDevicePathIsExplained();
     void portThatMayNotBeOpenedSaysWhy();
@@ -178,6 +181,46 @@ void SetupSheetTest::pickingADeviceAsksAndOpensThePort()
     QCOMPARE(b.ctrl->GetInstalledDevice("COM2"), QStringLiteral("Not Used"));
     QCOMPARE(page->PictureId(), 222);
     QCOMPARE(boxes.texts().size(), asked + 2);
+}
+
+// The list under the pages says at every moment which port is open here
+// for which device: the user picks devices on the shown sheet.
+void SetupSheetTest::portListFollowsTheDevices()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDYES; });
+    b.sheet->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.sheet.get()));
+    const auto listed = [&] {
+        QStringList rows;
+        QTreeWidget* list = b.sheet->PortList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + QStringLiteral(": ") + list->topLevelItem(i)->text(2);
+        return rows;
+    };
+    QCOMPARE(listed(), (QStringList { "COM2: can be opened", "COM5: can be opened" }));
+    struct Step {
+        int tab;
+        QString device;
+        QStringList rows;
+    } steps[] = {
+        { 0, kReader, { "COM2: open here: " + kReader, "COM5: can be opened" } },
+        { 1, kDeck, { "COM2: open here: " + kReader, "COM5: open here: " + kDeck } },
+        { 0, kLogger, { "COM2: open here: " + kLogger, "COM5: open here: " + kDeck } },
+        { 0, QStringLiteral("Not Used"), { "COM2: can be opened", "COM5: open here: " + kDeck } },
+        { 1, QStringLiteral("Not Used"), { "COM2: can be opened", "COM5: can be opened" } },
+    };
+    for (const Step& step : steps) {
+        const QString where = b.sheet->Tabs()->tabText(step.tab) + QStringLiteral(" -> ") + step.device;
+        QTabBar* tabs = b.sheet->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(step.tab).center());
+        auto* page = static_cast<CPPComSetup*>(b.sheet->Tabs()->currentWidget());
+        QCOMPARE(page, b.sheet->Page(step.tab));
+        QVERIFY2(PickEntry(page->Box(CPPComSetup::IDC_DEVICE), step.device), qPrintable(where));
+        QVERIFY2(b.ctrl->GetInstalledDevice(ComPortName(page->Port())) == step.device, qPrintable(where));
+        QCOMPARE(listed(), step.rows);
+    }
 }
 
 void SetupSheetTest::boxesFollowTheDevice()
@@ -373,11 +416,24 @@ void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--unprivileged") });
-    QVERIFY(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (child.exitCode() == 77)
-        QSKIP(qPrintable(QStringLiteral("the check cannot give up root here: ") + output));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    const bool finished = child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    const QByteArray output = child.readAll();
+    if (finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("the check cannot give up root here: ") + QString::fromLocal8Bit(output)));
+    const bool passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!passed) {
+        // The test log cuts a long message short: the child's whole output
+        // goes to standard error first.
+        std::fprintf(stderr, "--- the unprivileged child (%s, exit code %d), its whole output ---\n%s\n--- end ---\n",
+            !finished ? "did not finish in 120 s" : child.exitStatus() == QProcess::CrashExit ? "crashed" : "ended",
+            child.exitCode(), output.constData());
+        std::fflush(stderr);
+    }
+    QVERIFY2(passed, "the unprivileged child failed; its whole output is above");
 
     const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
     QDir().mkpath(dir);

@@ -1,0 +1,112 @@
+// A datalogger's printout in datalogger mode, as a user meets it: the
+// logger (the emulator on a pseudo-terminal) set up on COM4 with Connect,
+// datalogger mode and logging turned on, and its lines arriving while the
+// program is busy, all of them together. Every good line becomes a record
+// of the document; a bad line costs only itself.
+#include "documentsteps.h"
+#include "portsteps.h"
+#include "programfixture.h"
+
+#include "document/marlogdoc.h"
+#include "mainframe/commandids.h"
+
+#include "tests/support/loggeremulator.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace e2e;
+
+Q_DECLARE_METATYPE(std::vector<WordArray>)
+
+namespace {
+
+// The state the port set-up sheet's list gives for a port, or why not.
+QString ListedState(QDialog* sheet, const QString& port)
+{
+    auto* list = sheet->findChild<QTreeWidget*>(QStringLiteral("PortList"));
+    if (!list)
+        return QStringLiteral("no port list");
+    const auto rows = list->findItems(port, Qt::MatchExactly, 0);
+    return rows.isEmpty() ? QStringLiteral("not listed") : rows.front()->text(2);
+}
+
+QByteArray Line(const QStringList& values)
+{
+    return LoggerEmulator::Encode(LoggerEmulator::Model::SimplePrintout, values);
+}
+
+} // namespace
+
+class DataloggerLinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesThatArriveTogether_data();
+    void linesThatArriveTogether();
+};
+
+void DataloggerLinesTest::linesThatArriveTogether_data()
+{
+    QTest::addColumn<QByteArray>("printout");
+    QTest::addColumn<std::vector<WordArray>>("records");
+    const QByteArray first = Line({ "101", "1", "2" });
+    const QByteArray second = Line({ "102", "3", "4" });
+    const QByteArray third = Line({ "103", "5", "6" });
+    const QByteArray fourth = Line({ "104", "7", "8" });
+    QTest::newRow("four good lines") << first + second + third + fourth
+                                     << std::vector<WordArray> { { 101, 1, 2 }, { 102, 3, 4 }, { 103, 5, 6 },
+                                            { 104, 7, 8 } };
+    QTest::newRow("a line ended by CR LF") << first + QByteArray("  102    3    4\r\n") + third + fourth
+                                           << std::vector<WordArray> { { 101, 1, 2 }, { 103, 5, 6 }, { 104, 7, 8 } };
+    QTest::newRow("a line with a star") << first + second + QByteArray("  103   *5    6\n\r") + fourth
+                                        << std::vector<WordArray> { { 101, 1, 2 }, { 102, 3, 4 }, { 104, 7, 8 } };
+}
+
+void DataloggerLinesTest::linesThatArriveTogether()
+{
+    QFETCH(QByteArray, printout);
+    QFETCH(std::vector<WordArray>, records);
+    PseudoTerminal line;
+    line.mapTo(4);
+    LoggerEmulator logger(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
+    logger.start();
+
+    Program program;
+    QVERIFY(program.StartWithNewDocument());
+    CMarlogDoc* doc = program.ActiveDocument();
+    // The logger set up on the sheet: its list says at once that COM4 is
+    // open here for it.
+    QString listed;
+    QVERIFY(Connect(program, [&](QDialog* sheet) {
+        QComboBox* device = PortBox(sheet, QStringLiteral("COM4"), kDeviceBox);
+        if (Pick(device, kLoggerDevice))
+            listed = ListedState(sheet, QStringLiteral("COM4"));
+    }));
+    QCOMPARE(listed, QStringLiteral("open here: ") + kLoggerDevice);
+    QCOMPARE(doc->m_strPort, QStringLiteral("COM4"));
+    program.Trigger(ID_DATALOGGER_MODE);
+    program.Trigger(ID_DATA_LOGGING);
+    QVERIFY(doc->m_bDataloggerMode && doc->m_bDataLogging);
+
+    // The program is held up while the logger prints: this thread waits
+    // until every line is on the line, so the port reads them in one go.
+    logger.send(printout);
+    QVERIFY(logger.waitOutputDone(10000));
+    QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(records.size()));
+    // Nothing more is on its way.
+    logger.send(Line({ "999" }));
+    QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(records.size()) + 1);
+    std::vector<WordArray> expected = records;
+    expected.push_back({ 999 });
+    QCOMPARE(ContentOf(doc->m_pRawdata.get()).words, expected);
+
+    program.Trigger(ID_DATA_LOGGING);
+    program.Trigger(ID_DATALOGGER_MODE);
+    AnswerClose(program, IDNO);
+    program.Close();
+}
+
+QTEST_MAIN(DataloggerLinesTest)
+#include "dataloggerlines_test.moc"
