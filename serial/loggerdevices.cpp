@@ -295,18 +295,19 @@ std::unique_ptr<CComDevice> CScanningUnitDevice::Clone() const
 void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
 {
     m_receiveBuffer += bytes;
+    // Out of step with the fields, a byte is dropped; if the line goes
+    // quiet after it, what waits goes with the record under assembly when
+    // the timer ends the reading. Whether the next bytes came in this batch
+    // or the next makes no difference.
+    bool outOfStep = false;
     while (m_receiveBuffer.size() >= 6) {
         const char separator = m_receiveBuffer.at(5);
         if (separator != '\n' && separator != ' ') {
-            // Out of step with the fields: the byte is dropped, and if the
-            // line goes quiet now, what waits goes with the record under
-            // assembly when the timer ends the reading. Whether the next
-            // bytes came in this batch or the next makes no difference.
             m_receiveBuffer.remove(0, 1);
-            if (m_host)
-                m_host->SetReadingTimer(port, kReadingTimerMs);
+            outOfStep = true;
             continue;
         }
+        outOfStep = false;
         m_record.AddValue(PrintoutFieldValue(m_receiveBuffer.left(6)));
         m_receiveBuffer.remove(0, 6);
         if (separator == '\n') {
@@ -328,6 +329,8 @@ void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
         if (m_host)
             m_host->SetReadingTimer(port, kReadingTimerMs);
     }
+    if (outOfStep && m_host)
+        m_host->SetReadingTimer(port, kReadingTimerMs);
 }
 
 CPlugInBoardDevice::CPlugInBoardDevice()

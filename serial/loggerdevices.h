@@ -108,7 +108,7 @@ protected:
 
 // Sensor scanning unit 4501: 6-byte groups, a value, then a blank or LF
 // at byte 5; the LF ends a record. Bytes out of step with the groups are
-// dropped one at a time, each arming the reading timer, so a line that
+// dropped one at a time and arm the reading timer, so a line that
 // goes quiet then loses what waits when the timer ends its reading.
 class CScanningUnitDevice : public CPrintoutDevice {
 public:

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -35,6 +36,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Who the unprivileged child runs as when the tests run as root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
 
 const QString kDeck = QStringLiteral("Deck Unit 4482");
 const QString kLogger = QStringLiteral("Datalogger 4479 - Simple Printout");
@@ -406,11 +411,26 @@ void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QVERIFY(::chmod(QFile::encodeName(out.path()).constData(), 0777) == 0);
+    // The line the child opens for real is made here and handed over. The
+    // serial port takes a lock file named for the terminal's number in the
+    // shared lock folder; one that an earlier holder of that number left
+    // behind (a test process killed at its time-out) is cleared by any
+    // port opened as root, but the child, not its owner, may not remove
+    // it and could not open its port. Opened once here, the line is clear.
+    PseudoTerminal childLine;
+    QVERIFY(childLine.isOpen());
+    if (geteuid() == 0) {
+        QSerialPort clearing(childLine.slavePath());
+        QVERIFY2(clearing.open(QIODevice::ReadWrite), qPrintable(clearing.errorString()));
+        clearing.close();
+        QVERIFY(::chown(QFile::encodeName(childLine.slavePath()).constData(), kNobody, kNobodyGroup) == 0);
+    }
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MARLOG_COMPORT_MAP"), QStringLiteral("COM3=") + pty.slavePath());
     env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_OUT"), out.path());
+    env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_LINE"), childLine.slavePath());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
     child.setProcessEnvironment(env);
@@ -554,9 +574,10 @@ void UnprivilegedSheetTest::pickingARefusedPortShowsTheReasonAndStaysNotUsed()
 // not open again; the sheet says why and the port is "Not Used".
 void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
 {
-    PseudoTerminal pty5;
-    QVERIFY(pty5.isOpen());
-    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(pty5.slavePath()).toLocal8Bit());
+    // The parent's line, made ready for this process to open.
+    const QString line = qEnvironmentVariable("MARLOG_UNPRIVILEGED_LINE");
+    QVERIFY(!line.isEmpty());
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(line).toLocal8Bit());
     CSerialBridgeCtrl ctrl;
     std::unique_ptr<CPropertySheetEx2> sheet = ctrl.CreatePortSetupSheet();
     QCOMPARE(sheet->PageCount(), 1);
@@ -567,18 +588,18 @@ void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
     QCOMPARE(ctrl.GetInstalledDevice("COM5"), kLogger);
     QVERIFY(ctrl.SerialControl(5)->GetPortOpen());
 
-    QVERIFY(::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(line).constData(), 0) == 0);
     boxes.answer(IDOK);
     Pick(page, CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
     QCOMPARE(boxes.texts().size(), 2);
     const QString text = boxes.texts().at(1);
-    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + pty5.slavePath()
+    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + line
                  + QStringLiteral(": Permission denied. ")),
         qPrintable(text));
     QCOMPARE(ctrl.GetInstalledDevice("COM5"), QStringLiteral("Not Used"));
     QVERIFY(!ctrl.SerialControl(5));
     QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
-    ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
+    ::chmod(QFile::encodeName(line).constData(), 0600);
 }
 
 int main(int argc, char** argv)
@@ -586,9 +607,7 @@ int main(int argc, char** argv)
     const bool unprivileged = argc > 1 && qstrcmp(argv[1], "--unprivileged") == 0;
     if (unprivileged && geteuid() == 0) {
         // Give up root for good before anything else runs.
-        const gid_t nobodyGroup = 65534;
-        const uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0 || ::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0) {
             std::perror("setuid");
             return 77;
         }
