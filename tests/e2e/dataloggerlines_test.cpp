@@ -1,14 +1,16 @@
 // A datalogger's printout in datalogger mode, as a user meets it: the
 // logger (the emulator on a pseudo-terminal) set up on COM4 with Connect,
 // datalogger mode and logging turned on, and its lines arriving while the
-// program is busy, all of them together. Every good line becomes a record
-// of the document; a bad line costs only itself.
+// program is busy (held by the test, or starting a download from the KVB
+// reader on COM3 in another document), all of them together. Every good
+// line becomes a record of the document; a bad line costs only itself.
 #include "documentsteps.h"
 #include "portsteps.h"
 #include "programfixture.h"
 
 #include "document/marlogdoc.h"
 #include "mainframe/commandids.h"
+#include "rawdataview/viewcommands.h"
 
 #include "tests/support/loggeremulator.h"
 
@@ -45,6 +47,7 @@ class DataloggerLinesTest : public QObject {
 private slots:
     void linesThatArriveTogether_data();
     void linesThatArriveTogether();
+    void linesWhileAnotherDocumentStartsADownload();
 };
 
 void DataloggerLinesTest::linesThatArriveTogether_data()
@@ -102,6 +105,51 @@ void DataloggerLinesTest::linesThatArriveTogether()
     expected.push_back({ 999 });
     QCOMPARE(ContentOf(doc->m_pRawdata.get()).words, expected);
 
+    program.Trigger(ID_DATA_LOGGING);
+    program.Trigger(ID_DATALOGGER_MODE);
+    AnswerClose(program, IDNO);
+    program.Close();
+}
+
+// The datalogger prints on COM4 into one document while another starts a
+// download from the KVB reader on COM3, which holds the program up for a
+// while: the lines printed meanwhile all come.
+void DataloggerLinesTest::linesWhileAnotherDocumentStartsADownload()
+{
+    Reader reader;
+    QVERIFY(reader.Start(3, SampleRecords(20), 9600 / 10));
+    PseudoTerminal line;
+    line.mapTo(4);
+    LoggerEmulator logger(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
+    logger.start();
+
+    Program program;
+    QVERIFY(program.StartWithNewDocument());
+    CMarlogDoc* reading = program.ActiveDocument();
+    QVERIFY(AttachReader(program));
+    program.Trigger(ID_FILE_NEW);
+    QTRY_VERIFY(program.ActiveDocument() && program.ActiveDocument() != reading);
+    CMarlogDoc* logging = program.ActiveDocument();
+    QVERIFY(ConnectDevices(program, { { QStringLiteral("COM4"), kLoggerDevice } }));
+    QCOMPARE(logging->m_strPort, QStringLiteral("COM4"));
+    program.Trigger(ID_DATALOGGER_MODE);
+    program.Trigger(ID_DATA_LOGGING);
+    QVERIFY(logging->m_bDataloggerMode && logging->m_bDataLogging);
+
+    QVERIFY(Activate(program, reading));
+    const AnswerEverything answers(program.Boxes());
+    std::vector<WordArray> expected;
+    for (int i = 0; i < 4; ++i) {
+        logger.send(Line({ QString::number(201 + i), QString::number(i) }), 100 + 200 * i);
+        expected.push_back({ 201 + i, i });
+    }
+    QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+    QTRY_COMPARE_WITH_TIMEOUT(RecordCount(logging->m_pRawdata.get()), 4, 20000);
+    QVERIFY(WaitForTheEnd(program));
+    QCOMPARE(RecordCount(reading->m_pRawdata.get()), 21);
+    QCOMPARE(ContentOf(logging->m_pRawdata.get()).words, expected);
+
+    QVERIFY(Activate(program, logging));
     program.Trigger(ID_DATA_LOGGING);
     program.Trigger(ID_DATALOGGER_MODE);
     AnswerClose(program, IDNO);
