@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace e2e;
 
 Q_DECLARE_METATYPE(std::vector<WordArray>)
@@ -38,6 +40,27 @@ QString ListedState(QDialog* sheet, const QString& port)
 QByteArray Line(const QStringList& values)
 {
     return LoggerEmulator::Encode(LoggerEmulator::Model::SimplePrintout, values);
+}
+
+// The datalogger on COM4: the emulator on a pseudo-terminal.
+struct Logger {
+    PseudoTerminal line;
+    std::unique_ptr<LoggerEmulator> emulator;
+    Logger()
+    {
+        line.mapTo(4);
+        emulator = std::make_unique<LoggerEmulator>(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
+        emulator->start();
+    }
+};
+
+// Datalogger mode and logging for the active document, turned on or off
+// through the main window's commands.
+bool SwitchLogging(Program& program, CMarlogDoc* doc, bool on)
+{
+    program.Trigger(on ? ID_DATALOGGER_MODE : ID_DATA_LOGGING);
+    program.Trigger(on ? ID_DATA_LOGGING : ID_DATALOGGER_MODE);
+    return doc->m_bDataloggerMode == on && doc->m_bDataLogging == on;
 }
 
 } // namespace
@@ -71,10 +94,7 @@ void DataloggerLinesTest::linesThatArriveTogether()
 {
     QFETCH(QByteArray, printout);
     QFETCH(std::vector<WordArray>, records);
-    PseudoTerminal line;
-    line.mapTo(4);
-    LoggerEmulator logger(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
-    logger.start();
+    Logger logger;
 
     Program program;
     QVERIFY(program.StartWithNewDocument());
@@ -89,24 +109,21 @@ void DataloggerLinesTest::linesThatArriveTogether()
     }));
     QCOMPARE(listed, QStringLiteral("open here: ") + kLoggerDevice);
     QCOMPARE(doc->m_strPort, QStringLiteral("COM4"));
-    program.Trigger(ID_DATALOGGER_MODE);
-    program.Trigger(ID_DATA_LOGGING);
-    QVERIFY(doc->m_bDataloggerMode && doc->m_bDataLogging);
+    QVERIFY(SwitchLogging(program, doc, true));
 
     // The program is held up while the logger prints: this thread waits
     // until every line is on the line, so the port reads them in one go.
-    logger.send(printout);
-    QVERIFY(logger.waitOutputDone(10000));
+    logger.emulator->send(printout);
+    QVERIFY(logger.emulator->waitOutputDone(10000));
     QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(records.size()));
     // Nothing more is on its way.
-    logger.send(Line({ "999" }));
+    logger.emulator->send(Line({ "999" }));
     QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(records.size()) + 1);
     std::vector<WordArray> expected = records;
     expected.push_back({ 999 });
     QCOMPARE(ContentOf(doc->m_pRawdata.get()).words, expected);
 
-    program.Trigger(ID_DATA_LOGGING);
-    program.Trigger(ID_DATALOGGER_MODE);
+    QVERIFY(SwitchLogging(program, doc, false));
     AnswerClose(program, IDNO);
     program.Close();
 }
@@ -118,10 +135,7 @@ void DataloggerLinesTest::linesWhileAnotherDocumentStartsADownload()
 {
     Reader reader;
     QVERIFY(reader.Start(3, SampleRecords(20), 9600 / 10));
-    PseudoTerminal line;
-    line.mapTo(4);
-    LoggerEmulator logger(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
-    logger.start();
+    Logger logger;
 
     Program program;
     QVERIFY(program.StartWithNewDocument());
@@ -132,15 +146,13 @@ void DataloggerLinesTest::linesWhileAnotherDocumentStartsADownload()
     CMarlogDoc* logging = program.ActiveDocument();
     QVERIFY(ConnectDevices(program, { { QStringLiteral("COM4"), kLoggerDevice } }));
     QCOMPARE(logging->m_strPort, QStringLiteral("COM4"));
-    program.Trigger(ID_DATALOGGER_MODE);
-    program.Trigger(ID_DATA_LOGGING);
-    QVERIFY(logging->m_bDataloggerMode && logging->m_bDataLogging);
+    QVERIFY(SwitchLogging(program, logging, true));
 
     QVERIFY(Activate(program, reading));
     const AnswerEverything answers(program.Boxes());
     std::vector<WordArray> expected;
     for (int i = 0; i < 4; ++i) {
-        logger.send(Line({ QString::number(201 + i), QString::number(i) }), 100 + 200 * i);
+        logger.emulator->send(Line({ QString::number(201 + i), QString::number(i) }), 100 + 200 * i);
         expected.push_back({ 201 + i, i });
     }
     QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
@@ -150,8 +162,7 @@ void DataloggerLinesTest::linesWhileAnotherDocumentStartsADownload()
     QCOMPARE(ContentOf(logging->m_pRawdata.get()).words, expected);
 
     QVERIFY(Activate(program, logging));
-    program.Trigger(ID_DATA_LOGGING);
-    program.Trigger(ID_DATALOGGER_MODE);
+    QVERIFY(SwitchLogging(program, logging, false));
     AnswerClose(program, IDNO);
     program.Close();
 }
