@@ -44,16 +44,14 @@ public:
     void OnSelEndOkParity();
     void OnSelEndOkStopBits();
 
+    QComboBox* Box(Id id) const;
+    int PictureId() const { return m_pictureId; }
+    const QString& PreviousDevice() const { return m_previousDevice; }
+
 signals:
     // A choice on the page may have changed the port's device or opened or
     // closed the port.
     void PortSetUpChanged();
-
-public:
-
-    QComboBox* Box(Id id) const;
-    int PictureId() const { return m_pictureId; }
-    const QString& PreviousDevice() const { return m_previousDevice; }
 
 private:
     enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
