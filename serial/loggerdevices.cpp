@@ -4,6 +4,8 @@
 
 #include "platform/serialcomm.h"
 
+#include <utility>
+
 namespace {
 
 QStringList Rates(std::initializer_list<const char*> rates)
@@ -71,7 +73,7 @@ void CPrintoutDevice::ConfigurePort(CMSComm* comm)
     comm->SetInputLen(0);
     comm->SetRThreshold(1);
     comm->SetInBufferCount(0);
-    m_receiveBuffer.clear();
+    ForgetReceived();
     m_enabled = true;
     comm->SetPortOpen(true);
 }
@@ -117,20 +119,53 @@ void CLogger4479Device::dropLine(int port)
     m_receiveBuffer.clear();
 }
 
+void CLogger4479Device::ForgetReceived()
+{
+    CPrintoutDevice::ForgetReceived();
+    m_skippingLine = false;
+    m_crAlone = false;
+    m_lastByte = 0;
+}
+
+void CLogger4479Device::EndReading(CMSComm* comm, bool notify)
+{
+    CPrintoutDevice::EndReading(comm, notify);
+    ForgetReceived();
+}
+
 void CLogger4479Device::Feed(const QByteArray& bytes, int port)
 {
-    for (const char byte : bytes) {
-        const bool accepted = byte == '\n' || byte == '\r' || byte == ' ' || (byte >= '0' && byte <= '9');
-        if (!accepted || m_receiveBuffer.size() >= kMaxLineBytes) {
-            dropLine(port); // the rest of this batch goes with it
-            return;
+    for (const char byte : bytes)
+        take(byte, port);
+}
+
+void CLogger4479Device::take(char byte, int port)
+{
+    if (std::exchange(m_crAlone, false) && byte == '\n')
+        return; // the CR LF end of a line already dropped
+    const char before = std::exchange(m_lastByte, byte);
+    if (m_skippingLine) {
+        if (byte == '\r') {
+            m_skippingLine = false;
+            m_crAlone = before != '\n';
         }
-        m_receiveBuffer.append(byte);
-        if (m_receiveBuffer.size() == 1)
-            PostState(true, port);
+        return;
     }
-    if (m_receiveBuffer.isEmpty() || !m_receiveBuffer.endsWith('\r'))
-        return; // the line goes on
+    const bool accepted = byte == '\n' || byte == '\r' || byte == ' ' || (byte >= '0' && byte <= '9');
+    if (!accepted || (byte != '\r' && m_receiveBuffer.size() >= kMaxLineBytes)) {
+        dropLine(port);
+        m_skippingLine = true;
+        return;
+    }
+    m_receiveBuffer.append(byte);
+    if (m_receiveBuffer.size() == 1)
+        PostState(true, port);
+    if (byte == '\r')
+        endLine(port);
+}
+
+void CLogger4479Device::endLine(int port)
+{
     if (m_receiveBuffer.endsWith("\n\r")) {
         QStringList values;
         if (SimplePrintoutValues(m_receiveBuffer.chopped(2), &values)) {
@@ -139,7 +174,10 @@ void CLogger4479Device::Feed(const QByteArray& bytes, int port)
             if (MatchRecordDefinition(m_record, true))
                 CompleteRecord(port);
         }
+    } else {
+        m_crAlone = true;
     }
+    m_lastByte = 0;
     dropLine(port);
 }
 
@@ -174,6 +212,7 @@ void CDeckUnitDevice::Feed(const QByteArray& bytes, int port)
     m_receiveBuffer += bytes;
     if (!bytes.isEmpty() && m_host)
         m_host->SetReadingTimer(port, ReadingTimerMs());
+    bool timerKilled = false;
     while (m_receiveBuffer.size() >= 7) {
         const char separator = m_receiveBuffer.at(5);
         if (separator != '\r' && separator != ' ') {
@@ -184,6 +223,7 @@ void CDeckUnitDevice::Feed(const QByteArray& bytes, int port)
         m_receiveBuffer.remove(0, 7);
         m_record.AddValue(group.at(4) == '*' ? kMissingValue : PrintoutFieldValue(group));
         if (separator == '\r') {
+            timerKilled = true;
             if (m_host)
                 m_host->KillReadingTimer(port);
             if (MatchRecordDefinition(m_record, true))
@@ -200,6 +240,10 @@ void CDeckUnitDevice::Feed(const QByteArray& bytes, int port)
             PostState(true, port);
         }
     }
+    // Bytes that came after a line's end in the same batch wait under the
+    // timer, as they would had they come a moment later.
+    if (timerKilled && m_host && (!m_receiveBuffer.isEmpty() || m_record.GetValueCount() > 0))
+        m_host->SetReadingTimer(port, ReadingTimerMs());
 }
 
 void CDeckUnitDevice::EndAssembly(int port, bool notify)
@@ -251,20 +295,19 @@ std::unique_ptr<CComDevice> CScanningUnitDevice::Clone() const
 void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
 {
     m_receiveBuffer += bytes;
+    // Out of step with the fields, a byte is dropped; if the line goes
+    // quiet after it, what waits goes with the record under assembly when
+    // the timer ends the reading. Whether the next bytes came in this batch
+    // or the next makes no difference.
+    bool outOfStep = false;
     while (m_receiveBuffer.size() >= 6) {
         const char separator = m_receiveBuffer.at(5);
         if (separator != '\n' && separator != ' ') {
-            if (m_receiveBuffer.size() > 6) {
-                m_receiveBuffer.remove(0, 1);
-                continue;
-            }
-            PostState(false, port);
-            if (m_host)
-                m_host->KillReadingTimer(port);
-            m_record.Clear();
-            m_receiveBuffer.clear();
-            break;
+            m_receiveBuffer.remove(0, 1);
+            outOfStep = true;
+            continue;
         }
+        outOfStep = false;
         m_record.AddValue(PrintoutFieldValue(m_receiveBuffer.left(6)));
         m_receiveBuffer.remove(0, 6);
         if (separator == '\n') {
@@ -286,6 +329,8 @@ void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
         if (m_host)
             m_host->SetReadingTimer(port, kReadingTimerMs);
     }
+    if (outOfStep && m_host)
+        m_host->SetReadingTimer(port, kReadingTimerMs);
 }
 
 CPlugInBoardDevice::CPlugInBoardDevice()

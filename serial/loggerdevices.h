@@ -16,11 +16,15 @@ class CPrintoutDevice : public CComDevice {
 public:
     void ConfigurePort(CMSComm* comm) override;
     void OnReceive(CMSComm* comm) override;
-    // Handles the bytes of one receive notification of the port.
+    // Handles the bytes of one receive notification of the port. What a
+    // printout yields never depends on how its bytes were split among
+    // notifications: each parser goes on where the last batch left it.
     virtual void Feed(const QByteArray& bytes, int port) = 0;
 
 protected:
     CPrintoutDevice();
+    // The port is set up anew: what was received before is forgotten.
+    virtual void ForgetReceived() { m_receiveBuffer.clear(); }
     // The line settings of a type: each list but the rates holds its one
     // value; flow control is always "None".
     void SetLine(const QStringList& rates, const QString& rate, const QString& dataBits, const QString& parity,
@@ -30,7 +34,10 @@ protected:
     void PostState(bool started, int port);
 };
 
-// Datalogger 4479: lines of 5-character fields ended by LF CR.
+// Datalogger 4479: lines of 5-character fields ended by LF CR. Every CR
+// ends a line; each line is judged on its own, and a bad byte, a line
+// ended by CR alone (an LF right after that CR still belongs to it) or a
+// line too long drops that line only.
 class CLogger4479Device : public CPrintoutDevice {
 public:
     // An unfinished line longer than this is no printout: it is dropped.
@@ -40,9 +47,24 @@ public:
     std::unique_ptr<CComDevice> Clone() const override;
     void Serialize(Archive& ar) override { } // no device record
     void Feed(const QByteArray& bytes, int port) override;
+    void EndReading(CMSComm* comm, bool notify) override;
+
+protected:
+    void ForgetReceived() override;
 
 private:
+    void take(char byte, int port);
+    // The line's CR: the line is judged when LF stood before it.
+    void endLine(int port);
     void dropLine(int port);
+
+    // The line under way was dropped: its bytes go unread up to its CR.
+    bool m_skippingLine = false;
+    // The last byte of the line under way, read or skipped.
+    char m_lastByte = 0;
+    // The last line ended with a CR that had no LF before it: an LF right
+    // after it is the rest of that line's end.
+    bool m_crAlone = false;
 };
 
 class CLogger4471Device : public CLogger4479Device {
@@ -52,7 +74,9 @@ public:
 };
 
 // Deck unit 4482: 7-byte groups, a value, then a blank or CR and one more
-// byte; a line ends a record at its CR.
+// byte; a line ends a record at its CR. The reading timer runs while bytes
+// wait: armed by every batch, killed at a CR and armed again when more
+// bytes follow that CR in the same batch.
 class CDeckUnitDevice : public CPrintoutDevice {
 public:
     static constexpr int kReadingTimerMs = 7000;
@@ -83,7 +107,9 @@ protected:
 };
 
 // Sensor scanning unit 4501: 6-byte groups, a value, then a blank or LF
-// at byte 5; the LF ends a record.
+// at byte 5; the LF ends a record. Bytes out of step with the groups are
+// dropped one at a time and arm the reading timer, so a line that
+// goes quiet then loses what waits when the timer ends its reading.
 class CScanningUnitDevice : public CPrintoutDevice {
 public:
     static constexpr int kReadingTimerMs = 7000;

@@ -154,6 +154,14 @@ void CPPComSetup::RefreshFromDevice()
 
 void CPPComSetup::OnSelEndOkDevice()
 {
+    const QPointer<CPPComSetup> self(this);
+    pickDevice();
+    if (self)
+        emit PortSetUpChanged();
+}
+
+void CPPComSetup::pickDevice()
+{
     const QString picked = m_device->currentText();
     if (picked == m_previousDevice) {
         // The device shown went away: picking it again opens it again once
@@ -201,6 +209,14 @@ void CPPComSetup::OnSelEndOkDevice()
 }
 
 void CPPComSetup::changeSetting(Setting setting)
+{
+    const QPointer<CPPComSetup> self(this);
+    applySetting(setting);
+    if (self)
+        emit PortSetUpChanged();
+}
+
+void CPPComSetup::applySetting(Setting setting)
 {
     CComDevice* device = m_control->Device(m_port);
     CMSComm* comm = m_control->SerialControl(m_port);
@@ -329,6 +345,20 @@ void CPropertySheetEx2::AddPage(CPPComSetup* page, const QString& tabCaption)
 {
     m_tabs->addTab(page, tabCaption);
     m_tabs->setCurrentIndex(0);
+    connect(page, &CPPComSetup::PortSetUpChanged, this, &CPropertySheetEx2::RefreshPortList);
+}
+
+void CPropertySheetEx2::SetPortListSource(std::function<QList<PortRow>()> rows, bool mapFromEnvironment)
+{
+    m_rows = std::move(rows);
+    m_mapFromEnvironment = mapFromEnvironment;
+    RefreshPortList();
+}
+
+void CPropertySheetEx2::RefreshPortList()
+{
+    if (m_rows)
+        SetPortList(m_rows(), m_mapFromEnvironment);
 }
 
 void CPropertySheetEx2::SetPortList(const QList<PortRow>& rows, bool mapFromEnvironment)

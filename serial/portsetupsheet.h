@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CSerialBridgeCtrl;
 class QComboBox;
 class QLabel;
@@ -46,9 +48,16 @@ public:
     int PictureId() const { return m_pictureId; }
     const QString& PreviousDevice() const { return m_previousDevice; }
 
+signals:
+    // A choice on the page may have changed the port's device or opened or
+    // closed the port.
+    void PortSetUpChanged();
+
 private:
     enum class Setting { BaudRate, DataBits, FlowControl, Parity, StopBits };
+    void pickDevice();
     void changeSetting(Setting setting);
+    void applySetting(Setting setting);
     // The port may not change now (its host says why, e.g. a download runs
     // on it): the reason is shown and true returned.
     bool refusedChange();
@@ -86,6 +95,10 @@ public:
         QString advice; // what to do about it, shown under the list
     };
     void SetPortList(const QList<PortRow>& rows, bool mapFromEnvironment);
+    // Where the list comes from: it is filled now and again after every
+    // change a page makes.
+    void SetPortListSource(std::function<QList<PortRow>()> rows, bool mapFromEnvironment);
+    void RefreshPortList();
     QTreeWidget* PortList() const { return m_portList; }
     int PageCount() const;
     CPPComSetup* Page(int index) const;
@@ -103,6 +116,8 @@ private:
     QTreeWidget* m_portList;
     QLabel* m_mapNote;
     QPushButton* m_close;
+    std::function<QList<PortRow>()> m_rows;
+    bool m_mapFromEnvironment = false;
     QFont m_captionFont;
 };
 

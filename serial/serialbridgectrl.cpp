@@ -538,7 +538,15 @@ std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
     for (int port = kFirstPort; port <= kLastPort; ++port)
         if (Availability(port) == 1)
             sheet->AddPage(new CPPComSetup(this, port), ComPortName(port));
-    // Which COM name is which device, and whether it can be opened now.
+    // Which COM name is which device, and whether it can be opened now:
+    // read again after every change on the sheet and when a device goes.
+    sheet->SetPortListSource([this] { return PortListRows(); }, ComPortMapFromEnvironment());
+    connect(this, &CSerialBridgeCtrl::DeviceLost, sheet.get(), &CPropertySheetEx2::RefreshPortList);
+    return sheet;
+}
+
+QList<CPropertySheetEx2::PortRow> CSerialBridgeCtrl::PortListRows() const
+{
     QList<CPropertySheetEx2::PortRow> rows;
     for (int port = kFirstPort; port <= kLastPort; ++port) {
         const CMSComm::PortState state = ProbedPort(port);
@@ -562,8 +570,7 @@ std::unique_ptr<CPropertySheetEx2> CSerialBridgeCtrl::CreatePortSetupSheet()
             row.advice = PermissionAdvice(state.path, state.group);
         rows << row;
     }
-    sheet->SetPortList(rows, ComPortMapFromEnvironment());
-    return sheet;
+    return rows;
 }
 
 QString CSerialBridgeCtrl::GetInstalledDevice(const QString& PortName)

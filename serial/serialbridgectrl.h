@@ -22,6 +22,7 @@
 // to its signals by name.
 #include "devicehost.h"
 #include "portmap.h"
+#include "portsetupsheet.h"
 #include "rawrecord.h"
 
 #include "interfaces/readerstream.h"
@@ -43,7 +44,6 @@ class CComDevice;
 class CMSComm;
 class CEraseStatusDlg;
 class CIncomingRecordsDialog;
-class CPropertySheetEx2;
 class CSelfCheckDlg;
 class QDialog;
 
@@ -167,6 +167,9 @@ public:
     // The port set-up sheet with a page for every port free at the last
     // probe; ShowPortSetupDialog probes, runs it modally and deletes it.
     std::unique_ptr<CPropertySheetEx2> CreatePortSetupSheet();
+    // The sheet's list of ports as they stand now: every mapped COM name
+    // or port set up here, its device path and whether it can be opened.
+    QList<CPropertySheetEx2::PortRow> PortListRows() const;
     // Why the port may not change now, as the host answers
     // PortChangeRequested; empty when it may.
     QString PortChangeRefusal(int port);

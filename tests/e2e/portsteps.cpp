@@ -8,6 +8,8 @@
 #include "listkit/widgets/controlid.h"
 #include "mainframe/commandids.h"
 
+#include "tests/support/pickentry.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMdiArea>
@@ -58,15 +60,7 @@ QDialog* PortSetUpSheet()
 
 bool Pick(QComboBox* box, const QString& text)
 {
-    const int index = box ? box->findText(text) : -1;
-    if (index < 0 || !box->isEnabled())
-        return false;
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    if (!QTest::qWaitFor([&] { return view->isVisible(); }, 5000))
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-    return QTest::qWaitFor([&] { return !view->isVisible(); }, 5000);
+    return PickEntry(box, text);
 }
 
 QComboBox* PortBox(QDialog* sheet, const QString& port, int boxId)

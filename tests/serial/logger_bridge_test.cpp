@@ -164,8 +164,10 @@ void LoggerBridgeTest::scanningUnitDropsAWindowWithoutSeparator()
     Bench b("Sensor Scanning Unit 4501", Model::ScanningUnit);
     b.emu->send("0100  ");
     QTRY_COMPARE(b.states, QStringList { "+COM3" });
+    // Bytes out of step with the groups wait; once the line has been quiet
+    // for the reading time, they go with the value before them.
     b.emu->send("abcdef");
-    QTRY_COMPARE(b.states, (QStringList { "+COM3", "-COM3" }));
+    QTRY_COMPARE_WITH_TIMEOUT(b.states, (QStringList { "+COM3", "-COM3" }), 12000);
     QCOMPARE(b.ctrl->ReadingTimerId(3), 0);
     b.emu->print({ "0007", "0008" });
     QTRY_COMPARE(b.ctrl->GetCurrentNumberOfRecords(), 1);

@@ -4,6 +4,7 @@
 #include "serial/portsetupsheet.h"
 #include "serial/serialbridgectrl.h"
 #include "tests/support/loggeremulator.h"
+#include "tests/support/pickentry.h"
 #include "tests/support/pseudoterminal.h"
 
 #include "serial/serialbridgetexts.h"
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +36,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Who the unprivileged child runs as when the tests run as root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
 
 const QString kDeck = QStringLiteral("Deck Unit 4482");
 const QString kLogger = QStringLiteral("Datalogger 4479 - Simple Printout");
@@ -94,6 +101,7 @@ private slots:
     void boxesFollowTheDevice();
     void baudRateReconfiguresThePort();
     void portTheHostHoldsIsNotChanged();
+    void portListFollowsTheDevices();
     void showPortSetupDialogRunsTheSheet();
     void missingDevicePathIsExplained();
     void portThatMayNotBeOpenedSaysWhy();
@@ -178,6 +186,46 @@ void SetupSheetTest::pickingADeviceAsksAndOpensThePort()
     QCOMPARE(b.ctrl->GetInstalledDevice("COM2"), QStringLiteral("Not Used"));
     QCOMPARE(page->PictureId(), 222);
     QCOMPARE(boxes.texts().size(), asked + 2);
+}
+
+// The list under the pages says at every moment which port is open here
+// for which device: the user picks devices on the shown sheet.
+void SetupSheetTest::portListFollowsTheDevices()
+{
+    Bench b;
+    marlog::ui::MessageBoxResponder boxes;
+    boxes.setHandler([](const marlog::ui::MessageBoxRecord&) { return IDYES; });
+    b.sheet->show();
+    QVERIFY(QTest::qWaitForWindowExposed(b.sheet.get()));
+    const auto listed = [&] {
+        QStringList rows;
+        QTreeWidget* list = b.sheet->PortList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + QStringLiteral(": ") + list->topLevelItem(i)->text(2);
+        return rows;
+    };
+    QCOMPARE(listed(), (QStringList { "COM2: can be opened", "COM5: can be opened" }));
+    struct Step {
+        int tab;
+        QString device;
+        QStringList rows;
+    } steps[] = {
+        { 0, kReader, { "COM2: open here: " + kReader, "COM5: can be opened" } },
+        { 1, kDeck, { "COM2: open here: " + kReader, "COM5: open here: " + kDeck } },
+        { 0, kLogger, { "COM2: open here: " + kLogger, "COM5: open here: " + kDeck } },
+        { 0, QStringLiteral("Not Used"), { "COM2: can be opened", "COM5: open here: " + kDeck } },
+        { 1, QStringLiteral("Not Used"), { "COM2: can be opened", "COM5: can be opened" } },
+    };
+    for (const Step& step : steps) {
+        const QString where = b.sheet->Tabs()->tabText(step.tab) + QStringLiteral(" -> ") + step.device;
+        QTabBar* tabs = b.sheet->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(step.tab).center());
+        auto* page = static_cast<CPPComSetup*>(b.sheet->Tabs()->currentWidget());
+        QCOMPARE(page, b.sheet->Page(step.tab));
+        QVERIFY2(PickEntry(page->Box(CPPComSetup::IDC_DEVICE), step.device), qPrintable(where));
+        QVERIFY2(b.ctrl->GetInstalledDevice(ComPortName(page->Port())) == step.device, qPrintable(where));
+        QCOMPARE(listed(), step.rows);
+    }
 }
 
 void SetupSheetTest::boxesFollowTheDevice()
@@ -363,21 +411,49 @@ void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QVERIFY(::chmod(QFile::encodeName(out.path()).constData(), 0777) == 0);
+    // The line the child opens for real is made here and handed over. The
+    // serial port takes a lock file named for the terminal's number in the
+    // shared lock folder; one that an earlier holder of that number left
+    // behind (a test process killed at its time-out) is cleared by any
+    // port opened as root, but the child, not its owner, may not remove
+    // it and could not open its port. Opened once here, the line is clear.
+    PseudoTerminal childLine;
+    QVERIFY(childLine.isOpen());
+    if (geteuid() == 0) {
+        QSerialPort clearing(childLine.slavePath());
+        QVERIFY2(clearing.open(QIODevice::ReadWrite), qPrintable(clearing.errorString()));
+        clearing.close();
+        QVERIFY(::chown(QFile::encodeName(childLine.slavePath()).constData(), kNobody, kNobodyGroup) == 0);
+    }
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MARLOG_COMPORT_MAP"), QStringLiteral("COM3=") + pty.slavePath());
     env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_OUT"), out.path());
+    env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_LINE"), childLine.slavePath());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--unprivileged") });
-    QVERIFY(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (child.exitCode() == 77)
-        QSKIP(qPrintable(QStringLiteral("the check cannot give up root here: ") + output));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    const bool finished = child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    const QByteArray output = child.readAll();
+    if (finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("the check cannot give up root here: ") + QString::fromLocal8Bit(output)));
+    const bool passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!passed) {
+        // The test log cuts a long message short: the child's whole output
+        // goes to standard error first.
+        std::fprintf(stderr, "--- the unprivileged child (%s, exit code %d), its whole output ---\n%s\n--- end ---\n",
+            !finished ? "did not finish in 120 s" : child.exitStatus() == QProcess::CrashExit ? "crashed" : "ended",
+            child.exitCode(), output.constData());
+        std::fflush(stderr);
+    }
+    QVERIFY2(passed, "the unprivileged child failed; its whole output is above");
 
     const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACT_DIR);
     QDir().mkpath(dir);
@@ -498,9 +574,10 @@ void UnprivilegedSheetTest::pickingARefusedPortShowsTheReasonAndStaysNotUsed()
 // not open again; the sheet says why and the port is "Not Used".
 void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
 {
-    PseudoTerminal pty5;
-    QVERIFY(pty5.isOpen());
-    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(pty5.slavePath()).toLocal8Bit());
+    // The parent's line, made ready for this process to open.
+    const QString line = qEnvironmentVariable("MARLOG_UNPRIVILEGED_LINE");
+    QVERIFY(!line.isEmpty());
+    qputenv("MARLOG_COMPORT_MAP", QStringLiteral("COM5=%1").arg(line).toLocal8Bit());
     CSerialBridgeCtrl ctrl;
     std::unique_ptr<CPropertySheetEx2> sheet = ctrl.CreatePortSetupSheet();
     QCOMPARE(sheet->PageCount(), 1);
@@ -511,18 +588,18 @@ void UnprivilegedSheetTest::settingChangeOnARefusedPortLeavesItNotUsed()
     QCOMPARE(ctrl.GetInstalledDevice("COM5"), kLogger);
     QVERIFY(ctrl.SerialControl(5)->GetPortOpen());
 
-    QVERIFY(::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(line).constData(), 0) == 0);
     boxes.answer(IDOK);
     Pick(page, CPPComSetup::IDC_BAUD, QStringLiteral("4800"));
     QCOMPARE(boxes.texts().size(), 2);
     const QString text = boxes.texts().at(1);
-    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + pty5.slavePath()
+    QVERIFY2(text.startsWith(serialbridge::kCannotCreateControl + QStringLiteral("\n\nCOM5 = ") + line
                  + QStringLiteral(": Permission denied. ")),
         qPrintable(text));
     QCOMPARE(ctrl.GetInstalledDevice("COM5"), QStringLiteral("Not Used"));
     QVERIFY(!ctrl.SerialControl(5));
     QCOMPARE(page->Box(CPPComSetup::IDC_DEVICE)->currentText(), QStringLiteral("Not Used"));
-    ::chmod(QFile::encodeName(pty5.slavePath()).constData(), 0600);
+    ::chmod(QFile::encodeName(line).constData(), 0600);
 }
 
 int main(int argc, char** argv)
@@ -530,9 +607,7 @@ int main(int argc, char** argv)
     const bool unprivileged = argc > 1 && qstrcmp(argv[1], "--unprivileged") == 0;
     if (unprivileged && geteuid() == 0) {
         // Give up root for good before anything else runs.
-        const gid_t nobodyGroup = 65534;
-        const uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0 || ::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0) {
             std::perror("setuid");
             return 77;
         }
