@@ -554,11 +554,12 @@ private slots:
         ReaderStream state = ReaderStream::SetUpAnew;
         int records = -1;
         if (onLink == QLatin1String("reader")) {
-            int queued = 0;
+            std::vector<WordArray> queued;
             connect(&other, &CSerialBridgeCtrl::NewRecordAvailable, &other, [&] {
                 double date = 0;
                 WordArray words;
-                queued += other.GetNextRecord(&date, &words) ? 1 : 0;
+                if (other.GetNextRecord(&date, &words))
+                    queued.push_back(words);
             });
             // From the first record again, past the place the reader
             // stops inside once more.
@@ -566,10 +567,13 @@ private slots:
             QVERIFY(other.KVBStartReading("COM4"));
             QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(1), 5000);
             QVERIFY(other.KVBStartReading("COM4"));
-            QTRY_COMPARE_WITH_TIMEOUT(queued, int(Records().size()), 8000);
+            QTRY_COMPARE_WITH_TIMEOUT(queued.size(), Records().size(), 8000);
             QVERIFY(other.KVBStopReading("COM4"));
+            // The reset dropped the half record COM3 had: every record whole.
+            for (size_t i = 0; i < queued.size(); ++i)
+                QVERIFY2(queued[i] == Words(Records()[i]), qPrintable(QStringLiteral("record %1").arg(i + 1)));
             state = ReaderStream::Follows;
-            records = queued;
+            records = int(queued.size());
         } else {
             QVERIFY(other.SetPortDevice(4, QStringLiteral("Datalogger 4479 - Simple Printout")));
         }
