@@ -81,6 +81,9 @@ public:
 
     void SetHost(ISerialDeviceHost* host) { m_host = host; }
     ISerialDeviceHost* Host() const { return m_host; }
+    // The printout devices' record under assembly. A KVB reader keeps its
+    // own, with the bytes not parsed yet, on its line (CReaderLine), which
+    // outlives the device.
     const CRawRecord& RecordUnderAssembly() const { return m_record; }
 
     // The line settings as the set-up shows and changes them: the values a
@@ -116,6 +119,8 @@ protected:
     ISerialDeviceHost* m_host = nullptr;
     bool m_enabled = false;
     int m_kind = KindBase;
+    // Bytes received and not yet values, and the record under assembly, of
+    // the printout devices (a KVB reader keeps both on its line).
     QByteArray m_receiveBuffer;
     QByteArray m_sendBuffer;
     CRawRecord m_record;

@@ -101,9 +101,13 @@ void CKVBReaderDevice::ConfigurePort(CMSComm* comm)
     // The reader on the line is the one some control left halted, maybe
     // inside a record, unless the line was set up for another device or
     // other settings since, or left while its reader was sending: then
-    // nothing half-received before can be continued.
-    if (comm->GetPortOpen())
-        m_line = CReaderLine::Open(ComPortPath(comm->GetCommPort()), LineSetup(), this);
+    // nothing half-received before can be continued. A port reopened after
+    // its device went away may find another device node: a reader plugged
+    // in anew.
+    if (comm->GetPortOpen()) {
+        const bool lost = m_line->history() == CReaderLine::History::Lost;
+        m_line = CReaderLine::Open(ComPortPath(comm->GetCommPort()), LineSetup(), this, lost);
+    }
 }
 
 void CKVBReaderDevice::OnReceive(CMSComm* comm)
@@ -170,16 +174,17 @@ void CKVBReaderDevice::beforeCommand(CMSComm* comm)
 
 void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
 {
-    // Sent, whether a host takes it or not: a document whose last record
-    // is an earlier one does not follow the reader any more.
-    const std::shared_ptr<CReaderLine> line = m_line;
-    if (m_host && MatchRecordDefinition(record, true)) {
+    // What the port hands out counts as sent, whether a host takes it or
+    // not: a document whose last record is an earlier one does not follow
+    // the reader any more. A record the definitions refuse (one of missing
+    // words only, or one no definition matches) is handed to nobody, so no
+    // document can hold it: it does not count.
+    if (MatchRecordDefinition(record, true)) {
         if (kvb::IsTimeStampRecord(record))
             kvb::ApplyTimeStamp(record);
-        line->RecordSent(record);
-        m_host->QueueRecord(record, PortName(comm));
-    } else {
-        line->RecordSent(record);
+        m_line->RecordSent(record);
+        if (m_host)
+            m_host->QueueRecord(record, PortName(comm));
     }
     record.Clear();
 }

@@ -78,7 +78,6 @@ public:
     // The line the reader is on, as this program knows it: shared with every
     // device that opens the same line with the same set-up.
     const CReaderLine& Line() const { return *m_line; }
-    const CRawRecord& RecordUnderAssembly() const { return m_line->record; }
 
 protected:
     int m_eraseSeconds = 16;

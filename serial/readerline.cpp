@@ -3,6 +3,7 @@
 #include "kvbprotocol.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -32,31 +33,43 @@ QMutex& TableLock()
     return lock;
 }
 
+// Lines by the device they are: links resolved, so that a reader reached
+// under two names (its node and a /dev/serial/by-id link, two COM entries)
+// is one line.
 QHash<QString, std::shared_ptr<CReaderLine>>& Table()
 {
     static QHash<QString, std::shared_ptr<CReaderLine>> lines;
     return lines;
 }
 
+QString DeviceKey(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
 } // namespace
 
-std::shared_ptr<CReaderLine> CReaderLine::Open(const QString& path, const QString& setup, const void* holder)
+std::shared_ptr<CReaderLine> CReaderLine::Open(
+    const QString& path, const QString& setup, const void* holder, bool holderLostDevice)
 {
     std::shared_ptr<CReaderLine> line;
     {
         QMutexLocker locker(&TableLock());
-        std::shared_ptr<CReaderLine>& entry = Table()[path];
+        std::shared_ptr<CReaderLine>& entry = Table()[DeviceKey(path)];
         if (!entry)
             entry = std::make_shared<CReaderLine>();
         line = entry;
     }
     const QString node = NodeIdentity(path);
     if (line->m_node != node) {
-        // Another device behind the path: nothing is known of its reader.
+        // Another device behind the path: nothing is known of its reader,
+        // but that it was plugged in anew where one went away.
+        const bool lost = line->m_history == History::Lost || holderLostDevice;
         line->m_node = node;
         line->m_setup = setup;
         line->m_holder = nullptr;
-        line->Break(line->m_history == History::Lost ? History::Lost : History::NotStarted);
+        line->Break(lost ? History::Lost : History::NotStarted);
     } else if (line->m_setup != setup) {
         // Another device type or other line settings: nothing received
         // before belongs to what the line brings now.
@@ -72,7 +85,7 @@ std::shared_ptr<CReaderLine> CReaderLine::Open(const QString& path, const QStrin
 std::shared_ptr<CReaderLine> CReaderLine::Find(const QString& path)
 {
     QMutexLocker locker(&TableLock());
-    return Table().value(path);
+    return Table().value(DeviceKey(path));
 }
 
 std::shared_ptr<CReaderLine> CReaderLine::Unattached()
@@ -86,9 +99,11 @@ void CReaderLine::Leave(const void* holder)
         return;
     m_holder = nullptr;
     // A halted reader sends nothing more: the next device goes on where
-    // this one stopped. One still sending does so into a closed port.
+    // this one stopped. One still sending does so into a closed port; where
+    // the line already knows why it does not follow (never started, gone,
+    // set up anew), that stays the reason.
     if (stream == Stream::Sending)
-        Break(m_history == History::NotStarted ? History::NotStarted : History::Unread);
+        Break(m_history == History::Followed ? History::Unread : m_history);
 }
 
 void CReaderLine::DropAssembly()

@@ -34,11 +34,17 @@ public:
         Unread,     // it was left sending while nothing read the line
     };
 
-    // The line of a device path, opened by `holder` with the set-up `setup`
-    // (device type and line settings). The same set-up keeps what the line
-    // knows; another one starts it afresh.
-    static std::shared_ptr<CReaderLine> Open(const QString& path, const QString& setup, const void* holder);
-    // The line of a device path when some device opened it, or null.
+    // The line of the device behind a path, whatever name reached it (a
+    // link such as a /dev/serial/by-id entry is the device it names),
+    // opened by `holder` with the set-up `setup` (device type and line
+    // settings). The same set-up keeps what the line knows; another one
+    // starts it afresh. `holderLostDevice`: the device behind the path the
+    // holder read before went away, so a line that starts afresh here has
+    // a reader plugged in anew.
+    static std::shared_ptr<CReaderLine> Open(
+        const QString& path, const QString& setup, const void* holder, bool holderLostDevice = false);
+    // The line of the device behind a path when some device opened it, or
+    // null.
     static std::shared_ptr<CReaderLine> Find(const QString& path);
     // A line of no device path, for a device that has not opened one.
     static std::shared_ptr<CReaderLine> Unattached();
@@ -62,11 +68,12 @@ public:
     // What the reader sends next follows nothing known: the record under
     // assembly is dropped as well.
     void Break(History why);
-    // A whole record the reader sent, whether a document took it or not.
+    // A record the port handed out (one the record definitions accept),
+    // whether a document took it or not.
     void RecordSent(const CRawRecord& record);
 
     History history() const { return m_history; }
-    // Whole records sent since the last reset, and the last of them.
+    // Records handed out since the last reset, and the last of them.
     qint64 Sent() const { return m_sent; }
     const CRawRecord& LastSent() const { return m_last; }
     // The last time-stamp record among them (no values when none came),

@@ -19,6 +19,7 @@
 
 #include "tests/support/recordcheck.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -379,23 +380,41 @@ private slots:
     // the port back with Connect (reopened from its file when it was
     // closed): its Resume is refused with the reason that holds, nothing
     // goes to the reader, and A's file stays as it was saved.
+    //
+    // B may reach the reader under another name: COM4 mapped to a link to
+    // the reader's terminal (as a /dev/serial/by-id name beside the port
+    // map's own entry for the device). It is the same reader, and A's
+    // Resume is refused all the same.
     void resumeAfterAnotherDocumentReadTheReaderIsRefused_data()
     {
         QTest::addColumn<QString>("b");
-        QTest::newRow("B downloads from the start, is paused and closed") << QStringLiteral("paused");
-        QTest::newRow("B downloads every record and lets its port go") << QStringLiteral("complete");
-        QTest::newRow("B resets the reader and lets its port go, A reopened") << QStringLiteral("reset");
+        QTest::addColumn<QString>("portB");
+        QTest::newRow("B downloads from the start, is paused and closed")
+            << QStringLiteral("paused") << QStringLiteral("COM3");
+        QTest::newRow("B downloads every record and lets its port go")
+            << QStringLiteral("complete") << QStringLiteral("COM3");
+        QTest::newRow("B resets the reader and lets its port go, A reopened")
+            << QStringLiteral("reset") << QStringLiteral("COM3");
+        QTest::newRow("B downloads on COM4, a link to the reader, from the start, is paused and closed")
+            << QStringLiteral("paused") << QStringLiteral("COM4");
     }
 
     void resumeAfterAnotherDocumentReadTheReaderIsRefused()
     {
         QFETCH(QString, b);
+        QFETCH(QString, portB);
         const bool reopened = b == QLatin1String("reset");
         Session session;
         QVERIFY(StartOnSavedDocument(session, Cut::Pause));
         Program& program = session.program;
         Emu& emu = session.Emulator();
         const SavedDocument& a = session.document;
+        QTemporaryDir links;
+        if (portB == QLatin1String("COM4")) {
+            const QString link = links.filePath(QStringLiteral("kvb-reader"));
+            QVERIFY(QFile::link(session.reader.pty->slavePath(), link));
+            PseudoTerminal::mapPath(4, link);
+        }
         QPointer<CMarlogDoc> docA = a.doc;
         int whole = 0;
         DownloadAndCut(program, emu, Cut::Pause, &whole);
@@ -416,8 +435,8 @@ private slots:
         program.Trigger(ID_FILE_NEW);
         const QPointer<CMarlogDoc> docB = program.ActiveDocument();
         QVERIFY(docB && docB != docA);
-        QVERIFY(ConnectDevices(program, { { QStringLiteral("COM3"), kReaderDevice } }));
-        QCOMPARE(docB->m_strPort, QStringLiteral("COM3"));
+        QVERIFY(ConnectDevices(program, { { portB, kReaderDevice } }));
+        QCOMPARE(docB->m_strPort, portB);
         QString refusal;
         if (b == QLatin1String("reset")) {
             const int resets = emu.resets();
@@ -445,7 +464,7 @@ private slots:
             QTRY_VERIFY(!docB);
             AnswerBoxes(program, IDYES);
         } else {
-            QVERIFY(ConnectDevices(program, { { QStringLiteral("COM3"), kNotUsed } }));
+            QVERIFY(ConnectDevices(program, { { portB, kNotUsed } }));
             QVERIFY(docB->m_strPort.isEmpty());
         }
 
@@ -460,6 +479,80 @@ private slots:
             return;
         QCOMPARE(FileBytes(a.path), savedA);
         AnswerClose(program, IDNO);
+        program.Close();
+    }
+
+    // A KVB whose reader sends records of missing words only, one before
+    // and one after the last time stamp: the port hands them to no
+    // document. Downloaded whole and taken up again with Resume, or paused
+    // at about 270 records while the reader is inside a record, ended by
+    // the watchdog and resumed: Resume goes on without a box, and the
+    // document and its file end with every record the port handed out,
+    // word for word and time for time.
+    void resumeGoesOnPastRecordsThePortDrops_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("downloaded whole") << false;
+        QTest::newRow("paused at about 270 records") << true;
+    }
+
+    void resumeGoesOnPastRecordsThePortDrops()
+    {
+        QFETCH(bool, paused);
+        // The last two time stamps are records 251 and 276 (m_sent[250]
+        // and m_sent[275]); a blank record goes after each.
+        QCOMPARE(m_sent[250].front(), TimeStampMarker);
+        QCOMPARE(m_sent[275].front(), TimeStampMarker);
+        const Emu::Record blank(4, Emu::kMissing);
+        std::vector<Emu::Record> stream = m_sent;
+        stream.insert(stream.begin() + 290, blank);
+        stream.insert(stream.begin() + 260, blank);
+        // Paused while the reader is inside its record 271 (the blank
+        // counted): 270 whole records sent, 269 handed out.
+        constexpr int kHeldRecord = 271;
+        constexpr int kHandedOutBefore = kHeldRecord - 2;
+        Emu::StreamFaults faults;
+        if (paused)
+            faults.holdsAt = { { kHeldRecord, Emu::kMidSecondGroup } };
+        Reader reader;
+        QVERIFY(reader.Start(3, stream, kRate, faults));
+        Emu& emu = *reader.emulator;
+        Program program;
+        const SheetCloser sheets;
+        QVERIFY(NewDocumentOnReader(program));
+        CMarlogDoc* doc = program.ActiveDocument();
+        IKVBRawdata* store = doc->m_pRawdata.get();
+        const int all = int(m_sent.size());
+        if (paused) {
+            QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
+            QTRY_VERIFY_WITH_TIMEOUT(emu.holding(), 30000);
+            const int stops = emu.stops();
+            QVERIFY(ClickViewTool(program, RawViewCmd::Pause));
+            QTRY_VERIFY(emu.stops() > stops);
+            QCOMPARE(Emu::WholeRecordsIn(stream, emu.stoppedAt()), kHeldRecord - 1);
+            QVERIFY(WaitForTheEnd(program));
+            QCOMPARE(recordcheck::CompareWithSent(store, m_sent, kHandedOutBefore), QString());
+            QCOMPARE(recordcheck::CompareTimesWithSent(store, m_sent, kHandedOutBefore, kInterval), QString());
+        } else {
+            QVERIFY(DownloadFromStart(program));
+            QCOMPARE(recordcheck::CompareWithSent(store, m_sent, all), QString());
+        }
+
+        const int xons = int(emu.receivedBytes().count('\x11'));
+        program.Boxes().clear();
+        QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+        QCOMPARE(program.Boxes().texts(), QStringList());
+        QVERIFY(Driver(program)->Running());
+        QTRY_COMPARE_WITH_TIMEOUT(RecordCount(store), all, 30000);
+        QVERIFY(WaitForTheEnd(program));
+        QCOMPARE(int(emu.receivedBytes().count('\x11')), xons + 1);
+        QCOMPARE(recordcheck::CompareWithSent(store, m_sent, all), QString());
+        QCOMPARE(recordcheck::CompareTimesWithSent(store, m_sent, all, kInterval), QString());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("blanks.kvb"));
+        QVERIFY(SaveAs(program, path));
+        QCOMPARE(FileHoldsSent(path, store, all), QString());
+        QVERIFY(ClosesWithoutAQuestion(program));
         program.Close();
     }
 

@@ -8,6 +8,7 @@
 #include "dialogs/devicedialogs.h"
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
+#include "download/resumecheck.h"
 #include "mainframe/commandids.h"
 #include "mainframe/datafolder.h"
 #include "mainframe/mainframe.h"
@@ -204,6 +205,23 @@ private slots:
         QCOMPARE(PortPane(program), QStringLiteral("No KVB Connected"));
 
         QVERIFY(reader.plugIn(setUp(-1)));
+        // Back, and its port opened again by the set-up sheet's probe:
+        // Resume is refused because the reader was unplugged since, before
+        // a byte goes to it, and the document keeps its records.
+        QCOMPARE(PortStateOnTheSheet(program, QStringLiteral("COM3"), QStringLiteral("port-setup-reader-back.png")),
+            QStringLiteral("open here: ") + kReaderDevice);
+        QCOMPARE(doc->m_strPort, QStringLiteral("COM3"));
+        {
+            const QByteArray toReader = reader.emulator()->receivedBytes();
+            program.Boxes().clear();
+            QVERIFY(ClickViewTool(program, RawViewCmd::Resume));
+            QCOMPARE(program.Boxes().texts(),
+                QStringList { QString::fromLatin1(resumetext::Refused)
+                                  .arg(QString::fromLatin1(resumetext::Unplugged).arg(QStringLiteral("COM3"))) });
+            QVERIFY(!reader.emulator()->waitForCount(size_t(toReader.size()) + 1, 300));
+            QCOMPARE(reader.emulator()->receivedBytes(), toReader);
+            QCOMPARE(CompareWithSent(doc, records, 50), QString());
+        }
         program.Boxes().clear();
         QVERIFY(DownloadFromStart(program));
         QCOMPARE(CompareWithSent(doc, records, int(records.size())), QString());

@@ -6,6 +6,7 @@
 #include "serial/serialbridgetexts.h"
 #include "tests/support/pluggablereader.h"
 
+#include "interfaces/readerstream.h"
 #include "platform/serialcomm.h"
 #include "platform/ui/messagebox.h"
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using Emu = KvbReaderEmulator;
 
@@ -102,6 +104,8 @@ private slots:
     void commandsWaitForTheDeviceToComeBack_data();
     void commandsWaitForTheDeviceToComeBack();
     void setUpSheetShowsTheGonePortAndPicksItAgain();
+    void readerBackIsToldUnpluggedTillReset_data();
+    void readerBackIsToldUnpluggedTillReset();
 };
 
 void LostDeviceTest::commandsWaitForTheDeviceToComeBack_data()
@@ -223,6 +227,63 @@ void LostDeviceTest::setUpSheetShowsTheGonePortAndPicksItAgain()
     sheet = ctrl.CreatePortSetupSheet();
     QCOMPARE(PortRow(sheet.get(), "COM3")->text(2), "open here: " + kReader);
     QCOMPARE(PortRow(sheet.get(), "COM3")->text(1), r.device.mappedPath());
+}
+
+void LostDeviceTest::readerBackIsToldUnpluggedTillReset_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("reopen");
+    QTest::newRow("behind a link, opened again by the probe") << true << QStringLiteral("probe");
+    QTest::newRow("behind a link, opened again by a clock read") << true << QStringLiteral("clock");
+    QTest::newRow("its own node, opened again by the probe") << false << QStringLiteral("probe");
+}
+
+// A reader reset and halted after some records, then unplugged and
+// plugged in again (a new device node): once its port is open again, what
+// the control says of it is that it was unplugged, until a reset starts
+// its records afresh.
+void LostDeviceTest::readerBackIsToldUnpluggedTillReset()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, reopen);
+    marlog::ui::MessageBoxResponder boxes;
+    PseudoTerminal::clearMap();
+    QTemporaryDir links;
+    PluggableReader device(3, link ? links.filePath(QStringLiteral("kvb-reader")) : QString());
+    const auto plugIn = [&] { return device.plugIn([](Emu& e) { e.setRecords(SomeRecords()); }); };
+    QVERIFY(plugIn());
+    CSerialBridgeCtrl ctrl;
+    QVERIFY(ctrl.SetPortDevice(3, kReader));
+    const auto stream = [&] {
+        int records = -1;
+        return std::pair(ReaderStream(ctrl.KVBLastRecordSent(QStringLiteral("COM3"), &records, nullptr, nullptr, nullptr)),
+            records);
+    };
+    QSignalSpy queued(&ctrl, &CSerialBridgeCtrl::NewRecordAvailable);
+    QVERIFY(ctrl.KVBReset("COM3"));
+    QVERIFY(ctrl.KVBStartReading("COM3"));
+    QTRY_COMPARE_WITH_TIMEOUT(queued.count(), 3, 5000);
+    QVERIFY(ctrl.KVBStopReading("COM3"));
+    QCOMPARE(stream(), std::pair(ReaderStream::Follows, 3));
+
+    QSignalSpy lost(&ctrl, &CSerialBridgeCtrl::DeviceLost);
+    device.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QCOMPARE(stream().first, ReaderStream::Unplugged);
+    QVERIFY(plugIn());
+    if (reopen == QLatin1String("probe")) {
+        ctrl.ScanPorts();
+    } else {
+        double date = 0;
+        QVERIFY(ctrl.KVBGetClock("COM3", &date));
+    }
+    QVERIFY(!ctrl.IsPortLost(3));
+    QVERIFY(ctrl.SerialControl(3)->GetPortOpen());
+    QCOMPARE(stream().first, ReaderStream::Unplugged);
+
+    QVERIFY(ctrl.KVBReset("COM3"));
+    QCOMPARE(stream(), std::pair(ReaderStream::Follows, 0));
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(LostDeviceTest)

@@ -13,9 +13,12 @@
 #include "interfaces/ikvbrawdata.h"
 #include "platform/timetag.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Emu = KvbReaderEmulator;
@@ -24,6 +27,7 @@ using Inside = Emu::StreamFaults::Inside;
 Q_DECLARE_METATYPE(Inside)
 Q_DECLARE_METATYPE(std::vector<Inside>)
 Q_DECLARE_METATYPE(ReaderStream)
+Q_DECLARE_METATYPE(std::vector<KvbReaderEmulator::Record>)
 
 namespace {
 
@@ -97,16 +101,18 @@ struct Bench {
     CKVBReaderDevice* reader() const { return dynamic_cast<CKVBReaderDevice*>(ctrl->Device(3)); }
 };
 
-// What a control says the reader on COM3 sent since its last reset.
+// What a control says the reader on a port sent since its last reset.
 struct LastSent {
     ReaderStream state = ReaderStream::NoReader;
     int records = -1;
     WordArray words;
+    WordArray stamp;
+    int sinceStamp = -1;
 };
-LastSent AskLastSent(CSerialBridgeCtrl* ctrl)
+LastSent AskLastSent(CSerialBridgeCtrl* ctrl, const QString& port = QStringLiteral("COM3"))
 {
     LastSent last;
-    last.state = ReaderStream(ctrl->KVBLastRecordSent(QStringLiteral("COM3"), &last.records, &last.words, nullptr, nullptr));
+    last.state = ReaderStream(ctrl->KVBLastRecordSent(port, &last.records, &last.words, &last.stamp, &last.sinceStamp));
     return last;
 }
 
@@ -124,6 +130,8 @@ void VerifyAllRecords(const Bench& b)
         QCOMPARE(b.dates[i], stamp);
     }
 }
+
+using Definitions = QList<QPair<QString, int>>;
 
 } // namespace
 
@@ -434,6 +442,149 @@ private slots:
         const std::vector<Emu::Record> sent = Records();
         for (size_t i = 0; i < 6; ++i)
             QCOMPARE(b.words[i], Words(sent[i]));
+    }
+
+    // What the line counts as sent is what the port hands out: a record
+    // the record definitions refuse reaches no document, so a document
+    // that holds every record handed out follows the reader. Each row: the
+    // records the reader holds, the port's definitions, and the records
+    // the port hands out (leading missing words dropped).
+    void lineCountsWhatThePortHandsOut_data()
+    {
+        QTest::addColumn<std::vector<Emu::Record>>("records");
+        QTest::addColumn<Definitions>("definitions");
+        QTest::addColumn<std::vector<Emu::Record>>("handedOut");
+        const Emu::Record blank { Emu::kMissing, Emu::kMissing, Emu::kMissing, Emu::kMissing };
+        const std::vector<Emu::Record> all = Records();
+        {
+            std::vector<Emu::Record> records = all;
+            records.insert(records.end() - 3, blank);
+            QTest::newRow("missing words only, after the last time stamp") << records << Definitions() << all;
+        }
+        {
+            std::vector<Emu::Record> records = all;
+            records.push_back(blank);
+            QTest::newRow("missing words only, the last record") << records << Definitions() << all;
+        }
+        {
+            std::vector<Emu::Record> records = all;
+            records.push_back({ Emu::kMissing, Emu::kMissing, 4490, 777 });
+            std::vector<Emu::Record> handedOut = all;
+            handedOut.push_back({ 4490, 777 });
+            QTest::newRow("leading missing words dropped") << records << Definitions() << handedOut;
+        }
+        {
+            const Emu::Record stamp1 { TimeStampMarker, 24, 5, 1, 9, 0 };
+            const Emu::Record stamp2 { TimeStampMarker, 24, 5, 1, 10, 0 };
+            const std::vector<Emu::Record> records { stamp1, { 512, 1, 2, 3 }, { 700, 1, 2, 3 }, stamp2,
+                { 512, 4, 5, 6 }, { 513, 7, 8 }, { 512, 9, 10, 11 }, { 900, 1, 2, 3 } };
+            const std::vector<Emu::Record> handedOut { stamp1, { 512, 1, 2, 3 }, stamp2, { 512, 4, 5, 6 },
+                { 512, 9, 10, 11 } };
+            QTest::newRow("records no definition matches")
+                << records << Definitions { { QStringLiteral("512"), 4 }, { QStringLiteral("7"), 6 } } << handedOut;
+        }
+    }
+
+    void lineCountsWhatThePortHandsOut()
+    {
+        QFETCH(std::vector<Emu::Record>, records);
+        QFETCH(Definitions, definitions);
+        QFETCH(std::vector<Emu::Record>, handedOut);
+        Bench b({}, 4000, [&](Emu& e) { e.setRecords(records); });
+        for (const auto& [reference, count] : definitions)
+            QVERIFY(b.ctrl->AddRecordDefinition(QStringLiteral("COM3"), reference, count));
+        QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.reader()->IsReading(), 8000);
+        QCOMPARE(b.words.size(), handedOut.size());
+        for (size_t i = 0; i < handedOut.size(); ++i)
+            QVERIFY2(b.words[i] == Words(handedOut[i]), qPrintable(QStringLiteral("record %1").arg(i + 1)));
+
+        const LastSent last = AskLastSent(b.ctrl.get());
+        QCOMPARE(last.state, ReaderStream::Follows);
+        QCOMPARE(last.records, int(handedOut.size()));
+        QCOMPARE(last.words, Words(handedOut.back()));
+        const auto stamp = std::find_if(handedOut.rbegin(), handedOut.rend(),
+            [](const Emu::Record& r) { return r.front() == TimeStampMarker; });
+        QVERIFY(stamp != handedOut.rend());
+        QCOMPARE(last.stamp, Words(*stamp));
+        QCOMPARE(last.sinceStamp, int(stamp - handedOut.rbegin()));
+    }
+
+    // One reader reached under two port names, COM3 its terminal and COM4
+    // a link to it (as a /dev/serial/by-id name): one line. Halted inside a
+    // record on COM3 and let go, then read on COM4, reset and read to the
+    // end (or set up for a datalogger there): COM3 set up with the reader
+    // again says what the reader did under the other name.
+    void oneReaderUnderTwoNamesIsOneLine_data()
+    {
+        QTest::addColumn<QString>("onLink");
+        QTest::newRow("reset and read to the end on the link") << QStringLiteral("reader");
+        QTest::newRow("a datalogger set up on the link") << QStringLiteral("datalogger");
+    }
+
+    void oneReaderUnderTwoNamesIsOneLine()
+    {
+        QFETCH(QString, onLink);
+        Emu::StreamFaults faults;
+        faults.stopsInside = { { 5, 10 } };
+        Bench b(faults);
+        QTemporaryDir links;
+        const QString link = links.filePath(QStringLiteral("kvb-reader"));
+        QVERIFY(QFile::link(b.pty.slavePath(), link));
+        PseudoTerminal::mapPath(4, link);
+
+        QVERIFY(b.ctrl->KVBReset("COM3"));
+        QVERIFY(b.ctrl->KVBStartReading("COM3"));
+        QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(0), 5000);
+        QVERIFY(b.ctrl->KVBStopReading("COM3"));
+        QCOMPARE(b.words.size(), size_t(4));
+        b.ctrl->RemovePortDevice(3);
+
+        // The same reader under the link: what it sent is known there.
+        CSerialBridgeCtrl other;
+        QVERIFY(other.SetPortDevice(4, kReader));
+        QVERIFY(!b.ctrl->SetPortDevice(3, kReader)); // open here, under the other name
+        LastSent last = AskLastSent(&other, QStringLiteral("COM4"));
+        QCOMPARE(last.state, ReaderStream::Follows);
+        QCOMPARE(last.records, 4);
+        QCOMPARE(last.words, Words(Records()[3]));
+
+        ReaderStream state = ReaderStream::SetUpAnew;
+        int records = -1;
+        if (onLink == QLatin1String("reader")) {
+            std::vector<WordArray> queued;
+            connect(&other, &CSerialBridgeCtrl::NewRecordAvailable, &other, [&] {
+                double date = 0;
+                WordArray words;
+                if (other.GetNextRecord(&date, &words))
+                    queued.push_back(words);
+            });
+            // From the first record again, past the place the reader
+            // stops inside once more.
+            QVERIFY(other.KVBReset("COM4"));
+            QVERIFY(other.KVBStartReading("COM4"));
+            QTRY_VERIFY_WITH_TIMEOUT(b.emu->streamHalted(1), 5000);
+            QVERIFY(other.KVBStartReading("COM4"));
+            QTRY_COMPARE_WITH_TIMEOUT(queued.size(), Records().size(), 8000);
+            QVERIFY(other.KVBStopReading("COM4"));
+            // The reset dropped the half record COM3 had: every record whole.
+            for (size_t i = 0; i < queued.size(); ++i)
+                QVERIFY2(queued[i] == Words(Records()[i]), qPrintable(QStringLiteral("record %1").arg(i + 1)));
+            state = ReaderStream::Follows;
+            records = int(queued.size());
+        } else {
+            QVERIFY(other.SetPortDevice(4, QStringLiteral("Datalogger 4479 - Simple Printout")));
+        }
+        other.RemovePortDevice(4);
+
+        QVERIFY(b.ctrl->SetPortDevice(3, kReader));
+        last = AskLastSent(b.ctrl.get());
+        QCOMPARE(last.state, state);
+        QCOMPARE(last.records, records);
+        if (state == ReaderStream::Follows)
+            QCOMPARE(last.words, Words(Records().back()));
     }
 };
 
