@@ -49,8 +49,6 @@ void CComDevice::EndReading(CMSComm* comm, bool notify)
 {
     comm->SetRThreshold(1);
     comm->SetInBufferCount(0);
-    m_receiveBuffer.clear();
-    m_record.Clear();
     if (m_host && notify)
         m_host->PostReadingState(false, comm->GetCommPort());
 }

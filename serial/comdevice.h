@@ -1,7 +1,6 @@
 #pragma once
 // The device on a serial port: port settings with the values the set-up
-// offers, record definitions, buffers and the record under assembly, and
-// the shared steps of every device type (configure the port, dispatch the
+// offers, record definitions, the send buffer, and the shared steps of every device type (configure the port, dispatch the
 // port's notifications, match records, end a reading, write bytes).
 #include "rawrecord.h"
 
@@ -81,11 +80,6 @@ public:
 
     void SetHost(ISerialDeviceHost* host) { m_host = host; }
     ISerialDeviceHost* Host() const { return m_host; }
-    // The printout devices' record under assembly. A KVB reader keeps its
-    // own, with the bytes not parsed yet, on its line (CReaderLine), which
-    // outlives the device.
-    const CRawRecord& RecordUnderAssembly() const { return m_record; }
-
     // The line settings as the set-up shows and changes them: the values a
     // setting offers and its current text. The baud rate is the high one;
     // setting it sets the normal and the high rate alike (SetBaudRate).
@@ -119,11 +113,7 @@ protected:
     ISerialDeviceHost* m_host = nullptr;
     bool m_enabled = false;
     int m_kind = KindBase;
-    // Bytes received and not yet values, and the record under assembly, of
-    // the printout devices (a KVB reader keeps both on its line).
-    QByteArray m_receiveBuffer;
     QByteArray m_sendBuffer;
-    CRawRecord m_record;
     QString m_normalBaudRate;
     QString m_highBaudRate;
 };

@@ -78,6 +78,13 @@ void CPrintoutDevice::ConfigurePort(CMSComm* comm)
     comm->SetPortOpen(true);
 }
 
+void CPrintoutDevice::EndReading(CMSComm* comm, bool notify)
+{
+    m_receiveBuffer.clear();
+    m_record.Clear();
+    CComDevice::EndReading(comm, notify);
+}
+
 void CPrintoutDevice::OnReceive(CMSComm* comm)
 {
     Feed(comm->GetInput(), comm->GetCommPort());

@@ -20,6 +20,8 @@ public:
     // printout yields never depends on how its bytes were split among
     // notifications: each parser goes on where the last batch left it.
     virtual void Feed(const QByteArray& bytes, int port) = 0;
+    void EndReading(CMSComm* comm, bool notify) override;
+    const CRawRecord& RecordUnderAssembly() const { return m_record; }
 
 protected:
     CPrintoutDevice();
@@ -32,6 +34,11 @@ protected:
     // Stamps the record under assembly, queues it and clears it.
     void CompleteRecord(int port);
     void PostState(bool started, int port);
+
+    // Bytes received and not yet values, and the record under assembly (a
+    // KVB reader keeps both on its line, which outlives the device).
+    QByteArray m_receiveBuffer;
+    CRawRecord m_record;
 };
 
 // Datalogger 4479: lines of 5-character fields ended by LF CR. Every CR
