@@ -5,6 +5,7 @@
 // order, at the list's type size and upright. With a tool's tab active the
 // same commands print the tool's list or chart instead.
 #include "documentsteps.h"
+#include "printsteps.h"
 #include "programfixture.h"
 #include "toolcharts.h"
 
@@ -90,45 +91,6 @@ void CheckTypeSize(const PdfPage& page, int pageNumber)
             QVERIFY2(aspect > 1.2 && aspect < 3.5, qPrintable(where + QStringLiteral(" aspect ") + QString::number(aspect)));
         }
     }
-}
-
-// A saved document of `count` records of four words (or those `wordsOf`
-// gives), with a deployment
-// time and a two-line comment, its station given `channels` channels (so
-// that it has engineering values); closed again.
-bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels = 0,
-    const std::function<WordArray(int record)>& wordsOf = {})
-{
-    CMarlogDoc* doc = program.ActiveDocument();
-    if (!doc)
-        return false;
-    const TimeTag start = TimeTag::fromParts(2026, 5, 1, 9, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        const WordArray words = wordsOf ? wordsOf(i) : WordArray { 4490, 100 + i * 7, 1023 - i, i % 50 == 7 ? MissingWord : 2 * i };
-        const TimeTag time = start + DateSpan { i / 1440.0, true };
-        if (doc->m_pRawdata->AddRecord(&words, &time) != S_OK)
-            return false;
-    }
-    doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
-    doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
-    for (int channel = 1; channel <= channels; ++channel)
-        doc->m_pStation->AddEmptyChannel(channel);
-    if (channels > 0)
-        doc->RecalculateEngineeringValues();
-    const bool saved = doc->DoSave(path);
-    doc->OnCloseDocument();
-    return saved;
-}
-
-// Chooses printing to the PDF file in the print dialog and prints.
-void PrintToFile(QPrintDialog* dialog, const QString& pdf)
-{
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(printers && file);
-    printers->setCurrentIndex(printers->count() - 1);
-    file->setText(pdf);
-    dialog->accept();
 }
 
 // The first widget under `root` of the named class.
