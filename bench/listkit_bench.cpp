@@ -14,7 +14,8 @@
 // pages follow the words and rows printed, the wide record's bands holding
 // it alone. Printing and previewing 100,000 ordinary records shows the
 // time of a long printout, also as the program's print job, whose progress
-// window and events served between pages must add little. Every printout
+// window and events served between pages must add little, and which must
+// keep the program answering (wait_ms: the longest wait of its events). Every printout
 // shows its peak memory: the heap
 // through operator new and the process's resident set, each above what it
 // was before the printout. The ratios (each against the smallest size) are
@@ -35,7 +36,9 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -251,13 +254,23 @@ std::size_t MallocInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Runs `work` and shows its memory above what was in use before it, in
-// MiB: the peak of the heap through operator new, what malloc still holds
+// Runs `work` and shows the longest time it kept the program's events
+// waiting, and its memory above what was in use before it, in MiB: the peak of the heap through operator new, what malloc still holds
 // afterwards (a preview's pages), and the peak of the resident set (run
 // one benchmark a process for it: memory a benchmark before gave back to
 // malloc is not counted again).
 void MeasurePeak(benchmark::State& state, const std::function<void()>& work)
 {
+    // How long the program leaves its events waiting: a timer due every
+    // 5 ms notes the longest time between its turns.
+    QElapsedTimer sinceTurn;
+    qint64 longestWait = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, sinceTurn.restart());
+    });
+    turns.start(5);
+    sinceTurn.start();
     ResetResidentPeak();
     const long residentBefore = ResidentKb("VmRSS:");
     const std::size_t mallocBefore = MallocInUse();
@@ -270,6 +283,8 @@ void MeasurePeak(benchmark::State& state, const std::function<void()>& work)
     state.counters["heap_MiB"] = std::max(double(state.counters["heap_MiB"]), heap);
     state.counters["held_MiB"] = std::max(double(state.counters["held_MiB"]), held);
     state.counters["rss_MiB"] = std::max(double(state.counters["rss_MiB"]), resident);
+    longestWait = std::max(longestWait, sinceTurn.elapsed());
+    state.counters["wait_ms"] = std::max(double(state.counters["wait_ms"]), double(longestWait));
 }
 
 // How a printout is drawn: bare, or as the program's print job (its

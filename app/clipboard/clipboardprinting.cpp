@@ -102,12 +102,13 @@ void PreviewRecordList(CMarlogView* view)
     ForgetPrintChoices(ApplicationPrinter());
     QPrintPreviewDialog preview(&ApplicationPrinter(), view);
     // The preview's pages and a print from the preview are jobs with their
-    // progress over the preview. A preview whose drawing is cancelled does
-    // not come on screen: its dialog, drawn before it shows, closes as soon
-    // as it runs.
+    // progress over the preview, or over the list while the preview is yet
+    // to show. A preview whose drawing is cancelled does not come on
+    // screen: its dialog, drawn before it shows, closes as soon as it runs.
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view, [view, &preview](QPrinter* printer) {
         const bool drawingPreview = IsPreviewPrinter(*printer);
-        if (PrintRecordListJob(view, &preview, *printer) == PrintOutcome::Cancelled && drawingPreview) {
+        QWidget* over = preview.isVisible() ? static_cast<QWidget*>(&preview) : view;
+        if (PrintRecordListJob(view, over, *printer) == PrintOutcome::Cancelled && drawingPreview) {
             if (!preview.isVisible())
                 preview.setAttribute(Qt::WA_DontShowOnScreen);
             QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);

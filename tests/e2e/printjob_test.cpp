@@ -391,6 +391,8 @@ private slots:
                 auto* progress = static_cast<QProgressDialog*>(shown);
                 previewProgress = progress->windowTitle() == QLatin1String("Print Preview")
                     && progress->labelText().startsWith(QLatin1String("long.kvb\nPage "));
+                if (QScreen* screen = progress->screen())
+                    screen->grabWindow(0).save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_preview_progress.png"));
                 if (auto* cancel = progress->findChild<QPushButton*>())
                     QTest::mouseClick(cancel, Qt::LeftButton);
             },
