@@ -162,16 +162,16 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer, const PrintSteps& ste
     const QFont rowFont = fontOf(listMap, false);
     constexpr int lineFlags = Qt::AlignVCenter | Qt::TextSingleLine;
 
-    const std::vector<int> chosen = PagesToPrint(printer, pages);
+    const std::vector<int> toPrint = PagesToPrint(printer, pages);
     if (steps.begin)
-        steps.begin(pages, int(chosen.size()));
-    if (chosen.empty())
+        steps.begin(pages, int(toPrint.size()));
+    if (toPrint.empty())
         return 0;
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
     int printed = 0;
-    for (const int p : chosen) {
+    for (const int p : toPrint) {
         if (steps.nextPage && !steps.nextPage(p, printed))
             break;
         if (printed > 0 && !printer.newPage())
