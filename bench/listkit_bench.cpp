@@ -12,29 +12,43 @@
 // takes: their count is shown). So must printing 300 and 1,000 ordinary
 // records of 10 words with one record of 20,000 words among them: the
 // pages follow the words and rows printed, the wide record's bands holding
-// it alone. The ratios (each against the smallest size) are printed after
-// the runs.
+// it alone. Printing and previewing 100,000 ordinary records shows the
+// time of a long printout, also as the program's print job, whose progress
+// window and events served between pages must add little, and which must
+// keep the program answering (wait_ms: the longest wait of its events). Every printout
+// shows its peak memory: the heap
+// through operator new and the process's resident set, each above what it
+// was before the printout. The ratios (each against the smallest size) are
+// printed after the runs.
 #include "clipboard/recordprinter.h"
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
+#include "printing/printjob.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "rawdataview/marlogview.h"
 #include "station/stationclasses.h"
+
+#include "heapcount.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -212,9 +226,87 @@ void BM_PaintWideRecordEnd(benchmark::State& state)
         PaintScreen(view->viewport(), image);
 }
 
+// The process's resident set now, and at its highest since the last
+// ResetResidentPeak, in KiB (from /proc/self/status).
+long ResidentKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == field && status >> value)
+            return value;
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+void ResetResidentPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The bytes malloc has given out and not had back (Qt's own arrays, the
+// preview's pictures among them, do not go through operator new).
+std::size_t MallocInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Runs `work` and shows the longest time it kept the program's events
+// waiting, and its memory above what was in use before it, in MiB: the peak of the heap through operator new, what malloc still holds
+// afterwards (a preview's pages), and the peak of the resident set (run
+// one benchmark a process for it: memory a benchmark before gave back to
+// malloc is not counted again).
+void MeasurePeak(benchmark::State& state, const std::function<void()>& work)
+{
+    // How long the program leaves its events waiting: a timer due every
+    // 5 ms notes the longest time between its turns.
+    QElapsedTimer sinceTurn;
+    qint64 longestWait = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, sinceTurn.restart());
+    });
+    turns.start(5);
+    sinceTurn.start();
+    ResetResidentPeak();
+    const long residentBefore = ResidentKb("VmRSS:");
+    const std::size_t mallocBefore = MallocInUse();
+    const std::size_t heapBefore = heapcount::RestartPeak();
+    work();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const double heap = double(heapcount::g_heapPeak.load() - heapBefore) / kMiB;
+    const double held = (double(MallocInUse()) - double(mallocBefore)) / kMiB;
+    const double resident = double(ResidentKb("VmHWM:") - residentBefore) / 1024.0;
+    state.counters["heap_MiB"] = std::max(double(state.counters["heap_MiB"]), heap);
+    state.counters["held_MiB"] = std::max(double(state.counters["held_MiB"]), held);
+    state.counters["rss_MiB"] = std::max(double(state.counters["rss_MiB"]), resident);
+    longestWait = std::max(longestWait, sinceTurn.elapsed());
+    state.counters["wait_ms"] = std::max(double(state.counters["wait_ms"]), double(longestWait));
+}
+
+// How a printout is drawn: bare, or as the program's print job (its
+// progress window shown and the events served after every page, a file
+// drawn beside and copied over the chosen name).
+enum class Drawn { Bare, AsJob };
+
+int Print(Drawn how, CMarlogView* view, QPrinter& printer)
+{
+    if (how == Drawn::Bare)
+        return PrintRecordPages(view, printer);
+    int pages = 0;
+    RunPrintJob(view, printer, QStringLiteral("bench"), [&](QPrinter& target, const PrintSteps& steps) {
+        return pages = PrintRecordPages(view, target, steps);
+    });
+    return pages;
+}
+
 // Printing a document's list to a PDF file, its page count shown; the
 // view's columns first arranged as `arrange` does, if given.
-void PrintToPdf(benchmark::State& state, CMarlogDoc* doc, const std::function<void(CMarlogView*)>& arrange = {})
+void PrintToPdf(benchmark::State& state, CMarlogDoc* doc, Drawn how = Drawn::Bare,
+    const std::function<void(CMarlogView*)>& arrange = {})
 {
     auto view = MakeView(doc);
     if (arrange)
@@ -225,20 +317,20 @@ void PrintToPdf(benchmark::State& state, CMarlogDoc* doc, const std::function<vo
     printer.setOutputFileName(folder.filePath(QStringLiteral("list.pdf")));
     int pages = 0;
     for (auto _ : state)
-        pages = PrintRecordPages(view.get(), printer);
+        MeasurePeak(state, [&] { pages = Print(how, view.get(), printer); });
     state.counters["pages"] = pages;
 }
 
 // The print preview of a document's list: every page drawn into it.
-void PreviewPages(benchmark::State& state, CMarlogDoc* doc)
+void PreviewPages(benchmark::State& state, CMarlogDoc* doc, Drawn how = Drawn::Bare)
 {
     auto view = MakeView(doc);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewWidget preview(&printer);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-        [&view](QPrinter* target) { PrintRecordPages(view.get(), *target); });
+        [&view, how](QPrinter* target) { Print(how, view.get(), *target); });
     for (auto _ : state)
-        preview.updatePreview();
+        MeasurePeak(state, [&] { preview.updatePreview(); });
     state.counters["pages"] = preview.pageCount();
 }
 
@@ -282,7 +374,7 @@ void BM_PrintMixedDocument(benchmark::State& state)
 // in the last band.
 void BM_PrintMixedDocumentTimeLast(benchmark::State& state)
 {
-    PrintToPdf(state, MixedDocument(static_cast<int>(state.range(0))),
+    PrintToPdf(state, MixedDocument(static_cast<int>(state.range(0))), Drawn::Bare,
         [](CMarlogView* view) { view->MoveColumn(1, view->GetColumnCount()); });
 }
 
@@ -298,6 +390,46 @@ BENCHMARK(BM_PreviewWideRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 BENCHMARK(BM_PrintMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintMixedDocumentTimeLast)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewMixedDocument)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+// A long printout: 100,000 ordinary records.
+void BM_PrintRecords(benchmark::State& state)
+{
+    PrintToPdf(state, DocumentWith(static_cast<int>(state.range(0))));
+}
+
+void BM_PreviewRecords(benchmark::State& state)
+{
+    PreviewPages(state, DocumentWith(static_cast<int>(state.range(0))));
+}
+
+// The same long printouts, and the record of a million words, as the
+// program prints them: what the progress window and the events served
+// between pages add.
+void BM_PrintJobRecords(benchmark::State& state)
+{
+    PrintToPdf(state, DocumentWith(static_cast<int>(state.range(0))), Drawn::AsJob);
+}
+
+void BM_PreviewJobRecords(benchmark::State& state)
+{
+    PreviewPages(state, DocumentWith(static_cast<int>(state.range(0))), Drawn::AsJob);
+}
+
+void BM_PrintJobWideRecord(benchmark::State& state)
+{
+    PrintToPdf(state, WideDocument(static_cast<int>(state.range(0))), Drawn::AsJob);
+}
+
+void BM_PreviewJobWideRecord(benchmark::State& state)
+{
+    PreviewPages(state, WideDocument(static_cast<int>(state.range(0))), Drawn::AsJob);
+}
+
+BENCHMARK(BM_PrintRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintJobRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewJobRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintJobWideRecord)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewJobWideRecord)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildView)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintScreen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 #include "printing/appprinter.h"
+#include "printing/printjob.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 
 ClipboardPrintingHooks& clipboardPrintingHooks()
@@ -85,14 +87,37 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
     return PrintRecordPages(view, printer);
 }
 
+PrintOutcome PrintRecordListJob(CMarlogView* view, QWidget* parent, QPrinter& printer)
+{
+    const QString title = view->GetDocument() ? view->GetDocument()->GetTitle() : QString();
+    return RunPrintJob(parent, printer, title, [view](QPrinter& target, const PrintSteps& steps) {
+        return view->GetItemCount() == 0 ? 0 : PrintRecordPages(view, target, steps);
+    });
+}
+
 void PreviewRecordList(CMarlogView* view)
 {
     if (!view)
         return;
+    ForgetPrintChoices(ApplicationPrinter());
     QPrintPreviewDialog preview(&ApplicationPrinter(), view);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view,
-        [view](QPrinter* printer) { PrintRecordList(view, *printer); });
+    // The preview's pages and a print from the preview are jobs with their
+    // progress over the preview, or over the list while the preview is yet
+    // to show. A preview whose drawing is cancelled does not come on
+    // screen: its dialog, drawn before it shows, closes as soon as it runs.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view, [view, &preview](QPrinter* printer) {
+        const bool drawingPreview = IsPreviewPrinter(*printer);
+        QWidget* over = preview.isVisible() ? static_cast<QWidget*>(&preview) : view;
+        if (PrintRecordListJob(view, over, *printer) == PrintOutcome::Cancelled && drawingPreview) {
+            if (!preview.isVisible())
+                preview.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    const QPointer<CMarlogView> alive(view);
     preview.exec();
+    if (!alive)
+        return;
     CChildFrame::SendToEnclosing(view, WM_DEACTIVATE_TOOLS);
     view->ShowToolBarAgain();
 }
@@ -101,8 +126,11 @@ void PrintRecordListDirect(CMarlogView* view)
 {
     if (!view || !CheckApplicationPrinter(view))
         return;
-    PrintRecordList(view, ApplicationPrinter());
-    view->ShowToolBarAgain();
+    ForgetPrintChoices(ApplicationPrinter());
+    const QPointer<CMarlogView> alive(view);
+    PrintRecordListJob(view, view, ApplicationPrinter());
+    if (alive)
+        view->ShowToolBarAgain();
 }
 
 bool PrintDocumentDirect(CDocument* document, const QString& printerName)
@@ -132,17 +160,22 @@ void InstallClipboardAndPrinting()
     CMarlogView::SetCommandHandler(RawViewCmd::Print, [](CMarlogView* view) {
         // The print dialog works on the application printer, so what is
         // chosen there stays for the next print.
+        // Its pages, copies and order hold for one print: the dialog begins
+        // with all pages, one copy.
         QPrinter& printer = ApplicationPrinter();
+        ForgetPrintChoices(printer);
+        const QPointer<CMarlogView> alive(view);
         if (clipboardPrintingHooks().choosePrinter) {
             if (!clipboardPrintingHooks().choosePrinter(view, printer))
                 return;
         } else {
             QPrintDialog dialog(&printer, view);
-            if (dialog.exec() != QDialog::Accepted)
+            if (dialog.exec() != QDialog::Accepted || !alive)
                 return;
         }
-        PrintRecordList(view, printer);
-        view->ShowToolBarAgain();
+        PrintRecordListJob(view, view, printer);
+        if (alive)
+            view->ShowToolBarAgain();
     });
     CMarlogView::SetCommandHandler(RawViewCmd::PrintPreview, &PreviewRecordList);
     CMarlogView::SetCommandHandler(RawViewCmd::PrintSetup, [](CMarlogView* view) { RunPrintSetup(view); });

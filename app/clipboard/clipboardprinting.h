@@ -1,11 +1,14 @@
 #pragma once
 // The raw data view's record copy and print commands.
+#include "printing/printjob.h"
+
 #include <functional>
 
 class CDocument;
 class CMarlogView;
 class QString;
 class QPrinter;
+class QWidget;
 
 struct ClipboardPrintingHooks {
     // Runs the clipboard set-up; false when it is not confirmed. The
@@ -21,6 +24,9 @@ ClipboardPrintingHooks& clipboardPrintingHooks();
 void CopyRecordsToClipboard(CMarlogView* view);
 // Prints the view's record list; the number of pages printed.
 int PrintRecordList(CMarlogView* view, QPrinter& printer);
+// Prints it as a print job of the program (progress window, Cancel, a file
+// written whole; see RunPrintJob) with its window over `parent`.
+PrintOutcome PrintRecordListJob(CMarlogView* view, QWidget* parent, QPrinter& printer);
 // The print preview of the record list; afterwards the document window
 // hides its tools' toolbars and the view's toolbar shows again.
 void PreviewRecordList(CMarlogView* view);

@@ -10,7 +10,6 @@
 #include "listkit/reportlist/reportrowpainter.h"
 #include "platform/timetag.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -112,14 +111,6 @@ std::vector<int> PrintedColumnWidths(CMarlogView* view, const rawlist::RecordTex
     }
     return widths;
 }
-
-// The wait cursor for as long as a printout is drawn.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 } // namespace
 
 QStringList RecordPrintHeaderOf(CMarlogView* view)
@@ -138,7 +129,7 @@ QStringList RecordPrintHeaderOf(CMarlogView* view)
     return RecordPrintHeader(document->GetTitle(), TimeText(deployment), TimeText(recovery), comment);
 }
 
-int PrintRecordPages(CMarlogView* view, QPrinter& printer)
+int PrintRecordPages(CMarlogView* view, QPrinter& printer, const PrintSteps& steps)
 {
     CMarlogDoc* document = view ? view->GetDocument() : nullptr;
     const int rows = view ? view->GetItemCount() : 0;
@@ -151,17 +142,15 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     const int w = std::max(1, screen.averageCharWidth());
     const int h = std::max(1, view->GetRowHeight() > 0 ? view->GetRowHeight() : screen.height() + 4);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
-    const WaitCursor waiting;
     // One screen pixel at true size is this many printer pixels, across and
     // down. The header lines and the page number print at true size, 2
     // character widths in from the edges of the page; the list's rows fill
     // the line between them (see RecordPrintLayout), each row keeping its
     // screen height in inches. The fonts keep their point sizes, so texts
     // print upright, and at size wherever the list is not squeezed.
-    const QRect page = painter.viewport();
+    // The page as a painter on the printer sees it, asked before one is
+    // begun: a printout that prints no page begins no file.
+    const QRect page(0, 0, printer.width(), printer.height());
     const int screenDpi = std::max(1, view->logicalDpiY());
     const double across = double(printer.logicalDpiX()) / double(std::max(1, view->logicalDpiX()));
     const double down = double(printer.logicalDpiY()) / double(screenDpi);
@@ -197,9 +186,20 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
     const QFont rowFont = fontOf(listMap, false);
     constexpr int lineFlags = Qt::AlignVCenter | Qt::TextSingleLine;
 
-    for (int p = 1; p <= pages; ++p) {
-        if (p > 1)
-            printer.newPage();
+    const std::vector<int> toPrint = PagesToPrint(printer, pages);
+    if (steps.begin)
+        steps.begin(pages, int(toPrint.size()));
+    if (toPrint.empty())
+        return 0;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    int printed = 0;
+    for (const int p : toPrint) {
+        if (steps.nextPage && !steps.nextPage(p, printed))
+            break;
+        if (printed > 0 && !printer.newPage())
+            break;
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(Qt::black);
@@ -251,7 +251,8 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer)
                 });
         }
         painter.restore();
+        ++printed;
     }
     painter.end();
-    return pages;
+    return printed;
 }

@@ -8,6 +8,8 @@
 // the screen row height is kept. A column is printed as wide as the list
 // shows it, or wider where its title or its longest text needs more, so
 // that no text is drawn over another cell.
+#include "printing/printpages.h"
+
 #include <QStringList>
 
 class CMarlogView;
@@ -16,6 +18,11 @@ class QPrinter;
 // The header lines of the view's document.
 QStringList RecordPrintHeaderOf(CMarlogView* view);
 
-// Prints the rows; the number of pages printed, 0 for an empty list or a
-// printer that cannot be painted on.
-int PrintRecordPages(CMarlogView* view, QPrinter& printer);
+// Prints the pages of the rows that the printer's page ranges choose, in
+// its copies and order (PagesToPrint: every page in a preview), each
+// numbered as in the whole printout, telling
+// `steps` as it goes; the number of pages printed: 0 for an empty list, a
+// printer that cannot be painted on or ranges that choose no page (then
+// nothing is drawn, and no file begun). A printout that `steps` stops ends
+// after the pages printed so far.
+int PrintRecordPages(CMarlogView* view, QPrinter& printer, const PrintSteps& steps = {});

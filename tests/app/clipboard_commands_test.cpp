@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -395,12 +396,15 @@ private slots:
         window.installEventFilter(&parent);
         f.view->setParent(window.InnerFrame());
         bool previewShown = false;
-        QTimer::singleShot(50, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
                 previewShown = true;
-                modal->close();
+                preview->close();
             }
         });
+        poll.start(10);
         QVERIFY(f.view->RunCommand(RawViewCmd::PrintPreview));
         QVERIFY(previewShown);
         QCOMPARE(parent.deactivated, 1);

@@ -287,13 +287,18 @@ private slots:
         QCOMPARE(orientation, QPageLayout::Landscape);
         QVERIFY(FileBytes(pdf).startsWith("%PDF-"));
 
+        // The preview, once it runs (its pages are drawn under a progress
+        // window first).
         QPrinter* previewedOn = nullptr;
-        QTimer::singleShot(0, [&] {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
                 previewedOn = preview->printer();
                 preview->reject();
             }
         });
+        poll.start(10);
         program.frame->CommandAction(ID_FILE_PRINT_PREVIEW)->trigger();
         QCOMPARE(previewedOn, &ApplicationPrinter());
         QCOMPARE(ApplicationPrinter().pageLayout().orientation(), QPageLayout::Landscape);

@@ -41,7 +41,15 @@ WordArray WideRecord(int words);
 // the list shows it.
 bool AppendWideRecord(Program& program, const QString& textPath, int words);
 
-// Chooses printing to the PDF file in the print dialog and prints.
+// Chooses printing to the PDF file in the print dialog and prints (over a
+// file of that name when the dialog asks).
 void PrintToFile(QPrintDialog* dialog, const QString& pdf);
+
+// The same with the page range "Pages from `from` to `to`" set in the
+// dialog's own fields, as typed by the user, and its Print button clicked.
+// More than one copy or the last page first are set under its "Options",
+// each page's copies printed together (not collated).
+void PrintPagesToFile(QPrintDialog* dialog, const QString& pdf, int from, int to, int copies = 1,
+    bool lastFirst = false);
 
 } // namespace e2e
