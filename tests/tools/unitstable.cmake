@@ -7,5 +7,5 @@ endif()
 if(TARGET marlog_unitstable)
   marlog_add_qtest(test_unitstable LABEL tools
     SOURCES unitstable_test.cpp countsplot_hostframe.h unitstable_fakes.h pairplot_fakes.h fakestores.h
-    LIBS marlog_unitstable marlog_test_support)
+    LIBS marlog_unitstable marlog_test_support marlog_test_printdialog)
 endif()
