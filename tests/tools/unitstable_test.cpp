@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "chartgestures.h"
 #include "countsplot_hostframe.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QPushButton>
 
 #include <functional>
@@ -82,18 +84,6 @@ struct Attached {
     }
     CEngdataListView* view() const { return ctrl->ListView(); }
 };
-
-// Chooses Print on the tool's toolbar (its action, as its button
-// triggers it); false when the toolbar has none.
-bool ChoosePrint(Attached& t)
-{
-    for (QAction* a : t.toolBar->actions())
-        if (a->data().toInt() == ID_FILE_PRINT && a->isEnabled()) {
-            a->trigger();
-            return true;
-        }
-    return false;
-}
 
 void SetUsDate(bool on)
 {
@@ -463,7 +453,7 @@ private slots:
                 shown = true;
                 inDialog(dialog);
             });
-            QVERIFY(ChoosePrint(t));
+            QVERIFY(charttest::ClickToolButton(t.toolBar, ID_FILE_PRINT));
             QVERIFY2(shown, "no print dialog");
         };
 
@@ -505,6 +495,9 @@ private slots:
             },
             [&](QWidget* w) {
                 label = static_cast<QProgressDialog*>(w)->labelText();
+                QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACTS));
+                if (QScreen* screen = w->screen())
+                    screen->grabWindow(0).save(QStringLiteral(MARLOG_TEST_ARTIFACTS "/unitstable-print-progress.png"));
                 if (auto* cancel = w->findChild<QPushButton*>())
                     QTest::mouseClick(cancel, Qt::LeftButton);
             },
