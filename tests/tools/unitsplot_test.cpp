@@ -37,6 +37,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -935,6 +936,10 @@ private slots:
         windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
             if (auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to")))
                 lastPage = to->maximum();
+            if (QTest::qWaitForWindowExposed(dialog) && dialog->screen()) {
+                dialog->repaint();
+                dialog->screen()->grabWindow(0).save(artifactDir() + "/unitsplot-print-dialog.png");
+            }
             printdialog::PrintPagesToFile(dialog, copies, 1, 1, 2);
         });
         QVERIFY(ClickToolButton(t.toolBar, ID_FILE_PRINT));
