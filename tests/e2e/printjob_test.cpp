@@ -91,6 +91,16 @@ void ChooseFromFileMenu(Program& program, const QString& entry)
 const QString kPrint = QStringLiteral("&Print...");
 const QString kPreview = QStringLiteral("Print Pre&view");
 
+// The whole printout of the active tab, printed with File > Print into
+// "whole.pdf" in `folder` and read back; empty with `error` set when none.
+QList<PdfPage> PrintWhole(Program& program, const QTemporaryDir& folder, QString* error)
+{
+    const QString pdf = folder.filePath(QStringLiteral("whole.pdf"));
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+    ChooseFromFileMenu(program, kPrint);
+    return ReadPdfPages(pdf, error);
+}
+
 // The number after "of" on a page's "Page n of N" line, 0 when none.
 int PagesNamedOn(const PdfPage& page)
 {
@@ -165,11 +175,8 @@ private slots:
         Program program;
         QVERIFY(StartOnW301(program, folder));
 
-        const QString wholePdf = folder.filePath(QStringLiteral("whole.pdf"));
-        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, wholePdf); });
-        ChooseFromFileMenu(program, kPrint);
         QString error;
-        const QList<PdfPage> whole = ReadPdfPages(wholePdf, &error);
+        const QList<PdfPage> whole = PrintWhole(program, folder, &error);
         QVERIFY2(whole.size() > 10, qPrintable(error));
         const int pages = int(whole.size());
         QCOMPARE(PagesNamedOn(whole.back()), pages);
@@ -298,11 +305,8 @@ private slots:
         ClickTab(tabs, 1);
         QCOMPARE(tabs->currentIndex(), 1);
 
-        const QString wholePdf = folder.filePath(QStringLiteral("whole.pdf"));
-        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, wholePdf); });
-        ChooseFromFileMenu(program, kPrint);
         QString error;
-        const QList<PdfPage> whole = ReadPdfPages(wholePdf, &error);
+        const QList<PdfPage> whole = PrintWhole(program, folder, &error);
         QVERIFY2(whole.size() > 10, qPrintable(error));
         QVERIFY(whole[0].LineTexts().value(0).startsWith(QStringLiteral("Deployment time: ")));
 
