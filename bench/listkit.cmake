@@ -8,8 +8,7 @@ if(TARGET marlog_listkit AND TARGET marlog_components AND TARGET marlog_station_
       ${CMAKE_SOURCE_DIR}/app/rawdataview/marlogview.cpp ${CMAKE_SOURCE_DIR}/app/rawdataview/marlogview.h
       ${CMAKE_SOURCE_DIR}/app/rawdataview/rawlistcells.cpp
       ${CMAKE_SOURCE_DIR}/app/clipboard/recordprinter.cpp ${CMAKE_SOURCE_DIR}/app/clipboard/recordprintlayout.cpp
-      ${CMAKE_SOURCE_DIR}/app/clipboard/recordclipboardtext.cpp ${CMAKE_SOURCE_DIR}/app/printing/printpages.cpp
-      ${CMAKE_SOURCE_DIR}/app/printing/printjob.cpp
+      ${CMAKE_SOURCE_DIR}/app/clipboard/recordclipboardtext.cpp
       ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.cpp ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.h
       ${CMAKE_SOURCE_DIR}/app/document/appglobals.cpp
       ${CMAKE_SOURCE_DIR}/app/document/undocopy.cpp ${CMAKE_SOURCE_DIR}/app/document/recordcompare.cpp

@@ -23,7 +23,7 @@
 #include "clipboard/recordprinter.h"
 #include "components/registerdatacomponents.h"
 #include "document/marlogdoc.h"
-#include "printing/printjob.h"
+#include "platform/ui/printjob.h"
 #include "listkit/reportlist/core/reportcategoryset.h"
 #include "listkit/reportlist/reportlistview.h"
 #include "rawdataview/marlogview.h"
@@ -297,7 +297,7 @@ int Print(Drawn how, CMarlogView* view, QPrinter& printer)
     if (how == Drawn::Bare)
         return PrintRecordPages(view, printer);
     int pages = 0;
-    RunPrintJob(view, printer, QStringLiteral("bench"), [&](QPrinter& target, const PrintSteps& steps) {
+    RunPrintJob(view, printer, QStringLiteral("bench"), QStringLiteral("bench"), [&](QPrinter& target, const PrintSteps& steps) {
         return pages = PrintRecordPages(view, target, steps);
     });
     return pages;

@@ -11,7 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 #include "printing/appprinter.h"
-#include "printing/printjob.h"
+#include "platform/ui/printjob.h"
 #include "marlogapp.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
@@ -90,7 +90,7 @@ int PrintRecordList(CMarlogView* view, QPrinter& printer)
 PrintOutcome PrintRecordListJob(CMarlogView* view, QWidget* parent, QPrinter& printer)
 {
     const QString title = view->GetDocument() ? view->GetDocument()->GetTitle() : QString();
-    return RunPrintJob(parent, printer, title, [view](QPrinter& target, const PrintSteps& steps) {
+    return RunPrintJob(parent, printer, title, QString::fromLatin1(MarlogCaption), [view](QPrinter& target, const PrintSteps& steps) {
         return view->GetItemCount() == 0 ? 0 : PrintRecordPages(view, target, steps);
     });
 }
@@ -99,21 +99,9 @@ void PreviewRecordList(CMarlogView* view)
 {
     if (!view)
         return;
-    ForgetPrintChoices(ApplicationPrinter());
     QPrintPreviewDialog preview(&ApplicationPrinter(), view);
-    // The preview's pages and a print from the preview are jobs with their
-    // progress over the preview, or over the list while the preview is yet
-    // to show. A preview whose drawing is cancelled does not come on
-    // screen: its dialog, drawn before it shows, closes as soon as it runs.
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, view, [view, &preview](QPrinter* printer) {
-        const bool drawingPreview = IsPreviewPrinter(*printer);
-        QWidget* over = preview.isVisible() ? static_cast<QWidget*>(&preview) : view;
-        if (PrintRecordListJob(view, over, *printer) == PrintOutcome::Cancelled && drawingPreview) {
-            if (!preview.isVisible())
-                preview.setAttribute(Qt::WA_DontShowOnScreen);
-            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
-        }
-    });
+    PreviewAsPrintJobs(preview, view,
+        [view](QWidget* over, QPrinter& printer) { return PrintRecordListJob(view, over, printer); });
     const QPointer<CMarlogView> alive(view);
     preview.exec();
     if (!alive)

@@ -1,6 +1,6 @@
 #pragma once
 // The raw data view's record copy and print commands.
-#include "printing/printjob.h"
+#include "platform/ui/printjob.h"
 
 #include <functional>
 

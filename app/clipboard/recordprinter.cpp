@@ -194,12 +194,7 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer, const PrintSteps& ste
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    int printed = 0;
-    for (const int p : toPrint) {
-        if (steps.nextPage && !steps.nextPage(p, printed))
-            break;
-        if (printed > 0 && !printer.newPage())
-            break;
+    const int printed = DrawPageSequence(printer, toPrint, steps, [&](int p) {
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(Qt::black);
@@ -251,8 +246,7 @@ int PrintRecordPages(CMarlogView* view, QPrinter& printer, const PrintSteps& ste
                 });
         }
         painter.restore();
-        ++printed;
-    }
+    });
     painter.end();
     return printed;
 }

@@ -8,7 +8,7 @@
 // the screen row height is kept. A column is printed as wide as the list
 // shows it, or wider where its title or its longest text needs more, so
 // that no text is drawn over another cell.
-#include "printing/printpages.h"
+#include "platform/ui/printpages.h"
 
 #include <QStringList>
 

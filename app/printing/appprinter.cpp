@@ -44,11 +44,7 @@ bool RunPrintSetup(QWidget* parent)
 
 bool CheckApplicationPrinter(QWidget* parent, const QString& unprintedFile)
 {
-    const QPrinter& printer = ApplicationPrinter();
-    // A file to print into counts as a printer; a native printer must
-    // exist.
-    if (printer.outputFormat() == QPrinter::PdfFormat ? !printer.outputFileName().isEmpty()
-                                                      : printer.isValid() && !printer.printerName().isEmpty())
+    if (marlog::ui::CanPrintOn(ApplicationPrinter()))
         return true;
     const QString what = unprintedFile.isEmpty()
         ? QStringLiteral("No printer is available.")

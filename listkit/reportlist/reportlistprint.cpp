@@ -7,6 +7,7 @@
 #include "platform/ui/applicationprinter.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/printjob.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
@@ -39,38 +40,55 @@ void DrawElided(QPainter& p, const QRect& r, int flags, const QString& text)
 }
 }
 
-int CReportListView::PrintTo(QPrinter& printer)
+int CReportListView::PrintTo(QPrinter& printer, const PrintSteps& steps)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
+    // Laid out on the printer before a page is begun, so that a print of
+    // no page begins no file.
     ReportPrintInfo info;
-    OnBeginPrinting(painter, info);
-    int printed = 0;
-    for (int page = 1; page <= info.maxPage; ++page) {
-        if (page > 1 && !printer.newPage())
-            break;
+    OnBeginPrinting(printer, info);
+    const std::vector<int> toPrint = PagesToPrint(printer, info.maxPage);
+    if (steps.begin)
+        steps.begin(info.maxPage, int(toPrint.size()));
+    QPainter painter;
+    if (toPrint.empty() || !painter.begin(&printer)) {
+        m_printFonts = ReportPaintFonts();
+        return 0;
+    }
+    const int printed = DrawPageSequence(printer, toPrint, steps, [&](int page) {
         info.page = page;
         OnPrint(painter, info);
-        ++printed;
-    }
+    });
     OnEndPrinting(painter, info);
     painter.end();
     return printed;
 }
 
+PrintOutcome CReportListView::PrintJob(QWidget* over, QPrinter& printer)
+{
+    const QPointer<CReportListView> list(this);
+    return RunPrintJob(over, printer, window()->windowTitle(), QStringLiteral("Print"),
+        [list](QPrinter& target, const PrintSteps& steps) { return list ? list->PrintTo(target, steps) : 0; });
+}
+
 void CReportListView::OnFilePrint()
 {
+    // The dialog's pages, copies and order hold for this print alone.
     QPrinter& printer = marlog::ui::ApplicationPrinter();
+    ForgetPrintChoices(printer);
+    const QPointer<CReportListView> list(this);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted && list)
         OnFilePrintDirect();
 }
 
 void CReportListView::OnFilePrintDirect()
 {
-    if (PrintTo(marlog::ui::ApplicationPrinter()) > 0)
+    QPrinter& printer = marlog::ui::ApplicationPrinter();
+    if (marlog::ui::CanPrintOn(printer)) {
+        PrintJob(this, printer);
         return;
+    }
+    ForgetPrintChoices(printer);
     marlog::ui::ShowMessageBox(QStringLiteral("The list was not printed.\nChoose a printer or a file to print to in "
                                               "Print Setup."),
         QStringLiteral("Print"), MB_OK | MB_ICONEXCLAMATION, this);
@@ -80,7 +98,7 @@ void CReportListView::OnFilePrintPreview()
 {
     QPrintPreviewDialog preview(&marlog::ui::ApplicationPrinter(), this);
     preview.setObjectName(QStringLiteral("ReportPrintPreview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    PreviewAsPrintJobs(preview, this, [this](QWidget* over, QPrinter& printer) { return PrintJob(over, printer); });
     preview.exec();
 }
 
@@ -132,14 +150,14 @@ void CReportListView::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void CReportListView::OnBeginPrinting(QPainter& painter, ReportPrintInfo& info)
+void CReportListView::OnBeginPrinting(QPaintDevice& printing, ReportPrintInfo& info)
 {
     if (!m_form.control) {
         m_printFlags = kDefaultPrintFlags;
         m_printTitle = QStringLiteral("here's the data name");
         m_printMargins = QMargins(15, 10, 10, 10);
     }
-    QPaintDevice* device = painter.device();
+    QPaintDevice* device = &printing;
     const int dpiX = device->logicalDpiX();
     const int dpiY = device->logicalDpiY();
     info.drawRect = QRect(0, 0, device->width(), device->height())

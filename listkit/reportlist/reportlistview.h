@@ -11,6 +11,7 @@
 #include "listkit/reportlist/core/rowselection.h"
 #include "listkit/reportlist/core/rowstore.h"
 #include "listkit/reportlist/reportrowpainter.h"
+#include "platform/ui/printjob.h"
 
 #include <QAbstractScrollArea>
 #include <QMargins>
@@ -30,6 +31,7 @@ class CReportHeader;
 class CReportTipWnd;
 class QMenu;
 class ReportColumnModel;
+class QPaintDevice;
 class QPrinter;
 
 // One print job's page data: the page being printed (from 1), the last
@@ -231,9 +233,16 @@ public:
     void OnCellNavigate(int code, int row, int position);
 
     // ---- printing ----
-    // Prints every page of the list on the printer; the number of pages
-    // printed, 0 when the printer cannot be painted on.
-    int PrintTo(QPrinter& printer);
+    // Prints the pages of the list that the printer's page ranges choose,
+    // in its copies and order (PagesToPrint: every page in a preview), each
+    // numbered as in the whole printout, telling `steps` as it goes; the
+    // number of pages printed: 0 when the printer cannot be painted on or
+    // the ranges choose no page (then no page is begun). A printout that
+    // `steps` stops ends after the pages printed so far.
+    int PrintTo(QPrinter& printer, const PrintSteps& steps = {});
+    // PrintTo as a print job of its own (RunPrintJob: progress, Cancel, a
+    // file written whole) with its windows over `over`.
+    PrintOutcome PrintJob(QWidget* over, QPrinter& printer);
     // The print commands of a plain list, all on the program's printer
     // (the one Print Setup sets up): print with the print dialog, print at
     // once without it, and the print preview.
@@ -277,7 +286,7 @@ protected:
     // Paints one row; a subclass may draw rows its own way.
     virtual void DrawItem(QPainter& painter, int row, const QRect& rowRect, const QRect& clip);
     // A print job: fonts, margins, flags and pages; one page; the end.
-    virtual void OnBeginPrinting(QPainter& painter, ReportPrintInfo& info);
+    virtual void OnBeginPrinting(QPaintDevice& device, ReportPrintInfo& info);
     virtual void OnPrint(QPainter& painter, ReportPrintInfo& info);
     virtual void OnEndPrinting(QPainter& painter, ReportPrintInfo& info);
     // Paints a row while a category set is attached.

@@ -10,4 +10,10 @@ QPrinter& ApplicationPrinter()
     return printer;
 }
 
+bool CanPrintOn(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? !printer.outputFileName().isEmpty()
+                                                         : printer.isValid() && !printer.printerName().isEmpty();
+}
+
 } // namespace marlog::ui

@@ -9,4 +9,8 @@ namespace marlog::ui {
 
 QPrinter& ApplicationPrinter();
 
+// Whether a print on `printer` has somewhere to go: a file to print into,
+// or a printer that exists.
+bool CanPrintOn(const QPrinter& printer);
+
 } // namespace marlog::ui

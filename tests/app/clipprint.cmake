@@ -6,11 +6,6 @@ if(TARGET marlog_app_core AND TARGET marlog_components)
       ${CMAKE_SOURCE_DIR}/app/clipboard/recordprintlayout.cpp
     LIBS marlog_components Qt6::Core)
   target_include_directories(test_app_clipboard_text PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
-  # The pages a print job chooses out of a printout.
-  marlog_add_gtest(test_app_printpages LABEL app
-    SOURCES printpages_test.cpp ${CMAKE_SOURCE_DIR}/app/printing/printpages.cpp
-    LIBS Qt6::PrintSupport)
-  target_include_directories(test_app_printpages PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR})
 endif()
 
 if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station_core)

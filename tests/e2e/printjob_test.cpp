@@ -10,6 +10,8 @@
 #include "printsteps.h"
 #include "programfixture.h"
 
+#include "childframe/childframe.h"
+#include "childframe/childtabwnd.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
 #include "mainframe/commandids.h"
@@ -89,6 +91,16 @@ void ChooseFromFileMenu(Program& program, const QString& entry)
 const QString kPrint = QStringLiteral("&Print...");
 const QString kPreview = QStringLiteral("Print Pre&view");
 
+// The whole printout of the active tab, printed with File > Print into
+// "whole.pdf" in `folder` and read back; empty with `error` set when none.
+QList<PdfPage> PrintWhole(Program& program, const QTemporaryDir& folder, QString* error)
+{
+    const QString pdf = folder.filePath(QStringLiteral("whole.pdf"));
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+    ChooseFromFileMenu(program, kPrint);
+    return ReadPdfPages(pdf, error);
+}
+
 // The number after "of" on a page's "Page n of N" line, 0 when none.
 int PagesNamedOn(const PdfPage& page)
 {
@@ -163,11 +175,8 @@ private slots:
         Program program;
         QVERIFY(StartOnW301(program, folder));
 
-        const QString wholePdf = folder.filePath(QStringLiteral("whole.pdf"));
-        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintToFile(dialog, wholePdf); });
-        ChooseFromFileMenu(program, kPrint);
         QString error;
-        const QList<PdfPage> whole = ReadPdfPages(wholePdf, &error);
+        const QList<PdfPage> whole = PrintWhole(program, folder, &error);
         QVERIFY2(whole.size() > 10, qPrintable(error));
         const int pages = int(whole.size());
         QCOMPARE(PagesNamedOn(whole.back()), pages);
@@ -269,6 +278,51 @@ private slots:
         });
         ChooseFromFileMenu(program, kPreview);
         QCOMPARE(previewAgain, previewPages);
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // On the engineering list's tab, File > Print with "Pages from 2 to 3"
+    // set in the dialog prints those two pages of the list alone, each as
+    // it stands in the list's whole printout and numbered so.
+    void engineeringListPrintsThePagesChosen()
+    {
+        QTemporaryDir folder;
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        const QString path = folder.filePath(QStringLiteral("eng.kvb"));
+        constexpr int kRecords = 3000;
+        QVERIFY(SaveSurvey(program, path, kRecords, kDeployed, 2));
+        QVERIFY(program.App().OpenDocumentFile(path));
+        QTRY_COMPARE(program.ActiveView()->GetItemCount(), kRecords);
+        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
+        ClickToolItem(program, QStringLiteral("Engineering Data List"));
+        QTRY_COMPARE(tabs->count(), 2);
+        // (the list comes from the tool's module: found by its name)
+        auto* list = static_cast<CReportListView*>(
+            tabs->widget(1)->findChild<QWidget*>(QStringLiteral("Engineering Data View")));
+        QVERIFY(list);
+        QTRY_COMPARE(list->GetItemCount(), kRecords);
+        ClickTab(tabs, 1);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        QString error;
+        const QList<PdfPage> whole = PrintWhole(program, folder, &error);
+        QVERIFY2(whole.size() > 10, qPrintable(error));
+        QVERIFY(whole[0].LineTexts().value(0).startsWith(QStringLiteral("Deployment time: ")));
+
+        const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
+        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) { PrintPagesToFile(dialog, pdf, 2, 3); });
+        program.Boxes().clear();
+        ChooseFromFileMenu(program, kPrint);
+        QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        const QList<PdfPage> printed = ReadPdfPages(pdf, &error);
+        QVERIFY2(printed.size() == 2, qPrintable(error + QStringLiteral(" %1 pages").arg(printed.size())));
+        for (int i = 0; i < 2; ++i) {
+            const QStringList lines = printed[i].LineTexts();
+            QVERIFY2(lines.contains(QStringLiteral("Page %1 of %2").arg(i + 2).arg(whole.size())),
+                qPrintable(lines.join(QLatin1Char('|')).left(400)));
+            QCOMPARE(lines, whole[i + 1].LineTexts());
+        }
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 

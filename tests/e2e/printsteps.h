@@ -4,6 +4,7 @@
 // appends one, the print dialog answered with a PDF file, and the texts a
 // printout of the raw data list must show.
 #include "programfixture.h"
+#include "tests/support/printdialog/printdialogsteps.h"
 
 #include "interfaces/types.h"
 #include "platform/timetag.h"
@@ -41,15 +42,8 @@ WordArray WideRecord(int words);
 // the list shows it.
 bool AppendWideRecord(Program& program, const QString& textPath, int words);
 
-// Chooses printing to the PDF file in the print dialog and prints (over a
-// file of that name when the dialog asks).
-void PrintToFile(QPrintDialog* dialog, const QString& pdf);
-
-// The same with the page range "Pages from `from` to `to`" set in the
-// dialog's own fields, as typed by the user, and its Print button clicked.
-// More than one copy or the last page first are set under its "Options",
-// each page's copies printed together (not collated).
-void PrintPagesToFile(QPrintDialog* dialog, const QString& pdf, int from, int to, int copies = 1,
-    bool lastFirst = false);
+// The print dialog's steps (tests/support/printdialog).
+using printdialog::PrintPagesToFile;
+using printdialog::PrintToFile;
 
 } // namespace e2e

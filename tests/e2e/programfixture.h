@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
+#include "tests/support/printdialog/windowwait.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,25 +43,11 @@ class Program;
 
 inline const QString kReaderDevice = QStringLiteral("KVB 4490 -> KVB Reader 4495");
 
-// The first visible top-level window of type T, or null.
-template <class T>
-T* FindVisible()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
+// Waiting for the window a command opens (tests/support/printdialog).
+using windowwait::FindVisible;
+using windowwait::WhenShown;
+using windowwait::WhenShownImpl;
 
-// Runs fn on the first visible window of type T once it shows (a modal
-// dialog or menu opened after this call); gives up after timeoutMs.
-void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& fn, int timeoutMs);
-template <class T>
-void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
-{
-    WhenShownImpl([]() -> QWidget* { return FindVisible<T>(); }, [fn](QWidget* w) { fn(static_cast<T*>(w)); },
-        timeoutMs);
-}
 // Clicks tab `index` of a tab window.
 void ClickTab(QTabWidget* tabs, int index);
 // Opens a tool as the user does: the Control Center's "Tooling" tab, its

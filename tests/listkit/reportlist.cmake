@@ -21,7 +21,7 @@ marlog_add_gtest(test_reportlist_print LABEL listkit
 
 marlog_add_qtest(test_reportlist_printjob LABEL listkit
   SOURCES reportlist_printjob_test.cpp reportlist_testowner.h
-  LIBS marlog_listkit marlog_test_support)
+  LIBS marlog_listkit marlog_test_support marlog_test_printdialog)
 
 marlog_add_gtest(test_reportlist_toolbar LABEL listkit
   SOURCES reportlist_toolbar_test.cpp

@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "reportlist_testowner.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/printdialog/printdialogsteps.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -26,17 +27,19 @@
 namespace {
 
 // Runs `fn` on the first modal window or pop-up menu that opens after this
-// call (the command under test runs it in its own event loop); gives up
-// after 10 s.
-void OnNextModal(std::function<void(QWidget*)> fn)
+// call and that `wanted` accepts (the command under test runs it in its
+// own event loop); gives up after 10 s.
+void OnNextModalThat(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> fn)
 {
     auto* poll = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, fn] {
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, wanted, fn] {
         QWidget* w = QApplication::activePopupWidget();
         if (!w)
             w = QApplication::activeModalWidget();
+        if (w && wanted && !wanted(w))
+            w = nullptr;
         if (!w && clock->elapsed() < 10000)
             return;
         poll->stop();
@@ -44,8 +47,15 @@ void OnNextModal(std::function<void(QWidget*)> fn)
         delete clock;
         if (w)
             fn(w);
+        else if (QWidget* other = QApplication::activeModalWidget())
+            other->close(); // not what was awaited: the command ends, the test tells
     });
     poll->start(10);
+}
+
+void OnNextModal(std::function<void(QWidget*)> fn)
+{
+    OnNextModalThat(nullptr, std::move(fn));
 }
 
 // Chooses a command of the list's context menu, opened by a right click
@@ -154,15 +164,11 @@ private slots:
         owner.Attach(&list);
         list.SetItemCount(500);
         int pages = -1;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            auto* preview = modal->findChild<QPrintPreviewWidget*>();
-            if (preview && modal->objectName() == "ReportPrintPreview") {
-                preview->updatePreview();
+        // Once the preview is up (its pages drawn first, under a progress
+        // window).
+        OnNextModalThat([](QWidget* w) { return w->objectName() == "ReportPrintPreview"; }, [&](QWidget* modal) {
+            if (auto* preview = modal->findChild<QPrintPreviewWidget*>())
                 pages = preview->pageCount();
-            }
             modal->close();
         });
         list.OnFilePrintPreview();
@@ -200,6 +206,63 @@ private slots:
                 QVERIFY2(word.box.height() > 6 && word.box.height() < 14, qPrintable(word.text));
         }
         QCOMPARE(next, 120);
+    }
+
+    // Print from the context menu with "Pages from 2 to 3" typed into the
+    // print dialog prints those two pages alone, each as it stands in the
+    // whole printout, its footer numbering it so; a range wholly past the
+    // end prints nothing, says so and leaves no file.
+    void printsThePagesChosenInThePrintDialog()
+    {
+        QTemporaryDir dir;
+        const QString wholePdf = dir.filePath("whole.pdf");
+        PlainList p(wholePdf);
+        p.list.SetItemCount(400);
+        marlog::ui::MessageBoxResponder boxes;
+        QVERIFY(ChooseFromContextMenu(p.list, "&Quick Print"));
+        QString error;
+        const QList<PdfPage> whole = ReadPdfPages(wholePdf, &error);
+        QVERIFY2(whole.size() > 4, qPrintable(error));
+
+        const struct {
+            const char* file;
+            int from, to;
+            QList<int> printed; // none: said so
+        } cases[] = {
+            { "pages.pdf", 2, 3, { 2, 3 } },
+            { "none.pdf", int(whole.size()) + 1, int(whole.size()) + 2, {} },
+        };
+        for (const auto& c : cases) {
+            const QString pdf = dir.filePath(c.file);
+            boxes.clear();
+            bool dialogShown = false;
+            QVERIFY(ChooseFromContextMenu(p.list, "&Print...", [&](QWidget* w) {
+                auto* dialog = qobject_cast<QPrintDialog*>(w);
+                dialogShown = dialog != nullptr;
+                if (dialog)
+                    printdialog::PrintPagesToFile(dialog, pdf, c.from, c.to);
+                else
+                    w->close();
+            }));
+            QVERIFY2(dialogShown, c.file);
+            if (c.printed.isEmpty()) {
+                QCOMPARE(boxes.texts(),
+                    QStringList { QString("The printout has %1 pages; the pages chosen are none of them.\n"
+                                          "Nothing was printed.").arg(whole.size()) });
+                QVERIFY(!QFileInfo::exists(pdf));
+                continue;
+            }
+            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('|')));
+            const QList<PdfPage> printed = ReadPdfPages(pdf, &error);
+            QVERIFY2(printed.size() == c.printed.size(),
+                qPrintable(QString("%1 pages printed %2").arg(printed.size()).arg(error)));
+            for (int i = 0; i < printed.size(); ++i) {
+                const int page = c.printed[i];
+                QCOMPARE(printed[i].LineTexts(), whole[page - 1].LineTexts());
+                QVERIFY2(printed[i].LineTexts().last().contains(QString(" %1 ").arg(page)),
+                    qPrintable(printed[i].LineTexts().last()));
+            }
+        }
     }
 
     // Print (Ctrl+P on the list) and Print Preview open on the program's

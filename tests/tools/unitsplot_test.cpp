@@ -20,18 +20,24 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/printdialog/printdialogsteps.h"
+#include "tests/support/printdialog/windowwait.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -920,6 +926,29 @@ private slots:
         }
         QCOMPARE(printer.resolution(), 1200); // the printer is left as it was
         QVERIFY(RenderPdfPage(pdf, 1, 80, artifactDir() + "/unitsplot-print.png"));
+
+        // Print on the toolbar: the chart is one page, the print dialog
+        // offers no other; two copies into a file are two pages of it.
+        const QString copies = artifactDir() + "/unitsplot-copies.pdf";
+        QFile::remove(copies);
+        int lastPage = 0;
+        marlog::ui::MessageBoxResponder boxes;
+        windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            if (auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to")))
+                lastPage = to->maximum();
+            if (QTest::qWaitForWindowExposed(dialog) && dialog->screen()) {
+                dialog->repaint();
+                dialog->screen()->grabWindow(0).save(artifactDir() + "/unitsplot-print-dialog.png");
+            }
+            printdialog::PrintPagesToFile(dialog, copies, 1, 1, 2);
+        });
+        QVERIFY(ClickToolButton(t.toolBar, ID_FILE_PRINT));
+        QCOMPARE(lastPage, 1);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        const QList<PdfPage> printed = ReadPdfPages(copies, &error);
+        QCOMPARE(printed.size(), 2);
+        for (const PdfPage& page : printed)
+            QCOMPARE(page.LineTexts(), pages[0].LineTexts());
 
         struct Case {
             const char* format;

@@ -7,5 +7,7 @@ endif()
 if(TARGET marlog_unitstable)
   marlog_add_qtest(test_unitstable LABEL tools
     SOURCES unitstable_test.cpp countsplot_hostframe.h unitstable_fakes.h pairplot_fakes.h fakestores.h
-    LIBS marlog_unitstable marlog_test_support)
+    LIBS marlog_unitstable marlog_test_support marlog_test_printdialog)
+  target_compile_definitions(test_unitstable PRIVATE
+    MARLOG_TEST_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts/tools")
 endif()

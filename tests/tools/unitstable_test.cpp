@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/winmessages.h"
 
+#include "chartgestures.h"
 #include "countsplot_hostframe.h"
 
 #include <QCheckBox>
@@ -21,9 +22,19 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 #include "tests/support/pdftext.h"
+#include "tests/support/printdialog/printdialogsteps.h"
+#include "tests/support/printdialog/windowwait.h"
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -421,6 +432,83 @@ private slots:
         t.doc.eng->records.clear();
         t.plugin->Refresh(0);
         QVERIFY(!t.view()->PrintList(&printer));
+    }
+
+    // Print on the toolbar with "Pages from 2 to 3" typed into the print
+    // dialog prints those two pages alone, each as it stands in the whole
+    // printout and numbered so; a range past the last page prints nothing
+    // and says so. A long print shows its page with Cancel, and Cancel
+    // leaves no file.
+    void printsThePagesChosenAndCancelLeavesNoFile()
+    {
+        Attached t;
+        t.doc.fill(20000, 2, kStart, 1.0 / 1440, [](int r, int c) { return r * 10.0 + c; });
+        t.attach();
+        QCOMPARE(t.view()->GetItemCount(), 20000);
+        QTemporaryDir dir;
+        MessageBoxResponder boxes;
+        auto printWith = [&](const std::function<void(QPrintDialog*)>& inDialog) {
+            bool shown = false;
+            windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+                shown = true;
+                inDialog(dialog);
+            });
+            QVERIFY(charttest::ClickToolButton(t.toolBar, ID_FILE_PRINT));
+            QVERIFY2(shown, "no print dialog");
+        };
+
+        const QString wholePdf = dir.filePath(QStringLiteral("whole.pdf"));
+        printWith([&](QPrintDialog* dialog) { printdialog::PrintToFile(dialog, wholePdf); });
+        const int pages = t.view()->PageCount();
+        QVERIFY(pages > 100);
+        QString error;
+        const QList<PdfPage> whole = ReadPdfPages(wholePdf, &error, 2, 3);
+        QVERIFY2(whole.size() == 2, qPrintable(error));
+
+        const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+        printWith([&](QPrintDialog* dialog) { printdialog::PrintPagesToFile(dialog, pdf, 2, 3); });
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        const QList<PdfPage> printed = ReadPdfPages(pdf, &error);
+        QVERIFY2(printed.size() == 2, qPrintable(QStringLiteral("%1 pages %2").arg(printed.size()).arg(error)));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(printed[i].LineTexts(), whole[i].LineTexts());
+            QVERIFY(printed[i].LineTexts().contains(QStringLiteral("Page %1 of %2").arg(i + 2).arg(pages)));
+        }
+
+        const QString none = dir.filePath(QStringLiteral("none.pdf"));
+        printWith([&](QPrintDialog* dialog) { printdialog::PrintPagesToFile(dialog, none, pages + 1, pages + 2); });
+        QCOMPARE(boxes.texts(),
+            QStringList { QStringLiteral("The printout has %1 pages; the pages chosen are none of them.\n"
+                                         "Nothing was printed.").arg(pages) });
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("UnitsTable"));
+        QVERIFY(!QFileInfo::exists(none));
+
+        // Cancel, once a page or two are printed.
+        boxes.clear();
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QString cancelled = dir.filePath(QStringLiteral("cancelled.pdf"));
+        QString label;
+        windowwait::WhenShownImpl(
+            []() -> QWidget* {
+                auto* progress = windowwait::FindVisible<QProgressDialog>();
+                return progress && progress->value() >= 2 ? progress : nullptr;
+            },
+            [&](QWidget* w) {
+                label = static_cast<QProgressDialog*>(w)->labelText();
+                QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACTS));
+                if (QScreen* screen = w->screen())
+                    screen->grabWindow(0).save(QStringLiteral(MARLOG_TEST_ARTIFACTS "/unitstable-print-progress.png"));
+                if (auto* cancel = w->findChild<QPushButton*>())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+            },
+            60000);
+        printWith([&](QPrintDialog* dialog) { printdialog::PrintToFile(dialog, cancelled); });
+        QVERIFY2(label.startsWith(QStringLiteral("UnitsTable\nPage ")) && label.endsWith(QStringLiteral(" of %1").arg(pages)),
+            qPrintable(label));
+        QTRY_VERIFY(!windowwait::FindVisible<QProgressDialog>());
+        QVERIFY(!QFileInfo::exists(cancelled));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/filesave.h"
 #include "tools/common/measurementrecords.h"
 #include "toolcontrol.h"
+#include "toolprinting.h"
 #include "toolruntime.h"
 
 #include <QApplication>
@@ -13,8 +14,8 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -131,32 +132,47 @@ private:
 
 } // namespace
 
-bool CChartView::PrintChart(QPrinter* printer)
+int CChartView::PrintChart(QPrinter* printer, const PrintSteps& steps)
 {
+    // The chart is one page; the dialog's copies of it into a file are
+    // drawn (PagesToPrint).
+    const std::vector<int> toPrint = PagesToPrint(*printer, 1);
+    if (steps.begin)
+        steps.begin(1, int(toPrint.size()));
+    if (toPrint.empty())
+        return 0;
     // The chart, laid out at its screen size, is scaled evenly to fit the
     // page, which counts in screen pixels for the job.
     const ScreenPixelsJob job(printer, this);
     QCPPainter painter;
     if (!painter.begin(printer))
-        return false;
+        return 0;
     const QRect page = painter.viewport();
     const int w = width() > 0 ? width() : 800;
     const int h = height() > 0 ? height() : 600;
     const double scale = std::min(page.width() / double(w), page.height() / double(h));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
-    painter.scale(scale, scale);
-    toPainter(&painter, w, h);
+    const int printed = DrawPageSequence(*printer, toPrint, steps, [&](int) {
+        painter.save();
+        painter.scale(scale, scale);
+        toPainter(&painter, w, h);
+        painter.restore();
+    });
     painter.end();
-    return true;
+    return printed;
+}
+
+PrintoutFunction CChartView::printout()
+{
+    const QPointer<CChartView> chart(this);
+    return [chart](QPrinter& printer, const PrintSteps& steps) { return chart ? chart->PrintChart(&printer, steps) : 0; };
 }
 
 void CChartView::Print()
 {
-    QPrinter* printer = ToolPrinter();
-    QPrintDialog dialog(printer, this);
-    if (RunToolDialog(dialog) == QDialog::Accepted)
-        PrintChart(printer);
+    // A chart is one page: the dialog offers no other.
+    ToolPrint(this, true, printout(), [](QPrintDialog& dialog) { dialog.setMinMax(1, 1); });
 }
 
 void CChartView::PrintPreview()
@@ -170,9 +186,7 @@ void CChartView::PrintPreview()
     // in its top left corner.
     QPrinter* printer = ToolPrinter();
     const ScreenPixelsJob job(printer, this);
-    QPrintPreviewDialog preview(printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintChart(p); });
-    RunToolDialog(preview);
+    ToolPrintPreview(this, printout());
 }
 
 bool CChartView::ExportImage(const QString& path, const char* format, int width, int height)

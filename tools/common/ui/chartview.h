@@ -6,6 +6,8 @@
 // the chart.
 #include "toolcommands.h"
 
+#include "platform/ui/printjob.h"
+
 #include <qcustomplot.h>
 
 #include <QList>
@@ -33,9 +35,11 @@ public:
     void SetStale(bool stale);
 
     void CopyToClipboard();
-    // Draws the chart on the printer's page; false when the printer cannot
-    // be painted on.
-    bool PrintChart(QPrinter* printer);
+    // Draws the chart on the printer's one page, as many times as the
+    // printer's copies into a file ask (PagesToPrint), telling `steps`; the
+    // number of pages printed: 0 when the printer cannot be painted on or
+    // its page ranges leave out the page (then no page is begun).
+    int PrintChart(QPrinter* printer, const PrintSteps& steps = {});
     void Print();
     void PrintPreview();
     // Writes the chart image whole or not at all; format "JPG", "BMP" or
@@ -166,6 +170,8 @@ protected:
     bool m_bStale = false;
 
 private:
+    // PrintChart as a print job runs it.
+    PrintoutFunction printout();
     void onMouseRest();
     void pushRanges();
     void fitLegend();

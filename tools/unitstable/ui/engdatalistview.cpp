@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "tools/common/recordtimes.h"
 #include "tools/common/ui/toolcontrol.h"
+#include "tools/common/ui/toolprinting.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/unitstable/core/englist.h"
 #include "listkit/reportlist/core/screenpagemap.h"
@@ -20,8 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 
 namespace {
@@ -193,11 +193,11 @@ void CEngdataListView::CopyEngdataToClipboard()
         clipboard->setText(text);
 }
 
-bool CEngdataListView::PrintList(QPrinter* printer)
+int CEngdataListView::PrintList(QPrinter* printer, const PrintSteps& steps)
 {
     const int rows = GetItemCount();
     if (rows <= 0 || !m_engdata)
-        return false;
+        return 0;
     ITLVWorkSession* session = nullptr;
     if (m_rawdata && m_rawdata->GetWorkSession(&session) != S_OK)
         session = nullptr;
@@ -206,9 +206,6 @@ bool CEngdataListView::PrintList(QPrinter* printer)
     m_nCharWidth = QFontMetrics(m_listFont).averageCharWidth();
     m_nRowHeight = GetRowHeight();
 
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
     // One screen pixel becomes the printer's pixels by the two devices'
     // pixels per inch, so the list prints at its screen size; the fonts
     // keep their point sizes, which the printer turns into its own pixels.
@@ -216,19 +213,31 @@ bool CEngdataListView::PrintList(QPrinter* printer)
     const double scale = printer->logicalDpiY() / double(screenDpi);
     const ScreenPageMap map(printer->logicalDpiX() / double(std::max(1, logicalDpiX())), scale,
         printer->logicalDpiY(), screenDpi);
-    const QRect page = painter.viewport();
+    // The page as a painter on the printer sees it, asked before one is
+    // begun: a print of no page begins no file.
+    const QRect page(0, 0, printer->width(), printer->height());
     m_nRowsPerPage = EngListRowsPerPage(page.height(), int(m_nRowHeight * scale + 0.5));
     m_pageCount = EngListPageCount(rows, m_nRowsPerPage);
     const QRect area(0, 0, int(page.width() / map.ScaleX()), int(page.height() / map.ScaleY()));
-    for (int p = 1; p <= m_pageCount; ++p) {
-        if (p > 1)
-            printer->newPage();
+    const std::vector<int> toPrint = PagesToPrint(*printer, m_pageCount);
+    if (steps.begin)
+        steps.begin(m_pageCount, int(toPrint.size()));
+    QPainter painter;
+    if (toPrint.empty() || !painter.begin(printer))
+        return 0;
+    const int printed = DrawPageSequence(*printer, toPrint, steps, [&](int p) {
         painter.save();
         printPage(painter, map, area, p);
         painter.restore();
-    }
+    });
     painter.end();
-    return true;
+    return printed;
+}
+
+PrintoutFunction CEngdataListView::printout()
+{
+    const QPointer<CEngdataListView> list(this);
+    return [list](QPrinter& printer, const PrintSteps& steps) { return list ? list->PrintList(&printer, steps) : 0; };
 }
 
 void CEngdataListView::printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page)
@@ -328,22 +337,12 @@ bool CEngdataListView::OnCommand(int id)
         CopyEngdataToClipboard();
         return true;
     case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT: {
-        QPrinter* printer = ToolPrinter();
-        if (id == ID_FILE_PRINT) {
-            QPrintDialog dialog(printer, this);
-            if (RunToolDialog(dialog) != QDialog::Accepted)
-                return true;
-        }
-        PrintList(printer);
+    case ID_FILE_PRINT_DIRECT:
+        ToolPrint(this, id == ID_FILE_PRINT, printout());
         return true;
-    }
-    case ID_FILE_PRINT_PREVIEW: {
-        QPrintPreviewDialog preview(ToolPrinter(), this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintList(p); });
-        RunToolDialog(preview);
+    case ID_FILE_PRINT_PREVIEW:
+        ToolPrintPreview(this, printout());
         return true;
-    }
     default:
         return false;
     }

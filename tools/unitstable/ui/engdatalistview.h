@@ -38,9 +38,14 @@ public:
 
     // Copies all or the selected records after the set-up dialog.
     void CopyEngdataToClipboard();
-    // Prints every row on `printer`; false when there is nothing to print
-    // or the printer cannot be painted on.
-    bool PrintList(QPrinter* printer);
+    // Prints the pages that the printer's page ranges choose, in its
+    // copies and order (PagesToPrint: every page in a preview), each
+    // numbered as in the whole printout, telling `steps` as it goes; the
+    // number of pages printed: 0 when there is nothing to print, the
+    // printer cannot be painted on or the ranges choose no page (then no
+    // page is begun). A printout that `steps` stops ends after the pages
+    // printed so far.
+    int PrintList(QPrinter* printer, const PrintSteps& steps = {});
     int PageCount() const { return m_pageCount; }
     QStringList HeaderLines() const { return m_headerLines; }
 
@@ -69,6 +74,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // PrintList as a print job runs it.
+    PrintoutFunction printout();
     void printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page);
 
     IKVBRawdata* m_rawdata = nullptr;

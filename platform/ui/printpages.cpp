@@ -1,4 +1,4 @@
-#include "printing/printpages.h"
+#include "platform/ui/printpages.h"
 
 #include <QPageRanges>
 #include <QPaintEngine>
@@ -44,6 +44,21 @@ std::vector<int> PagesToPrint(QPrinter& printer, int pages)
         return chosen;
     return PrintedSequence(chosen, printer.copyCount(), printer.collateCopies(),
         printer.pageOrder() == QPrinter::LastPageFirst);
+}
+
+int DrawPageSequence(QPrinter& printer, const std::vector<int>& toPrint, const PrintSteps& steps,
+    const std::function<void(int page)>& drawPage)
+{
+    int printed = 0;
+    for (const int page : toPrint) {
+        if (steps.nextPage && !steps.nextPage(page, printed))
+            break;
+        if (printed > 0 && !printer.newPage())
+            break;
+        drawPage(page);
+        ++printed;
+    }
+    return printed;
 }
 
 bool IsPreviewPrinter(QPrinter& printer)

@@ -10,12 +10,13 @@
 // was. The pages, copies and page order chosen in the print dialog hold
 // for that one job: the program's printer forgets them at its end (its
 // printer, paper and orientation stay, as Print Setup keeps them).
-#include "printing/printpages.h"
+#include "platform/ui/printpages.h"
 
 #include <QString>
 
 #include <functional>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -32,10 +33,24 @@ enum class PrintOutcome {
 using PrintoutFunction = std::function<int(QPrinter& printer, const PrintSteps& steps)>;
 
 // Runs `print` on `printer` as the job of printing `title`; `parent` owns
-// the progress window and the messages (a job whose parent goes away ends
-// before its next page). A print preview's own painting (IsPreviewPrinter)
-// shows its progress under the caption "Print Preview" and touches no file.
-PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& title, const PrintoutFunction& print);
+// the progress window and the messages, which carry `caption` (a job whose
+// parent goes away ends before its next page). A print preview's own
+// painting (IsPreviewPrinter) shows its progress under the caption "Print
+// Preview" and touches no file.
+PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& title, const QString& caption,
+    const PrintoutFunction& print);
+
+// What a print preview runs for its pages and for a print from it: the job
+// (RunPrintJob) with its windows over `over`.
+using PreviewJobFunction = std::function<PrintOutcome(QWidget* over, QPrinter& printer)>;
+
+// Makes the drawing of `preview`'s pages, and a print from its Print
+// button, print jobs: their progress over the preview, or over `owner`
+// while the preview is yet to show. A preview whose drawing is cancelled
+// does not come on screen (its dialog, drawn before it shows, closes as
+// soon as it runs). The preview begins with all pages, one copy, first
+// page first. The caller then runs the dialog.
+void PreviewAsPrintJobs(QPrintPreviewDialog& preview, QWidget* owner, const PreviewJobFunction& job);
 
 // The program's printer forgets the page ranges, copies and page order of
 // the last print dialog: every print dialog begins with all pages, one

@@ -38,3 +38,11 @@ struct PrintSteps {
     // `printed` pages done): false ends the printout before that page.
     std::function<bool(int page, int printed)> nextPage;
 };
+
+// Draws the pages `toPrint` (numbered as in the whole printout) one after
+// another on `printer`, whose painting has begun, a new sheet before each
+// but the first, telling `steps` before each; ends early where `steps`
+// stops it or the printer takes no further sheet. The number of pages
+// drawn.
+int DrawPageSequence(QPrinter& printer, const std::vector<int>& toPrint, const PrintSteps& steps,
+    const std::function<void(int page)>& drawPage);

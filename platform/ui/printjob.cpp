@@ -1,6 +1,4 @@
-#include "printing/printjob.h"
-
-#include "document/appglobals.h"
+#include "platform/ui/printjob.h"
 
 #include "platform/filesave.h"
 #include "platform/ui/messagebox.h"
@@ -11,6 +9,7 @@
 #include <QFileInfo>
 #include <QPageRanges>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -34,9 +33,9 @@ bool CopyFile(const QString& from, QIODevice& to)
     return in.error() == QFileDevice::NoError;
 }
 
-void Tell(QWidget* parent, const QString& text)
+void Tell(QWidget* parent, const QString& caption, const QString& text)
 {
-    marlog::ui::ShowMessageBox(text, QString::fromLatin1(MarlogCaption), MB_OK | MB_ICONEXCLAMATION, parent);
+    marlog::ui::ShowMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION, parent);
 }
 
 } // namespace
@@ -50,7 +49,8 @@ void ForgetPrintChoices(QPrinter& printer)
     printer.setPageOrder(QPrinter::FirstPageFirst);
 }
 
-PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& title, const PrintoutFunction& print)
+PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& title, const QString& caption,
+    const PrintoutFunction& print)
 {
     const QPointer<QWidget> owner(parent);
     const bool preview = IsPreviewPrinter(printer);
@@ -59,7 +59,7 @@ PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& titl
     QTemporaryDir scratch;
     if (intoFile) {
         if (!scratch.isValid()) {
-            Tell(parent, QStringLiteral("The printout could not be written.\n")
+            Tell(parent, caption, QStringLiteral("The printout could not be written.\n")
                     + FileFailureLines(QFileInfo(target).absoluteFilePath(), scratch.errorString()));
             ForgetPrintChoices(printer);
             return PrintOutcome::Failed;
@@ -113,22 +113,37 @@ PrintOutcome RunPrintJob(QWidget* parent, QPrinter& printer, const QString& titl
     if (pages <= 0)
         return PrintOutcome::NothingToPrint;
     if (chosen == 0) {
-        Tell(owner, QStringLiteral("The printout has %1 pages; the pages chosen are none of them.\n"
+        Tell(owner, caption, QStringLiteral("The printout has %1 pages; the pages chosen are none of them.\n"
                                    "Nothing was printed.").arg(pages));
         return PrintOutcome::NoPageChosen;
     }
     if (printed < chosen) {
-        Tell(owner, QStringLiteral("The printout could not be printed."));
+        Tell(owner, caption, QStringLiteral("The printout could not be printed."));
         return PrintOutcome::Failed;
     }
     if (intoFile) {
         QString why;
         const QString scratchFile = scratch.filePath(QStringLiteral("printout.pdf"));
         if (!WriteFileWhole(target, [&](QIODevice& out) { return CopyFile(scratchFile, out); }, &why)) {
-            Tell(owner, QStringLiteral("The printout could not be written.\n")
+            Tell(owner, caption, QStringLiteral("The printout could not be written.\n")
                     + FileFailureLines(QFileInfo(target).absoluteFilePath(), why));
             return PrintOutcome::Failed;
         }
     }
     return PrintOutcome::Printed;
+}
+
+void PreviewAsPrintJobs(QPrintPreviewDialog& preview, QWidget* owner, const PreviewJobFunction& job)
+{
+    if (QPrinter* printer = preview.printer())
+        ForgetPrintChoices(*printer);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, owner, [owner, &preview, job](QPrinter* printer) {
+        const bool drawingPreview = IsPreviewPrinter(*printer);
+        QWidget* over = preview.isVisible() ? static_cast<QWidget*>(&preview) : owner;
+        if (job(over, *printer) == PrintOutcome::Cancelled && drawingPreview) {
+            if (!preview.isVisible())
+                preview.setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
 }

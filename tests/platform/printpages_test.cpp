@@ -1,6 +1,6 @@
 // The pages of a printout that the print dialog's page ranges choose, and
 // the order its copies go to paper in.
-#include "printing/printpages.h"
+#include "platform/ui/printpages.h"
 
 #include <QPageRanges>
 
