@@ -1,15 +1,21 @@
 // A Refresh of a graph, clicked on its tool's toolbar in the started
 // program, draws the chart once, and that one drawing shows all the
 // refresh built: the series, the legend naming every channel plotted and
-// the caption on the time stamps left out.
+// the caption on the time stamps left out. The time axis of that drawing is
+// labelled for the axis's length as drawn.
 #include "chartsteps.h"
 #include "programfixture.h"
 #include "toolcharts.h"
 
 #include "childframe/childtabwnd.h"
+#include "mainframe/mainframe.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
@@ -56,6 +62,43 @@ QString Difference(const QImage& a, const QImage& b)
         .arg(where.y())
         .arg(where.width())
         .arg(where.height());
+}
+
+// The labels the time axis of `plot` shows.
+QStringList TimeAxisLabels(QCustomPlot* plot)
+{
+    QStringList labels;
+    for (const QString& label : plot->xAxis->tickVectorLabels())
+        labels << label.trimmed();
+    return labels;
+}
+
+// The engineering graph set up as a user sets it up: its quick set-up from
+// its toolbar, line width `width` chosen, OK.
+bool ChooseLineWidth(Program& program, int width)
+{
+    QToolButton* setup = ToolBarButton(program, QStringLiteral("Show quick setup dialog"));
+    if (!setup)
+        return false;
+    bool accepted = false;
+    WhenShown<QDialog>([&accepted, width](QDialog* dialog) {
+        QComboBox* lineWidth = nullptr;
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            if (box->findText(QStringLiteral("9")) >= 0 && box->count() == 9)
+                lineWidth = box;
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!lineWidth || !buttons)
+            return;
+        lineWidth->setFocus();
+        while (lineWidth->currentText() != QString::number(width) && lineWidth->currentIndex() < lineWidth->count() - 1)
+            QTest::keyClick(lineWidth, Qt::Key_Down);
+        if (lineWidth->currentText() != QString::number(width))
+            return;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        accepted = !dialog->isVisible();
+    });
+    QTest::mouseClick(setup, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return accepted && !QApplication::activeModalWidget(); }, 10000);
 }
 
 } // namespace
@@ -137,6 +180,72 @@ private slots:
             QVERIFY2(texts.count(caption) == 1, qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(ChartOverlayText(chart).isEmpty(), qPrintable(ChartOverlayText(chart)));
         QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+        program.ActiveDocument()->SetModifiedFlag(false);
+    }
+
+    // Three weeks of records (the first of May at 09:00 to the 22nd),
+    // decimated, with time stamps among them. The engineering graph labels
+    // its time axis for the axis's length as drawn: drawn once more at the
+    // same size, the axis keeps its labels, after the graph opened, after
+    // the user made its window smaller and after every Refresh; a Refresh
+    // after an OK in the set-up that changed only the line width labels
+    // it as the first Refresh did.
+    void refreshLabelsTimeAxisAsAfterSetup()
+    {
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(FillDocument(program, 3025, 4, 21));
+        program.Boxes().clear();
+        ClickToolItem(program, QStringLiteral("Engineering Graphs"));
+        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
+        QTRY_COMPARE(tabs->count(), 2);
+        QPointer<QWidget> chart = ChartOnTab(tabs, 1);
+        QVERIFY(chart);
+        auto* plot = qobject_cast<QCustomPlot*>(chart.data());
+        QVERIFY(plot);
+        QTRY_VERIFY(!ChartSeriesNames(chart).isEmpty() && ChartLaidOut(chart));
+        QVERIFY(RunPostedEvents());
+        const auto drawnAgainKeeps = [plot](const QStringList& labels) {
+            plot->replot();
+            return TimeAxisLabels(plot) == labels;
+        };
+        const QStringList wide = TimeAxisLabels(plot);
+        QVERIFY2(drawnAgainKeeps(wide), qPrintable(wide.join(QLatin1Char(' '))));
+
+        // The user makes the window smaller while the list's tab is in
+        // front, and comes back to the graph: a chart a third as wide fits
+        // fewer labels.
+        ClickTab(tabs, 0);
+        QTRY_VERIFY(!chart->isVisible());
+        QWidget* frame = program.Frame();
+        const int width = plot->width();
+        frame->resize(frame->width() - 2 * width / 3, frame->height());
+        QVERIFY(RunPostedEvents());
+        ClickTab(tabs, 1);
+        QTRY_VERIFY(chart->isVisible() && ChartLaidOut(chart));
+        QVERIFY(RunPostedEvents());
+        QVERIFY(plot->width() < width / 2);
+        const QStringList narrow = TimeAxisLabels(plot);
+        QVERIFY2(drawnAgainKeeps(narrow), qPrintable(narrow.join(QLatin1Char(' '))));
+        QVERIFY2(narrow.size() < wide.size(), qPrintable(narrow.join(QLatin1Char(' '))));
+
+        // Back to its width, and refreshed.
+        frame->resize(frame->width() + 2 * width / 3, frame->height());
+        QTRY_VERIFY(plot->width() == width && ChartLaidOut(chart));
+        QToolButton* refresh = ToolBarButton(program, QStringLiteral("Refresh graph with updated data"));
+        QVERIFY(refresh);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(RunPostedEvents());
+        const QStringList first = TimeAxisLabels(plot);
+        QCOMPARE(first, wide);
+
+        QVERIFY(ChooseLineWidth(program, 9));
+        QVERIFY(RunPostedEvents());
+        QCOMPARE(TimeAxisLabels(plot), first);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(RunPostedEvents());
+        QCOMPARE(TimeAxisLabels(plot), first);
+        QVERIFY(drawnAgainKeeps(first));
         program.ActiveDocument()->SetModifiedFlag(false);
     }
 };

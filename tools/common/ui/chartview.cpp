@@ -418,6 +418,21 @@ void CChartView::fitLegend()
 
 void CChartView::updateLayout()
 {
+    // The kit makes the axes' tick labels before it lays the chart out, for
+    // the axis rectangle as the last layout left it. A layout that changes
+    // the rectangle's size is done once more, so that the labels drawn are
+    // made for the axes as they are drawn (a time axis takes as many labels
+    // as its length holds); their margins may move it once again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = axisRect() ? axisRect()->rect().size() : QSize();
+        layOut();
+        if (!axisRect() || axisRect()->rect().size() == before)
+            break;
+    }
+}
+
+void CChartView::layOut()
+{
     fitLegend();
     axisRect()->setMinimumSize(0, 0);
     QCustomPlot::updateLayout();

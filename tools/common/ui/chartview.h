@@ -175,6 +175,9 @@ private:
     void onMouseRest();
     void pushRanges();
     void fitLegend();
+    // One layout of the chart: the legend fitted, the kit's layout, and the
+    // plot giving way in a short chart.
+    void layOut();
 
     QList<QPair<QCPRange, QCPRange>> m_zoomStack;
     QString m_plotSubject;
