@@ -5,6 +5,8 @@
 // every later print.
 #include <functional>
 
+#include <QtCore/QString>
+
 class QPrinter;
 class QWidget;
 
