@@ -38,12 +38,6 @@ QSet<QString>& OpenPaths()
     return paths;
 }
 
-QString CanonicalPath(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
-}
-
 // True when another holder put the device in exclusive mode, or the device
 // refuses to open for that reason.
 bool HeldExclusively(const QString& path, QString* why, int* error = nullptr)
@@ -247,6 +241,12 @@ QMap<int, QString> RegistryMap()
 }
 
 } // namespace
+
+QString CanonicalPath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
 
 QString ComPortName(int port)
 {

@@ -191,3 +191,7 @@ MARLOG_PLATFORM_EXPORT bool ComPortMapFromEnvironment();
 MARLOG_PLATFORM_EXPORT QString PermissionAdvice(const QString& path, const QString& group);
 // "COM%d".
 MARLOG_PLATFORM_EXPORT QString ComPortName(int port);
+// The device a path names, as one text: the path with links resolved, so
+// that a node and a /dev/serial/by-id link to it give the same; a path
+// that does not resolve is given as it is.
+MARLOG_PLATFORM_EXPORT QString CanonicalPath(const QString& path);

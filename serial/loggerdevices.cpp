@@ -80,9 +80,17 @@ void CPrintoutDevice::ConfigurePort(CMSComm* comm)
 
 void CPrintoutDevice::EndReading(CMSComm* comm, bool notify)
 {
-    m_receiveBuffer.clear();
+    EndAssembly(comm->GetCommPort(), notify);
+    comm->SetRThreshold(1);
+    comm->SetInBufferCount(0);
+}
+
+void CPrintoutDevice::EndAssembly(int port, bool notify)
+{
+    ForgetReceived();
     m_record.Clear();
-    CComDevice::EndReading(comm, notify);
+    if (notify)
+        PostState(false, port);
 }
 
 void CPrintoutDevice::OnReceive(CMSComm* comm)
@@ -132,12 +140,6 @@ void CLogger4479Device::ForgetReceived()
     m_skippingLine = false;
     m_crAlone = false;
     m_lastByte = 0;
-}
-
-void CLogger4479Device::EndReading(CMSComm* comm, bool notify)
-{
-    CPrintoutDevice::EndReading(comm, notify);
-    ForgetReceived();
 }
 
 void CLogger4479Device::Feed(const QByteArray& bytes, int port)
@@ -267,10 +269,8 @@ void CDeckUnitDevice::EndAssembly(int port, bool notify)
 
 void CDeckUnitDevice::EndReading(CMSComm* comm, bool notify)
 {
-    EndAssembly(comm->GetCommPort(), notify);
     comm->SetInputLen(0);
-    comm->SetRThreshold(1);
-    comm->SetInBufferCount(0);
+    CPrintoutDevice::EndReading(comm, notify);
 }
 
 CDeckUnitCascadeDevice::CDeckUnitCascadeDevice()
@@ -302,19 +302,12 @@ std::unique_ptr<CComDevice> CScanningUnitDevice::Clone() const
 void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
 {
     m_receiveBuffer += bytes;
-    // Out of step with the fields, a byte is dropped; if the line goes
-    // quiet after it, what waits goes with the record under assembly when
-    // the timer ends the reading. Whether the next bytes came in this batch
-    // or the next makes no difference.
-    bool outOfStep = false;
     while (m_receiveBuffer.size() >= 6) {
         const char separator = m_receiveBuffer.at(5);
         if (separator != '\n' && separator != ' ') {
-            m_receiveBuffer.remove(0, 1);
-            outOfStep = true;
+            m_receiveBuffer.remove(0, 1); // out of step with the fields
             continue;
         }
-        outOfStep = false;
         m_record.AddValue(PrintoutFieldValue(m_receiveBuffer.left(6)));
         m_receiveBuffer.remove(0, 6);
         if (separator == '\n') {
@@ -336,7 +329,12 @@ void CScanningUnitDevice::Feed(const QByteArray& bytes, int port)
         if (m_host)
             m_host->SetReadingTimer(port, kReadingTimerMs);
     }
-    if (outOfStep && m_host)
+    // Bytes that wait (part of a value, the start of the next record after
+    // an LF, noise on an idle line, bytes out of step) keep the timer
+    // running: if the line goes quiet now, they go when it runs out, and
+    // the next record is read as printed. Whether they came in this batch
+    // or the last makes no difference.
+    if (!m_receiveBuffer.isEmpty() && m_host)
         m_host->SetReadingTimer(port, kReadingTimerMs);
 }
 

@@ -21,6 +21,10 @@ public:
     // notifications: each parser goes on where the last batch left it.
     virtual void Feed(const QByteArray& bytes, int port) = 0;
     void EndReading(CMSComm* comm, bool notify) override;
+    // The record side of EndReading: what waits and the record under
+    // assembly are dropped, and the end of the reading is posted when
+    // notify is set.
+    virtual void EndAssembly(int port, bool notify);
     const CRawRecord& RecordUnderAssembly() const { return m_record; }
 
 protected:
@@ -54,7 +58,6 @@ public:
     std::unique_ptr<CComDevice> Clone() const override;
     void Serialize(Archive& ar) override { } // no device record
     void Feed(const QByteArray& bytes, int port) override;
-    void EndReading(CMSComm* comm, bool notify) override;
 
 protected:
     void ForgetReceived() override;
@@ -92,9 +95,9 @@ public:
     std::unique_ptr<CComDevice> Clone() const override;
     void Feed(const QByteArray& bytes, int port) override;
     void EndReading(CMSComm* comm, bool notify) override;
-    // The record-side of EndReading: queues an exactly defined record,
-    // drops anything else.
-    void EndAssembly(int port, bool notify);
+    // Queues an exactly defined record, drops anything else; the end of
+    // the reading is posted for a queued record whatever notify says.
+    void EndAssembly(int port, bool notify) override;
 
 protected:
     virtual int ReadingTimerMs() const { return kReadingTimerMs; }
@@ -115,8 +118,10 @@ protected:
 
 // Sensor scanning unit 4501: 6-byte groups, a value, then a blank or LF
 // at byte 5; the LF ends a record. Bytes out of step with the groups are
-// dropped one at a time and arm the reading timer, so a line that
-// goes quiet then loses what waits when the timer ends its reading.
+// dropped one at a time. The reading timer is armed by every blank-ended
+// value and by every batch that leaves bytes waiting, and killed at the
+// LF, so a line that goes quiet loses what waits, and the record under
+// assembly, when the timer ends its reading.
 class CScanningUnitDevice : public CPrintoutDevice {
 public:
     static constexpr int kReadingTimerMs = 7000;

@@ -2,8 +2,9 @@
 
 #include "kvbprotocol.h"
 
+#include "platform/serialcomm.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -33,19 +34,13 @@ QMutex& TableLock()
     return lock;
 }
 
-// Lines by the device they are: links resolved, so that a reader reached
-// under two names (its node and a /dev/serial/by-id link, two COM entries)
-// is one line.
+// Lines by the device they are (CanonicalPath): links resolved, so that a
+// reader reached under two names (its node and a /dev/serial/by-id link,
+// two COM entries) is one line.
 QHash<QString, std::shared_ptr<CReaderLine>>& Table()
 {
     static QHash<QString, std::shared_ptr<CReaderLine>> lines;
     return lines;
-}
-
-QString DeviceKey(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
 }
 
 } // namespace
@@ -56,7 +51,7 @@ std::shared_ptr<CReaderLine> CReaderLine::Open(
     std::shared_ptr<CReaderLine> line;
     {
         QMutexLocker locker(&TableLock());
-        std::shared_ptr<CReaderLine>& entry = Table()[DeviceKey(path)];
+        std::shared_ptr<CReaderLine>& entry = Table()[CanonicalPath(path)];
         if (!entry)
             entry = std::make_shared<CReaderLine>();
         line = entry;
@@ -85,7 +80,7 @@ std::shared_ptr<CReaderLine> CReaderLine::Open(
 std::shared_ptr<CReaderLine> CReaderLine::Find(const QString& path)
 {
     QMutexLocker locker(&TableLock());
-    return Table().value(DeviceKey(path));
+    return Table().value(CanonicalPath(path));
 }
 
 std::shared_ptr<CReaderLine> CReaderLine::Unattached()

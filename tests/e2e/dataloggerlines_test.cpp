@@ -4,10 +4,14 @@
 // program is busy (held by the test, or starting a download from the KVB
 // reader on COM3 in another document), all of them together. Every good
 // line becomes a record of the document; a bad line costs only itself.
+// A sensor scanning unit's line that carried noise while the unit was idle
+// reads the next record as printed.
 #include "documentsteps.h"
 #include "portsteps.h"
 #include "programfixture.h"
 
+#include "devices/serialbridge.h"
+#include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
@@ -16,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -42,14 +47,15 @@ QByteArray Line(const QStringList& values)
     return LoggerEmulator::Encode(LoggerEmulator::Model::SimplePrintout, values);
 }
 
-// The datalogger on COM4: the emulator on a pseudo-terminal.
+// The datalogger (or another printing instrument) on COM4: the emulator
+// on a pseudo-terminal.
 struct Logger {
     PseudoTerminal line;
     std::unique_ptr<LoggerEmulator> emulator;
-    Logger()
+    explicit Logger(LoggerEmulator::Model model = LoggerEmulator::Model::SimplePrintout)
     {
         line.mapTo(4);
-        emulator = std::make_unique<LoggerEmulator>(line.takeMaster(), LoggerEmulator::Model::SimplePrintout);
+        emulator = std::make_unique<LoggerEmulator>(line.takeMaster(), model);
         emulator->start();
     }
 };
@@ -71,6 +77,7 @@ private slots:
     void linesThatArriveTogether_data();
     void linesThatArriveTogether();
     void linesWhileAnotherDocumentStartsADownload();
+    void scanningUnitRecordAfterNoiseOnAQuietLine();
 };
 
 void DataloggerLinesTest::linesThatArriveTogether_data()
@@ -163,6 +170,50 @@ void DataloggerLinesTest::linesWhileAnotherDocumentStartsADownload()
 
     QVERIFY(Activate(program, logging));
     QVERIFY(SwitchLogging(program, logging, false));
+    AnswerClose(program, IDNO);
+    program.Close();
+}
+
+// Stray bytes on the scanning unit's line while it is idle (a cable
+// plugged in, the unit switched on) are gone once the line has been quiet
+// for the reading time: the record printed afterwards is logged as
+// printed.
+void DataloggerLinesTest::scanningUnitRecordAfterNoiseOnAQuietLine()
+{
+    Logger unit(LoggerEmulator::Model::ScanningUnit);
+    Program program;
+    QVERIFY(program.StartWithNewDocument());
+    CMarlogDoc* doc = program.ActiveDocument();
+    QVERIFY(ConnectDevices(program, { { QStringLiteral("COM4"), QStringLiteral("Sensor Scanning Unit 4501") } }));
+    QCOMPARE(doc->m_strPort, QStringLiteral("COM4"));
+    QVERIFY(SwitchLogging(program, doc, true));
+    QSignalSpy passive(CViewDevices::Of(program.ActiveView())->SerialBridge(), &CSerialBridge::Passive);
+
+    const struct {
+        QByteArray noise;
+        QStringList values;
+        WordArray words;
+    } prints[] = {
+        { "Z", { "0520", "0521", "0522" }, { 520, 521, 522 } },
+        { "X1234", { "0510", "0511", "0512" }, { 510, 511, 512 } },
+    };
+    std::vector<WordArray> expected;
+    for (const auto& print : prints) {
+        const qsizetype before = passive.count();
+        unit.emulator->send(print.noise);
+        QVERIFY(unit.emulator->waitOutputDone(10000));
+        // The end of the quiet line's reading is announced once its reading
+        // timer (seven seconds) has run out.
+        const bool ended = QTest::qWaitFor([&] { return passive.count() > before; }, 30000);
+        unit.emulator->print(print.values);
+        expected.push_back(print.words);
+        QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(expected.size()));
+        QCOMPARE(ContentOf(doc->m_pRawdata.get()).words, expected);
+        QVERIFY2(ended, qPrintable(QStringLiteral("no end of reading after the noise %1 on a quiet line")
+                                       .arg(QString::fromLatin1(print.noise))));
+    }
+
+    QVERIFY(SwitchLogging(program, doc, false));
     AnswerClose(program, IDNO);
     program.Close();
 }

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t n = size - at < chunk ? size - at : chunk;
         device->Feed(QByteArray(reinterpret_cast<const char*>(data + at), qsizetype(n)), 3);
     }
-    if (auto* deck = dynamic_cast<CDeckUnitDevice*>(device.get()))
-        deck->EndAssembly(3, true);
+    device->EndAssembly(3, true); // the line goes quiet
     for (const RecordingHost::Queued& q : host.queued)
         for (const QString& v : q.values)
             if (v.size() != 4)

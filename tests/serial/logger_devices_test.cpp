@@ -18,9 +18,25 @@ struct Definition {
     int channels;
 };
 
+// One step of a printout: the bytes of a receive batch, or a quiet line
+// that lasts until a running reading timer has run out.
+struct Step {
+    QByteArray bytes;
+    bool quiet = false;
+    Step(const char* b) : bytes(b) { }
+    Step(const QByteArray& b) : bytes(b) { }
+    static Step Quiet()
+    {
+        Step s("");
+        s.quiet = true;
+        return s;
+    }
+};
+const Step kQuiet = Step::Quiet();
+
 struct ParseCase {
     const char* name;
-    std::vector<QByteArray> batches;
+    std::vector<Step> batches;
     std::vector<Definition> definitions;
     Records records;
     QStringList states;
@@ -34,57 +50,109 @@ struct Outcome {
     bool timerRunning = false;
 };
 
-Outcome Receive(CPrintoutDevice& device, RecordingHost& host, const std::vector<QByteArray>& batches)
+Outcome Receive(CPrintoutDevice& device, RecordingHost& host, const std::vector<Step>& steps)
 {
-    for (const QByteArray& batch : batches)
-        device.Feed(batch, 3);
+    for (const Step& step : steps) {
+        if (!step.quiet) {
+            device.Feed(step.bytes, 3);
+        } else if (host.timerRunning()) {
+            // The timer runs out: the control stops it and ends the reading.
+            host.timers << QStringLiteral("expired 3");
+            device.EndAssembly(3, true);
+        }
+    }
     for (const auto& q : host.queued) {
         EXPECT_EQ(q.port, QStringLiteral("COM3"));
         EXPECT_EQ(q.status, CRawRecord::TimeStatus::Valid);
     }
-    return { host.records(), host.states, !host.timers.isEmpty() && host.timers.last().startsWith("set") };
+    return { host.records(), host.states, host.timerRunning() };
 }
 
-QString Shown(const std::vector<QByteArray>& batches)
+QString Shown(const std::vector<Step>& steps)
 {
     QStringList parts;
-    for (const QByteArray& batch : batches)
-        parts << QString::fromLatin1(batch.toPercentEncoding(" "));
+    for (const Step& step : steps)
+        parts << (step.quiet ? QStringLiteral("<quiet>") : QString::fromLatin1(step.bytes.toPercentEncoding(" ")));
     return parts.join(QStringLiteral(" | "));
 }
 
+// Records and reading states as the log shows them: "[0100 0200] [0300]".
+std::string Text(const QStringList& values)
+{
+    return values.join(QLatin1Char(' ')).toStdString();
+}
+
+std::string Text(const Records& records)
+{
+    std::string text;
+    for (const QStringList& record : records)
+        text += (text.empty() ? "[" : " [") + Text(record) + "]";
+    return text;
+}
+
+// The ways the bytes between quiet spells may come: each stretch in one
+// batch, byte by byte, and one stretch cut in two at every position with
+// the others whole. A quiet spell stays where it is.
+std::vector<std::vector<Step>> Batchings(const std::vector<Step>& steps)
+{
+    std::vector<QByteArray> stretches { {} };
+    for (const Step& step : steps) {
+        if (step.quiet)
+            stretches.emplace_back();
+        else
+            stretches.back() += step.bytes;
+    }
+    const auto join = [&](const std::function<std::vector<Step>(size_t, const QByteArray&)>& cut) {
+        std::vector<Step> way;
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            if (i > 0)
+                way.push_back(kQuiet);
+            for (const Step& step : cut(i, stretches[i]))
+                way.push_back(step);
+        }
+        return way;
+    };
+    const auto whole = [](size_t, const QByteArray& bytes) {
+        return bytes.isEmpty() ? std::vector<Step> {} : std::vector<Step> { bytes };
+    };
+    std::vector<std::vector<Step>> ways { join(whole), join([](size_t, const QByteArray& bytes) {
+        std::vector<Step> single;
+        for (const char byte : bytes)
+            single.push_back(QByteArray(1, byte));
+        return single;
+    }) };
+    for (size_t s = 0; s < stretches.size(); ++s)
+        for (qsizetype at = 1; at < stretches[s].size(); ++at)
+            ways.push_back(join([&](size_t i, const QByteArray& bytes) {
+                return i == s ? std::vector<Step> { bytes.left(at), bytes.mid(at) } : whole(i, bytes);
+            }));
+    return ways;
+}
+
 // Feeds each case as its batches say and checks records and reading
-// states; then the same bytes all in one batch, byte by byte and cut in
-// two at every position must give the same records, the same reading
-// states and leave the reading timer alike.
+// states; then the same bytes in every batching of Batchings() must give
+// the same records, the same reading states and leave the reading timer
+// alike.
 void RunCases(const std::function<std::unique_ptr<CPrintoutDevice>()>& make, const std::vector<ParseCase>& cases)
 {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto receive = [&](const std::vector<QByteArray>& batches) {
+        const auto receive = [&](const std::vector<Step>& steps) {
             RecordingHost host;
             auto device = make();
             device->SetHost(&host);
             for (const Definition& d : c.definitions)
                 EXPECT_TRUE(device->AddRecordDefinition(QString::fromLatin1(d.reference), d.channels));
-            return Receive(*device, host, batches);
+            return Receive(*device, host, steps);
         };
         const Outcome given = receive(c.batches);
-        EXPECT_EQ(given.records, c.records);
-        EXPECT_EQ(given.states, c.states);
+        EXPECT_EQ(Text(given.records), Text(c.records)) << "received as " << Shown(c.batches).toStdString();
+        EXPECT_EQ(Text(given.states), Text(c.states)) << "received as " << Shown(c.batches).toStdString();
 
-        QByteArray printout;
-        for (const QByteArray& batch : c.batches)
-            printout += batch;
-        std::vector<std::vector<QByteArray>> ways { { printout }, {} };
-        for (const char byte : printout)
-            ways.back().push_back(QByteArray(1, byte));
-        for (qsizetype at = 1; at < printout.size(); ++at)
-            ways.push_back({ printout.left(at), printout.mid(at) });
-        for (const auto& way : ways) {
+        for (const auto& way : Batchings(c.batches)) {
             const Outcome other = receive(way);
-            EXPECT_EQ(other.records, given.records) << "received as " << Shown(way).toStdString();
-            EXPECT_EQ(other.states, given.states) << "received as " << Shown(way).toStdString();
+            EXPECT_EQ(Text(other.records), Text(given.records)) << "received as " << Shown(way).toStdString();
+            EXPECT_EQ(Text(other.states), Text(given.states)) << "received as " << Shown(way).toStdString();
             EXPECT_EQ(other.timerRunning, given.timerRunning) << "received as " << Shown(way).toStdString();
         }
     }
@@ -111,6 +179,8 @@ TEST(SimplePrintout, LinesEndedByLfCr)
             { "eleven characters", { " 1023  512 \n\r" }, {}, {}, once },
             { "empty line", { "\n\r" }, {}, {}, once },
             { "line in pieces", { " 10", "23", "\n", "\r" }, {}, { { "1023" } }, once },
+            { "no timer: a line waits through a quiet spell", { " 10", kQuiet, "23\n\r" }, {}, { { "1023" } },
+                once },
             { "unfinished line waits", { " 0001\n\r 0002" }, {}, { { "0001" } }, { "+3", "-3", "+3" } },
             { "two lines in one batch", { " 0001\n\r 0002\n\r" }, {}, { { "0001" }, { "0002" } }, twice },
             { "two lines in two batches", { " 0001\n\r", " 0002\n\r" }, {}, { { "0001" }, { "0002" } }, twice },
@@ -179,6 +249,10 @@ TEST(DeckUnit, ValuesInSevenByteGroups)
             { "bytes without separator wait silently", { "abcdefgh", "ij" }, {}, {}, {} },
             { "blank-terminated values never complete without definitions", { "0100   0200   " }, {}, {}, { "+3" } },
             { "a lone missing value is refused", { "01a0 \r\n" }, {}, {}, { "-3" } },
+            { "a quiet line forgets a stray byte", { "Z", kQuiet, line }, {}, { { "0100", "0200", "0300" } },
+                { "-3", "+3", "-3" } },
+            { "a quiet line ends a record", { "0100   0200   ", kQuiet, "0300 \r\n" }, {}, { { "0300" } },
+                { "+3", "-3", "-3" } },
         });
 }
 
@@ -273,7 +347,37 @@ TEST(ScanningUnit, ValuesInSixByteGroups)
                 { "+3", "-3" } },
         });
     RunCases([] { return std::make_unique<CPlugInBoardDevice>(); },
-        { { "plug-in board parses alike", { line }, {}, { { "0100", "0200", "0300" } }, { "+3", "-3" } } });
+        {
+            { "plug-in board parses alike", { line }, {}, { { "0100", "0200", "0300" } }, { "+3", "-3" } },
+            { "plug-in board forgets a stray byte", { "Z", kQuiet, line }, {}, { { "0100", "0200", "0300" } },
+                { "-3", "+3", "-3" } },
+        });
+}
+
+// Bytes that wait when the line goes quiet (noise while the unit is idle,
+// the start of a record, part of a value) are gone when the reading timer
+// runs out: the next record is read as printed.
+TEST(ScanningUnit, AQuietLineForgetsWhatWaits)
+{
+    const QByteArray line = "0510  0511  0512\r\n";
+    const Records printed { { "0510", "0511", "0512" } };
+    const QStringList endThenLine { "-3", "+3", "-3" };
+    RunCases([] { return std::make_unique<CScanningUnitDevice>(); },
+        {
+            { "one stray byte", { "Z", kQuiet, line }, {}, printed, endThenLine },
+            { "five stray bytes", { "X1234", kQuiet, line }, {}, printed, endThenLine },
+            { "six stray bytes", { "abcdef", kQuiet, line }, {}, printed, endThenLine },
+            { "a separator among the stray bytes", { "1 \n", kQuiet, line }, {}, printed, endThenLine },
+            { "stray bytes after a record", { "0100\r\nX1234", kQuiet, line }, {}, { { "0100" }, printed[0] },
+                { "-3", "-3", "+3", "-3" } },
+            { "a record broken off inside a value", { "0100  05", kQuiet, line }, {}, printed,
+                { "+3", "-3", "+3", "-3" } },
+            { "a record broken off after a value", { "0100  ", kQuiet, line }, {}, printed,
+                { "+3", "-3", "+3", "-3" } },
+            { "quiet after a whole record", { line, kQuiet, line }, {}, { printed[0], printed[0] },
+                { "+3", "-3", "+3", "-3" } },
+            { "with a definition", { "X1234", kQuiet, line }, { { "510", 3 } }, printed, endThenLine },
+        });
 }
 
 TEST(ScanningUnit, TimerArmedPerValueAndKilledAtLf)

@@ -30,6 +30,8 @@ public:
     }
     void SetReadingTimer(int port, int periodMs) override { timers << QStringLiteral("set %1 %2").arg(port).arg(periodMs); }
     void KillReadingTimer(int port) override { timers << QStringLiteral("kill %1").arg(port); }
+    // The reading timer was armed last and not stopped since.
+    bool timerRunning() const { return !timers.isEmpty() && timers.last().startsWith(QLatin1String("set")); }
     bool ShowMessage(const QString&, Box) override { return false; }
     bool RunEraseStatus(int, int, std::function<void()>) override { return false; }
     bool RunSelfCheck(int, int, std::function<void(bool)>) override { return false; }
