@@ -29,33 +29,57 @@ if(MARLOG_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Precompiled Qt headers: one set for libraries without widgets, one for
-# widget code. Every Qt target calls one of these; only libraries with
-# several sources get a header of their own (for a program of one or two
-# files the header costs more than it saves, in time and in disk). The sets
-# hold the classes nearly every file uses, not whole Qt modules: a header
-# of all of QtCore, QtGui and QtWidgets is some 300 MB that every file maps
-# in again, which costs more than it saves (about a fifth of the build's
-# CPU time). Each file includes what it uses itself.
-function(marlog_use_pch target)
-  get_target_property(type ${target} TYPE)
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY") AND count GREATER_EQUAL 4)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
+# Precompiled headers. Nearly every file of the suite spends most of its
+# compile time reading the same framework headers, so three precompiled
+# headers serve all libraries and modules: one for code without widgets, one
+# for widget code and one for chart code (widgets and QCustomPlot, the
+# largest header of all). Each is made once, by a small library of its own
+# compiled with the options every library has (position-independent code),
+# and every library or module reuses it; the programs (position-independent
+# executables) do without. The sets hold the classes nearly every file uses,
+# not whole Qt modules: a header of all of QtCore, QtGui and QtWidgets is
+# some 300 MB that every file maps in again, which costs more than it saves.
+# Each file includes what it uses itself.
 set(marlog_pch_core_headers <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
     <QtCore/QMap> <QtCore/QVariant> <QtCore/QByteArray> <vector> <string> <memory>)
 set(marlog_pch_widget_headers <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QIcon> <QtWidgets/QWidget>
     <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QBoxLayout>)
+set(marlog_pch_anchor ${CMAKE_CURRENT_LIST_DIR}/precompiled/anchor.cpp)
+function(marlog_pch_owner owner)
+  cmake_parse_arguments(P "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${owner} STATIC EXCLUDE_FROM_ALL ${marlog_pch_anchor})
+  target_link_libraries(${owner} PRIVATE ${P_LIBS})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(${owner} PRIVATE ${P_HEADERS})
+endfunction()
+function(marlog_use_pch target owner)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    if(NOT TARGET ${owner})
+      message(FATAL_ERROR "${target}: the precompiled header ${owner} is not made in this build")
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
 function(marlog_pch_core target)
-  marlog_use_pch(${target} ${marlog_pch_core_headers})
+  marlog_use_pch(${target} marlog_pch_core_owner)
 endfunction()
 function(marlog_pch_widgets target)
-  marlog_use_pch(${target} ${marlog_pch_core_headers} ${marlog_pch_widget_headers})
+  marlog_use_pch(${target} marlog_pch_widgets_owner)
 endfunction()
+function(marlog_pch_charts target)
+  marlog_use_pch(${target} marlog_pch_charts_owner)
+endfunction()
+# Made once Qt (and QCustomPlot) are found: see marlog_make_pch_owners.
+macro(marlog_make_pch_owners)
+  marlog_pch_owner(marlog_pch_core_owner HEADERS ${marlog_pch_core_headers} LIBS Qt6::Core)
+  marlog_pch_owner(marlog_pch_widgets_owner HEADERS ${marlog_pch_core_headers} ${marlog_pch_widget_headers}
+    LIBS Qt6::Widgets)
+  if(TARGET QCustomPlotQt6::QCustomPlotQt6)
+    marlog_pch_owner(marlog_pch_charts_owner HEADERS ${marlog_pch_core_headers} ${marlog_pch_widget_headers}
+      <qcustomplot.h> LIBS Qt6::Widgets QCustomPlotQt6::QCustomPlotQt6)
+  endif()
+endmacro()
 
 # A component module: a Qt plugin whose root object is the class factory of
 # the classes listed in its metadata. It is placed in the plug-in folder.

@@ -9,12 +9,65 @@ function(marlog_test_sources_light name)
   target_compile_options(${name} PRIVATE -O1)
 endfunction()
 
+# Precompiled headers for the test programs. Each test source spends most of
+# its compile time reading the same framework headers (Qt Test pulls in all
+# of Qt Core), so two headers, made once each by a small program compiled
+# with the test programs' options, serve them all: one for the Qt Test
+# programs, one for the GoogleTest programs. Qt Test names the folders of
+# each test program in two macros (for QFINDTESTDATA, which no test here
+# uses); they would differ between the programs and make the shared header
+# unusable, so the test programs leave them undefined.
+set(marlog_test_pch_qtest_headers <QtTest> <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QDialog>
+    <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QCheckBox>
+    <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QDialogButtonBox> <QtWidgets/QToolBar>
+    <QtWidgets/QBoxLayout> <QtGui/QPainter> <vector> <string> <memory> <functional>)
+set(marlog_test_pch_gtest_headers <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
+    <QtCore/QList> <QtCore/QVariant> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir> <vector> <string>
+    <memory> <functional>)
+function(marlog_test_options name)
+  marlog_test_sources_light(${name})
+  target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The meta-object compiler runs only for a test program whose own sources
+# declare a meta-object class; a test class's meta-object code is included
+# by its own source ("name.moc"), so the file that gathers the rest is
+# usually empty and is compiled without the precompiled header (loading it
+# costs more than such a file).
+function(marlog_test_moc name)
+  set(needs_moc OFF)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.(h|cpp)$" AND EXISTS ${path})
+      file(STRINGS ${path} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(hits)
+        set(needs_moc ON)
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+add_executable(marlog_test_pch_qtest EXCLUDE_FROM_ALL ${marlog_pch_anchor})
+target_link_libraries(marlog_test_pch_qtest PRIVATE Qt6::Test Qt6::Widgets)
+marlog_test_options(marlog_test_pch_qtest)
+set_target_properties(marlog_test_pch_qtest PROPERTIES AUTOMOC OFF)
+target_precompile_headers(marlog_test_pch_qtest PRIVATE ${marlog_test_pch_qtest_headers})
+add_executable(marlog_test_pch_gtest EXCLUDE_FROM_ALL ${marlog_pch_anchor})
+target_link_libraries(marlog_test_pch_gtest PRIVATE Qt6::Core GTest::gtest)
+marlog_test_options(marlog_test_pch_gtest)
+set_target_properties(marlog_test_pch_gtest PROPERTIES AUTOMOC OFF)
+target_precompile_headers(marlog_test_pch_gtest PRIVATE ${marlog_test_pch_gtest_headers})
+
 # marlog_add_gtest(name LABEL module SOURCES ... LIBS ...)
 function(marlog_add_gtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  marlog_test_sources_light(${name})
+  marlog_test_options(${name})
+  marlog_test_moc(${name} ${T_SOURCES})
+  target_precompile_headers(${name} REUSE_FROM marlog_test_pch_gtest)
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -28,7 +81,9 @@ function(marlog_add_qtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
-  marlog_test_sources_light(${name})
+  marlog_test_options(${name})
+  marlog_test_moc(${name} ${T_SOURCES})
+  target_precompile_headers(${name} REUSE_FROM marlog_test_pch_qtest)
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
