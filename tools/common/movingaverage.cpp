@@ -1,5 +1,7 @@
 #include "movingaverage.h"
 
+#include <cstddef>
+
 void CMovingAverage::Init(int channels, int window)
 {
     m_window = window < 1 ? 1 : window;
