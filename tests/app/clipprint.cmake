@@ -17,7 +17,7 @@ if(TARGET marlog_app_core AND TARGET marlog_components AND TARGET marlog_station
   # The printout is read back from its PDF file; a record of a million
   # words takes some 20 seconds to print, so the program starts early.
   if(TARGET marlog_test_support)
-    target_link_libraries(test_app_clipboard_commands PRIVATE marlog_test_support)
+    target_link_libraries(test_app_clipboard_commands PRIVATE marlog_test_support marlog_test_printdialog)
   endif()
   set_tests_properties(test_app_clipboard_commands PROPERTIES COST 60)
 endif()
