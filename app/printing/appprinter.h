@@ -3,8 +3,6 @@
 // Setup sets up and that Print, Print Preview and the shell's print command
 // all print on, so a printer, paper or orientation chosen once holds for
 // every later print.
-#include <QString>
-
 #include <functional>
 
 #include <QtCore/QString>
