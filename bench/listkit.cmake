@@ -7,7 +7,7 @@ if(TARGET marlog_listkit AND TARGET marlog_components AND TARGET marlog_station_
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/listkit_bench.cpp
       ${CMAKE_SOURCE_DIR}/app/rawdataview/marlogview.cpp ${CMAKE_SOURCE_DIR}/app/rawdataview/marlogview.h
       ${CMAKE_SOURCE_DIR}/app/rawdataview/rawlistcells.cpp
-      ${CMAKE_SOURCE_DIR}/app/clipboard/recordprinter.cpp ${CMAKE_SOURCE_DIR}/app/clipboard/recordprintlayout.cpp
+      ${CMAKE_SOURCE_DIR}/app/clipboard/recordprinter.cpp
       ${CMAKE_SOURCE_DIR}/app/clipboard/recordclipboardtext.cpp
       ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.cpp ${CMAKE_SOURCE_DIR}/app/document/marlogdoc.h
       ${CMAKE_SOURCE_DIR}/app/document/appglobals.cpp

@@ -3,6 +3,8 @@
 #include "platform/cnumbers.h"
 #include "platform/timetag.h"
 
+#include <algorithm>
+
 namespace kvb {
 
 namespace {
@@ -66,6 +68,13 @@ void ParseStream(QByteArray& buffer, CRawRecord& record, const std::function<boo
 bool IsTimeStampRecord(const CRawRecord& record)
 {
     return record.GetValueCount() > 0 && record.GetValue(0) == QLatin1String("0007");
+}
+
+bool IsBlankRecord(const CRawRecord& record)
+{
+    const QStringList& values = record.Values();
+    return values.size() >= 2
+        && std::all_of(values.begin(), values.end(), [](const QString& value) { return value == kMissingValue; });
 }
 
 int FullYear(int twoDigitYear)

@@ -40,6 +40,12 @@ void ParseStream(QByteArray& buffer, CRawRecord& record, const std::function<boo
 void ApplyTimeStamp(CRawRecord& record);
 bool IsTimeStampRecord(const CRawRecord& record);
 
+// A record of missing words only, as the reader sends one for a slot of
+// the unit that holds no reading: two values or more, each "****". A lone
+// "****" is not one: any text line the reader answers with ("SYNTAX
+// ERROR\r\n") ends in a group that reads so.
+bool IsBlankRecord(const CRawRecord& record);
+
 // Two-digit years: below 70 in the 2000s, else in the 1900s.
 int FullYear(int twoDigitYear);
 

@@ -176,9 +176,10 @@ void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
 {
     // What the port hands out counts as sent, whether a host takes it or
     // not: a document whose last record is an earlier one does not follow
-    // the reader any more. A record the definitions refuse (one of missing
-    // words only, or one no definition matches) is handed to nobody, so no
-    // document can hold it: it does not count.
+    // the reader any more. A record of missing words only is handed out
+    // (without definitions) and counts. A record the port refuses (with
+    // definitions, one that none matches; a lone missing word) is handed
+    // to nobody, so no document can hold it: it does not count.
     if (MatchRecordDefinition(record, true)) {
         if (kvb::IsTimeStampRecord(record))
             kvb::ApplyTimeStamp(record);
@@ -187,6 +188,13 @@ void CKVBReaderDevice::recordEnd(CMSComm* comm, CRawRecord& record)
             m_host->QueueRecord(record, PortName(comm));
     }
     record.Clear();
+}
+
+bool CKVBReaderDevice::MatchRecordDefinition(CRawRecord& record, bool acceptIfNone) const
+{
+    if (acceptIfNone && m_definitions.isEmpty() && kvb::IsBlankRecord(record))
+        return true;
+    return CComDevice::MatchRecordDefinition(record, acceptIfNone);
 }
 
 void CKVBReaderDevice::EndReading(CMSComm* comm, bool notify)

@@ -61,6 +61,12 @@ public:
     bool SelfCheck(CMSComm* comm) override;
     void ToggleSpeed(CMSComm* comm) override;
     virtual void SetHighSpeed(CMSComm* comm, bool on);
+    // The reader sends the unit's records in their order, one a slot, and
+    // a record's time is told by its place: without record definitions a
+    // record of missing words only (kvb::IsBlankRecord) is accepted as
+    // read, so that it keeps its slot. Every other record, and every
+    // record when there are definitions, is matched as by any device.
+    bool MatchRecordDefinition(CRawRecord& record, bool acceptIfNone) const override;
 
     bool IsBusy() const override { return m_flow != nullptr; }
     void Abandon() override;

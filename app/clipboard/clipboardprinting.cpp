@@ -80,13 +80,6 @@ void CopyRecordsToClipboard(CMarlogView* view)
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-int PrintRecordList(CMarlogView* view, QPrinter& printer)
-{
-    if (!view || view->GetItemCount() == 0)
-        return 0;
-    return PrintRecordPages(view, printer);
-}
-
 PrintOutcome PrintRecordListJob(CMarlogView* view, QWidget* parent, QPrinter& printer)
 {
     const QString title = view->GetDocument() ? view->GetDocument()->GetTitle() : QString();

@@ -22,8 +22,6 @@ ClipboardPrintingHooks& clipboardPrintingHooks();
 
 // Copies records of the view's document to the clipboard as text.
 void CopyRecordsToClipboard(CMarlogView* view);
-// Prints the view's record list; the number of pages printed.
-int PrintRecordList(CMarlogView* view, QPrinter& printer);
 // Prints it as a print job of the program (progress window, Cancel, a file
 // written whole; see RunPrintJob) with its window over `parent`.
 PrintOutcome PrintRecordListJob(CMarlogView* view, QWidget* parent, QPrinter& printer);

@@ -1,6 +1,7 @@
 #include "clipboard/recordclipboardtext.h"
 
 #include "interfaces/types.h"
+#include "listkit/reportlist/core/deploymentheader.h"
 #include "platform/timetag.h"
 
 #include <cstdio>
@@ -38,29 +39,8 @@ QByteArray RecordClipboardText(IKVBRawdata* records, const std::vector<int>& ind
     return text;
 }
 
-int RecordPrintPageCount(int rows, int rowsPerPage)
-{
-    if (rowsPerPage < 1)
-        return 1;
-    return rows / rowsPerPage + 1;
-}
-
 QStringList RecordPrintHeader(const QString& title, const QString& deployment, const QString& retrieval,
     const QString& comment)
 {
-    const QString missing = QStringLiteral("Not available");
-    QStringList lines { title,
-        QStringLiteral("Deployment time: ") + (deployment.isEmpty() ? missing : deployment),
-        QStringLiteral("Retrieval time: ") + (retrieval.isEmpty() ? missing : retrieval) };
-    if (!comment.isEmpty()) {
-        QString oneLine = comment;
-        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        lines << oneLine;
-    }
-    return lines;
-}
-
-QString RecordPrintPageText(int page, int pages)
-{
-    return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+    return QStringList { title } + DeploymentHeaderLines(deployment, retrieval, comment);
 }

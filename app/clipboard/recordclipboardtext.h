@@ -1,5 +1,5 @@
 #pragma once
-// The raw records as clipboard text and the figures of a record printout.
+// The raw records as clipboard text and the header of a record printout.
 // One line per record: optionally the record number and the time tag, then
 // every word as "%04d" (a missing word reads "-001"), each followed by a
 // tab, and "\r\n" at the end.
@@ -14,15 +14,8 @@
 QByteArray RecordClipboardText(IKVBRawdata* records, const std::vector<int>& indices, bool withNumberAndTime,
     bool usDateFormat);
 
-// Number of printed pages: rows / rowsPerPage + 1 (the last page may stay
-// empty when the rows fill the pages exactly); 1 when rowsPerPage < 1.
-int RecordPrintPageCount(int rows, int rowsPerPage);
-
 // Header lines of a record printout; a time that is empty reads "Not
 // available"; the comment is added, its line breaks made blanks, only when
 // not empty.
 QStringList RecordPrintHeader(const QString& title, const QString& deployment, const QString& retrieval,
     const QString& comment);
-
-// "Page %d of %d".
-QString RecordPrintPageText(int page, int pages);

@@ -199,6 +199,7 @@ void CMarlogDoc::Serialize(Archive& ar)
     m_pUndoRawdata->RemoveAllRecords();
     m_pUndoRawdata->SetWorkSession(m_pWorkSession.get());
     m_bUndoAvailable = FALSE;
+    m_undoHoldsInterval = false;
     if (g_pDataInterfaces && g_pDataInterfaces->FindDocument(this) == S_OK)
         Register();
 }

@@ -115,6 +115,12 @@ public:
     // Changes of the records that kept no undo step (ForgetUndo), counted
     // so that a step around them does not take them back.
     unsigned m_changesWithoutUndo = 0;
+    // The recording interval as it stood before the step the undo copy
+    // holds: Undo gives it back with the records. Not held once the user
+    // has set the interval since by a command that keeps no step (the
+    // deployment information sheet): Undo then leaves the user's interval.
+    DateSpan m_undoInterval;
+    bool m_undoHoldsInterval = false;
 
 private:
     bool CreateComponents();

@@ -7,6 +7,31 @@
 
 #include <utility>
 
+namespace {
+
+// Two intervals that are both not valid are the same, whatever days they
+// carry.
+bool SameInterval(const DateSpan& a, const DateSpan& b)
+{
+    return a.valid == b.valid && (!a.valid || a.days == b.days);
+}
+
+void KeepInterval(CMarlogDoc* doc, const DateSpan& interval)
+{
+    doc->m_undoInterval = interval;
+    doc->m_undoHoldsInterval = doc->m_pWorkSession != nullptr;
+}
+
+} // namespace
+
+DateSpan RecordIntervalOf(CMarlogDoc* doc)
+{
+    DateSpan interval;
+    if (doc && doc->m_pWorkSession)
+        doc->m_pWorkSession->GetRecordInterval(&interval);
+    return interval;
+}
+
 void SaveUndo(CMarlogDoc* doc)
 {
     if (doc)
@@ -15,8 +40,10 @@ void SaveUndo(CMarlogDoc* doc)
 
 void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before)
 {
-    if (doc && before && doc->m_pUndoRawdata)
-        doc->m_bUndoAvailable = SUCCEEDED(doc->m_pUndoRawdata->CopyFrom(before)) ? TRUE : FALSE;
+    if (!doc || !before || !doc->m_pUndoRawdata)
+        return;
+    doc->m_bUndoAvailable = SUCCEEDED(doc->m_pUndoRawdata->CopyFrom(before)) ? TRUE : FALSE;
+    KeepInterval(doc, RecordIntervalOf(doc));
 }
 
 void ForgetUndo(CMarlogDoc* doc)
@@ -27,6 +54,12 @@ void ForgetUndo(CMarlogDoc* doc)
     ++doc->m_changesWithoutUndo;
 }
 
+void IntervalSetWithoutUndo(CMarlogDoc* doc, const DateSpan& before)
+{
+    if (doc && !SameInterval(before, RecordIntervalOf(doc)))
+        doc->m_undoHoldsInterval = false;
+}
+
 bool CanUndo(CMarlogDoc* doc)
 {
     return doc && doc->m_bUndoAvailable && doc->m_pUndoRawdata;
@@ -34,10 +67,14 @@ bool CanUndo(CMarlogDoc* doc)
 
 void Undo(CMarlogDoc* doc)
 {
-    if (CanUndo(doc) && doc->m_pRawdata) {
-        doc->m_pRawdata->CopyFrom(doc->m_pUndoRawdata.get());
-        doc->m_bUndoAvailable = FALSE;
-    }
+    if (!CanUndo(doc) || !doc->m_pRawdata)
+        return;
+    doc->m_pRawdata->CopyFrom(doc->m_pUndoRawdata.get());
+    // The time tags given back were given with this interval: a later
+    // recalculation gives them again.
+    if (doc->m_undoHoldsInterval && doc->m_pWorkSession)
+        doc->m_pWorkSession->SetRecordInterval(doc->m_undoInterval);
+    doc->m_bUndoAvailable = FALSE;
 }
 
 UndoStepIfChanged::UndoStepIfChanged(CMarlogDoc* doc)
@@ -46,6 +83,7 @@ UndoStepIfChanged::UndoStepIfChanged(CMarlogDoc* doc)
     if (!doc || !doc->m_pRawdata)
         return;
     m_forgottenBefore = doc->m_changesWithoutUndo;
+    m_intervalBefore = RecordIntervalOf(doc);
     ComPtr<IKVBRawdata> before;
     if (!CreateComObject(QString::fromLatin1(TLVStationDataProgId), before) || !before)
         return;
@@ -63,13 +101,15 @@ void UndoStepIfChanged::Finish()
         ForgetUndo(doc);
         return;
     }
-    if (SameRecords(m_before.get(), doc->m_pRawdata.get()))
+    if (SameRecords(m_before.get(), doc->m_pRawdata.get()) && SameInterval(m_intervalBefore, RecordIntervalOf(doc)))
         return;
     // Records that came meanwhile without a step of their own (a logger's)
     // are not the step's to take back.
     if (doc->m_changesWithoutUndo != m_forgottenBefore)
         return;
-    // The records as they stood become the undo copy; the older copy goes.
+    // The records and the interval as they stood become the undo copy; the
+    // older copy goes.
     doc->m_pUndoRawdata = std::move(m_before);
     doc->m_bUndoAvailable = TRUE;
+    KeepInterval(doc, m_intervalBefore);
 }

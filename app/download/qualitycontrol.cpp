@@ -71,6 +71,10 @@ void OnAutodetectRecordInterval(CMarlogView* view)
     CMarlogDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc || !doc->m_pRawdata || !doc->m_pWorkSession)
         return;
+    // The interval detected and the new time tags are a step of their own
+    // that Undo takes back, also when no interval is found: the interval is
+    // then cleared.
+    SaveUndo(doc);
     doc->m_pRawdata->DetectRecordInterval();
     DateSpan interval;
     doc->m_pWorkSession->GetRecordInterval(&interval);
@@ -78,8 +82,6 @@ void OnAutodetectRecordInterval(CMarlogView* view)
         ReportNoInterval(view);
         return;
     }
-    // The new time tags are a step of their own that Undo takes back.
-    SaveUndo(doc);
     doc->m_pRawdata->RecalculateTimeTags(interval);
     view->RebuildList(false);
     ReportDetectedInterval(view, interval);
@@ -92,6 +94,10 @@ void OnDeploymentInfo(CMarlogView* view)
         return;
     CSessionSheet sheet(QStringLiteral("Work Session Information"), view->window());
     BOOL check = doc->m_bCheckRecordCount;
+    const DateSpan before = RecordIntervalOf(doc);
     if (AddSessionPages(&sheet, doc->m_pRawdata.get(), &check) == IDOK)
         doc->m_bCheckRecordCount = check;
+    // The sheet keeps no undo step: an interval the user set here is not
+    // taken back by an Undo of the step before it.
+    IntervalSetWithoutUndo(doc, before);
 }

@@ -8,6 +8,7 @@
 #include "components/registerdatacomponents.h"
 #include "document/appglobals.h"
 #include "document/marlogdoc.h"
+#include "listkit/widgets/coolbar.h"
 #include "platform/comruntime.h"
 #include "platform/stationtokens.h"
 #include "platform/ui/mainwindow.h"
@@ -18,17 +19,22 @@
 #include "rawdataview/viewcommands.h"
 #include "station/stationclasses.h"
 #include "tests/support/pdftext.h"
+#include "tests/support/printdialog/printdialogsteps.h"
+#include "tests/support/printdialog/windowwait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +62,41 @@ struct Fixture {
         doc->m_pRawdata->AddRecord(&words, &time);
     }
 };
+
+// The view's list printed as the user prints it: the Print button of its
+// toolbar clicked and the print dialog answered with the PDF file `pdf`.
+// The page count that the first printed page names ("Page 1 of N"), 0
+// when no file was written, -1 when there is no Print button to click.
+int PrintFromToolBar(CMarlogView* view, const QString& pdf)
+{
+    QAction* print = view->ToolBarAction(RawViewCmd::Print);
+    auto* bar = qobject_cast<CCoolBar*>(view->ViewToolBar());
+    QAbstractButton* button = print && bar ? bar->ButtonFor(print) : nullptr;
+    if (!button || !button->isEnabled()) {
+        qWarning("no Print button to click");
+        return -1;
+    }
+    bool asked = false;
+    windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        asked = true;
+        printdialog::PrintToFile(dialog, pdf);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!asked) {
+        qWarning("no print dialog");
+        return -1;
+    }
+    if (!QFileInfo::exists(pdf))
+        return 0;
+    QString error;
+    const QList<PdfPage> first = ReadPdfPages(pdf, &error, 1, 1);
+    static const QRegularExpression pageLine(QStringLiteral("^Page 1 of (\\d+)$"));
+    for (const QString& line : first.isEmpty() ? QStringList() : first.front().LineTexts())
+        if (const QRegularExpressionMatch match = pageLine.match(line); match.hasMatch())
+            return match.captured(1).toInt();
+    qWarning("%s: no page number on its first page %s", qPrintable(pdf), qPrintable(error));
+    return 0;
+}
 
 // What the set-up was preset with, and the answer it gives.
 struct SetupScript {
@@ -202,11 +243,9 @@ private slots:
         f.view->RebuildList(false);
         QCOMPARE(f.view->GetColumnCount(), kWords + 2);
         QTemporaryDir dir;
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("wide.pdf")));
-        const int pages = PrintRecordList(f.view, printer);
-        QVERIFY(pages > 1000);
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        const int pages = PrintFromToolBar(f.view, pdf);
+        QVERIFY2(pages > 1000, qPrintable(QString::number(pages)));
 
         // Blocks of a title line and the record's line ("Record Ch. a
         // Ch. a+1 ..." over "0 w(a) w(a+1) ..."); each block goes on from
@@ -219,7 +258,7 @@ private slots:
                 lastChannel = -1;
             before = page;
             QString error;
-            const QList<PdfPage> read = ReadPdfPages(printer.outputFileName(), &error, page, page);
+            const QList<PdfPage> read = ReadPdfPages(pdf, &error, page, page);
             QVERIFY2(read.size() == 1, qPrintable(error));
             const QStringList lines = read.front().LineTexts();
             QVERIFY(lines.size() >= 6);
@@ -262,24 +301,34 @@ private slots:
         QCOMPARE(lines[3], QStringLiteral("north mooring"));
     }
 
+    // An empty list prints nothing (no file is written); a short one one
+    // page; a long one a page for every rows-per-page rows, rounded down,
+    // and one more.
     void pagesFollowTheRowCount()
     {
         Fixture f;
         QTemporaryDir dir;
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("empty.pdf")));
-        QCOMPARE(PrintRecordList(f.view, printer), 0);
+        const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+        const int nothing = PrintFromToolBar(f.view, empty);
+        QVERIFY2(nothing <= 0 && !QFileInfo::exists(empty), qPrintable(QString::number(nothing)));
         for (int i = 0; i < 3; ++i)
             f.Add({ i });
         f.view->RebuildList(false);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("short.pdf")));
-        QCOMPARE(PrintRecordList(f.view, printer), 1);
+        QCOMPARE(PrintFromToolBar(f.view, dir.filePath(QStringLiteral("short.pdf"))), 1);
         for (int i = 0; i < 1000; ++i)
             f.Add({ i });
         f.view->RebuildList(false);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
-        QVERIFY(PrintRecordList(f.view, printer) > 5);
+        const QString longPdf = dir.filePath(QStringLiteral("long.pdf"));
+        const int pages = PrintFromToolBar(f.view, longPdf);
+        QVERIFY2(pages > 5, qPrintable(QString::number(pages)));
+        QString error;
+        const QList<PdfPage> first = ReadPdfPages(longPdf, &error, 1, 1);
+        QVERIFY2(!first.isEmpty(), qPrintable(error));
+        // The page's rows follow the page number and the column titles.
+        const QStringList lines = first.front().LineTexts();
+        const int perPage = int(lines.size() - lines.indexOf(QStringLiteral("Page 1 of %1").arg(pages))) - 2;
+        QVERIFY2(perPage > 0 && perPage < 1003, qPrintable(lines.join(QLatin1Char('|')).left(300)));
+        QCOMPARE(pages, 1003 / perPage + 1);
     }
 
     void stationDragNeedsTheExactFirstLine_data()

@@ -98,10 +98,13 @@ TEST(ObtainedRecordCount, TimeStampsDoNotCount)
         if (i == 4)
             raw->AddRecord(&stamp, nullptr);
     }
-    // A record whose later word is 7 is a measurement.
+    // A record whose later word is 7 is a measurement, and so is one of
+    // missing words only: its slot was recorded.
     const WordArray seven { 4490, 7 };
     raw->AddRecord(&seven, nullptr);
-    EXPECT_EQ(ObtainedRecordCount(raw.get()), 11);
+    const WordArray blank { MissingWord, MissingWord, MissingWord, MissingWord };
+    raw->AddRecord(&blank, nullptr);
+    EXPECT_EQ(ObtainedRecordCount(raw.get()), 12);
 }
 
 namespace {

@@ -50,7 +50,8 @@ struct FakeWizard : ComObject<IWizardPlugin> {
     }
 };
 // What a wizard does to the records, and what Undo does after it.
-enum WizardAct { Reads, Appends, Replaces, Retimes, AppendsBesideALogger };
+enum WizardAct { Reads, Appends, Replaces, Retimes, ReplacesAndDetectsTheInterval, SetsTheIntervalOnly,
+    AppendsBesideALogger };
 enum UndoAfter { Greyed, GivesTheEditBefore, GivesTheRecordsBeforeTheWizard };
 
 constexpr CLSID FakeWizardClsid = MakeGuid("{5D1B7C0E-2F6A-4E0B-9C55-0A1B2C3D4E5F}");
@@ -496,10 +497,12 @@ private slots:
         doc->RemoveView(&view);
     }
 
-    // A wizard that changes the records (an import) is a step Undo takes
-    // back alone; one that only reads them (an export) leaves Undo as it
-    // was. Records a logger adds during the wizard keep no step, and Undo
-    // would take them back with the wizard's: it is greyed.
+    // A wizard that changes the records (an import) or the recording
+    // interval (an import detects it) is a step Undo takes back alone, the
+    // interval with the records; one that only reads them (an export)
+    // leaves Undo as it was. Records a logger adds during the wizard keep
+    // no step, and Undo would take them back with the wizard's: it is
+    // greyed.
     void wizardsThatChangeRecordsAreAnUndoStep_data()
     {
         QTest::addColumn<int>("act");
@@ -511,6 +514,9 @@ private slots:
         QTest::newRow("appends, nothing to undo") << int(Appends) << false << int(GivesTheRecordsBeforeTheWizard);
         QTest::newRow("replaces") << int(Replaces) << true << int(GivesTheRecordsBeforeTheWizard);
         QTest::newRow("time tags only") << int(Retimes) << true << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("replaces, detecting the interval")
+            << int(ReplacesAndDetectsTheInterval) << true << int(GivesTheRecordsBeforeTheWizard);
+        QTest::newRow("sets the interval only") << int(SetsTheIntervalOnly) << true << int(GivesTheRecordsBeforeTheWizard);
         QTest::newRow("appends beside a logger") << int(AppendsBesideALogger) << true << int(Greyed);
     }
     void wizardsThatChangeRecordsAreAnUndoStep()
@@ -547,6 +553,18 @@ private slots:
             case Retimes:
                 raw->SetRecordTime(1, TimeTag {});
                 break;
+            case ReplacesAndDetectsTheInterval:
+                // Records without two time stamps: no interval is found.
+                raw->RemoveAllRecords();
+                raw->AddRecord(&words, &none);
+                raw->DetectRecordInterval();
+                break;
+            case SetsTheIntervalOnly: {
+                ITLVWorkSession* session = nullptr;
+                raw->GetWorkSession(&session);
+                session->SetRecordInterval(DateSpan::fromSeconds(30));
+                break;
+            }
             case AppendsBesideALogger:
                 raw->AddRecord(&words, &none);
                 static_cast<CMarlogDoc*>(d)->AddRecord({ 4490, 2 }, TimeTag::fromParts(2024, 5, 1, 9, 0));
@@ -562,6 +580,10 @@ private slots:
         Undo(doc);
         IKVBRawdata* expected = undo == GivesTheEditBefore ? beforeTheEdit.get() : beforeTheWizard.get();
         QVERIFY(SameRecords(doc->m_pRawdata.get(), expected));
+        DateSpan interval;
+        doc->m_pWorkSession->GetRecordInterval(&interval);
+        QVERIFY(interval.valid);
+        QCOMPARE(qRound(interval.totalSeconds()), 600);
         QVERIFY(!CanUndo(doc));
         // The undo copy is the document's, bound to its work session.
         ITLVWorkSession* session = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace marlog::components;
 
@@ -65,28 +66,34 @@ TEST(TimeStampWords, YearsMonthsAndInvalidDates)
     }
 }
 
+// Also with a record of missing words only among the measurements: it is
+// the record of its slot, counts for the interval and takes its slot's
+// time, and the records after it keep theirs.
 TEST(TimeTags, TenMinuteIntervalFromTwoStampsAnHourApart)
 {
-    std::vector<WordArray> records { Stamp(2003, 1, 5, 8, 0) };
-    for (int i = 0; i < 6; ++i)
-        records.push_back(Measurement(i));
-    records.push_back(Stamp(2003, 1, 5, 9, 0));
-    records.push_back(Measurement(6));
-    RawRecordTable table = Table(records);
+    for (const int blank : { -1, 0, 3 }) {
+        SCOPED_TRACE(blank < 0 ? std::string("measurements only") : "missing words only in slot " + std::to_string(blank));
+        std::vector<WordArray> records { Stamp(2003, 1, 5, 8, 0) };
+        for (int i = 0; i < 6; ++i)
+            records.push_back(i == blank ? WordArray(4, MissingWord) : Measurement(i));
+        records.push_back(Stamp(2003, 1, 5, 9, 0));
+        records.push_back(Measurement(6));
+        RawRecordTable table = Table(records);
 
-    const DateSpan interval = DetectRecordInterval(table);
-    ASSERT_TRUE(interval.valid);
-    EXPECT_EQ(std::llround(interval.totalSeconds()), 600);
+        const DateSpan interval = DetectRecordInterval(table);
+        ASSERT_TRUE(interval.valid);
+        EXPECT_EQ(std::llround(interval.totalSeconds()), 600);
 
-    ASSERT_TRUE(RecalculateTimeTags(table, interval));
-    const TimeTag start = TimeTag::fromParts(2003, 1, 5, 8, 0);
-    EXPECT_EQ(table.time(0), start); // the stamp keeps its own time
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(table.time(1 + i).valid);
-        EXPECT_EQ(SecondsFrom(table.time(1 + i), start), 600 * i) << "record " << i;
+        ASSERT_TRUE(RecalculateTimeTags(table, interval));
+        const TimeTag start = TimeTag::fromParts(2003, 1, 5, 8, 0);
+        EXPECT_EQ(table.time(0), start); // the stamp keeps its own time
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(table.time(1 + i).valid);
+            EXPECT_EQ(SecondsFrom(table.time(1 + i), start), 600 * i) << "record " << i;
+        }
+        EXPECT_EQ(SecondsFrom(table.time(7), start), 3600);
+        EXPECT_EQ(SecondsFrom(table.time(8), start), 3600); // first record after the second stamp
     }
-    EXPECT_EQ(SecondsFrom(table.time(7), start), 3600);
-    EXPECT_EQ(SecondsFrom(table.time(8), start), 3600); // first record after the second stamp
 }
 
 TEST(TimeTags, RecordsBeforeTheFirstStampCountBackwards)

@@ -198,19 +198,24 @@ void DataloggerLinesTest::scanningUnitRecordAfterNoiseOnAQuietLine()
         { "X1234", { "0510", "0511", "0512" }, { 510, 511, 512 } },
     };
     std::vector<WordArray> expected;
+    qsizetype ends = passive.count();
     for (const auto& print : prints) {
-        const qsizetype before = passive.count();
         unit.emulator->send(print.noise);
         QVERIFY(unit.emulator->waitOutputDone(10000));
         // The end of the quiet line's reading is announced once its reading
         // timer (seven seconds) has run out.
-        const bool ended = QTest::qWaitFor([&] { return passive.count() > before; }, 30000);
+        const bool ended = QTest::qWaitFor([&] { return passive.count() > ends; }, 30000);
+        ends = passive.count();
         unit.emulator->print(print.values);
         expected.push_back(print.words);
         QTRY_COMPARE(RecordCount(doc->m_pRawdata.get()), int(expected.size()));
         QCOMPARE(ContentOf(doc->m_pRawdata.get()).words, expected);
         QVERIFY2(ended, qPrintable(QStringLiteral("no end of reading after the noise %1 on a quiet line")
                                        .arg(QString::fromLatin1(print.noise))));
+        // The record's own end of reading (posted at its LF, so it may come
+        // after the record is in the document) is not the next noise's.
+        QTRY_VERIFY(passive.count() > ends);
+        ends = passive.count();
     }
 
     QVERIFY(SwitchLogging(program, doc, false));

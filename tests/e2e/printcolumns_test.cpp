@@ -218,21 +218,6 @@ private:
     QString m_folder;
 };
 
-// The header's divider right of the column at `position`, dragged with the
-// mouse as far left as it goes.
-void NarrowColumn(CMarlogView* view, int position)
-{
-    CReportHeader* header = view->GetHeader();
-    QWidget* hv = header->viewport();
-    const int logical = header->logicalIndex(position);
-    const int divider = header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1;
-    const int y = header->height() / 2;
-    QTest::mousePress(hv, Qt::LeftButton, {}, QPoint(divider, y));
-    QTest::mouseMove(hv, QPoint(divider - 10, y));
-    QTest::mouseMove(hv, QPoint(1, y));
-    QTest::mouseRelease(hv, Qt::LeftButton, {}, QPoint(1, y));
-}
-
 // The header section of the column at `from` dragged with the mouse onto
 // the column at `onto`, which it then stands before.
 void MoveColumn(CMarlogView* view, int from, int onto)

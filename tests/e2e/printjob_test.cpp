@@ -11,7 +11,6 @@
 #include "programfixture.h"
 
 #include "childframe/childframe.h"
-#include "childframe/childtabwnd.h"
 #include "devices/viewdevices.h"
 #include "download/downloaddriver.h"
 #include "mainframe/commandids.h"
@@ -67,29 +66,6 @@ bool StartOnW301(Program& program, const QTemporaryDir& folder)
     return program.App().OpenDocumentFile(path) && program.ActiveView()
         && QTest::qWaitFor([&] { return program.ActiveView()->GetItemCount() == 301; }, 10000);
 }
-
-// Chooses an entry of the main window's File menu as the user does: the
-// menu opened with a click on the menu bar, the entry clicked.
-void ChooseFromFileMenu(Program& program, const QString& entry)
-{
-    QMenuBar* bar = program.Frame()->menuBar();
-    QMenu* file = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text() == QLatin1String("&File"))
-            file = a->menu();
-    QVERIFY(file);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-    QTRY_VERIFY(file->isVisible());
-    QAction* chosen = nullptr;
-    for (QAction* a : file->actions())
-        if (a->text() == entry)
-            chosen = a;
-    QVERIFY2(chosen && chosen->isEnabled(), qPrintable(entry + QStringLiteral(" is not offered")));
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
-}
-
-const QString kPrint = QStringLiteral("&Print...");
-const QString kPreview = QStringLiteral("Print Pre&view");
 
 // The whole printout of the active tab, printed with File > Print into
 // "whole.pdf" in `folder` and read back; empty with `error` set when none.
@@ -294,16 +270,7 @@ private slots:
         QVERIFY(SaveSurvey(program, path, kRecords, kDeployed, 2));
         QVERIFY(program.App().OpenDocumentFile(path));
         QTRY_COMPARE(program.ActiveView()->GetItemCount(), kRecords);
-        CChildTabWnd* tabs = program.ActiveChild()->TabWindow();
-        ClickToolItem(program, QStringLiteral("Engineering Data List"));
-        QTRY_COMPARE(tabs->count(), 2);
-        // (the list comes from the tool's module: found by its name)
-        auto* list = static_cast<CReportListView*>(
-            tabs->widget(1)->findChild<QWidget*>(QStringLiteral("Engineering Data View")));
-        QVERIFY(list);
-        QTRY_COMPARE(list->GetItemCount(), kRecords);
-        ClickTab(tabs, 1);
-        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(ShowEngineeringList(program, kRecords));
 
         QString error;
         const QList<PdfPage> whole = PrintWhole(program, folder, &error);

@@ -2,11 +2,15 @@
 
 #include "documentsteps.h"
 
+#include "childframe/childtabwnd.h"
 #include "document/marlogdoc.h"
 #include "rawdataview/marlogview.h"
 
 #include "interfaces/ikvbrawdata.h"
+#include "interfaces/itlvsensor.h"
 #include "interfaces/itlvworksession.h"
+#include "listkit/reportlist/reportheader.h"
+#include "listkit/reportlist/reportlistview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -50,7 +57,8 @@ QString TitleWords(CReportListView* view)
 }
 
 bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag& deployed, int channels,
-    const std::function<WordArray(int record)>& wordsOf, bool timed)
+    const std::function<WordArray(int record)>& wordsOf, bool timed,
+    const std::function<void(ITLVSensor* sensor, int channel)>& setUpChannel)
 {
     CMarlogDoc* doc = program.ActiveDocument();
     if (!doc)
@@ -64,8 +72,12 @@ bool SaveSurvey(Program& program, const QString& path, int count, const TimeTag&
     }
     doc->m_pWorkSession->SetDeploymentTimes(deployed, TimeTag {}, FALSE);
     doc->m_pWorkSession->SetComment(QStringLiteral("north\r\nmooring"));
-    for (int channel = 1; channel <= channels; ++channel)
+    for (int channel = 1; channel <= channels; ++channel) {
         doc->m_pStation->AddEmptyChannel(channel);
+        ITLVSensor* sensor = nullptr;
+        if (setUpChannel && doc->m_pStation->GetSensor(channel, &sensor) == S_OK && sensor)
+            setUpChannel(sensor, channel);
+    }
     if (channels > 0)
         doc->RecalculateEngineeringValues();
     const bool saved = doc->DoSave(path);
@@ -105,6 +117,64 @@ bool AppendWideRecord(Program& program, const QString& textPath, int words)
     WordArray imported;
     return program.ActiveDocument()->m_pRawdata->GetRecord(rows, &imported, nullptr) == S_OK
         && imported == WideRecord(words);
+}
+
+void ChooseFromFileMenu(Program& program, const QString& entry)
+{
+    QMenuBar* bar = program.Frame()->menuBar();
+    QMenu* file = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QLatin1String("&File"))
+            file = a->menu();
+    QVERIFY(file);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    QTRY_VERIFY(file->isVisible());
+    QAction* chosen = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == entry)
+            chosen = a;
+    QVERIFY2(chosen && chosen->isEnabled(), qPrintable(entry + QStringLiteral(" is not offered")));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
+}
+
+CReportListView* ShowEngineeringList(Program& program, int rows)
+{
+    CChildTabWnd* tabs = program.ActiveChild() ? program.ActiveChild()->TabWindow() : nullptr;
+    if (!tabs) {
+        qWarning("no document window");
+        return nullptr;
+    }
+    const int before = tabs->count();
+    ClickToolItem(program, QStringLiteral("Engineering Data List"));
+    if (!QTest::qWaitFor([&] { return tabs->count() == before + 1; })) {
+        qWarning("the engineering list did not open: %d tabs", tabs->count());
+        return nullptr;
+    }
+    // (the list comes from the tool's module: found by its name)
+    const int tab = tabs->count() - 1;
+    auto* list = static_cast<CReportListView*>(
+        tabs->widget(tab)->findChild<QWidget*>(QStringLiteral("Engineering Data View")));
+    ClickTab(tabs, tab);
+    if (!list || tabs->currentIndex() != tab
+        || !QTest::qWaitFor([&] { return list->GetItemCount() == rows && list->isVisible(); })) {
+        qWarning("the engineering list %s, %d rows of %d, tab %d of %d shown", list ? "found" : "not found",
+            list ? list->GetItemCount() : 0, rows, tabs->currentIndex(), tab);
+        return nullptr;
+    }
+    return list;
+}
+
+void NarrowColumn(CReportListView* list, int position)
+{
+    CReportHeader* header = list->GetHeader();
+    QWidget* hv = header->viewport();
+    const int logical = header->logicalIndex(position);
+    const int divider = header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(hv, Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(hv, QPoint(divider - 10, y));
+    QTest::mouseMove(hv, QPoint(1, y));
+    QTest::mouseRelease(hv, Qt::LeftButton, {}, QPoint(1, y));
 }
 
 } // namespace e2e

@@ -482,40 +482,41 @@ private slots:
         program.Close();
     }
 
-    // A KVB whose reader sends records of missing words only, one before
-    // and one after the last time stamp: the port hands them to no
-    // document. Downloaded whole and taken up again with Resume, or paused
-    // at about 270 records while the reader is inside a record, ended by
-    // the watchdog and resumed: Resume goes on without a box, and the
-    // document and its file end with every record the port handed out,
-    // word for word and time for time.
-    void resumeGoesOnPastRecordsThePortDrops_data()
+    // A KVB whose unit holds records of missing words only in two slots,
+    // one after the last time stamp but one and the very last: the port
+    // hands them on as read, so each keeps its slot and its time.
+    // Downloaded whole (the document's last record a blank one) and taken
+    // up again with Resume, or paused while the reader is inside the record
+    // after the first blank one, ended by the watchdog and resumed: Resume
+    // goes on without a box, and the document and its file end with every
+    // record the reader sent, blank ones included, word for word and time
+    // for time.
+    void resumeGoesOnPastBlankRecords_data()
     {
         QTest::addColumn<bool>("paused");
         QTest::newRow("downloaded whole") << false;
-        QTest::newRow("paused at about 270 records") << true;
+        QTest::newRow("paused right after a blank record") << true;
     }
 
-    void resumeGoesOnPastRecordsThePortDrops()
+    void resumeGoesOnPastBlankRecords()
     {
         QFETCH(bool, paused);
         // The last two time stamps are records 251 and 276 (m_sent[250]
-        // and m_sent[275]); a blank record goes after each.
+        // and m_sent[275]); records 261 and 300, the last, are blank.
         QCOMPARE(m_sent[250].front(), TimeStampMarker);
         QCOMPARE(m_sent[275].front(), TimeStampMarker);
-        const Emu::Record blank(4, Emu::kMissing);
-        std::vector<Emu::Record> stream = m_sent;
-        stream.insert(stream.begin() + 290, blank);
-        stream.insert(stream.begin() + 260, blank);
-        // Paused while the reader is inside its record 271 (the blank
-        // counted): 270 whole records sent, 269 handed out.
-        constexpr int kHeldRecord = 271;
-        constexpr int kHandedOutBefore = kHeldRecord - 2;
+        for (const int blank : { 260, 299 }) {
+            QVERIFY(m_sent[size_t(blank)].front() != TimeStampMarker);
+            m_sent[size_t(blank)] = Emu::Record(m_sent[size_t(blank)].size(), Emu::kMissing);
+        }
+        // Paused while the reader is inside its record 262: 261 whole
+        // records sent and handed out, the last of them blank.
+        constexpr int kHeldRecord = 262;
         Emu::StreamFaults faults;
         if (paused)
             faults.holdsAt = { { kHeldRecord, Emu::kMidSecondGroup } };
         Reader reader;
-        QVERIFY(reader.Start(3, stream, kRate, faults));
+        QVERIFY(reader.Start(3, m_sent, kRate, faults));
         Emu& emu = *reader.emulator;
         Program program;
         const SheetCloser sheets;
@@ -529,10 +530,10 @@ private slots:
             const int stops = emu.stops();
             QVERIFY(ClickViewTool(program, RawViewCmd::Pause));
             QTRY_VERIFY(emu.stops() > stops);
-            QCOMPARE(Emu::WholeRecordsIn(stream, emu.stoppedAt()), kHeldRecord - 1);
+            QCOMPARE(Emu::WholeRecordsIn(m_sent, emu.stoppedAt()), kHeldRecord - 1);
             QVERIFY(WaitForTheEnd(program));
-            QCOMPARE(recordcheck::CompareWithSent(store, m_sent, kHandedOutBefore), QString());
-            QCOMPARE(recordcheck::CompareTimesWithSent(store, m_sent, kHandedOutBefore, kInterval), QString());
+            QCOMPARE(recordcheck::CompareWithSent(store, m_sent, kHeldRecord - 1), QString());
+            QCOMPARE(recordcheck::CompareTimesWithSent(store, m_sent, kHeldRecord - 1, kInterval), QString());
         } else {
             QVERIFY(DownloadFromStart(program));
             QCOMPARE(recordcheck::CompareWithSent(store, m_sent, all), QString());

@@ -5,11 +5,13 @@
 //                [--silence K:MS] [--garbage] [--vanish-after K]
 //                [--chatter] [--syntax-error]
 //                [--stop-inside K[,K...]] [--pause-inside K:MS]
+//                [--blank K[,K...]]
 //                [--come-back MS [--link PATH]]
 //
 // It opens a pseudo-terminal, plays a KVB holding the given number of
 // measurement records (a time stamp before the first and then one a day;
-// three channels of 10-bit words, 0 to 1023, as a current meter records),
+// three channels of 10-bit words, 0 to 1023, as a current meter records;
+// with --blank, the records named hold missing words only, in their slots),
 // writes the default port set-up "KVBDef" of Marlog's data folder with a
 // KVB reader on that port (unless --no-setup), prints the line that points
 // Marlog at the terminal and runs until it is interrupted. With --come-back
@@ -34,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,19 @@ bool RecordAndMs(const QString& text, int* record, int* ms)
         *ms = parts[1].toInt(&okMs);
     }
     return okRecord && okMs && *record >= 1 && *ms >= 0;
+}
+
+// "K[,K...]" with records K >= 1.
+bool RecordList(const QString& text, std::vector<int>* records)
+{
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int record = item.toInt(&ok);
+        if (!ok || record < 1)
+            return false;
+        records->push_back(record);
+    }
+    return true;
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -103,6 +119,10 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("pause-inside"),
         QStringLiteral("Fault: the stream pauses MS milliseconds in the middle of a value group of record K."),
         QStringLiteral("K:MS") });
+    parser.addOption({ QStringLiteral("blank"),
+        QStringLiteral("Record K (of each K listed; time stamps counted, from 1) holds missing words only, in its "
+                       "slot: the reader sends it as missing value groups."),
+        QStringLiteral("K[,K...]") });
     parser.addOption({ QStringLiteral("syntax-error"),
         QStringLiteral("Fault: the reader answers its commands (reset, speed, clock) with \"SYNTAX ERROR\".") });
     parser.addOption({ QStringLiteral("come-back"),
@@ -138,15 +158,13 @@ int main(int argc, char** argv)
         }
     }
     if (parser.isSet(QStringLiteral("stop-inside"))) {
-        for (const QString& item : parser.value(QStringLiteral("stop-inside")).split(QLatin1Char(','))) {
-            bool ok = false;
-            const int record = item.toInt(&ok);
-            if (!ok || record < 1) {
-                std::fprintf(stderr, "kvb-emulator: --stop-inside K[,K...] with records K >= 1\n");
-                return 2;
-            }
-            faults.stopsInside.push_back({ record });
+        std::vector<int> stops;
+        if (!RecordList(parser.value(QStringLiteral("stop-inside")), &stops)) {
+            std::fprintf(stderr, "kvb-emulator: --stop-inside K[,K...] with records K >= 1\n");
+            return 2;
         }
+        for (const int record : stops)
+            faults.stopsInside.push_back({ record });
     }
     if (parser.isSet(QStringLiteral("pause-inside"))) {
         if (!RecordAndMs(parser.value(QStringLiteral("pause-inside")), &faults.pauseInside.record, &faults.pauseInsideMs)) {
@@ -154,6 +172,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    std::vector<int> blanks;
+    if (parser.isSet(QStringLiteral("blank")) && !RecordList(parser.value(QStringLiteral("blank")), &blanks)) {
+        std::fprintf(stderr, "kvb-emulator: --blank K[,K...] with records K >= 1\n");
+        return 2;
+    }
+    std::vector<KvbReaderEmulator::Record> records = KvbReaderEmulator::InstrumentRecords(count, interval);
+    for (const int record : blanks)
+        if (size_t(record) <= records.size())
+            records[size_t(record - 1)].assign(records[size_t(record - 1)].size(), KvbReaderEmulator::kMissing);
     if (parser.isSet(QStringLiteral("garbage")))
         faults.garbage = KvbReaderEmulator::Noise();
     faults.chatter = parser.isSet(QStringLiteral("chatter"));
@@ -172,7 +199,7 @@ int main(int argc, char** argv)
 
     const bool syntaxError = parser.isSet(QStringLiteral("syntax-error"));
     auto setUp = [&](KvbReaderEmulator& reader) {
-        reader.setRecords(KvbReaderEmulator::InstrumentRecords(count, interval));
+        reader.setRecords(records);
         reader.setStreamRate(rate);
         reader.setStreamFaults(faults);
         if (syntaxError)

@@ -16,7 +16,7 @@ marlog_add_qtest(test_reportlist_editors LABEL listkit
   LIBS marlog_listkit)
 
 marlog_add_gtest(test_reportlist_print LABEL listkit
-  SOURCES reportlist_print_test.cpp
+  SOURCES reportlist_print_test.cpp recordprintlayout_test.cpp
   LIBS marlog_listkit_core)
 
 marlog_add_qtest(test_reportlist_printjob LABEL listkit

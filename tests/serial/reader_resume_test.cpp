@@ -445,10 +445,12 @@ private slots:
     }
 
     // What the line counts as sent is what the port hands out: a record
-    // the record definitions refuse reaches no document, so a document
-    // that holds every record handed out follows the reader. Each row: the
-    // records the reader holds, the port's definitions, and the records
-    // the port hands out (leading missing words dropped).
+    // the port refuses reaches no document, so a document that holds every
+    // record handed out follows the reader. Without record definitions a
+    // record of missing words only is handed out as read, keeping its
+    // slot; a lone missing word (a text line's end) is no record. Each
+    // row: the records the reader holds, the port's definitions, and the
+    // records the port hands out (leading missing words dropped).
     void lineCountsWhatThePortHandsOut_data()
     {
         QTest::addColumn<std::vector<Emu::Record>>("records");
@@ -459,12 +461,22 @@ private slots:
         {
             std::vector<Emu::Record> records = all;
             records.insert(records.end() - 3, blank);
-            QTest::newRow("missing words only, after the last time stamp") << records << Definitions() << all;
+            QTest::newRow("missing words only, after the last time stamp") << records << Definitions() << records;
+        }
+        {
+            std::vector<Emu::Record> records = all;
+            records.insert(records.begin() + 11, { blank, blank });
+            QTest::newRow("missing words only, right after a time stamp") << records << Definitions() << records;
         }
         {
             std::vector<Emu::Record> records = all;
             records.push_back(blank);
-            QTest::newRow("missing words only, the last record") << records << Definitions() << all;
+            QTest::newRow("missing words only, the last record") << records << Definitions() << records;
+        }
+        {
+            std::vector<Emu::Record> records = all;
+            records.insert(records.end() - 3, Emu::Record { Emu::kMissing });
+            QTest::newRow("a lone missing word") << records << Definitions() << all;
         }
         {
             std::vector<Emu::Record> records = all;
@@ -477,7 +489,7 @@ private slots:
             const Emu::Record stamp1 { TimeStampMarker, 24, 5, 1, 9, 0 };
             const Emu::Record stamp2 { TimeStampMarker, 24, 5, 1, 10, 0 };
             const std::vector<Emu::Record> records { stamp1, { 512, 1, 2, 3 }, { 700, 1, 2, 3 }, stamp2,
-                { 512, 4, 5, 6 }, { 513, 7, 8 }, { 512, 9, 10, 11 }, { 900, 1, 2, 3 } };
+                { 512, 4, 5, 6 }, { 513, 7, 8 }, blank, { 512, 9, 10, 11 }, { 900, 1, 2, 3 } };
             const std::vector<Emu::Record> handedOut { stamp1, { 512, 1, 2, 3 }, stamp2, { 512, 4, 5, 6 },
                 { 512, 9, 10, 11 } };
             QTest::newRow("records no definition matches")

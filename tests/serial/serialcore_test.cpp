@@ -126,9 +126,63 @@ TEST(RecordDefinitions, WithoutDefinitionsTheFlagDecides)
     EXPECT_TRUE(d.MatchRecordDefinition(r, true));
     EXPECT_EQ(r.Values(), Values({ "0005", "****" }));
     CRawRecord stars = Record({ "****", "****" });
-    EXPECT_FALSE(d.MatchRecordDefinition(stars, true));
+    EXPECT_FALSE(d.MatchRecordDefinition(stars, false));
     CRawRecord empty;
     EXPECT_FALSE(d.MatchRecordDefinition(empty, true));
+}
+
+// The KVB reader sends one record a slot, and a record's time comes from
+// its place: without definitions a record of missing words only is kept as
+// read. Leading missing words before others still go (a time stamp after
+// them is found), a lone missing word (the end of a text line the reader
+// answers with) is no record, and with definitions the record is judged by
+// them.
+TEST(RecordDefinitions, ReaderKeepsARecordOfMissingWordsOnly)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> values;
+        bool definitions;
+        bool accepted;
+        std::initializer_list<const char*> kept;
+    };
+    const Case cases[] = {
+        { "four missing words", { "****", "****", "****", "****" }, false, true, { "****", "****", "****", "****" } },
+        { "two missing words", { "****", "****" }, false, true, { "****", "****" } },
+        { "a lone missing word", { "****" }, false, false, {} },
+        { "missing words before a time stamp", { "****", "****", "0007", "24", "05", "01", "09", "00" }, false, true,
+            { "0007", "24", "05", "01", "09", "00" } },
+        { "missing words before a measurement", { "****", "4490", "****", "0512" }, false, true, { "4490", "****", "0512" } },
+        { "four missing words, with definitions", { "****", "****", "****", "****" }, true, false, {} },
+    };
+    for (const char* type : { "KVB 4490 -> KVB Reader 4495", "KVB 4490E -> KVB Reader 4495" }) {
+        const auto reader = MakeDevice(MakeDeviceTypes(), QString::fromLatin1(type));
+        ASSERT_TRUE(reader);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + ": " + c.name);
+            reader->RemoveAllRecordDefinitions();
+            if (c.definitions)
+                ASSERT_TRUE(reader->AddRecordDefinition("512", 4));
+            CRawRecord r = Record(c.values);
+            ASSERT_EQ(reader->MatchRecordDefinition(r, true), c.accepted);
+            EXPECT_EQ(r.Values(), c.accepted ? Values(c.kept) : Values(c.values)); // refused: unchanged
+        }
+    }
+}
+
+// Printout devices keep dropping a record of missing words only.
+TEST(RecordDefinitions, PrintoutDevicesDropARecordOfMissingWordsOnly)
+{
+    for (const auto& type : MakeDeviceTypes()) {
+        if (type->GetKind() != CComDevice::KindPrintout)
+            continue;
+        SCOPED_TRACE(type->TypeName().toStdString());
+        CRawRecord r = Record({ "****", "****", "****", "****" });
+        EXPECT_FALSE(type->MatchRecordDefinition(r, true));
+        CRawRecord measured = Record({ "****", "4490", "****" });
+        ASSERT_TRUE(type->MatchRecordDefinition(measured, true));
+        EXPECT_EQ(measured.Values(), Values({ "4490", "****" }));
+    }
 }
 
 TEST(RecordDefinitions, ReferenceMatchesWithinOne)

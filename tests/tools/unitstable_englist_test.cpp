@@ -1,4 +1,4 @@
-// The engineering-values list's texts, print layout and station drop,
+// The engineering-values list's texts, print measures and station drop,
 // without a window.
 #include "tools/unitstable/core/englist.h"
 
@@ -168,16 +168,35 @@ TEST(EngListHeaderTest, TimesAndComment)
         (QStringList { QStringLiteral("Deployment time: Not available"), QStringLiteral("Retrieval time: Not available") }));
 }
 
-TEST(EngListPagesTest, RowsPerPageAndPageCount)
+// One pass over the cells gives what the printout lays out by: each row
+// fills the columns up to its last channel with a text (a time stamp only
+// its first channel, a record the store does not have none), shows a time
+// where its time tag is valid; each column's widest text is measured.
+TEST_F(EngListTest, PrintMeasuresFollowTheTexts)
 {
-    EXPECT_EQ(EngListRowsPerPage(1000, 20), 42);
-    EXPECT_EQ(EngListRowsPerPage(100, 20), 1); // never below one row
-    EXPECT_EQ(EngListRowsPerPage(1000, 0), 1);
-    struct Case {
-        int rows, perPage, pages;
+    struct StampedRawdata : SessionRawdata {
+        HRESULT IsTimeStampRecord(std::int32_t i, BOOL* stamp) override
+        {
+            *stamp = i == 1;
+            return S_OK;
+        }
     };
-    for (const Case c : { Case { 84, 42, 2 }, Case { 85, 42, 3 }, Case { 1, 42, 1 }, Case { 0, 42, 1 } })
-        EXPECT_EQ(EngListPageCount(c.rows, c.perPage), c.pages) << c.rows;
+    ComPtr<StampedRawdata> raw(new StampedRawdata);
+    doc.fill(4, 3, kStart, 1.0 / 1440, [](int r, int c) { return r * 10.0 + c; });
+    doc.eng->raw = raw.get();
+    doc.eng->records[0].values = { -1.0, 0.5, 1234567.0 };
+    doc.eng->records[2].time = TimeTag();
+    // Row 4 is past the records; a character is a pixel wide.
+    const EngListTextExtents extents = MeasureEngListTexts(doc.eng.get(), 5, 5, false, {},
+        [](const QString& text) { return int(text.size()); });
+    EXPECT_EQ(extents.lengths, (std::vector<int> { 5, 3, 5, 5, 1 }));
+    EXPECT_EQ(extents.timed, (std::vector<bool> { true, true, false, true, false }));
+    // "4", "01.05.2024 09:00:00", "Time stamp", "0.5", "1.23457e+006".
+    EXPECT_EQ(extents.widest, (std::vector<int> { 1, 19, 10, 3, 12 }));
+
+    const EngListTextExtents none = MeasureEngListTexts(nullptr, 2, 3, false, {}, [](const QString&) { return 9; });
+    EXPECT_EQ(none.lengths, (std::vector<int> { 1, 1 }));
+    EXPECT_EQ(none.widest, (std::vector<int> { 0, 0, 0 }));
 }
 
 TEST_F(EngListTest, DroppedStationIsCopiedOntoTheDocumentsStation)

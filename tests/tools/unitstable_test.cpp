@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QFileInfo>
+#include <QImage>
+#include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -432,6 +434,65 @@ private slots:
         t.doc.eng->records.clear();
         t.plugin->Refresh(0);
         QVERIFY(!t.view()->PrintList(&printer));
+    }
+
+    // Paper is white, whatever the screen's colours: with a dark scheme on
+    // screen (light text, dark header face) the printed titles and values
+    // are still dark type on a light ground.
+    void printsDarkTypeOnPaperWhateverTheScreensColours()
+    {
+        Attached t;
+        t.attach();
+        QPalette dark = t.view()->palette();
+        dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+        dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::ButtonText, QColor(0xF0, 0xF0, 0xF0));
+        dark.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+        t.view()->setPalette(dark);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("dark.pdf"));
+        bool shown = false;
+        windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            shown = true;
+            printdialog::PrintToFile(dialog, pdf);
+        });
+        QVERIFY(charttest::ClickToolButton(t.toolBar, ID_FILE_PRINT));
+        QVERIFY(shown);
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(pdf, &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        const QString png = dir.filePath(QStringLiteral("dark.png"));
+        QVERIFY(RenderPdfPage(pdf, 1, 144, png));
+        const QImage page = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!page.isNull());
+        QDir().mkpath(QStringLiteral(MARLOG_TEST_ARTIFACTS));
+        page.save(QStringLiteral(MARLOG_TEST_ARTIFACTS "/unitstable-print-dark-screen.png"));
+        // Each word of the titles and the rows (below the header block):
+        // its box mostly light, its strokes dark.
+        const double scale = 144.0 / 72.0;
+        const QList<PdfLine> lines = pages[0].Lines();
+        int titles = 0;
+        while (titles < lines.size() && !lines[titles].text.startsWith(QLatin1String("Record")))
+            ++titles;
+        QVERIFY2(titles + 5 < lines.size(), qPrintable(pages[0].LineTexts().join(QLatin1Char('|'))));
+        for (int l = titles; l < lines.size(); ++l)
+            for (const PdfWord& word : lines[l].words) {
+                const QRect box = QRectF(word.box.topLeft() * scale, word.box.bottomRight() * scale).toAlignedRect()
+                                      .intersected(page.rect());
+                int darkest = 255;
+                double sum = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const int gray = page.pixelColor(x, y).value();
+                        darkest = std::min(darkest, gray);
+                        sum += gray;
+                    }
+                const double mean = sum / std::max(1, box.width() * box.height());
+                QVERIFY2(darkest < 100 && mean > 170,
+                    qPrintable(QStringLiteral("\"%1\": darkest %2, mean %3").arg(word.text).arg(darkest).arg(mean)));
+            }
     }
 
     // Print on the toolbar with "Pages from 2 to 3" typed into the print

@@ -6,14 +6,14 @@ void CMovingAverage::Init(int channels, int window)
 {
     m_window = window < 1 ? 1 : window;
     m_windows.clear();
-    m_windows.resize(channels > 0 ? size_t(channels) : 0);
+    m_windows.resize(channels > 0 ? std::size_t(channels) : 0);
 }
 
 void CMovingAverage::Push(int channel, double value)
 {
     if (!valid(channel))
         return;
-    auto& w = m_windows[size_t(channel)];
+    auto& w = m_windows[std::size_t(channel)];
     if (int(w.size()) >= m_window)
         w.pop_back();
     w.push_front(value);
@@ -23,7 +23,7 @@ double CMovingAverage::Mean(int channel) const
 {
     if (!valid(channel))
         return 0.0;
-    const auto& w = m_windows[size_t(channel)];
+    const auto& w = m_windows[std::size_t(channel)];
     if (w.empty())
         return 0.0;
     // Oldest first, so that the sum runs in the order the values came.
@@ -37,11 +37,11 @@ int CMovingAverage::CentreOffset(int channel) const
 {
     if (!valid(channel))
         return 0;
-    const int n = int(m_windows[size_t(channel)].size());
+    const int n = int(m_windows[std::size_t(channel)].size());
     return n > 1 ? (n + 1) / 2 : 0;
 }
 
 int CMovingAverage::Count(int channel) const
 {
-    return valid(channel) ? int(m_windows[size_t(channel)].size()) : 0;
+    return valid(channel) ? int(m_windows[std::size_t(channel)].size()) : 0;
 }

@@ -3,10 +3,13 @@
 #include "interfaces/isitemodel.h"
 #include "interfaces/itlvengdata.h"
 #include "interfaces/itlvworksession.h"
+#include "listkit/reportlist/core/deploymentheader.h"
 #include "platform/cnumbers.h"
 #include "platform/stationtokens.h"
 #include "tools/common/formulacheck.h"
 #include "tools/common/measurementrecords.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +106,6 @@ QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows,
 
 QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime)
 {
-    QStringList lines;
     TimeTag deployment, retrieval;
     BOOL gmt = FALSE;
     QString comment;
@@ -113,26 +115,33 @@ QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QSt
         if (session->GetComment(&comment) != S_OK)
             comment.clear();
     }
-    const QString none = QStringLiteral("Not available");
-    lines << QStringLiteral("Deployment time: ") + (deployment.valid ? TagText(deployment, formatTime) : none);
-    lines << QStringLiteral("Retrieval time: ") + (retrieval.valid ? TagText(retrieval, formatTime) : none);
-    if (!comment.isEmpty())
-        lines << QString(comment).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return lines;
+    auto text = [&formatTime](const TimeTag& time) { return time.valid ? TagText(time, formatTime) : QString(); };
+    return DeploymentHeaderLines(text(deployment), text(retrieval), comment);
 }
 
-int EngListRowsPerPage(int printableHeight, int rowHeight)
+EngListTextExtents MeasureEngListTexts(ITLVEngdata* engdata, int rows, int columns, bool usDate,
+    const std::vector<bool>& invalidFormula, const std::function<int(const QString&)>& measure)
 {
-    if (rowHeight <= 0)
-        return 1;
-    return std::max(1, printableHeight / rowHeight - 8);
-}
-
-int EngListPageCount(int rows, int rowsPerPage)
-{
-    if (rowsPerPage <= 0)
-        rowsPerPage = 1;
-    return std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
+    EngListTextExtents extents;
+    rows = std::max(0, rows);
+    columns = std::max(0, columns);
+    extents.lengths.assign(std::size_t(rows), 1);
+    extents.timed.assign(std::size_t(rows), false);
+    extents.widest.assign(std::size_t(columns), 0);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QString text = EngListCellText(engdata, row, column, usDate, invalidFormula);
+            if (text.isEmpty())
+                continue;
+            if (column == 1)
+                extents.timed[std::size_t(row)] = true;
+            else if (column > 1)
+                extents.lengths[std::size_t(row)] = column + 1;
+            int& widest = extents.widest[std::size_t(column)];
+            widest = std::max(widest, measure(text));
+        }
+    }
+    return extents;
 }
 
 bool IsStationTransferText(const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 // What the engineering-values list reads and writes without any window:
 // the columns of a fill, the cell texts, the clipboard text, the print
-// header and page split, and the station drop.
+// header and the measures of its texts, and the station drop.
 #include "platform/timetag.h"
 
 #include <QString>
@@ -51,12 +51,18 @@ QString EngListClipboardText(ITLVEngdata* engdata, const std::vector<int>& rows,
 // comment on one line when it is not empty.
 QStringList EngListHeaderLines(ITLVWorkSession* session, const std::function<QString(const TimeTag&)>& formatTime = {});
 
-// Rows per printed page for a printable height and a row height in
-// printer pixels: the whole rows that fit, less 8 for header and margin;
-// at least 1.
-int EngListRowsPerPage(int printableHeight, int rowHeight);
-// Pages for `rows` rows, rounded up; at least 1.
-int EngListPageCount(int rows, int rowsPerPage);
+// What a printout of the list needs besides its texts, from one pass over
+// the cells (EngListCellText) of `rows` rows and `columns` columns: per row
+// the columns it fills, one past its last channel with a text (1 when it
+// has none: the record number alone), and whether it shows a time; per
+// column the width of its widest text by `measure`.
+struct EngListTextExtents {
+    std::vector<int> lengths;
+    std::vector<bool> timed;
+    std::vector<int> widest;
+};
+EngListTextExtents MeasureEngListTexts(ITLVEngdata* engdata, int rows, int columns, bool usDate,
+    const std::vector<bool>& invalidFormula, const std::function<int(const QString&)>& measure);
 
 // A dropped station transfer text ("Dump ISiteModel\n<token>") applied to
 // the document: the dropped station copies itself onto the document's

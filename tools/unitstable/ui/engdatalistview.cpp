@@ -12,21 +12,57 @@
 #include "tools/common/ui/toolprinting.h"
 #include "tools/common/ui/toolruntime.h"
 #include "tools/unitstable/core/englist.h"
-#include "listkit/reportlist/core/screenpagemap.h"
+#include "listkit/reportlist/listprintout.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace {
 
 bool g_usDate = false;
+
+// A text's width in a font as the sum of its characters' advances, each
+// measured once (a list may have millions of cells to measure): as wide as
+// the text drawn, a kerned pair a little wider.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font)
+        : m_metrics(font)
+    {
+        m_advances.fill(-1);
+    }
+    int operator()(const QString& text)
+    {
+        double width = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= m_advances.size()) {
+                width += m_metrics.horizontalAdvance(c);
+                continue;
+            }
+            double& advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return int(std::ceil(width));
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<double, 256> m_advances;
+};
 
 } // namespace
 
@@ -203,93 +239,61 @@ int CEngdataListView::PrintList(QPrinter* printer, const PrintSteps& steps)
         session = nullptr;
     m_headerLines = EngListHeaderLines(session);
 
-    m_nCharWidth = QFontMetrics(m_listFont).averageCharWidth();
+    const QFontMetrics metrics(m_listFont);
+    m_nCharWidth = metrics.averageCharWidth();
     m_nRowHeight = GetRowHeight();
+    TextWidths widthOf(m_listFont);
+    auto measure = [&widthOf](const QString& text) { return widthOf(text); };
 
-    // One screen pixel becomes the printer's pixels by the two devices'
-    // pixels per inch, so the list prints at its screen size; the fonts
-    // keep their point sizes, which the printer turns into its own pixels.
-    const int screenDpi = std::max(1, logicalDpiY());
-    const double scale = printer->logicalDpiY() / double(screenDpi);
-    const ScreenPageMap map(printer->logicalDpiX() / double(std::max(1, logicalDpiX())), scale,
-        printer->logicalDpiY(), screenDpi);
-    // The page as a painter on the printer sees it, asked before one is
-    // begun: a print of no page begins no file.
-    const QRect page(0, 0, printer->width(), printer->height());
-    m_nRowsPerPage = EngListRowsPerPage(page.height(), int(m_nRowHeight * scale + 0.5));
-    m_pageCount = EngListPageCount(rows, m_nRowsPerPage);
-    const QRect area(0, 0, int(page.width() / map.ScaleX()), int(page.height() / map.ScaleY()));
-    const std::vector<int> toPrint = PagesToPrint(*printer, m_pageCount);
-    if (steps.begin)
-        steps.begin(m_pageCount, int(toPrint.size()));
-    QPainter painter;
-    if (toPrint.empty() || !painter.begin(printer))
-        return 0;
-    const int printed = DrawPageSequence(*printer, toPrint, steps, [&](int p) {
-        painter.save();
-        printPage(painter, map, area, p);
-        painter.restore();
-    });
-    painter.end();
-    return printed;
+    // Every column prints as wide as the list shows it, or wider where its
+    // title or its widest text needs more (a column the user narrowed, a
+    // value longer than its title), so that each text prints whole within
+    // its column.
+    const int columns = GetColumnCount();
+    const EngListTextExtents extents = MeasureEngListTexts(m_engdata, rows, columns, g_usDate, m_invalidFormula, measure);
+    const int xWidth = metrics.horizontalAdvance(QLatin1Char('X'));
+    ListPrintout out;
+    out.header = m_headerLines;
+    out.font = m_listFont;
+    out.charWidth = m_nCharWidth;
+    out.rowHeight = m_nRowHeight;
+    out.screenDpiX = logicalDpiX();
+    out.screenDpiY = logicalDpiY();
+    for (int p = 0; p < columns; ++p) {
+        const int indents = 2 * ListPrintCellIndent(p, xWidth);
+        out.widths.push_back(std::max({ GetColumnWidth(p), widthOf(GetColumnTitle(p)) + indents,
+            extents.widest[std::size_t(p)] + indents }));
+    }
+    // The texts are the list's by position; column 1 shows the times.
+    out.idOf = [](int p) { return p; };
+    out.timeId = 1;
+    out.rows = rows;
+    out.rowAt = [&extents](int row) {
+        const std::size_t r = std::size_t(row);
+        return RecordPrintLayout::Row { extents.lengths[r], bool(extents.timed[r]) };
+    };
+    out.titleOf = [this](int c) { return GetColumnTitle(c); };
+    out.textOf = [this](int row, int c) { return GetCellText(row, c); };
+    out.alignOf = [this](int c) { return ColumnTextAlignment(GetColumnAlign(c)); };
+    out.indent = xWidth;
+    // Titles on the header's face; the list at its screen size, squeezed
+    // down to a legible size where too wide for the page, and past that
+    // in bands of channels; rows per page rounded up.
+    out.titles = ListPrintout::Titles::Framed;
+    out.fit = RecordPrintLayout::Fit { 1.0, false };
+    PrintSteps counted = steps;
+    counted.begin = [this, &steps](int pages, int chosen) {
+        m_pageCount = pages;
+        if (steps.begin)
+            steps.begin(pages, chosen);
+    };
+    return PrintListPages(*printer, out, counted);
 }
 
 PrintoutFunction CEngdataListView::printout()
 {
     const QPointer<CEngdataListView> list(this);
     return [list](QPrinter& printer, const PrintSteps& steps) { return list ? list->PrintList(&printer, steps) : 0; };
-}
-
-void CEngdataListView::printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page)
-{
-    QFont font = m_listFont;
-    font.setPointSizeF(map.PointSize(m_listFont.pointSizeF()));
-    QFont bold = font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    QRect line(area.left() + 2 * m_nCharWidth, area.top(), area.width() - 4 * m_nCharWidth, m_nRowHeight);
-    QStringList lines = m_headerLines;
-    lines << QStringLiteral("Page %1 of %2").arg(page).arg(m_pageCount);
-    for (const QString& text : lines) {
-        painter.drawText(map.Map(line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        line.translate(0, m_nRowHeight);
-    }
-
-    painter.setFont(font);
-    const int left = area.left() + 2 * m_nCharWidth;
-    int top = area.top() + 5 * m_nRowHeight;
-    const int xWidth = QFontMetrics(m_listFont).horizontalAdvance(QLatin1Char('X'));
-    auto drawRow = [&](const std::function<QString(int)>& textOf, bool header) {
-        int x = left;
-        for (int c = 0; c < GetColumnCount(); ++c) {
-            const QRect cell(x, top, GetColumnWidth(c), m_nRowHeight);
-            if (header) {
-                painter.fillRect(map.Map(cell), palette().button());
-                painter.setPen(palette().mid().color());
-                painter.drawRect(map.Map(cell).adjusted(0, 0, -1, -1));
-            }
-            painter.setPen(palette().text().color());
-            const QString text = textOf(c);
-            if (!text.isEmpty()) {
-                Qt::Alignment align = Qt::AlignLeft;
-                if (GetColumnAlign(c) == ColumnAlign::Right)
-                    align = Qt::AlignRight;
-                else if (GetColumnAlign(c) == ColumnAlign::Center)
-                    align = Qt::AlignHCenter;
-                const int indent = c == 0 ? xWidth / 2 : xWidth;
-                painter.drawText(map.Map(cell.adjusted(indent, 0, -xWidth, 0)),
-                    align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            }
-            x += GetColumnWidth(c);
-        }
-        top += m_nRowHeight;
-    };
-    drawRow([this](int c) { return GetColumnTitle(c); }, true);
-    const int first = m_nRowsPerPage * (page - 1);
-    const int last = std::min(GetItemCount(), m_nRowsPerPage * page);
-    for (int row = first; row < last; ++row)
-        drawRow([this, row](int c) { return GetCellText(row, c); }, false);
 }
 
 bool CEngdataListView::DropStationText(const QString& text)

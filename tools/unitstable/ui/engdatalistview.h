@@ -11,7 +11,6 @@
 #include <vector>
 
 class QMenu;
-class ScreenPageMap;
 class QPrinter;
 struct IKVBRawdata;
 struct ITLVEngdata;
@@ -38,13 +37,15 @@ public:
 
     // Copies all or the selected records after the set-up dialog.
     void CopyEngdataToClipboard();
-    // Prints the pages that the printer's page ranges choose, in its
-    // copies and order (PagesToPrint: every page in a preview), each
-    // numbered as in the whole printout, telling `steps` as it goes; the
-    // number of pages printed: 0 when there is nothing to print, the
-    // printer cannot be painted on or the ranges choose no page (then no
-    // page is begun). A printout that `steps` stops ends after the pages
-    // printed so far.
+    // Prints the list as it shows (ListPrintout): every channel of every
+    // row, a list too wide for the page continuing in bands of channels
+    // under their own titles. Prints the pages that the printer's page
+    // ranges choose, in its copies and order (PagesToPrint: every page in
+    // a preview), each numbered as in the whole printout, telling `steps`
+    // as it goes; the number of pages printed: 0 when there is nothing to
+    // print, the printer cannot be painted on or the ranges choose no page
+    // (then no page is begun). A printout that `steps` stops ends after
+    // the pages printed so far.
     int PrintList(QPrinter* printer, const PrintSteps& steps = {});
     int PageCount() const { return m_pageCount; }
     QStringList HeaderLines() const { return m_headerLines; }
@@ -76,14 +77,12 @@ protected:
 private:
     // PrintList as a print job runs it.
     PrintoutFunction printout();
-    void printPage(QPainter& painter, const ScreenPageMap& map, const QRect& area, int page);
 
     IKVBRawdata* m_rawdata = nullptr;
     ITLVEngdata* m_engdata = nullptr;
     QFont m_listFont;
     int m_nCharWidth = 0;
     int m_nRowHeight = 0;
-    int m_nRowsPerPage = 0;
     int m_pageCount = 0;
     QStringList m_headerLines;
     std::vector<bool> m_invalidFormula; // of the last fill

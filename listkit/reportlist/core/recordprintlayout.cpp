@@ -1,11 +1,11 @@
-#include "clipboard/recordprintlayout.h"
+#include "listkit/reportlist/core/recordprintlayout.h"
 
 #include <algorithm>
 #include <climits>
 #include <numeric>
 
 RecordPrintLayout::RecordPrintLayout(int columns, const std::function<Column(int position)>& columnAt,
-    double lineWidth, int rows, const std::function<Row(int row)>& rowAt, int rowsPerPage)
+    double lineWidth, int rows, const std::function<Row(int row)>& rowAt, int rowsPerPage, const Fit& fit)
     : m_columns(std::max(0, columns))
     , m_rows(std::max(0, rows))
     , m_rowsPerPage(std::max(1, rowsPerPage))
@@ -28,12 +28,13 @@ RecordPrintLayout::RecordPrintLayout(int columns, const std::function<Column(int
         timed[std::size_t(row)] = r.timed;
         anyTimed = anyTimed || r.timed;
     }
-    SplitIntoBands(all, lineWidth, anyTimed);
+    SplitIntoBands(all, lineWidth, anyTimed, std::max(kLegibleScale, fit.largestScale));
     all = {};
-    PlaceBlocks(timed, m_rowsPerPage);
+    PlaceBlocks(timed, m_rowsPerPage, fit.titlesPageAfterFullPages);
 }
 
-void RecordPrintLayout::SplitIntoBands(const std::vector<Column>& columns, double lineWidth, bool timed)
+void RecordPrintLayout::SplitIntoBands(
+    const std::vector<Column>& columns, double lineWidth, bool timed, double largestScale)
 {
     std::int64_t rowWidth = 0;
     for (const Column& column : columns)
@@ -41,7 +42,7 @@ void RecordPrintLayout::SplitIntoBands(const std::vector<Column>& columns, doubl
     m_bands.assign(1, Band { 0, INT_MIN });
     m_timeBand = m_timePosition >= 0 ? 0 : -1;
     if (rowWidth > 0 && lineWidth > 0 && lineWidth / double(rowWidth) >= kLegibleScale) {
-        m_scale = lineWidth / double(rowWidth);
+        m_scale = std::min(largestScale, lineWidth / double(rowWidth));
     } else if (rowWidth > 0 && lineWidth > 0) {
         // Too wide for the line: bands at the legible scale. Times printed
         // with the first band (see PlaceBlocks) need their room there,
@@ -100,7 +101,7 @@ std::vector<int> RecordPrintLayout::BandsReached(int length) const
     return bands;
 }
 
-void RecordPrintLayout::PlaceBlocks(const std::vector<bool>& timed, int rowsPerPage)
+void RecordPrintLayout::PlaceBlocks(const std::vector<bool>& timed, int rowsPerPage, bool titlesPageAfterFullPages)
 {
     // A page holds its column titles and rowsPerPage rows; a block takes
     // its titles and its rows, with a blank line before it below another.
@@ -150,7 +151,7 @@ void RecordPrintLayout::PlaceBlocks(const std::vector<bool>& timed, int rowsPerP
     }
     // The page count of a list of one band: the titles alone on a last
     // page when the rows fill the pages exactly.
-    if (m_rows == 0 || (Bands() == 1 && m_rows % rowsPerPage == 0)) {
+    if (m_rows == 0 || (titlesPageAfterFullPages && Bands() == 1 && m_rows % rowsPerPage == 0)) {
         m_pageStarts.push_back(std::int64_t(m_blocks.size()));
         m_blocks.push_back(Placed { pieces, 0, 0, 0, false, -1 });
     }

@@ -1,10 +1,12 @@
 #pragma once
-// Where the rows and columns of a record printout lie on its pages, in
-// screen pixels at true size. A list row fills the width of a printed line;
-// a row too wide to stay legible that way is printed at the smallest scale
-// that keeps its type legible and continues in bands of columns, each band
-// on lines of its own under its own column titles, the first column (the
-// record number) leading every band.
+// Where the rows and columns of a list of records lie on the pages of its
+// printout, in screen pixels at true size: the raw data list and the
+// engineering list print so. A list row fills the width of a printed line
+// (up to a largest scale, see Fit); a row too wide to stay legible that
+// way is printed at the smallest scale that keeps its type legible and
+// continues in bands of columns, each band on lines of its own under its
+// own column titles, the first column (the record number) leading every
+// band.
 //
 // The rows go in pieces of rows-per-page rows; each piece prints its first
 // band with every row, then each further band with those of its rows that
@@ -17,11 +19,24 @@
 // down the pages, a block that does not fit the rest of a page beginning
 // the next, so the pages follow the rows and words printed. A list of one
 // band keeps the pages of its rows: rows / rows per page + 1, the last page
-// holding the column titles alone when the rows fill the pages exactly;
-// any other printout has a row on every page.
+// holding the column titles alone when the rows fill the pages exactly
+// (or, without Fit::titlesPageAfterFullPages, rows / rows per page rounded
+// up); any other printout has a row on every page.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
+
+// How a list fits its printed line and its pages.
+struct RecordPrintFit {
+    // The largest scale a row narrower than the line is spread to: the raw
+    // data list fills the line, the engineering list keeps its screen size
+    // (1).
+    double largestScale = std::numeric_limits<double>::infinity();
+    // Whether a list of one band whose rows fill its pages exactly ends
+    // with a page of its column titles alone.
+    bool titlesPageAfterFullPages = true;
+};
 
 class RecordPrintLayout {
 public:
@@ -44,6 +59,8 @@ public:
         bool timed = false;
     };
 
+    using Fit = RecordPrintFit;
+
     // Rows of one band on a page, under its column titles `line` lines
     // below the top of the list area.
     struct Block {
@@ -61,10 +78,11 @@ public:
     // gives (asked once each, in order, after the columns); `rowsPerPage` rows on a page (at least
     // 1). The first band prints every row.
     RecordPrintLayout(int columns, const std::function<Column(int position)>& columnAt, double lineWidth, int rows,
-        const std::function<Row(int row)>& rowAt, int rowsPerPage);
+        const std::function<Row(int row)>& rowAt, int rowsPerPage, const Fit& fit = {});
 
     // The list's scale against true size: above 1 where a narrow row is
-    // spread over the line, never below kLegibleScale.
+    // spread over the line (up to Fit::largestScale), never below
+    // kLegibleScale.
     double Scale() const { return m_scale; }
     int Pages() const { return int(m_pageStarts.size()) - 1; }
     int Bands() const { return int(m_bands.size()); }
@@ -96,10 +114,10 @@ private:
     };
 
     // The bands; with `timed` rows, room for the time in the first band.
-    void SplitIntoBands(const std::vector<Column>& columns, double lineWidth, bool timed);
+    void SplitIntoBands(const std::vector<Column>& columns, double lineWidth, bool timed, double largestScale);
     // The bands at `capacity` pixels each, the first at `firstCapacity`.
     void CutBands(const std::vector<Column>& columns, double capacity, double firstCapacity);
-    void PlaceBlocks(const std::vector<bool>& timed, int rowsPerPage);
+    void PlaceBlocks(const std::vector<bool>& timed, int rowsPerPage, bool titlesPageAfterFullPages);
     // The bands that rows up to `length` long have a word in, in order.
     std::vector<int> BandsReached(int length) const;
 
