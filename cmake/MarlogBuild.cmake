@@ -29,6 +29,14 @@ if(MARLOG_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Libraries and modules compile their sources in batches of eight, one
+# translation unit each (a unity build): each batch reads the headers once.
+# Names private to a source (anonymous namespaces, statics) must therefore
+# differ between the sources of one library. -DMARLOG_UNITY_BUILD=OFF
+# compiles every source on its own, which shows a source that does not
+# include what it uses.
+option(MARLOG_UNITY_BUILD "Compile the libraries' sources in batches" ON)
+
 # Precompiled headers. Nearly every file of the suite spends most of its
 # compile time reading the same framework headers, so three precompiled
 # headers serve all libraries and modules: one for code without widgets, one
@@ -59,6 +67,9 @@ function(marlog_use_pch target owner)
       message(FATAL_ERROR "${target}: the precompiled header ${owner} is not made in this build")
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
+    if(MARLOG_UNITY_BUILD)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
   endif()
 endfunction()
 function(marlog_pch_core target)

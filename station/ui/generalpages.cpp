@@ -5,6 +5,7 @@
 
 #include "interfaces/itlvsensor.h"
 #include "listkit/widgets/controlid.h"
+#include "station/ui/formrows.h"
 #include "platform/cnumbers.h"
 
 #include <QFormLayout>
@@ -30,16 +31,6 @@ CPPOtherInfo::CPPOtherInfo(QWidget* parent) : StationPage(parent), m_edit(new QP
 void CPPOtherInfo::setText(const QString& text) { m_edit->setPlainText(text); }
 
 QString CPPOtherInfo::text() const { return m_edit->toPlainText(); }
-
-namespace {
-QLineEdit* AddEdit(QFormLayout* form, const char* label, int id)
-{
-    auto* edit = new QLineEdit;
-    SetControlId(edit, id);
-    form->addRow(QString::fromLatin1(label), edit);
-    return edit;
-}
-} // namespace
 
 CPPVirtual::CPPVirtual(ITLVSensor* sensor, QWidget* parent) : StationPage(parent), m_sensor(sensor)
 {

@@ -7,6 +7,7 @@
 
 #include "interfaces/itlvsensor.h"
 #include "listkit/widgets/controlid.h"
+#include "station/ui/formrows.h"
 #include "platform/cnumbers.h"
 #include "platform/ui/pictures.h"
 #include "tools/common/ui/hoverbitmapbutton.h"
@@ -46,14 +47,6 @@ public:
 QPixmap RangeBitmap(bool hot)
 {
     return marlog::ui::Picture(marlog::ui::kStationScope, hot ? 219 : 218);
-}
-
-QLineEdit* AddEdit(QFormLayout* form, const char* label, int id)
-{
-    auto* edit = new QLineEdit;
-    SetControlId(edit, id);
-    form->addRow(QString::fromLatin1(label), edit);
-    return edit;
 }
 
 void EnableInside(QWidget* frame, bool enable)

@@ -10,6 +10,7 @@
 
 #include "interfaces/itlvsensor.h"
 #include "listkit/widgets/controlid.h"
+#include "station/ui/formrows.h"
 #include "platform/cnumbers.h"
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/pictures.h"
@@ -54,14 +55,6 @@ QIcon TabIcon(int image)
 QPixmap SensorButtonBitmap(bool hot)
 {
     return marlog::ui::Picture(marlog::ui::kStationScope, hot ? 221 : 220);
-}
-
-QLineEdit* AddEdit(QFormLayout* form, const char* label, int id)
-{
-    auto* edit = new QLineEdit;
-    SetControlId(edit, id);
-    form->addRow(QString::fromLatin1(label), edit);
-    return edit;
 }
 
 ITLVSensor* SensorOf(const ChannelSensorMap* map, std::int32_t channel)

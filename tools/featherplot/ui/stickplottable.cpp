@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kDegToRad = 0.017453292222222222;
-
-} // namespace
+using current::kDegToRad;
 
 CStickPlottable::CStickPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis)
     : QCPAbstractPlottable(keyAxis, valueAxis)

@@ -25,12 +25,6 @@ int ExportWizardMessage(const QString& text, unsigned style)
     return marlog::wizards::WizardMessageBox(QString::fromLatin1(kExportWizardCaption), text, style);
 }
 
-namespace {
-
-const QColor kDarkRed(128, 0, 0);
-
-} // namespace
-
 COverwriteFileDlg::COverwriteFileDlg(QWidget* parent)
     : QDialog(parent)
 {
@@ -188,7 +182,7 @@ CExportAboutDlg::CExportAboutDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* strip = new CPageTitleButton(this);
     SetControlId(strip, exportids::kTitleStrip);
-    strip->SetTitle(QStringLiteral("Tolvane Wizard"), kDarkRed);
+    strip->SetTitle(QStringLiteral("Tolvane Wizard"), kWizardTitleRed);
     strip->SetSubtitle(QStringLiteral("ASCII Export"), Qt::white);
     strip->SetStyle(2, 2);
     strip->setMinimumHeight(28);

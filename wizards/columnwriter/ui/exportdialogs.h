@@ -1,7 +1,11 @@
 #pragma once
 // The export wizard's dialogs: "Overwrite File ?", "Date Time Format", the
 // progress window and the About box.
+#include <QColor>
 #include <QDialog>
+
+// The dark red of the wizard's title strips.
+inline const QColor kWizardTitleRed(128, 0, 0);
 
 class QLineEdit;
 class QProgressBar;

@@ -33,8 +33,6 @@ using namespace marlog::columnwriter;
 
 namespace {
 
-const QColor kDarkRed(128, 0, 0);
-
 QFont courier()
 {
     QFont font(QStringLiteral("Courier New"));
@@ -88,7 +86,7 @@ void CExportPage::OnInitDialog()
     outer->addWidget(picture);
     auto* column = new QVBoxLayout;
     m_strip = withId(new CPageTitleButton(this), exportids::kTitleStrip);
-    m_strip->SetTitle(QStringLiteral("Tolvane ASCII Export"), kDarkRed);
+    m_strip->SetTitle(QStringLiteral("Tolvane ASCII Export"), kWizardTitleRed);
     m_strip->SetSubtitle(m_name, Qt::white);
     m_strip->SetStyle(2, 2);
     m_strip->setMinimumHeight(28);
