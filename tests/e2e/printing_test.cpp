@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -216,9 +217,9 @@ private slots:
     // Print through the print dialog.
     void rawDataListPrintsReadablePages()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-printing");
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         const QString path = folder + QStringLiteral("/survey.kvb");
         const QString pdf = folder + QStringLiteral("/survey.pdf");
         constexpr int kRecords = 300;
@@ -292,9 +293,9 @@ private slots:
     // channels.
     void wideRecordPrintsLegiblyOnEveryPage()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-printing-wide");
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         constexpr int kWords = 20000;
         constexpr int kRecords = 300;
         const TimeTag deployed = TimeTag::fromParts(2026, 5, 1, 8, 0, 30);
@@ -414,9 +415,9 @@ private slots:
     // shows, after every tab switch and every printout.
     void printCommandsPrintTheActiveTab()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-printing-tabs");
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         const QString path = folder + QStringLiteral("/tabs.kvb");
         constexpr int kRecords = 40;
 

@@ -49,6 +49,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
@@ -834,9 +835,9 @@ private slots:
     // records, and saving it again writes the same bytes.
     void saveAsWritesACopyThatReopensIdentically()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-saveas");
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         const QString first = folder + QStringLiteral("/deployment.kvb");
         const QString second = folder + QStringLiteral("/deployment copy.kvb");
 
@@ -899,7 +900,6 @@ private slots:
         QFile thirdFile(third);
         QVERIFY(thirdFile.open(QIODevice::ReadOnly) && secondFile.open(QIODevice::ReadOnly));
         QCOMPARE(thirdFile.readAll(), secondFile.readAll());
-        QDir(folder).removeRecursively();
     }
 };
 

@@ -14,7 +14,6 @@
 #include "support/recordeditkeys.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -64,9 +63,9 @@ private slots:
     // or "-001" typed for a word gives the missing word.
     void editDialogsKeepMissingWords()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/marlog-e2e-recordedits");
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         const QString path = folder + QStringLiteral("/missing words.kvb");
         {
             Program program;
@@ -147,7 +146,6 @@ private slots:
         QVERIFY(again);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(Words(again, i), i == 4 ? (WordArray { 4490, MissingWord, 777, MissingWord, MissingWord }) : Written(i));
-        QDir(folder).removeRecursively();
     }
 
     // A saved document whose middle record holds a million words, as an

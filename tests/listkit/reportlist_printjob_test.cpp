@@ -8,74 +8,37 @@
 #include "reportlist_testowner.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
+#include "tests/support/printdialog/windowwait.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
 #include <set>
 
 namespace {
 
-// Runs `fn` on the first modal window or pop-up menu that opens after this
-// call and that `wanted` accepts (the command under test runs it in its
-// own event loop); gives up after 10 s.
-void OnNextModalThat(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> fn)
-{
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, wanted, fn] {
-        QWidget* w = QApplication::activePopupWidget();
-        if (!w)
-            w = QApplication::activeModalWidget();
-        if (w && wanted && !wanted(w))
-            w = nullptr;
-        if (!w && clock->elapsed() < 10000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete clock;
-        if (w)
-            fn(w);
-        else if (QWidget* other = QApplication::activeModalWidget())
-            other->close(); // not what was awaited: the command ends, the test tells
-    });
-    poll->start(10);
-}
-
-void OnNextModal(std::function<void(QWidget*)> fn)
-{
-    OnNextModalThat(nullptr, std::move(fn));
-}
-
 // Chooses a command of the list's context menu, opened by a right click
-// on its rows; `then` handles the window the command opens.
-bool ChooseFromContextMenu(CReportListView& list, const QString& command,
-    std::function<void(QWidget*)> then = nullptr)
+// on its rows. The window the command opens is awaited by its kind
+// (windowwait::WhenShown, armed before): a printout may show its progress
+// window first.
+bool ChooseFromContextMenu(CReportListView& list, const QString& command)
 {
     bool chosen = false;
-    OnNextModal([&](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
+    windowwait::WhenShown<QMenu>([&](QMenu* menu) {
         QAction* action = nullptr;
-        if (menu)
-            for (QAction* a : menu->actions())
-                if (a->text() == command)
-                    action = a;
-        w->close();
+        for (QAction* a : menu->actions())
+            if (a->text() == command)
+                action = a;
+        menu->close();
         if (action) {
             chosen = true;
-            if (then)
-                OnNextModal(then);
             action->trigger();
         }
     });
@@ -166,10 +129,10 @@ private slots:
         int pages = -1;
         // Once the preview is up (its pages drawn first, under a progress
         // window).
-        OnNextModalThat([](QWidget* w) { return w->objectName() == "ReportPrintPreview"; }, [&](QWidget* modal) {
-            if (auto* preview = modal->findChild<QPrintPreviewWidget*>())
+        windowwait::WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
                 pages = preview->pageCount();
-            modal->close();
+            dialog->close();
         });
         list.OnFilePrintPreview();
         QVERIFY(pages > 1);
@@ -236,14 +199,11 @@ private slots:
             const QString pdf = dir.filePath(c.file);
             boxes.clear();
             bool dialogShown = false;
-            QVERIFY(ChooseFromContextMenu(p.list, "&Print...", [&](QWidget* w) {
-                auto* dialog = qobject_cast<QPrintDialog*>(w);
-                dialogShown = dialog != nullptr;
-                if (dialog)
-                    printdialog::PrintPagesToFile(dialog, pdf, c.from, c.to);
-                else
-                    w->close();
-            }));
+            windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+                dialogShown = true;
+                printdialog::PrintPagesToFile(dialog, pdf, c.from, c.to);
+            });
+            QVERIFY(ChooseFromContextMenu(p.list, "&Print..."));
             QVERIFY2(dialogShown, c.file);
             if (c.printed.isEmpty()) {
                 QCOMPARE(boxes.texts(),
@@ -273,13 +233,9 @@ private slots:
         const QString pdf = dir.filePath("dialog.pdf");
         PlainList p(pdf);
         QPrinter* dialogPrinter = nullptr;
-        OnNextModal([&](QWidget* w) {
-            if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
-                dialogPrinter = dialog->printer();
-                dialog->accept();
-            } else {
-                w->close();
-            }
+        windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            dialogPrinter = dialog->printer();
+            dialog->accept();
         });
         p.list.setFocus();
         QTest::keyClick(&p.list, Qt::Key_P, Qt::ControlModifier);
@@ -287,12 +243,14 @@ private slots:
         QTRY_VERIFY(QFileInfo(pdf).size() > 1000);
         QCOMPARE(ReadPdfPages(pdf).value(0).LineTexts().value(1), QString("r0c0 r0c1"));
 
+        // The preview's pages are drawn under a progress window before the
+        // preview itself shows.
         QPrinter* previewPrinter = nullptr;
-        QVERIFY(ChooseFromContextMenu(p.list, "Print Pre&view", [&](QWidget* w) {
-            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w))
-                previewPrinter = preview->printer();
-            w->close();
-        }));
+        windowwait::WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            previewPrinter = preview->printer();
+            preview->close();
+        });
+        QVERIFY(ChooseFromContextMenu(p.list, "Print Pre&view"));
         QCOMPARE(previewPrinter, &marlog::ui::ApplicationPrinter());
     }
 

@@ -459,8 +459,10 @@ void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
     QDir().mkpath(dir);
     for (const QString name : { QStringLiteral("port_setup_permission_message.png"), QStringLiteral("port_setup_port_list.png") }) {
         QVERIFY2(QFile::exists(out.filePath(name)), qPrintable(name));
+        // A copy to look at; another run of this test may be writing the
+        // same name at the same moment.
         QFile::remove(dir + QLatin1Char('/') + name);
-        QVERIFY(QFile::copy(out.filePath(name), dir + QLatin1Char('/') + name));
+        QFile::copy(out.filePath(name), dir + QLatin1Char('/') + name);
     }
     ::chmod(slave.constData(), 0600);
     PseudoTerminal::clearMap();

@@ -30,6 +30,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -212,7 +213,11 @@ private slots:
         auto* chart = tool.control->findChild<CChartView*>();
         QVERIFY(chart);
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QString pdf = fakes::ScreensDir() + QStringLiteral("/print-") + name + QStringLiteral(".pdf");
+        // The printout is read back from a folder of this run's own; its
+        // page is kept beside the pictures.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString pdf = scratch.filePath(QStringLiteral("print.pdf"));
         QPrinter* printer = ToolPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
@@ -238,9 +243,11 @@ private slots:
         QCOMPARE(printer->resolution(), resolution); // the printer is left as it was
 
         QVERIFY(chart->PrintChart(printer));
-        const QString printedPng = fakes::ScreensDir() + QStringLiteral("/print-") + name + QStringLiteral(".png");
+        const QString printedPng = scratch.filePath(QStringLiteral("print.png"));
         QVERIFY(RenderPdfPage(pdf, 1, 72, printedPng));
-        const QRectF printed = previewpages::InkBox(QImage(printedPng));
+        const QImage printedPage(printedPng);
+        printedPage.save(fakes::ScreensDir() + QStringLiteral("/print-") + name + QStringLiteral(".png"));
+        const QRectF printed = previewpages::InkBox(printedPage);
         const QRectF shown = previewpages::InkBox(previewed);
         const QString boxes = QStringLiteral("preview %1, printed %2").arg(Describe(shown), Describe(printed));
         QVERIFY2(printed.width() > 0.8, qPrintable(boxes));

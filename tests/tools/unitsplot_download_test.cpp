@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -123,8 +124,11 @@ private slots:
         const QString dir = QStringLiteral(MARLOG_TEST_ARTIFACTS);
         QDir().mkpath(dir);
         QVERIFY(ctrl->grab().save(dir + "/unitsplot-download.png"));
-        QVERIFY(view->ExportImage(dir + "/unitsplot-download.jpg", "JPG"));
-        QImageReader reader(dir + "/unitsplot-download.jpg");
+        // The export read back from a folder of this run's own.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QVERIFY(view->ExportImage(scratch.filePath("unitsplot-download.jpg"), "JPG"));
+        QImageReader reader(scratch.filePath("unitsplot-download.jpg"));
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QVERIFY(!reader.read().isNull());
 

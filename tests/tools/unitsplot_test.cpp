@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -892,8 +893,13 @@ private slots:
         QCOMPARE(text->text(), caption);
     }
 
+    // The files it writes and reads back lie in a folder of its own; the
+    // pictures to look at go to the artifacts.
     void printAndExport()
     {
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString files = scratch.path();
         Attached t;
         FakeDocument doc;
         doc.station->names = { { 2, "Temperature" }, { 3, "Pressure" } };
@@ -907,7 +913,7 @@ private slots:
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString pdf = artifactDir() + "/unitsplot.pdf";
+        const QString pdf = files + "/unitsplot.pdf";
         printer.setOutputFileName(pdf);
         QVERIFY(view->PrintChart(&printer));
         // Read back, the chart's texts are on the page at their type size
@@ -929,8 +935,7 @@ private slots:
 
         // Print on the toolbar: the chart is one page, the print dialog
         // offers no other; two copies into a file are two pages of it.
-        const QString copies = artifactDir() + "/unitsplot-copies.pdf";
-        QFile::remove(copies);
+        const QString copies = files + "/unitsplot-copies.pdf";
         int lastPage = 0;
         marlog::ui::MessageBoxResponder boxes;
         windowwait::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
@@ -957,7 +962,7 @@ private slots:
         };
         for (const Case& c : { Case { "JPG", "unitsplot.jpg", "jpeg" }, Case { "BMP", "unitsplot.bmp", "bmp" },
                  Case { "PNG", "unitsplot.png", "png" } }) {
-            const QString path = artifactDir() + "/" + c.file;
+            const QString path = files + "/" + c.file;
             QVERIFY(view->ExportImage(path, c.format, 800, 500));
             QImageReader reader(path);
             QCOMPARE(reader.format(), c.readerFormat);
@@ -965,14 +970,14 @@ private slots:
             QCOMPARE(image.size(), QSize(800, 500));
         }
         // the save command asks for a name and adds the extension
-        const QString chosen = artifactDir() + "/via-command";
+        const QString chosen = files + "/via-command";
         CChartView::SetFileNameFunction([&](QWidget*, const QString&, const QString&) { return chosen; });
         QVERIFY(t.ctrl->RunCommand(ID_CHART_SAVE_JPEG));
         QVERIFY(!QImage(chosen + ".jpg").isNull());
         // the print command prints on the library's printer after its dialog
         QPrinter* shared = ToolPrinter();
         shared->setOutputFormat(QPrinter::PdfFormat);
-        shared->setOutputFileName(artifactDir() + "/via-print-command.pdf");
+        shared->setOutputFileName(files + "/via-print-command.pdf");
         int dialogs = 0;
         SetToolDialogRunner([&](QDialog&) {
             ++dialogs;
@@ -980,13 +985,13 @@ private slots:
         });
         QVERIFY(t.ctrl->RunCommand(ID_FILE_PRINT));
         QCOMPARE(dialogs, 1);
-        QVERIFY(QFileInfo(artifactDir() + "/via-print-command.pdf").size() > 1000);
+        QVERIFY(QFileInfo(files + "/via-print-command.pdf").size() > 1000);
         SetToolDialogRunner({});
         // copy puts the chart's picture on the clipboard
         QVERIFY(t.ctrl->RunCommand(ID_EDIT_COPY));
         QCOMPARE(QGuiApplication::clipboard()->image().size(), view->size());
         // a folder that does not exist: nothing is written
-        QVERIFY(!view->ExportImage(artifactDir() + "/missing/dir/x.jpg", "JPG"));
+        QVERIFY(!view->ExportImage(files + "/missing/dir/x.jpg", "JPG"));
         CChartView::SetFileNameFunction({});
     }
 
