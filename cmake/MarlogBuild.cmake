@@ -80,6 +80,7 @@ function(marlog_pch_widgets target)
 endfunction()
 function(marlog_pch_charts target)
   marlog_use_pch(${target} marlog_pch_charts_owner)
+  set_property(GLOBAL APPEND PROPERTY MARLOG_CHART_LIBRARIES ${target})
 endfunction()
 # Made once Qt (and QCustomPlot) are found: see marlog_make_pch_owners.
 macro(marlog_make_pch_owners)

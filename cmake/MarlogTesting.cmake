@@ -11,12 +11,13 @@ endfunction()
 
 # Precompiled headers for the test programs. Each test source spends most of
 # its compile time reading the same framework headers (Qt Test pulls in all
-# of Qt Core), so two headers, made once each by a small program compiled
+# of Qt Core), so three headers, made once each by a small program compiled
 # with the test programs' options, serve them all: one for the Qt Test
-# programs, one for the GoogleTest programs. Qt Test names the folders of
-# each test program in two macros (for QFINDTESTDATA, which no test here
-# uses); they would differ between the programs and make the shared header
-# unusable, so the test programs leave them undefined.
+# programs, one for those of them that look at charts (QCustomPlot's header
+# is the largest of all), one for the GoogleTest programs. Qt Test names the
+# folders of each test program in two macros (for QFINDTESTDATA, which no
+# test here uses); they would differ between the programs and make a shared
+# header unusable, so the test programs leave them undefined.
 set(marlog_test_pch_qtest_headers <QtTest> <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QCheckBox>
     <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QDialogButtonBox> <QtWidgets/QToolBar>
@@ -28,15 +29,32 @@ function(marlog_test_options name)
   marlog_test_sources_light(${name})
   target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
+function(marlog_test_pch_owner owner)
+  add_executable(${owner} EXCLUDE_FROM_ALL ${marlog_pch_anchor})
+  cmake_parse_arguments(P "" "" "HEADERS;LIBS" ${ARGN})
+  target_link_libraries(${owner} PRIVATE ${P_LIBS})
+  marlog_test_options(${owner})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(${owner} PRIVATE ${P_HEADERS})
+endfunction()
+marlog_test_pch_owner(marlog_test_pch_qtest HEADERS ${marlog_test_pch_qtest_headers} LIBS Qt6::Test Qt6::Widgets)
+marlog_test_pch_owner(marlog_test_pch_gtest HEADERS ${marlog_test_pch_gtest_headers} LIBS Qt6::Core GTest::gtest)
+if(TARGET QCustomPlotQt6::QCustomPlotQt6)
+  marlog_test_pch_owner(marlog_test_pch_qtest_charts HEADERS ${marlog_test_pch_qtest_headers} <qcustomplot.h>
+    LIBS Qt6::Test Qt6::Widgets QCustomPlotQt6::QCustomPlotQt6)
+endif()
 
-# The meta-object compiler runs only for a test program whose own sources
-# declare a meta-object class; a test class's meta-object code is included
-# by its own source ("name.moc"), so the file that gathers the rest is
-# usually empty and is compiled without the precompiled header (loading it
-# costs more than such a file).
-function(marlog_test_moc name)
+# What every test program's own sources share: the test options, and the
+# meta-object compiler only for a program whose sources declare a
+# meta-object class. A test class's meta-object code is included by its own
+# source ("name.moc"), so the file that gathers the rest is usually empty
+# and is compiled without the precompiled header (loading it costs more than
+# such a file).
+function(marlog_test_program name)
+  marlog_test_options(${name})
+  get_target_property(sources ${name} SOURCES)
   set(needs_moc OFF)
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS sources)
     get_filename_component(path ${source} ABSOLUTE)
     if(path MATCHES "\\.(h|cpp)$" AND EXISTS ${path})
       file(STRINGS ${path} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
@@ -49,24 +67,28 @@ function(marlog_test_moc name)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
-add_executable(marlog_test_pch_qtest EXCLUDE_FROM_ALL ${marlog_pch_anchor})
-target_link_libraries(marlog_test_pch_qtest PRIVATE Qt6::Test Qt6::Widgets)
-marlog_test_options(marlog_test_pch_qtest)
-set_target_properties(marlog_test_pch_qtest PROPERTIES AUTOMOC OFF)
-target_precompile_headers(marlog_test_pch_qtest PRIVATE ${marlog_test_pch_qtest_headers})
-add_executable(marlog_test_pch_gtest EXCLUDE_FROM_ALL ${marlog_pch_anchor})
-target_link_libraries(marlog_test_pch_gtest PRIVATE Qt6::Core GTest::gtest)
-marlog_test_options(marlog_test_pch_gtest)
-set_target_properties(marlog_test_pch_gtest PROPERTIES AUTOMOC OFF)
-target_precompile_headers(marlog_test_pch_gtest PRIVATE ${marlog_test_pch_gtest_headers})
+
+# A Qt Test program's precompiled header: the one with the charts when it
+# links a library that draws charts (those that reuse the charts header, or
+# the end-to-end chart steps).
+function(marlog_qtest_program name)
+  marlog_test_program(${name})
+  get_property(chart_libraries GLOBAL PROPERTY MARLOG_CHART_LIBRARIES)
+  set(owner marlog_test_pch_qtest)
+  foreach(library IN LISTS ARGN)
+    if(library IN_LIST chart_libraries AND TARGET marlog_test_pch_qtest_charts)
+      set(owner marlog_test_pch_qtest_charts)
+    endif()
+  endforeach()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
 
 # marlog_add_gtest(name LABEL module SOURCES ... LIBS ...)
 function(marlog_add_gtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  marlog_test_options(${name})
-  marlog_test_moc(${name} ${T_SOURCES})
+  marlog_test_program(${name})
   target_precompile_headers(${name} REUSE_FROM marlog_test_pch_gtest)
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
@@ -81,9 +103,7 @@ function(marlog_add_qtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
-  marlog_test_options(${name})
-  marlog_test_moc(${name} ${T_SOURCES})
-  target_precompile_headers(${name} REUSE_FROM marlog_test_pch_qtest)
+  marlog_qtest_program(${name} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -24,7 +24,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
   set_tests_properties(test_app_download_faults PROPERTIES LABELS "app;serial;widgets" TIMEOUT 600)
   # The longest waits on the serial line start first in a parallel run
   # (COST orders them), so that the run does not end waiting on one alone.
-  set_tests_properties(test_app_download_faults PROPERTIES COST 200)
+  set_tests_properties(test_app_download_faults PROPERTIES COST 210)
   set_tests_properties(test_app_download PROPERTIES COST 70)
   # The download fault matrix also runs in CI's sanitizer tree.
   set_property(TEST test_app_download_faults APPEND PROPERTY LABELS sanitize)
