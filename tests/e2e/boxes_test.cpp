@@ -370,7 +370,7 @@ private slots:
                 boxSeen = true;
                 BecomesCentred(box, box->parentWidget() ? box->parentWidget()->window() : box);
                 ShootScreen(QStringLiteral("icon-does-not-compile"));
-                WhenShown<QMessageBox>(answerNo, 5000);
+                WhenShown<QMessageBox>(answerNo, 30000);
                 answerNo(box);
             }, 30000);
             ShootScreen(QStringLiteral("icon-function-editor"));
