@@ -76,8 +76,7 @@ void OnAutodetectRecordInterval(CMarlogView* view)
     // then cleared.
     SaveUndo(doc);
     doc->m_pRawdata->DetectRecordInterval();
-    DateSpan interval;
-    doc->m_pWorkSession->GetRecordInterval(&interval);
+    const DateSpan interval = RecordIntervalOf(doc);
     if (!interval.valid) {
         ReportNoInterval(view);
         return;
