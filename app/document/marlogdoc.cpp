@@ -40,6 +40,7 @@ CMarlogDoc::~CMarlogDoc()
 {
     if (g_pDataInterfaces)
         g_pDataInterfaces->UnregisterDocument(this);
+    m_openUndoStep.reset();
     ReleaseComponents();
 }
 
@@ -200,6 +201,7 @@ void CMarlogDoc::Serialize(Archive& ar)
     m_pUndoRawdata->SetWorkSession(m_pWorkSession.get());
     m_bUndoAvailable = FALSE;
     m_undoHoldsInterval = false;
+    m_undoBroughtRecords = false;
     if (g_pDataInterfaces && g_pDataInterfaces->FindDocument(this) == S_OK)
         Register();
 }

@@ -15,6 +15,9 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
+
+class UndoStepIfChanged;
 
 namespace documenttext {
 // Save while a download from the start waits for its first record.
@@ -117,10 +120,16 @@ public:
     unsigned m_changesWithoutUndo = 0;
     // The recording interval as it stood before the step the undo copy
     // holds: Undo gives it back with the records. Not held once the user
-    // has set the interval since by a command that keeps no step (the
-    // deployment information sheet): Undo then leaves the user's interval.
+    // has set the interval since on the deployment information sheet after
+    // a step that kept the records: Undo then leaves the user's interval.
     DateSpan m_undoInterval;
     bool m_undoHoldsInterval = false;
+    // The step the undo copy holds brought records (a download, an import):
+    // the interval set since belongs to it (document/undocopy.h).
+    bool m_undoBroughtRecords = false;
+    // The step of a command made of several parts, open until a part takes
+    // it over or the command closes it (the download wizard).
+    std::unique_ptr<UndoStepIfChanged> m_openUndoStep;
 
 private:
     bool CreateComponents();

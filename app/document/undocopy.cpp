@@ -16,10 +16,11 @@ bool SameInterval(const DateSpan& a, const DateSpan& b)
     return a.valid == b.valid && (!a.valid || a.days == b.days);
 }
 
-void KeepInterval(CMarlogDoc* doc, const DateSpan& interval)
+void KeepInterval(CMarlogDoc* doc, const DateSpan& interval, UndoStepKind kind)
 {
     doc->m_undoInterval = interval;
     doc->m_undoHoldsInterval = doc->m_pWorkSession != nullptr;
+    doc->m_undoBroughtRecords = kind == UndoStepKind::BringsRecords;
 }
 
 } // namespace
@@ -35,15 +36,16 @@ DateSpan RecordIntervalOf(CMarlogDoc* doc)
 void SaveUndo(CMarlogDoc* doc)
 {
     if (doc)
-        SaveUndoOf(doc, doc->m_pRawdata.get());
+        SaveUndoOf(doc, doc->m_pRawdata.get(), RecordIntervalOf(doc), UndoStepKind::KeepsRecords);
 }
 
-void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before)
+void SaveUndoOf(CMarlogDoc* doc, IKVBRawdata* before, const DateSpan& intervalBefore, UndoStepKind kind)
 {
-    if (!doc || !before || !doc->m_pUndoRawdata)
+    // A part of a command that keeps one step for all its parts.
+    if (!doc || !before || !doc->m_pUndoRawdata || UndoStepOpen(doc))
         return;
     doc->m_bUndoAvailable = SUCCEEDED(doc->m_pUndoRawdata->CopyFrom(before)) ? TRUE : FALSE;
-    KeepInterval(doc, RecordIntervalOf(doc));
+    KeepInterval(doc, intervalBefore, kind);
 }
 
 void ForgetUndo(CMarlogDoc* doc)
@@ -56,13 +58,13 @@ void ForgetUndo(CMarlogDoc* doc)
 
 void IntervalSetWithoutUndo(CMarlogDoc* doc, const DateSpan& before)
 {
-    if (doc && !SameInterval(before, RecordIntervalOf(doc)))
+    if (doc && !doc->m_undoBroughtRecords && !SameInterval(before, RecordIntervalOf(doc)))
         doc->m_undoHoldsInterval = false;
 }
 
 bool CanUndo(CMarlogDoc* doc)
 {
-    return doc && doc->m_bUndoAvailable && doc->m_pUndoRawdata;
+    return doc && doc->m_bUndoAvailable && doc->m_pUndoRawdata && !UndoStepOpen(doc);
 }
 
 void Undo(CMarlogDoc* doc)
@@ -101,7 +103,8 @@ void UndoStepIfChanged::Finish()
         ForgetUndo(doc);
         return;
     }
-    if (SameRecords(m_before.get(), doc->m_pRawdata.get()) && SameInterval(m_intervalBefore, RecordIntervalOf(doc)))
+    const bool sameRecords = SameRecords(m_before.get(), doc->m_pRawdata.get());
+    if (sameRecords && SameInterval(m_intervalBefore, RecordIntervalOf(doc)))
         return;
     // Records that came meanwhile without a step of their own (a logger's)
     // are not the step's to take back.
@@ -111,5 +114,27 @@ void UndoStepIfChanged::Finish()
     // older copy goes.
     doc->m_pUndoRawdata = std::move(m_before);
     doc->m_bUndoAvailable = TRUE;
-    KeepInterval(doc, m_intervalBefore);
+    KeepInterval(doc, m_intervalBefore, sameRecords ? UndoStepKind::KeepsRecords : UndoStepKind::BringsRecords);
+}
+
+void OpenUndoStep(CMarlogDoc* doc)
+{
+    if (doc && !doc->m_openUndoStep)
+        doc->m_openUndoStep = std::make_unique<UndoStepIfChanged>(doc);
+}
+
+bool UndoStepOpen(CMarlogDoc* doc)
+{
+    return doc && doc->m_openUndoStep;
+}
+
+std::unique_ptr<UndoStepIfChanged> TakeOpenUndoStep(CMarlogDoc* doc)
+{
+    return doc ? std::move(doc->m_openUndoStep) : nullptr;
+}
+
+void CloseUndoStep(CMarlogDoc* doc)
+{
+    if (std::unique_ptr<UndoStepIfChanged> step = TakeOpenUndoStep(doc))
+        step->Finish();
 }

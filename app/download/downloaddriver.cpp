@@ -199,7 +199,7 @@ void CDownloadDriver::OnDownloadFromStart()
     if (!m_devices->Check(reset, QStringLiteral("Reset"), untouched))
         return;
     HoldRecords(doc);
-    m_undoPending = true;
+    BeginUndoStep(doc);
     doc->m_pRawdata->RemoveAllRecords();
     m_nRecordsRead = 0;
     m_nWordsRead = 0;
@@ -250,6 +250,15 @@ void CDownloadDriver::HoldRecords(CMarlogDoc* doc)
 
 int CDownloadDriver::GiveBackHeldRecords()
 {
+    const int kept = RestoreHeldRecords();
+    // Every end of a download comes here: the wizard's step, when no
+    // record came, holds what its sheet changed, or nothing.
+    FinishWizardStep();
+    return kept;
+}
+
+int CDownloadDriver::RestoreHeldRecords()
+{
     std::optional<HeldRecords> held = std::exchange(m_held, std::nullopt);
     ShowState();
     CMarlogDoc* doc = Document();
@@ -295,6 +304,7 @@ void CDownloadDriver::OnNewRecord()
         TakeUndoStep(doc);
     // Downloaded records get their time tags once the download is over.
     doc->AddRecord(ServerWordsToRecord(std::move(words)), TimeTag {});
+    FinishWizardStep();
     // A record came in place of those a download from the start cleared.
     if (m_held) {
         m_held.reset();
@@ -313,9 +323,23 @@ void CDownloadDriver::OnNewRecord()
         m_showTimer.start(DownloadCounterPeriod);
 }
 
+void CDownloadDriver::BeginUndoStep(CMarlogDoc* doc)
+{
+    m_wizardStep = TakeOpenUndoStep(doc);
+    m_undoPending = !m_wizardStep;
+    m_intervalBefore = RecordIntervalOf(doc);
+}
+
 void CDownloadDriver::TakeUndoStep(CMarlogDoc* doc)
 {
-    SaveUndoOf(doc, m_held ? m_held->records.get() : doc->m_pRawdata.get());
+    SaveUndoOf(doc, m_held ? m_held->records.get() : doc->m_pRawdata.get(), m_intervalBefore,
+        UndoStepKind::BringsRecords);
+}
+
+void CDownloadDriver::FinishWizardStep()
+{
+    if (std::unique_ptr<UndoStepIfChanged> step = std::move(m_wizardStep))
+        step->Finish();
 }
 
 void CDownloadDriver::DropStrayRecord()
@@ -575,7 +599,7 @@ void CDownloadDriver::OnResumeDownload()
     // A download that ended is taken up as a step of its own; one still
     // running (paused) goes on as the step it is.
     if (!wasRunning)
-        m_undoPending = true;
+        BeginUndoStep(doc);
     m_port = doc->m_strPort;
     StartWatchdog();
     CSerialBridge* bridge = m_devices->SerialBridge();
@@ -588,6 +612,7 @@ void CDownloadDriver::OnResumeDownload()
             return;
         }
         KillWatchdog(); // before the message: its event loop would run the watchdog
+        FinishWizardStep();
         m_devices->Check(false, QStringLiteral("Resume KVB download"));
         return;
     }

@@ -5,6 +5,7 @@
 // announces; a watchdog ends the download 3000 ms after the last record,
 // then the recording interval is detected, the time tags recalculated, the
 // list rebuilt and the post-download check run.
+#include "document/undocopy.h"
 #include "download/progressdlg.h"
 
 #include "interfaces/ikvbrawdata.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class CMarlogDoc;
@@ -166,6 +168,7 @@ private:
     // cleared, when not a record came in their place: records, time tags,
     // marks and the modified flag as they were. Their number, or 0.
     int GiveBackHeldRecords();
+    int RestoreHeldRecords();
 
     CViewDevices* m_devices;
     // The port the download reads, from its start or its Resume.
@@ -180,9 +183,18 @@ private:
     // The download is the step Undo takes back: its first record makes
     // the undo copy the records as they stood before it (those a download
     // from the start keeps aside, or those a resumed download appends
-    // to). A download that brings no record leaves the copy as it was.
+    // to) with the recording interval as it stood at its start. A
+    // download that brings no record leaves the copy as it was.
     bool m_undoPending = false;
+    DateSpan m_intervalBefore;
+    // A download the wizard started goes on with the wizard's step, open
+    // since the wizard was finished: it is finished at the first record,
+    // or at the end of a download that brought none.
+    std::unique_ptr<UndoStepIfChanged> m_wizardStep;
+    // At the start (or the Resume of a download that had ended).
+    void BeginUndoStep(CMarlogDoc* doc);
     void TakeUndoStep(CMarlogDoc* doc);
+    void FinishWizardStep();
     bool m_paused = false;
     bool m_shownPaused = false;
     // A start stops and resets the reader: what it sent before is no

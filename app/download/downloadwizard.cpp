@@ -2,6 +2,7 @@
 
 #include "devices/viewdevices.h"
 #include "document/marlogdoc.h"
+#include "document/undocopy.h"
 #include "download/downloaddriver.h"
 #include "mainframe/commandids.h"
 #include "marlogapp.h"
@@ -69,19 +70,19 @@ void PostViewCommand(CMarlogDoc* doc, int command)
     });
 }
 
-// The download once the wizard has returned; the user has answered the
-// question to overwrite the document's records already when it was asked.
-void PostDownload(CMarlogDoc* doc, bool overwriteAgreed)
+// The download once the wizard has returned (after the commands its sheet
+// posted); the user has answered the question to overwrite the document's
+// records already when it was asked. The download takes over the wizard's
+// undo step; a download that did not start leaves it to be closed here.
+void PostDownload(CMarlogDoc* doc, bool download, bool overwriteAgreed)
 {
-    QPointer<CMarlogView> view(FirstRawView(doc));
-    if (!view)
-        return;
-    QTimer::singleShot(0, view, [view, overwriteAgreed] {
-        if (!view)
-            return;
-        const CDownloadDriver::OverwriteAgreed agreed(
-            overwriteAgreed ? CViewDevices::Of(view)->Download() : nullptr);
-        view->RunCommand(RawViewCmd::DownloadFromStart);
+    QTimer::singleShot(0, doc, [doc, download, overwriteAgreed] {
+        if (QPointer<CMarlogView> view(FirstRawView(doc)); view && download) {
+            const CDownloadDriver::OverwriteAgreed agreed(
+                overwriteAgreed ? CViewDevices::Of(view)->Download() : nullptr);
+            view->RunCommand(RawViewCmd::DownloadFromStart);
+        }
+        CloseUndoStep(doc);
     });
 }
 
@@ -196,12 +197,14 @@ void RunDownloadWizard(CMarlogDoc* doc)
     if (options.m_bOpenPort)
         SendViewCommand(doc, ID_PORT_SETUP);
     if (!doc->m_strPort.isEmpty()) {
+        // For the user the wizard is one command: Undo of it gives back the
+        // document as it stood now, before the sheet it opens.
+        OpenUndoStep(doc);
         if (options.m_bManualLog)
             SendViewCommand(doc, RawViewCmd::DeploymentInformation);
         if (options.m_bShowRecords)
             PostViewCommand(doc, RawViewCmd::ShowIncomingRecords);
-        if (options.m_bResetAndDownload)
-            PostDownload(doc, overwriteAgreed);
+        PostDownload(doc, options.m_bResetAndDownload, overwriteAgreed);
         return;
     }
     marlog::ui::ShowMessageBox(QString::fromLatin1(wizardtext::NoPort), QString::fromLatin1(wizardtext::Caption),

@@ -96,7 +96,8 @@ void OnDeploymentInfo(CMarlogView* view)
     const DateSpan before = RecordIntervalOf(doc);
     if (AddSessionPages(&sheet, doc->m_pRawdata.get(), &check) == IDOK)
         doc->m_bCheckRecordCount = check;
-    // The sheet keeps no undo step: an interval the user set here is not
-    // taken back by an Undo of the step before it.
+    // The sheet keeps no undo step: after a step that kept the records, the
+    // interval the user set here stays when that step is undone; after one
+    // that brought records, it goes with them.
     IntervalSetWithoutUndo(doc, before);
 }

@@ -54,6 +54,14 @@ enum WizardAct { Reads, Appends, Replaces, Retimes, ReplacesAndDetectsTheInterva
     AppendsBesideALogger };
 enum UndoAfter { Greyed, GivesTheEditBefore, GivesTheRecordsBeforeTheWizard };
 
+// A copy of a store's records, to compare with later.
+ComPtr<IKVBRawdata> CopyOf(IKVBRawdata* raw)
+{
+    ComPtr<IKVBRawdata> copy = MakeComObject<IKVBRawdata, marlog::components::CTLVStationData>();
+    copy->CopyFrom(raw);
+    return copy;
+}
+
 constexpr CLSID FakeWizardClsid = MakeGuid("{5D1B7C0E-2F6A-4E0B-9C55-0A1B2C3D4E5F}");
 
 struct CountingView : CView {
@@ -528,17 +536,12 @@ private slots:
             { QStringLiteral("Test.Wizard.1"), FakeWizardClsid, &marlog::com::CreateInstanceOf<FakeWizard> });
         FakeWizard::setA = 1;
         CMarlogDoc* doc = Filled();
-        const auto copyOf = [](IKVBRawdata* raw) {
-            ComPtr<IKVBRawdata> copy = MakeComObject<IKVBRawdata, marlog::components::CTLVStationData>();
-            copy->CopyFrom(raw);
-            return copy;
-        };
-        const ComPtr<IKVBRawdata> beforeTheEdit = copyOf(doc->m_pRawdata.get());
+        const ComPtr<IKVBRawdata> beforeTheEdit = CopyOf(doc->m_pRawdata.get());
         if (editBefore) {
             SaveUndo(doc);
             doc->AddRecord({ 1202, 6 }, TimeTag {});
         }
-        const ComPtr<IKVBRawdata> beforeTheWizard = copyOf(doc->m_pRawdata.get());
+        const ComPtr<IKVBRawdata> beforeTheWizard = CopyOf(doc->m_pRawdata.get());
         FakeWizard::act = [act](IKVBRawdata* raw, CDocument* d) {
             const WordArray words { 4490, 1 };
             const TimeTag none;
@@ -589,6 +592,111 @@ private slots:
         ITLVWorkSession* session = nullptr;
         doc->m_pUndoRawdata->GetWorkSession(&session);
         QCOMPARE(session, doc->m_pWorkSession.get());
+    }
+
+    // The interval set on the deployment sheet after a step (which keeps no
+    // step of its own): after a step that kept the records it is newer than
+    // the copy and stays after Undo; after one that brought records (a
+    // download, an import) it was set for the records Undo takes away, and
+    // Undo gives back the interval from before the step.
+    void anIntervalSetAfterAStepStaysOrGoesWithItsRecords_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("intervalAfterUndo");
+        QTest::newRow("an edit") << 0 << 1200;
+        QTest::newRow("a download") << 1 << 600;
+        QTest::newRow("a wizard that replaced the records") << 2 << 600;
+        QTest::newRow("a wizard that set the interval only") << 3 << 1200;
+    }
+    void anIntervalSetAfterAStepStaysOrGoesWithItsRecords()
+    {
+        QFETCH(int, step);
+        QFETCH(int, intervalAfterUndo);
+        CMarlogDoc* doc = Filled();
+        const ComPtr<IKVBRawdata> before = CopyOf(doc->m_pRawdata.get());
+        const WordArray words { 4490, 1 };
+        const TimeTag none;
+        switch (step) {
+        case 0:
+            SaveUndo(doc);
+            doc->m_pRawdata->SetRecord(&words, none, 1);
+            break;
+        case 1:
+            // As a download: the records kept aside, then new ones whose
+            // interval its end detects.
+            SaveUndoOf(doc, before.get(), RecordIntervalOf(doc), UndoStepKind::BringsRecords);
+            doc->m_pRawdata->RemoveAllRecords();
+            doc->m_pRawdata->AddRecord(&words, &none);
+            doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(60));
+            break;
+        case 2:
+        case 3: {
+            UndoStepIfChanged wizard(doc);
+            if (step == 2) {
+                doc->m_pRawdata->RemoveAllRecords();
+                doc->m_pRawdata->AddRecord(&words, &none);
+            }
+            doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(60));
+            wizard.Finish();
+            break;
+        }
+        }
+        QVERIFY(CanUndo(doc));
+        const DateSpan beforeTheSheet = RecordIntervalOf(doc);
+        doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(1200));
+        IntervalSetWithoutUndo(doc, beforeTheSheet);
+        Undo(doc);
+        QVERIFY(SameRecords(doc->m_pRawdata.get(), before.get()));
+        QCOMPARE(qRound(RecordIntervalOf(doc).totalSeconds()), intervalAfterUndo);
+    }
+
+    // A command of several parts (the download wizard: its sheet, the
+    // recalculation the sheet asks for, the download) keeps one step, opened
+    // before its first part: meanwhile the parts keep none and Undo is
+    // greyed; closed, the step holds the document as it stood when it was
+    // opened, or, when nothing changed, Undo stays as it was. A part that
+    // takes the step over (the download) finishes it itself.
+    void aCommandOfSeveralPartsKeepsOneStep_data()
+    {
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("parts that change the records") << true << false;
+        QTest::newRow("parts that change nothing") << false << false;
+        QTest::newRow("taken over by the last part") << true << true;
+    }
+    void aCommandOfSeveralPartsKeepsOneStep()
+    {
+        QFETCH(bool, changes);
+        QFETCH(bool, takenOver);
+        CMarlogDoc* doc = Filled();
+        const ComPtr<IKVBRawdata> beforeTheEdit = CopyOf(doc->m_pRawdata.get());
+        SaveUndo(doc);
+        const WordArray words { 4490, 1 };
+        doc->m_pRawdata->SetRecord(&words, TimeTag {}, 2);
+        const ComPtr<IKVBRawdata> beforeTheCommand = CopyOf(doc->m_pRawdata.get());
+
+        OpenUndoStep(doc);
+        QVERIFY(UndoStepOpen(doc));
+        QVERIFY(!CanUndo(doc));
+        if (changes) {
+            doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(60));
+            SaveUndo(doc); // a part's own step: none
+            doc->m_pRawdata->RecalculateTimeTags(DateSpan::fromSeconds(60));
+            doc->m_pRawdata->RemoveRecord(0);
+        }
+        QVERIFY(!CanUndo(doc));
+        std::unique_ptr<UndoStepIfChanged> part = takenOver ? TakeOpenUndoStep(doc) : nullptr;
+        CloseUndoStep(doc);
+        QVERIFY(!UndoStepOpen(doc));
+        if (part) {
+            // Closing left it to the part: the copy is still the edit's.
+            QVERIFY(SameRecords(doc->m_pUndoRawdata.get(), beforeTheEdit.get()));
+            part->Finish();
+        }
+        QVERIFY(CanUndo(doc));
+        Undo(doc);
+        QVERIFY(SameRecords(doc->m_pRawdata.get(), changes ? beforeTheCommand.get() : beforeTheEdit.get()));
+        QCOMPARE(qRound(RecordIntervalOf(doc).totalSeconds()), 600);
     }
 
     // While a download fills the document, a wizard would work on records

@@ -166,14 +166,19 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ComPtr<IKVBRawdata> FileRecords(const QString& path)
+bool ReadDocumentFile(const QString& path, marlog::components::KvbContent* content)
 {
     QFile file(path);
-    marlog::components::KvbContent content;
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return false;
     Archive archive(&file, Archive::Load);
-    if (!marlog::components::ReadKvbContent(archive, &content))
+    return marlog::components::ReadKvbContent(archive, content);
+}
+
+ComPtr<IKVBRawdata> FileRecords(const QString& path)
+{
+    marlog::components::KvbContent content;
+    if (!ReadDocumentFile(path, &content))
         return {};
     return content.rawdata;
 }

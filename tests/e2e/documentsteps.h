@@ -15,6 +15,9 @@
 #include <vector>
 
 class CDownloadDriver;
+namespace marlog::components {
+struct KvbContent;
+}
 
 namespace e2e {
 
@@ -66,6 +69,8 @@ bool WaitForTheEnd(Program& program, int timeoutMs = 30000);
 // File > Save As into `path`, through the save dialog.
 bool SaveAs(Program& program, const QString& path);
 QByteArray FileBytes(const QString& path);
+// A document file as the program reads it; false when it cannot be read.
+bool ReadDocumentFile(const QString& path, marlog::components::KvbContent* content);
 // The records of a document file as the program reads them; null when
 // the file cannot be read.
 ComPtr<IKVBRawdata> FileRecords(const QString& path);

@@ -6,18 +6,15 @@
 // and compared with the records sent or held, word for word. After a
 // download, Undo of a later command that changes records (time stamps,
 // time tags, an import) takes back that command alone; records a logger
-// prints in datalogger mode keep no step and grey Undo. A command that
-// changes the recording interval (a download's end, Autodetect record
-// interval, an import) has it given back by Undo with the records, so that
-// recalculated time tags are the old ones; an interval the user set since
-// in the deployment information sheet stays.
+// prints in datalogger mode keep no step and grey Undo. (The recording
+// interval Undo gives back: undointerval_test.cpp.)
 #include "documentsteps.h"
+#include "intervalsteps.h"
 #include "programfixture.h"
 
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
 #include "download/progressdlg.h"
-#include "deployment/sessionsheet.h"
 #include "dialogs/recorddialogs.h"
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
@@ -27,12 +24,9 @@
 #include "tests/support/recordcheck.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -159,73 +153,9 @@ bool GiveCommand(Program& program, Command command, const QTemporaryDir& folder,
     return false;
 }
 
-// The document's recording interval in seconds; -1 when it is not valid.
-int IntervalSeconds(CMarlogDoc* doc)
-{
-    DateSpan interval;
-    doc->m_pWorkSession->GetRecordInterval(&interval);
-    return interval.valid ? qRound(interval.totalSeconds()) : -1;
-}
-
-// The time of day of a record's time tag, "HH:MM"; "no time" when it has
-// none.
-QString TimeOf(IKVBRawdata* store, int index)
-{
-    TimeTag tag;
-    store->GetRecord(index, nullptr, &tag);
-    return tag.valid ? tag.format(QStringLiteral("%H:%M")) : QStringLiteral("no time");
-}
-
-// Empty when two contents are the same; otherwise the first difference.
-QString FirstDifference(const StoreContent& got, const StoreContent& expected)
-{
-    if (got.words.size() != expected.words.size())
-        return QStringLiteral("%1 records, not %2").arg(got.words.size()).arg(expected.words.size());
-    for (size_t i = 0; i < got.words.size(); ++i) {
-        const auto text = [](const TimeTag& t) {
-            return t.valid ? t.format(QStringLiteral("%Y-%m-%d %H:%M:%S")) : QStringLiteral("no time");
-        };
-        if (got.words[i] != expected.words[i])
-            return QStringLiteral("record %1 has other words").arg(i);
-        if (!(got.tags[i] == expected.tags[i]))
-            return QStringLiteral("record %1 has %2, not %3").arg(i).arg(text(got.tags[i]), text(expected.tags[i]));
-        if (got.marks[i] != expected.marks[i])
-            return QStringLiteral("record %1 is marked otherwise").arg(i);
-    }
-    return {};
-}
-
-// Works the deployment information sheet once it shows, as the user does:
-// the interval typed over what its field shows, then OK; with no interval
-// given, Cancel. The flag returned is set once the sheet was worked.
-std::shared_ptr<bool> WorkSheetWhenShown(const QString& interval)
-{
-    auto worked = std::make_shared<bool>(false);
-    WhenShown<CSessionSheet>(
-        [interval, worked](CSessionSheet* sheet) {
-            auto* buttons = sheet->findChild<QDialogButtonBox*>();
-            *worked = true;
-            if (interval.isEmpty()) {
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-                return;
-            }
-            QLineEdit* field = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0))->IntervalBox()->lineEdit();
-            QTest::mouseClick(field, Qt::LeftButton);
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, interval);
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        },
-        30000);
-    return worked;
-}
-
-// The commands after which Undo must give back the recording interval.
-enum class IntervalCommand { Download, Autodetect };
-
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
-Q_DECLARE_METATYPE(IntervalCommand)
 
 class DownloadUndoTest : public QObject {
     Q_OBJECT
@@ -351,106 +281,6 @@ private slots:
         KeepPicture(program, row + QStringLiteral("_undone"));
         QCOMPARE(SavedAndCompared(program, folder, QStringLiteral("undone.kvb"), downloaded), QString());
         QVERIFY(CloseQuietly(program));
-        program.Close();
-    }
-
-    // A document of 42 records with a recording interval of 15 minutes set
-    // in the deployment information sheet and its time tags recalculated;
-    // then a command that changes the interval: a download from the start
-    // (its end detects the reader's one minute, or no interval when the
-    // records hold one time stamp) or Autodetect record interval; then,
-    // in some rows, the interval set to 20 minutes in the sheet, without
-    // recalculating. Ctrl+Z gives back the records and, unless the user set
-    // the interval since, the 15 minutes: "Recalculate time tags" then
-    // gives the old tags again. The interval the user set
-    // afterwards stays, and the recalculation follows it.
-    void undoGivesBackTheRecordingInterval_data()
-    {
-        QTest::addColumn<IntervalCommand>("command");
-        QTest::addColumn<bool>("stamped");
-        QTest::addColumn<QString>("setAfter");
-        QTest::addColumn<int>("intervalAfterUndo");
-        QTest::newRow("download finding one minute") << IntervalCommand::Download << true << QString() << 900;
-        QTest::newRow("download finding none") << IntervalCommand::Download << false << QString() << 900;
-        QTest::newRow("autodetect finding one minute") << IntervalCommand::Autodetect << true << QString() << 900;
-        QTest::newRow("autodetect finding none") << IntervalCommand::Autodetect << false << QString() << 900;
-        QTest::newRow("download, then the interval set")
-            << IntervalCommand::Download << true << QStringLiteral("00:20:00") << 1200;
-        QTest::newRow("autodetect, then the interval set")
-            << IntervalCommand::Autodetect << true << QStringLiteral("00:20:00") << 1200;
-    }
-
-    void undoGivesBackTheRecordingInterval()
-    {
-        QFETCH(IntervalCommand, command);
-        QFETCH(bool, stamped);
-        QFETCH(QString, setAfter);
-        QFETCH(int, intervalAfterUndo);
-        // Two time stamps 20 minutes apart with 20 records between them, or
-        // one time stamp before 41 records: no interval to find.
-        Reader reader;
-        QVERIFY(reader.Start(3, stamped ? StampedRecords(20) : SampleRecords(41), 20000));
-        Program program;
-        QVERIFY(NewDocumentOnReader(program));
-        CMarlogDoc* doc = program.ActiveDocument();
-        IKVBRawdata* store = doc->m_pRawdata.get();
-        CMarlogView* view = program.ActiveView();
-        const auto row = [view](int index) { return view->GetRowRect(index).center(); };
-
-        // 15 minutes, entered in the sheet after the first download (which
-        // opens it itself when it finds no interval), the question to
-        // recalculate answered Yes.
-        const std::shared_ptr<bool> fifteen = WorkSheetWhenShown(QStringLiteral("00:15:00"));
-        QVERIFY(DownloadFromStart(program));
-        QCOMPARE(RecordCount(store), 42);
-        if (stamped)
-            QVERIFY(ClickViewTool(program, RawViewCmd::DeploymentInformation));
-        QTRY_VERIFY_WITH_TIMEOUT(*fifteen, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(TimeOf(store, 2), QStringLiteral("09:15"), 30000);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(IntervalSeconds(doc), 900);
-        const StoreContent before = ContentOf(store);
-
-        // Without an interval found, the sheet that opens is cancelled.
-        const std::shared_ptr<bool> cancelled = stamped ? std::make_shared<bool>(true) : WorkSheetWhenShown(QString());
-        if (command == IntervalCommand::Download) {
-            QVERIFY(DownloadFromStart(program));
-        } else {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row(1));
-            QVERIFY(ChooseInListMenu(view, row(1), QStringLiteral("Autodetect record interval")));
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(IntervalSeconds(doc), stamped ? 60 : -1, 30000);
-        if (stamped)
-            QTRY_COMPARE(TimeOf(store, 2), QStringLiteral("09:01"));
-        QTRY_VERIFY_WITH_TIMEOUT(*cancelled, 30000);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-
-        if (!setAfter.isEmpty()) {
-            program.Boxes().setHandler([](const marlog::ui::MessageBoxRecord& box) {
-                if (box.text == QLatin1String(sessiontext::RecalculateQuestion))
-                    return IDNO;
-                return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-            });
-            WorkSheetWhenShown(setAfter);
-            QVERIFY(ClickViewTool(program, RawViewCmd::DeploymentInformation));
-            QTRY_COMPARE(IntervalSeconds(doc), 1200);
-            AnswerYes(program);
-        }
-
-        QTRY_VERIFY(program.IsEnabled(ID_EDIT_UNDO));
-        PressCtrl(program, Qt::Key_Z);
-        QTRY_COMPARE(FirstDifference(ContentOf(store), before), QString());
-        QTRY_VERIFY(!program.IsEnabled(ID_EDIT_UNDO));
-
-        QVERIFY(ChooseInListMenu(view, row(1), QStringLiteral("Recalculate time tags")));
-        if (intervalAfterUndo == 900)
-            QTRY_COMPARE(FirstDifference(ContentOf(store), before), QString());
-        else
-            QTRY_COMPARE(TimeOf(store, 2), QStringLiteral("09:20"));
-        QCOMPARE(IntervalSeconds(doc), intervalAfterUndo);
-        QVERIFY(doc->IsModified());
-        program.Boxes().clear();
-        AnswerClose(program, IDNO);
         program.Close();
     }
 
