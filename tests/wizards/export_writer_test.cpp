@@ -8,6 +8,7 @@
 #include "platform/cnumbers.h"
 
 #include <QBuffer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,79 @@ TEST(ExportEngineering, TimesComeFromTheEngineeringStore)
     EXPECT_EQ(Export(st, s).text, QByteArray("02.03.2001 04:05:07\t+2.500000e+000\r\n"));
     s.engineering = false;
     EXPECT_EQ(Export(st, s).text, QByteArray("02.03.2001 04:05:06\t0001\r\n02.03.2001 04:05:06\t0002\r\n"));
+}
+
+// A document whose records were edited after its engineering values were
+// computed: an engineering export recalculates them before it reads the
+// count or a record, and writes the values and times of the records as
+// they stand; values up to date are not recalculated, a raw export never
+// recalculates, and a recalculation that fails writes nothing at all.
+TEST(ExportEngineering, ValuesThatLagTheRecordsAreRecalculatedFirst)
+{
+    const QByteArray stale = "                   \tCh  1        \tCh  2        \t\r\n\r\n"
+                             "02.03.2001 04:05:06\t+1.000000e+000\t+2.000000e+000\r\n";
+    const QByteArray fresh = "                   \tCh  1        \tCh  2        \tCh  3        \t\r\n\r\n"
+                             "02.03.2001 04:06:06\t+1.500000e+000\t+2.500000e+000\r\n"
+                             "02.03.2001 04:07:06\t+3.500000e+000\t+4.500000e+000\t+5.500000e+000\r\n";
+    const QByteArray raw = "                   \tCh 1\tCh 2\tCh 3\t\r\n\r\n"
+                           "02.03.2001 04:06:06\t0010\t0020\r\n"
+                           "02.03.2001 04:07:06\t0030\t0040\t0050\r\n";
+    const struct {
+        const char* name;
+        bool engineering;
+        BOOL dirty;
+        HRESULT failure;
+        ExportResult result;
+        const char* events;
+        QByteArray text;
+    } cases[] = {
+        { "engineering, values lag the records", true, TRUE, S_OK, ExportResult::Written, "busy recalculate idle",
+          "H\r\n" + fresh },
+        { "engineering, values up to date", true, FALSE, S_OK, ExportResult::Written, "", "H\r\n" + stale },
+        { "raw, values lag the records", false, TRUE, S_OK, ExportResult::Written, "", "H\r\n" + raw },
+        { "engineering, recalculation fails", true, TRUE, E_FAIL, ExportResult::NotRecalculated,
+          "busy recalculate idle", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WizardStores st;
+        st.addRaw({ 10, 20 }, kT0 + DateSpan::fromSeconds(60));
+        st.addRaw({ 30, 40, 50 }, kT0 + DateSpan::fromSeconds(120));
+        auto* eng = new LaggingEngdata;
+        st.eng = ComPtr<fakes::FakeEngdata>(eng);
+        eng->records = { { kT0, { 1.0, 2.0 } } };
+        eng->fresh = { { kT0 + DateSpan::fromSeconds(60), { 1.5, 2.5 } },
+                       { kT0 + DateSpan::fromSeconds(120), { 3.5, 4.5, 5.5 } } };
+        eng->dirty = c.dirty;
+        eng->failure = c.failure;
+        QStringList events;
+        int readsBefore = -1;
+        eng->onRecalculate = [&] {
+            events << QStringLiteral("recalculate");
+            readsBefore = eng->valueReads;
+        };
+        ExportHooks hooks;
+        hooks.recalculating = [&](bool busy) { events << QString::fromLatin1(busy ? "busy" : "idle"); };
+        ExportSettings s;
+        s.engineering = c.engineering;
+        s.header = true;
+        s.headerText = QStringLiteral("H");
+        s.labelLine = true;
+        const Exported r = Export(st, s, hooks);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(events.join(QLatin1Char(' ')).toStdString(), c.events);
+        EXPECT_EQ(eng->recalculations, c.events[0] ? 1 : 0);
+        if (eng->recalculations > 0) {
+            EXPECT_EQ(readsBefore, 0);
+        }
+        if (!c.engineering || c.result != ExportResult::Written) {
+            EXPECT_EQ(eng->valueReads, 0);
+        }
+    }
+    EXPECT_EQ(ExportResultMessage(ExportResult::NotRecalculated),
+              QStringLiteral("The engineering values could not be recalculated from the records.\n"
+                             "Nothing has been exported."));
 }
 
 TEST(ExportSettingsPresets, PresetsSetTheLayoutAndKeepTheTexts)

@@ -4,6 +4,7 @@
 // from timers.
 #include "tests/wizards/roundtriprecords.h"
 #include "tests/wizards/wizardstores.h"
+#include "wizards/columnwriter/core/asciiexport.h"
 #include "wizards/columnwriter/core/registrysetting.h"
 #include "wizards/columnwriter/ui/exportdialogs.h"
 #include "wizards/columnwriter/ui/exportids.h"
@@ -157,6 +158,8 @@ private slots:
     void exportCancelWritesNothing();
     void exportBrowseTakesANewFileName();
     void exportFailureIsToldWhileTheProgressWindowStands();
+    void exportRecalculatesLaggingValuesUnderTheWaitCursor_data();
+    void exportRecalculatesLaggingValuesUnderTheWaitCursor();
 
 private:
     QTemporaryDir m_dir;
@@ -749,6 +752,55 @@ void WizardPagesTest::exportFailureIsToldWhileTheProgressWindowStands()
     QCOMPARE(ReadFile(target), QByteArray("old\r\n"));
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!(qobject_cast<CExportProgressDlg*>(w) && w->isVisible()));
+}
+
+// Engineering values that lag the records are recalculated under the wait
+// cursor before the export reads them; when that fails the user is told,
+// and the target keeps its old contents.
+void WizardPagesTest::exportRecalculatesLaggingValuesUnderTheWaitCursor_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("recalculated") << false;
+    QTest::newRow("recalculation fails") << true;
+}
+
+void WizardPagesTest::exportRecalculatesLaggingValuesUnderTheWaitCursor()
+{
+    QFETCH(bool, fails);
+    WizardStores st;
+    st.addRaw({ 10 });
+    auto* eng = new LaggingEngdata;
+    st.eng = ComPtr<fakes::FakeEngdata>(eng);
+    eng->records = { { TimeTag(), { 1.0 } } };
+    eng->fresh = { { TimeTag(), { 2.5 } } };
+    eng->failure = fails ? E_FAIL : S_OK;
+    int cursor = -1; // the override cursor's shape while the values are recalculated, -1 for none
+    eng->onRecalculate = [&] {
+        cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+    };
+    CDocument doc;
+    doc.SetPathName(m_dir.filePath(QStringLiteral("lagging.kvb")), false);
+    const QString target = m_dir.filePath(QStringLiteral("lagging.Asc"));
+    WriteText(target, "old\r\n");
+    RunExport(st, &doc, [&](CExportWizSheet* sheet) {
+        Control<QCheckBox>(sheet->ActivePage(), ids::kEngineering)->setChecked(true);
+        WhenModal([&](QWidget* w) { ButtonNamed(w, QStringLiteral("&Overwrite"))->click(); });
+        sheet->NextButton()->click();
+        sheet->FinishButton()->click();
+    });
+    QCOMPARE(eng->recalculations, 1);
+    QCOMPARE(cursor, int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    if (fails) {
+        using marlog::columnwriter::ExportResult;
+        const QString told = marlog::columnwriter::ExportResultMessage(ExportResult::NotRecalculated);
+        QCOMPARE(m_boxes->texts(),
+                 QStringList { told + QStringLiteral("\n\nThe file %1 has been left as it was.").arg(target) });
+        QCOMPARE(ReadFile(target), QByteArray("old\r\n"));
+    } else {
+        QCOMPARE(m_boxes->texts(), QStringList());
+        QCOMPARE(ReadFile(target), QByteArray("+2.500000e+000\r\n"));
+    }
 }
 
 QTEST_MAIN(WizardPagesTest)

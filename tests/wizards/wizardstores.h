@@ -5,7 +5,30 @@
 #include "components/worksession.h"
 #include "tests/tools/fakestores.h"
 
+#include <functional>
 #include <initializer_list>
+
+// An engineering store that lags the records: dirty, it holds the values
+// of before an edit; its recalculation gives `fresh` (or fails with
+// `failure` and stays as it was). `onRecalculate` sees the moment it runs.
+struct LaggingEngdata : fakes::FakeEngdata {
+    std::vector<EngdataRecord> fresh;
+    HRESULT failure = S_OK;
+    std::function<void()> onRecalculate;
+
+    LaggingEngdata() { dirty = TRUE; }
+    HRESULT Recalculate() override
+    {
+        ++recalculations;
+        if (onRecalculate)
+            onRecalculate();
+        if (FAILED(failure))
+            return failure;
+        records = fresh;
+        dirty = FALSE;
+        return S_OK;
+    }
+};
 
 struct WizardStores {
     ComPtr<IKVBRawdata> raw = MakeComObject<IKVBRawdata, marlog::components::CTLVStationData>();

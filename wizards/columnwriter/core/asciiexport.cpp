@@ -70,6 +70,7 @@ private:
         std::vector<double> values;
         TimeTag time;
     };
+    bool bringUpToDate();
     void read(std::int64_t index, Record& r);
     void writeLabelLine(std::int64_t count);
     void writeRow(std::int64_t index, const Record& r, bool standard);
@@ -86,6 +87,23 @@ private:
     std::string m_rowEnd;
     std::vector<int> m_order;
 };
+
+// A dirty store holds the values of before the last change of the records
+// or the station: they are recalculated before anything is read, so that
+// the count, the values and the times are those of the records as they
+// stand.
+bool Writer::bringUpToDate()
+{
+    BOOL dirty = FALSE;
+    if (m_eng->IsDirty(&dirty) != S_OK || !dirty)
+        return true;
+    if (m_hooks.recalculating)
+        m_hooks.recalculating(true);
+    const HRESULT hr = m_eng->Recalculate();
+    if (m_hooks.recalculating)
+        m_hooks.recalculating(false);
+    return SUCCEEDED(hr);
+}
 
 void Writer::read(std::int64_t index, Record& r)
 {
@@ -192,6 +210,8 @@ ExportResult Writer::run()
 {
     if (!m_raw || (m_s.engineering && !m_eng))
         return ExportResult::NoData;
+    if (m_eng && !bringUpToDate())
+        return ExportResult::NotRecalculated;
 
     std::int32_t count32 = 0;
     if (m_eng)
@@ -258,6 +278,9 @@ QString ExportResultMessage(ExportResult result)
         return QStringLiteral("No records available !");
     case ExportResult::WriteFailed:
         return QStringLiteral("Error Writing File !");
+    case ExportResult::NotRecalculated:
+        return QStringLiteral("The engineering values could not be recalculated from the records.\n"
+                              "Nothing has been exported.");
     case ExportResult::Written:
         break;
     }

@@ -21,11 +21,12 @@ namespace marlog::columnwriter {
 inline constexpr std::int64_t kMaxExportRecords = 2147473648;
 
 enum class ExportResult {
-    Written,        // rows written (possibly none after skipped time stamps)
-    NoData,         // no raw store, or engineering mode without engineering store; nothing written
-    TooManyRecords, // header and label line written, no rows
-    NoRecords,      // header and label line written, no rows
-    WriteFailed,    // the device refused the bytes
+    Written,         // rows written (possibly none after skipped time stamps)
+    NoData,          // no raw store, or engineering mode without engineering store; nothing written
+    TooManyRecords,  // header and label line written, no rows
+    NoRecords,       // header and label line written, no rows
+    WriteFailed,     // the device refused the bytes
+    NotRecalculated, // engineering mode: the store lagged the records and could not be recalculated; nothing written
 };
 
 // The message for a result; empty for Written.
@@ -36,6 +37,9 @@ inline constexpr const char* kTimeStampQuestion =
     "file.\r\nDo you wish to remove them from the export ?";
 
 struct ExportHooks {
+    // Engineering mode, around the recalculation of a store whose values
+    // lag the records: true before it, false after.
+    std::function<void(bool busy)> recalculating;
     // Engineering mode, at the first time-stamp record: true removes every
     // time-stamp record from the export. Not set: they are kept.
     std::function<bool()> removeTimeStamps;
@@ -50,6 +54,8 @@ struct ExportHooks {
 // channel and is skipped where it stands, like a number above the count.
 std::vector<int> ParseChannelOrder(const QString& text);
 
+// In engineering mode an engineering store that is dirty is recalculated
+// before anything is read from it; a raw export reads the records alone.
 ExportResult WriteAsciiExport(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings& settings,
                               QIODevice* device, const ExportHooks& hooks = {});
 

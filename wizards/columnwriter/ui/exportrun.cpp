@@ -9,6 +9,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <memory>
@@ -21,6 +22,14 @@ void writeFile(IKVBRawdata* rawdata, ITLVEngdata* engdata, const ExportSettings&
 {
     std::unique_ptr<CExportProgressDlg> progress;
     ExportHooks hooks;
+    // Engineering values that lag the records are recalculated first, as
+    // the tools do when they show them: under the wait cursor.
+    hooks.recalculating = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     hooks.begin = [&](std::int64_t count) {
         progress = std::make_unique<CExportProgressDlg>();
         progress->SetRange(count);
