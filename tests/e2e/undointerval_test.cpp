@@ -22,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,12 +88,8 @@ bool RunDownloadWizardWithLogInformation(Program& program)
         }
         QTest::mouseClick(wizard->NextButton(), Qt::LeftButton);
     });
-    QListWidgetItem* item = ShownWizardItem(program, QString());
-    if (!item)
-        return false;
-    QListWidget* wizards = item->listWidget();
-    QTest::mouseClick(wizards->viewport(), Qt::LeftButton, {}, wizards->visualItemRect(item).center());
-    return QTest::qWaitFor([ticked] { return *ticked; }, 30000);
+    return ClickAddIn(program, AddInGroup::Wizards, QStringLiteral("Download KVB"))
+        && QTest::qWaitFor([ticked] { return *ticked; }, 30000);
 }
 
 } // namespace
