@@ -99,11 +99,45 @@ void EngValueTable::swap(EngValueTable& other) noexcept
     std::swap(m_maxLength, other.m_maxLength);
 }
 
+std::uint64_t CTLVEngdata::rawRevision() const
+{
+    const auto* store = dynamic_cast<const CTLVStationData*>(m_rawdata);
+    return store ? store->revision() : 0;
+}
+
+bool CTLVEngdata::lagsRecords() const
+{
+    return rawRevision() != m_computedFrom;
+}
+
+void CTLVEngdata::takeAsCurrent()
+{
+    m_dirty = false;
+    m_computedFrom = rawRevision();
+}
+
+bool CTLVEngdata::matchesRecords() const
+{
+    if (!m_rawdata)
+        return true;
+    std::int32_t n = 0;
+    if (FAILED(m_rawdata->GetRecordCount(&n)) || n != m_table.count())
+        return false;
+    for (std::int32_t i = 0; i < n; ++i) {
+        TimeTag time;
+        const TimeTag own = m_table.time(i);
+        if (FAILED(m_rawdata->GetRecordTime(i, &time)) || time.valid != own.valid
+            || (time.valid && time.date != own.date))
+            return false;
+    }
+    return true;
+}
+
 HRESULT CTLVEngdata::IsDirty(BOOL* dirty)
 {
     if (!dirty)
         return E_POINTER;
-    *dirty = m_dirty ? TRUE : FALSE;
+    *dirty = m_dirty || lagsRecords() ? TRUE : FALSE;
     return S_OK;
 }
 
@@ -204,18 +238,32 @@ bool CTLVEngdata::recalculateInBlocks(EngValueTable* t, HRESULT* hr)
 
 HRESULT CTLVEngdata::Recalculate()
 {
+    // Values that could not be computed anew stay those of the last
+    // calculation, and the store says that they lag.
+    const HRESULT hr = recalculate();
+    if (FAILED(hr))
+        m_dirty = true;
+    return hr;
+}
+
+HRESULT CTLVEngdata::recalculate()
+{
     EngValueTable t;
     HRESULT hr = S_OK;
     if (recalculateInBlocks(&t, &hr)) {
         if (FAILED(hr))
             return hr;
         m_table.swap(t);
-        m_dirty = false;
+        takeAsCurrent();
         return S_OK;
     }
     std::int32_t n = 0;
     if (m_rawdata && SUCCEEDED(m_rawdata->GetRecordCount(&n)) && n > 0) {
-        t.reserve(n);
+        try {
+            t.reserve(n);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
         WordArray words;
         std::vector<double> values;
         for (std::int32_t i = 0; i < n; ++i) {
@@ -225,12 +273,16 @@ HRESULT CTLVEngdata::Recalculate()
             values.clear();
             if (m_station && m_station->CalculateEngValues(&words, &values) != S_OK)
                 values.clear();
-            if (!t.append(values, time))
+            try {
+                if (!t.append(values, time))
+                    return E_OUTOFMEMORY;
+            } catch (const std::bad_alloc&) {
                 return E_OUTOFMEMORY;
+            }
         }
     }
     m_table.swap(t);
-    m_dirty = false;
+    takeAsCurrent();
     return S_OK;
 }
 
@@ -253,19 +305,26 @@ HRESULT CTLVEngdata::Serialize(Archive* archive)
     if (!archive)
         return E_POINTER;
     if (archive->IsStoring()) {
-        m_table.store(*archive, m_dirty);
+        m_table.store(*archive, m_dirty || lagsRecords());
         return archive->ok() ? S_OK : STG_E_WRITEFAULT;
     }
     bool dirty = true;
     if (!m_table.load(*archive, &dirty))
         return STG_E_READFAULT;
-    m_dirty = dirty;
+    // The records are read before the values. A file whose values do not
+    // follow its records (written by a program that left them unmarked)
+    // has them recalculated.
+    takeAsCurrent();
+    m_dirty = dirty || !matchesRecords();
     return S_OK;
 }
 
 HRESULT CTLVEngdata::SetDirty(BOOL dirty)
 {
-    m_dirty = dirty != FALSE;
+    if (dirty)
+        m_dirty = true;
+    else
+        takeAsCurrent();
     return S_OK;
 }
 

@@ -117,9 +117,21 @@ private:
     // Recalculates from the flat raw table through the station's block
     // path; false when either side does not offer it.
     bool recalculateInBlocks(EngValueTable* t, HRESULT* hr);
+    HRESULT recalculate();
+    // The revision of the raw-record store as it stands now; 0 for a store
+    // that does not count its changes.
+    std::uint64_t rawRevision() const;
+    // The records changed since the values were computed from them,
+    // whoever changed them.
+    bool lagsRecords() const;
+    // The values were taken to be those of the records as they stand now.
+    void takeAsCurrent();
+    // The loaded values have one entry per record, with the record's time.
+    bool matchesRecords() const;
 
     EngValueTable m_table;
     bool m_dirty = true;
+    std::uint64_t m_computedFrom = 0;
     IKVBRawdata* m_rawdata = nullptr; // borrowed
     ISiteModel* m_station = nullptr;  // borrowed
 };

@@ -9,6 +9,7 @@ namespace marlog::components {
 
 HRESULT CTLVStationData::AddRecord(const WordArray* words, const TimeTag* time)
 {
+    ++m_revision;
     if (!words)
         return E_POINTER;
     const TimeTag t = time ? *time : TimeTag {};
@@ -35,12 +36,14 @@ HRESULT CTLVStationData::DetectRecordInterval()
 
 HRESULT CTLVStationData::RecalculateTimeTags(DateSpan interval)
 {
+    ++m_revision;
     components::RecalculateTimeTags(m_table, interval);
     return S_OK;
 }
 
 HRESULT CTLVStationData::RemoveAllRecords()
 {
+    ++m_revision;
     m_table.clear();
     return S_OK;
 }
@@ -59,6 +62,7 @@ HRESULT CTLVStationData::CopyFrom(IKVBRawdata* source)
         return E_POINTER;
     if (source == this)
         return S_OK;
+    ++m_revision;
     RawRecordTable copy;
     if (auto* own = dynamic_cast<CTLVStationData*>(source)) {
         copy = own->m_table;
@@ -157,6 +161,7 @@ HRESULT CTLVStationData::GetRecordWord(std::int32_t index, std::int32_t word, st
 
 HRESULT CTLVStationData::InsertRecord(std::int32_t index, const WordArray* words, TimeTag time)
 {
+    ++m_revision;
     if (!words)
         return E_POINTER;
     if (index < 0 || index > m_table.count())
@@ -181,6 +186,7 @@ HRESULT CTLVStationData::RemoveRecord(std::int32_t index)
 
 HRESULT CTLVStationData::RemoveRecords(std::int32_t first, std::int32_t last)
 {
+    ++m_revision;
     if (first < 0 || first > last || !m_table.isIndex(last))
         return E_INVALIDARG;
     m_table.remove(first, last);
@@ -190,6 +196,7 @@ HRESULT CTLVStationData::RemoveRecords(std::int32_t first, std::int32_t last)
 HRESULT CTLVStationData::EditRecords(const std::vector<std::int32_t>& remove,
                                      const std::vector<RecordInsertion>& inserts)
 {
+    ++m_revision;
     try {
         return m_table.edit(remove, inserts) ? S_OK : E_INVALIDARG;
     } catch (const std::bad_alloc&) {
@@ -208,6 +215,7 @@ HRESULT CTLVStationData::ReserveRecords(std::int64_t records, std::int64_t words
 
 HRESULT CTLVStationData::AppendRecordWords(std::int32_t length, const RecordWordFiller& fill)
 {
+    ++m_revision;
     if (length > 0 && !fill)
         return E_POINTER;
     try {
@@ -219,6 +227,7 @@ HRESULT CTLVStationData::AppendRecordWords(std::int32_t length, const RecordWord
 
 HRESULT CTLVStationData::SetRecord(const WordArray* words, TimeTag time, std::int32_t index)
 {
+    ++m_revision;
     if (!words)
         return E_POINTER;
     if (!m_table.isIndex(index))
@@ -234,6 +243,7 @@ HRESULT CTLVStationData::Serialize(Archive* archive)
         m_table.store(*archive);
         return archive->ok() ? S_OK : STG_E_WRITEFAULT;
     }
+    ++m_revision;
     return m_table.load(*archive) ? S_OK : STG_E_READFAULT;
 }
 
@@ -245,6 +255,7 @@ HRESULT CTLVStationData::SetWorkSession(ITLVWorkSession* session)
 
 HRESULT CTLVStationData::SetRecordTime(std::int32_t index, TimeTag time)
 {
+    ++m_revision;
     if (!m_table.isIndex(index))
         return E_INVALIDARG;
     m_table.setTime(index, time);
@@ -253,6 +264,7 @@ HRESULT CTLVStationData::SetRecordTime(std::int32_t index, TimeTag time)
 
 HRESULT CTLVStationData::SplitRecord(std::int32_t index, std::int32_t word)
 {
+    ++m_revision;
     if (!m_table.isIndex(index) || word <= 0 || word >= m_table.length(index))
         return E_INVALIDARG;
     return m_table.split(index, word) ? S_OK : E_OUTOFMEMORY;

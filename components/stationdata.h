@@ -41,9 +41,14 @@ public:
 
     // The records themselves, for components of this library.
     const RawRecordTable& table() const { return m_table; }
+    // Counts every call that may have changed the words, the number or the
+    // time tags of the records (marks aside): values computed from the
+    // records at one revision lag them at any other.
+    std::uint64_t revision() const { return m_revision; }
 
 private:
     RawRecordTable m_table;
+    std::uint64_t m_revision = 0;
     ITLVWorkSession* m_session = nullptr; // borrowed
 };
 

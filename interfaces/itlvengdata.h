@@ -7,9 +7,12 @@
 // status for a bad index or argument. Pointers handed out are borrowed.
 //
 // The store is dirty while its values may no longer match the records or
-// the station: after SetDirty(TRUE), SetRawdata or SetStation. Recalculate
-// converts every raw record again (ISiteModel::CalculateEngValues) and
-// clears the flag. Counts, values and times read from a dirty store are
+// the station: after SetDirty(TRUE), SetRawdata or SetStation, and, with
+// the program's own raw-record store, after any change of the records'
+// words, number or time tags, whoever made it. Recalculate converts every
+// raw record again (ISiteModel::CalculateEngValues) and clears the flag;
+// one that fails keeps the values of the last recalculation and leaves
+// the store dirty. Counts, values and times read from a dirty store are
 // those of the last recalculation (or load). Values are -1.0 where not
 // valid; a record whose station gives no value has an empty value list.
 #include "interfaces/types.h"
@@ -54,13 +57,17 @@ struct ITLVEngdata : IUnknown {
     //     A load that fails leaves the store as it was and returns
     //     STG_E_READFAULT.
     virtual HRESULT Serialize(Archive* archive) = 0;
-    // 13.
+    // 13. FALSE: the values are those of the records as they stand now.
     virtual HRESULT SetDirty(BOOL dirty) = 0;
     // 14. Kept, borrowed; marks the store dirty.
     virtual HRESULT SetRawdata(IKVBRawdata* rawdata) = 0;
     // 15. Kept, borrowed; marks the store dirty.
     virtual HRESULT SetStation(ISiteModel* station) = 0;
 };
+
+// What the user is told when the values could not be recalculated.
+inline constexpr const char* EngdataNotRecalculatedText =
+    "The engineering values could not be recalculated from the records.";
 
 inline constexpr CLSID TLVEngdataClsid = MakeGuid("{0CDBEDB7-5F54-4B25-9F72-7149237C7044}");
 inline constexpr const char* TLVEngdataProgId = "TLVEngdata.CLSID_CCOMTLVEngdata.1.0";

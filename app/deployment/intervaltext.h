@@ -19,4 +19,11 @@ DateSpan ParseIntervalText(const QString& text);
 // "%02d:%02d:%02d" with days x 24 + hours, minutes and seconds.
 QString FormatIntervalText(const DateSpan& interval);
 
+// Two intervals that are both not valid are the same, whatever days they
+// carry.
+inline bool SameInterval(const DateSpan& a, const DateSpan& b)
+{
+    return a.valid == b.valid && (!a.valid || a.days == b.days);
+}
+
 } // namespace deployment

@@ -138,17 +138,7 @@ void CSessionTimeInfoPg::OnInitPage()
     BOOL gmt = FALSE;
     session->GetDeploymentTimes(&deployment, &recovery, &gmt);
     m_gmt->setChecked(gmt != FALSE);
-    DateSpan interval;
-    session->GetRecordInterval(&interval);
-    if (!interval.valid) {
-        m_interval->setCurrentIndex(0);
-        m_strInitialInterval = m_interval->itemText(0);
-    } else {
-        m_strInitialInterval = deployment::FormatIntervalText(interval);
-        m_interval->setCurrentIndex(-1);
-        m_interval->setEditText(m_strInitialInterval);
-    }
-    m_interval->update();
+    ReadInterval(session);
     if (deployment.valid && recovery.valid) {
         const QDateTime d = deployment.toDateTime();
         const QDateTime r = recovery.toDateTime();
@@ -158,6 +148,41 @@ void CSessionTimeInfoPg::OnInitPage()
         m_recoverTime->setTime(r.time());
     }
     m_read = true;
+}
+
+void CSessionTimeInfoPg::ReadInterval(ITLVWorkSession* session)
+{
+    DateSpan interval;
+    session->GetRecordInterval(&interval);
+    m_intervalRead = interval;
+    if (!interval.valid) {
+        m_interval->setCurrentIndex(0);
+        m_strInitialInterval = m_interval->itemText(0);
+    } else {
+        m_strInitialInterval = deployment::FormatIntervalText(interval);
+        m_interval->setCurrentIndex(-1);
+        m_interval->setEditText(m_strInitialInterval);
+    }
+    m_interval->update();
+}
+
+void CSessionTimeInfoPg::RefreshInterval()
+{
+    ITLVWorkSession* session = SessionOf(m_pRawdata);
+    if (!m_read || !session)
+        return;
+    DateSpan interval;
+    session->GetRecordInterval(&interval);
+    if (deployment::SameInterval(interval, m_intervalRead))
+        return;
+    if (m_interval->currentText().trimmed() == m_strInitialInterval) {
+        ReadInterval(session);
+        return;
+    }
+    // What the user typed stays; OK writes it, and asks about the time
+    // tags when it differs from the interval as it stands now.
+    m_intervalRead = interval;
+    m_strInitialInterval = interval.valid ? deployment::FormatIntervalText(interval) : m_interval->itemText(0);
 }
 
 bool CSessionTimeInfoPg::OnOK()
@@ -172,7 +197,12 @@ bool CSessionTimeInfoPg::OnOK()
     const TimeTag recovery = Combine(m_recoverDate->date(), m_recoverTime->time());
     session->SetDeploymentTimes(deployment, recovery, m_gmt->isChecked() ? TRUE : FALSE);
     const QString text = m_interval->currentText().trimmed();
-    session->SetRecordInterval(deployment::ParseIntervalText(text));
+    DateSpan now;
+    session->GetRecordInterval(&now);
+    // A field the user left as it was read does not take back an interval
+    // set since (by the end of a download under the open sheet).
+    if (text != m_strInitialInterval || deployment::SameInterval(now, m_intervalRead))
+        session->SetRecordInterval(deployment::ParseIntervalText(text));
     if (text != m_strInitialInterval
         && CDocument::MessageBox(QString::fromLatin1(sessiontext::RecalculateQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES)
         PostRecalculateTimeTags();
@@ -278,12 +308,24 @@ CSessionPage* CSessionSheet::Page(int index) const
     return qobject_cast<CSessionPage*>(m_tabs->widget(index));
 }
 
+CSessionTimeInfoPg* CSessionSheet::TimePage() const
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (auto* page = qobject_cast<CSessionTimeInfoPg*>(m_tabs->widget(i)))
+            return page;
+    return nullptr;
+}
+
 void CSessionSheet::accept()
 {
+    if (m_closing)
+        return;
+    m_closing = true;
     // Only the pages that were shown write back.
     for (int i = 0; i < m_tabs->count(); ++i) {
         CSessionPage* page = Page(i);
         if (page && page->IsInitialized() && !page->OnOK()) {
+            m_closing = false;
             m_tabs->setCurrentIndex(i);
             return;
         }

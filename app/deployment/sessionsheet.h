@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/hresult.h"
+#include "platform/timetag.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QTabWidget;
 class QTimeEdit;
 struct IKVBRawdata;
+struct ITLVWorkSession;
 
 namespace sessiontext {
 inline constexpr const char* NoRawdata = "Dialog initiated with IKVBRawdata == NULL";
@@ -55,6 +57,10 @@ class CSessionTimeInfoPg : public CSessionPage {
 public:
     explicit CSessionTimeInfoPg(IKVBRawdata* rawdata, QWidget* parent = nullptr);
     bool OnOK() override;
+    // The recording interval changed under the open page (the end of a
+    // download detected it): the page shows it now, unless the user has
+    // typed or chosen another, and takes it as the interval it read.
+    void RefreshInterval();
 
     BOOL m_bCheckRecordCount = FALSE;
     QComboBox* IntervalBox() const { return m_interval; }
@@ -76,7 +82,13 @@ private:
     QTimeEdit* m_deployTime = nullptr;
     QDateEdit* m_recoverDate = nullptr;
     QTimeEdit* m_recoverTime = nullptr;
+    // Shows the work session's interval and remembers it as read.
+    void ReadInterval(ITLVWorkSession* session);
     QString m_strInitialInterval;
+    // The interval as the page read it: OK leaves the work session's as
+    // it stands when the user did not change the field and it changed
+    // meanwhile, never writing back an interval read before.
+    DateSpan m_intervalRead;
     // The page read the work session (and shows the check flag).
     bool m_read = false;
 };
@@ -106,10 +118,15 @@ public:
     void AddPage(CSessionPage* page, const QString& title);
     QTabWidget* Tabs() const { return m_tabs; }
     CSessionPage* Page(int index) const;
+    CSessionTimeInfoPg* TimePage() const;
     // OK: the shown pages write back; a page that refuses keeps the sheet.
     void accept() override;
+    // From OK until the sheet is gone: its pages have written, or are
+    // writing, what they show.
+    bool IsClosing() const { return m_closing; }
 
 private:
+    bool m_closing = false;
     QTabWidget* m_tabs = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "document/undocopy.h"
 #include "download/downloaddriver.h"
 #include "download/recordcounts.h"
+#include "editing/recordediting.h"
 #include "mainframe/datafolder.h"
 #include "mainframe/frameaccess.h"
 #include "mainframe/mainframe.h"
@@ -371,8 +372,12 @@ void CViewDevices::OnNewRecordAvailable(const QString& port)
     // A logged record keeps no undo step: Undo would take it back with
     // the edit before it.
     ForgetUndo(doc);
-    if (m_view)
+    if (m_view) {
+        MarkRecordsChanged(m_view);
         m_view->RebuildList(false);
+    } else if (doc->m_pEngdata) {
+        doc->m_pEngdata->SetDirty(TRUE);
+    }
 }
 
 void CViewDevices::OnPortActive(const QString& port)

@@ -281,8 +281,10 @@ void CMarlogDoc::RunWizard(const QString& request)
         wizard->Run(m_pRawdata.get(), m_pEngdata.get(), mainWindow, this, &changedA, &changedB);
         wizard = nullptr;
         step.Finish();
+        // The engineering values and the tools' graphs were made from the
+        // records as they stood before.
         if (changedA == 1 || changedB == 1)
-            UpdateAllViews(nullptr, 0, nullptr);
+            UpdateAllViews(nullptr, HintRecordsChanged, nullptr);
         return;
     }
     if (m_bDataloggerMode) {
@@ -299,19 +301,25 @@ void CMarlogDoc::RunDownloadWizard()
         hooks().runDownloadWizard(this);
 }
 
-void CMarlogDoc::RecalculateEngineeringValues()
+bool CMarlogDoc::RecalculateEngineeringValues()
 {
     if (!m_pEngdata)
-        return;
+        return false;
     StatusText(0, QStringLiteral("Recalculating engineering values ..."), true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (hooks().busyAnimation)
         hooks().busyAnimation(true);
-    m_pEngdata->Recalculate();
+    const bool recalculated = SUCCEEDED(m_pEngdata->Recalculate());
     QApplication::restoreOverrideCursor();
     if (hooks().busyAnimation)
         hooks().busyAnimation(false);
     StatusText(0, QStringLiteral("Ready"), false);
+    // The store keeps the values of before and says that they lag.
+    if (!recalculated)
+        MessageBox(QString::fromLatin1(EngdataNotRecalculatedText) + QLatin1Char('\n')
+                + QString::fromLatin1(documenttext::ValuesLag),
+            MB_OK | MB_ICONEXCLAMATION);
+    return recalculated;
 }
 
 void CMarlogDoc::ShowPortStatus()

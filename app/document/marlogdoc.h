@@ -13,11 +13,17 @@
 #include "platform/ui/document.h"
 
 #include <QByteArray>
+#include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class UndoStepIfChanged;
+
+// UpdateAllViews hint: the records or their time tags changed (a wizard
+// imported records); the views mark what was made from them as lagging.
+inline constexpr long HintRecordsChanged = 1;
 
 namespace documenttext {
 // Save while a download from the start waits for its first record.
@@ -31,6 +37,10 @@ inline constexpr const char* WizardWhileDownloading = "A download into this docu
 // ended from here.
 inline constexpr const char* CloseWhileDownloading = "A download into this document is running.\n"
                                                      "Close the document once the download has ended.";
+// The engineering values could not be recalculated: what the user sees
+// meanwhile.
+inline constexpr const char* ValuesLag = "The values of the last calculation are kept until they can be "
+                                         "recalculated.";
 } // namespace documenttext
 
 class CMarlogDoc : public CDocument, public CFrameDocument {
@@ -58,7 +68,8 @@ public:
     // A wizard plug-in by ProgID, or the download wizard for "&&READKVB&&".
     void RunWizard(const QString& request);
     virtual void RunDownloadWizard();
-    void RecalculateEngineeringValues();
+    // False, and the user told, when the values could not be recalculated.
+    bool RecalculateEngineeringValues();
     // Status pane 1: "KVB connected to: <port>", or "No KVB Connected"
     // without a port or while its reader is gone.
     void ShowPortStatus();
@@ -130,6 +141,9 @@ public:
     // The step of a command made of several parts, open until a part takes
     // it over or the command closes it (the download wizard).
     std::unique_ptr<UndoStepIfChanged> m_openUndoStep;
+    // The deployment information sheet while it is open: a document has
+    // one at a time.
+    QPointer<QDialog> m_sessionSheet;
 
 private:
     bool CreateComponents();

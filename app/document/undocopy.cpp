@@ -3,18 +3,15 @@
 #include "document/marlogdoc.h"
 #include "document/recordcompare.h"
 
+#include "deployment/intervaltext.h"
+
 #include "platform/comruntime.h"
 
 #include <utility>
 
 namespace {
 
-// Two intervals that are both not valid are the same, whatever days they
-// carry.
-bool SameInterval(const DateSpan& a, const DateSpan& b)
-{
-    return a.valid == b.valid && (!a.valid || a.days == b.days);
-}
+using deployment::SameInterval;
 
 void KeepInterval(CMarlogDoc* doc, const DateSpan& interval, UndoStepKind kind)
 {

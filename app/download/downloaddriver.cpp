@@ -262,20 +262,31 @@ int CDownloadDriver::RestoreHeldRecords()
     std::optional<HeldRecords> held = std::exchange(m_held, std::nullopt);
     ShowState();
     CMarlogDoc* doc = Document();
-    if (!held || !doc || !doc->m_pRawdata || !doc->IsEmpty()
-        || FAILED(doc->m_pRawdata->CopyFrom(held->records.get())))
+    if (!held || !doc || !doc->m_pRawdata || !doc->IsEmpty())
+        return 0;
+    // The download emptied the store, which left the engineering values
+    // lagging. Had a tool recalculated them since, they would be current
+    // (and empty): those of the emptied store, shown by the tools.
+    std::int32_t engCount = 0;
+    BOOL engDirty = TRUE;
+    if (doc->m_pEngdata) {
+        doc->m_pEngdata->GetRecordCount(&engCount);
+        doc->m_pEngdata->IsDirty(&engDirty);
+    }
+    const bool recalculatedMeanwhile = engCount != held->engCount || !engDirty;
+    if (FAILED(doc->m_pRawdata->CopyFrom(held->records.get())))
         return 0;
     CMarlogView* view = View();
     if (doc->m_pEngdata) {
-        std::int32_t engCount = 0;
-        BOOL engDirty = FALSE;
-        doc->m_pEngdata->GetRecordCount(&engCount);
-        doc->m_pEngdata->IsDirty(&engDirty);
-        if (engCount != held->engCount || engDirty != held->engDirty) {
+        if (recalculatedMeanwhile) {
             if (view)
                 MarkRecordsChanged(view);
             else
                 doc->m_pEngdata->SetDirty(TRUE);
+        } else if (!held->engDirty) {
+            // Current when the download began and not recalculated since:
+            // the values are those of the records given back.
+            doc->m_pEngdata->SetDirty(FALSE);
         }
     }
     if (view)
@@ -498,6 +509,9 @@ DateSpan CDownloadDriver::GiveTimeTags(CMarlogDoc* doc)
         doc->m_pWorkSession->GetRecordInterval(&interval);
         if (interval.valid)
             doc->m_pRawdata->RecalculateTimeTags(interval);
+        // A sheet the user opened during the download shows the interval
+        // the tags were given with, and does not write back the old one.
+        ShowIntervalInOpenSheet(doc);
     }
     if (view)
         view->RebuildList(false);

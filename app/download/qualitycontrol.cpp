@@ -4,6 +4,7 @@
 #include "document/marlogdoc.h"
 #include "document/undocopy.h"
 #include "download/recordcounts.h"
+#include "editing/recordediting.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 
@@ -82,8 +83,18 @@ void OnAutodetectRecordInterval(CMarlogView* view)
         return;
     }
     doc->m_pRawdata->RecalculateTimeTags(interval);
+    MarkRecordsChanged(view);
     view->RebuildList(false);
     ReportDetectedInterval(view, interval);
+}
+
+void ShowIntervalInOpenSheet(CMarlogDoc* doc)
+{
+    auto* sheet = doc ? qobject_cast<CSessionSheet*>(doc->m_sessionSheet.data()) : nullptr;
+    if (!sheet || sheet->IsClosing())
+        return;
+    if (CSessionTimeInfoPg* page = sheet->TimePage())
+        page->RefreshInterval();
 }
 
 void OnDeploymentInfo(CMarlogView* view)
@@ -91,10 +102,37 @@ void OnDeploymentInfo(CMarlogView* view)
     CMarlogDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc || !doc->m_pRawdata)
         return;
+    if (auto* open = qobject_cast<CSessionSheet*>(doc->m_sessionSheet.data())) {
+        if (open->IsClosing()) {
+            // Its pages have written what they showed: the next sheet
+            // reads what they wrote.
+            const QPointer<CMarlogView> target(view);
+            QObject::connect(
+                open, &QDialog::finished, view,
+                [target] {
+                    if (target)
+                        OnDeploymentInfo(target);
+                },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            return;
+        }
+        ShowIntervalInOpenSheet(doc);
+        if (CSessionTimeInfoPg* page = open->TimePage())
+            open->Tabs()->setCurrentWidget(page);
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     CSessionSheet sheet(QStringLiteral("Work Session Information"), view->window());
+    doc->m_sessionSheet = &sheet;
     BOOL check = doc->m_bCheckRecordCount;
     const DateSpan before = RecordIntervalOf(doc);
-    if (AddSessionPages(&sheet, doc->m_pRawdata.get(), &check) == IDOK)
+    // The sheet runs an event loop: the document may go meanwhile.
+    const QPointer<CMarlogDoc> alive(doc);
+    const int result = AddSessionPages(&sheet, doc->m_pRawdata.get(), &check);
+    if (!alive)
+        return;
+    if (result == IDOK)
         doc->m_bCheckRecordCount = check;
     // The sheet keeps no undo step: after a step that kept the records, the
     // interval the user set here stays when that step is undone; after one

@@ -378,8 +378,7 @@ void OnRemoveAllTimeStamps(CMarlogView* view)
     QApplication::restoreOverrideCursor();
     view->RebuildList(false);
     TellTools(view, WM_MARK_TOOLS_DIRTY);
-    if (doc->m_pEngdata)
-        doc->m_pEngdata->Recalculate();
+    doc->RecalculateEngineeringValues();
 }
 
 void OnRecalculateTimeTags(CMarlogView* view)
@@ -414,5 +413,6 @@ void InstallRecordEditing()
     };
     for (const auto& [command, handler] : handlers)
         CMarlogView::SetCommandHandler(command, handler);
+    CMarlogView::SetRecordsChangedHandler(MarkRecordsChanged);
     CMarlogView::SetCommandRule(RawViewCmd::Undo, [](CMarlogView* v) { return CanUndo(DocOf(v)); });
 }

@@ -35,6 +35,12 @@ QHash<int, CMarlogView::CommandRule>& Rules()
     return rules;
 }
 
+CMarlogView::CommandHandler& RecordsChangedHandler()
+{
+    static CMarlogView::CommandHandler handler;
+    return handler;
+}
+
 struct ToolButton {
     int command;
     const char* text;
@@ -137,6 +143,16 @@ QAction* CMarlogView::ToolBarAction(int commandId) const
 }
 
 // ---------------------------------------------------------------- commands
+
+void CMarlogView::SetRecordsChangedHandler(CommandHandler handler)
+{
+    RecordsChangedHandler() = std::move(handler);
+}
+
+bool CMarlogView::HasRecordsChangedHandler()
+{
+    return bool(RecordsChangedHandler());
+}
 
 void CMarlogView::SetCommandHandler(int commandId, CommandHandler handler)
 {
@@ -292,8 +308,17 @@ void CMarlogView::OnInitialUpdate()
         doc->SetModifiedFlag(false);
 }
 
-void CMarlogView::OnUpdate(CView*, long, QObject*)
+void CMarlogView::OnUpdate(CView*, long hint, QObject*)
 {
+    if (hint == HintRecordsChanged) {
+        if (RecordsChangedHandler()) {
+            RecordsChangedHandler()(this);
+        } else {
+            qCritical("CMarlogView: no handler marks what was made from the changed records as lagging");
+            if (CMarlogDoc* doc = GetDocument(); doc && doc->m_pEngdata)
+                doc->m_pEngdata->SetDirty(TRUE);
+        }
+    }
     RebuildList(false);
 }
 

@@ -89,6 +89,12 @@ public:
     // device commands need a port, for instance); null removes it.
     using CommandRule = std::function<bool(CMarlogView* view)>;
     static void SetCommandRule(int commandId, CommandRule rule);
+    // What a view does when its document's records changed by no command
+    // of its own (OnUpdate with HintRecordsChanged: a wizard imported
+    // records): the editing commands install it, the marking of what was
+    // made from the records as lagging.
+    static void SetRecordsChangedHandler(CommandHandler handler);
+    static bool HasRecordsChangedHandler();
 
 protected:
     bool event(QEvent* event) override;

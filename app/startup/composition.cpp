@@ -153,6 +153,7 @@ QStringList MissingWiring()
     need(bool(frame.startupSettings), "start-up settings");
     need(bool(frame.addStationToLibrary), "station library hand-over");
     need(CChildFrame::HasViewFactory(), "raw data view");
+    need(CMarlogView::HasRecordsChangedHandler(), "records changed by a wizard");
     need(CCCTabWnd::HasStationsFactory(), "station library");
     need(marlog::station::SiteModel::HasConfigurationDialogRunner(), "station configuration dialog");
     need(marlog::station::HasStationBoxPresenter(), "station message boxes");

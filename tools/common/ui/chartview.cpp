@@ -534,11 +534,8 @@ void CChartView::DrawStaleOverlay(QPainter& painter, ITLVEngdata* engdata)
 {
     const bool empty = IsEmptyChart();
     BOOL dirty = FALSE;
-    if (!empty && m_bStale && engdata && engdata->IsDirty(&dirty) == S_OK && dirty) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        engdata->Recalculate();
-        QApplication::restoreOverrideCursor();
-    }
+    if (!empty && m_bStale && engdata && engdata->IsDirty(&dirty) == S_OK && dirty)
+        RecalculateToolEngdata(this, engdata);
     const QString text = OverlayText();
     if (!text.isEmpty())
         DrawNotice(painter, text, empty);

@@ -4,9 +4,13 @@
 
 #include "toolcontrol.h"
 
+#include "interfaces/itlvengdata.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -14,6 +18,13 @@ std::function<int(QDialog&)>& runner()
 {
     static std::function<int(QDialog&)> fn;
     return fn;
+}
+
+// The stores whose failed recalculation the user has been told of.
+QSet<const ITLVEngdata*>& toldFailures()
+{
+    static QSet<const ITLVEngdata*> stores;
+    return stores;
 }
 
 } // namespace
@@ -48,4 +59,30 @@ ToolWaitCursor::ToolWaitCursor()
 ToolWaitCursor::~ToolWaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+bool RecalculateToolEngdata(QWidget* widget, ITLVEngdata* engdata)
+{
+    if (!engdata)
+        return false;
+    HRESULT hr = S_OK;
+    {
+        ToolWaitCursor wait;
+        hr = engdata->Recalculate();
+    }
+    if (SUCCEEDED(hr)) {
+        toldFailures().remove(engdata);
+        return true;
+    }
+    if (!toldFailures().contains(engdata)) {
+        toldFailures().insert(engdata);
+        const QPointer<QWidget> owner(widget);
+        QTimer::singleShot(0, [owner] {
+            if (owner)
+                ToolRuntimeMessage(owner, QString::fromLatin1(EngdataNotRecalculatedText)
+                        + QStringLiteral("\nThe values of the last calculation are shown."),
+                    MB_OK | MB_ICONEXCLAMATION);
+        });
+    }
+    return false;
 }

@@ -6,6 +6,7 @@
 
 class QDialog;
 class QWidget;
+struct ITLVEngdata;
 
 // Runs a modal dialog (QDialog::exec unless a test installed a runner).
 int RunToolDialog(QDialog& dialog);
@@ -22,3 +23,10 @@ public:
 
 // A warning with the caption of the tool control that holds `widget`.
 int ToolRuntimeMessage(QWidget* widget, const QString& text, unsigned style = 0);
+
+// Recalculates the engineering values a tool shows, under the wait cursor;
+// false when they could not be. The store then keeps the values of the
+// last calculation, marked as lagging, and the user is told once for that
+// store until one of its recalculations succeeds again. The message comes
+// after the caller has returned, for it may be painting.
+bool RecalculateToolEngdata(QWidget* widget, ITLVEngdata* engdata);

@@ -165,9 +165,7 @@ void CCurrentToolCtrl::OnShowControl()
     if (m_engdata) {
         BOOL dirty = FALSE;
         if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_engdata->Recalculate();
-            QApplication::restoreOverrideCursor();
+            RecalculateToolEngdata(this, m_engdata);
             emit EngdataChanged();
         }
     }

@@ -152,7 +152,7 @@ void CUnitsPlotCtrl::OnRecalcEngValues()
     for (int i = 0; i < count; ++i) {
         DocumentEntry entry;
         if (m_model.Document(i, &entry) && entry.engdata)
-            entry.engdata->Recalculate();
+            RecalculateToolEngdata(this, entry.engdata);
     }
     BuildGraph();
     SendBusyEnd();
@@ -251,10 +251,7 @@ void CUnitsPlotCtrl::OnShowControl()
     if (ITLVEngdata* engdata = m_model.engdata) {
         BOOL dirty = FALSE;
         if (engdata->IsDirty(&dirty) == S_OK && dirty) {
-            {
-                ToolWaitCursor wait;
-                engdata->Recalculate();
-            }
+            RecalculateToolEngdata(this, engdata);
             emit EngdataChanged();
         }
     }

@@ -159,8 +159,7 @@ void CEngdataListView::paintEvent(QPaintEvent* event)
     if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
         // The rows ask for their texts when painted: they show the new
         // values without a refill.
-        ToolWaitCursor wait;
-        m_engdata->Recalculate();
+        RecalculateToolEngdata(this, m_engdata);
     }
     CReportListView::paintEvent(event);
 }
@@ -300,6 +299,11 @@ bool CEngdataListView::DropStationText(const QString& text)
 {
     if (!ApplyDroppedStation(m_engdata, text))
         return false;
+    // Values that could not be recalculated for the new station lag: the
+    // user is told.
+    BOOL dirty = FALSE;
+    if (m_engdata->IsDirty(&dirty) == S_OK && dirty)
+        RecalculateToolEngdata(this, m_engdata);
     emit StationDropped();
     return true;
 }

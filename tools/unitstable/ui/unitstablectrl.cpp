@@ -5,6 +5,7 @@
 
 #include "interfaces/itlvengdata.h"
 #include "platform/comruntime.h"
+#include "tools/common/ui/toolruntime.h"
 #include "platform/winmessages.h"
 #include "tools/common/ui/toolabout.h"
 #include "tools/common/ui/toolicons.h"
@@ -66,7 +67,7 @@ void CUnitsTableCtrl::RecalculateEngdata()
 {
     SendBusyBegin();
     if (m_engdata)
-        m_engdata->Recalculate();
+        RecalculateToolEngdata(this, m_engdata);
     emit EngdataChanged();
     SendBusyEnd();
 }

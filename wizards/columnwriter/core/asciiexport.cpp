@@ -279,8 +279,7 @@ QString ExportResultMessage(ExportResult result)
     case ExportResult::WriteFailed:
         return QStringLiteral("Error Writing File !");
     case ExportResult::NotRecalculated:
-        return QStringLiteral("The engineering values could not be recalculated from the records.\n"
-                              "Nothing has been exported.");
+        return QString::fromLatin1(EngdataNotRecalculatedText) + QStringLiteral("\nNothing has been exported.");
     case ExportResult::Written:
         break;
     }
