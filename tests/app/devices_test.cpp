@@ -9,6 +9,7 @@
 #include "dialogs/devicedialogs.h"
 #include "document/undocopy.h"
 #include "download/downloadwizard.h"
+#include "download/qualitycontrol.h"
 #include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "mainframe/commandids.h"
@@ -22,8 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -804,6 +807,113 @@ private slots:
         });
         QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
         QVERIFY(Doc()->m_bCheckRecordCount);
+    }
+
+    // The recording interval changes under the open sheet (the end of a
+    // download under it detects one). The sheet shows it unless the user
+    // has typed another, never writes back the one it read before, and
+    // stays the document's only sheet when the deployment information is
+    // asked for again (the end's "No").
+    void openSheetFollowsTheIntervalSetUnderIt_data()
+    {
+        QTest::addColumn<QString>("typedBefore");
+        QTest::addColumn<bool>("sheetTold");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("question");
+        QTest::newRow("untouched, the sheet told")
+            << QString() << true << false << QStringLiteral("00:10:00") << 600 << false;
+        QTest::newRow("typed before, the sheet told")
+            << QStringLiteral("00:20:00") << true << false << QStringLiteral("00:20:00") << 1200 << true;
+        QTest::newRow("untouched, the sheet not told")
+            << QString() << false << false << QStringLiteral("00:15:00") << 600 << false;
+        QTest::newRow("asked for again") << QString() << false << true << QStringLiteral("00:10:00") << 600 << false;
+    }
+
+    void openSheetFollowsTheIntervalSetUnderIt()
+    {
+        QFETCH(QString, typedBefore);
+        QFETCH(bool, sheetTold);
+        QFETCH(bool, askedAgain);
+        QFETCH(QString, shown);
+        QFETCH(int, seconds);
+        QFETCH(bool, question);
+        ITLVWorkSession* session = Doc()->m_pWorkSession.get();
+        session->SetRecordInterval(DateSpan::fromSeconds(900));
+        QString shownAtOk;
+        int sheets = 0;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            auto* time = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0));
+            QLineEdit* field = time->IntervalBox()->lineEdit();
+            if (!typedBefore.isEmpty()) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, typedBefore);
+            }
+            session->SetRecordInterval(DateSpan::fromSeconds(600));
+            if (sheetTold)
+                ShowIntervalInOpenSheet(Doc());
+            if (askedAgain)
+                View()->RunCommand(RawViewCmd::DeploymentInformation);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                sheets += qobject_cast<CSessionSheet*>(w) && w->isVisible();
+            shownAtOk = time->IntervalBox()->currentText();
+            QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        Boxes().answer(IDNO);
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QCOMPARE(sheets, 1);
+        QCOMPARE(shownAtOk, shown);
+        DateSpan interval;
+        session->GetRecordInterval(&interval);
+        QCOMPARE(qRound(interval.totalSeconds()), seconds);
+        QCOMPARE(Boxes().texts().contains(QString::fromLatin1(sessiontext::RecalculateQuestion)), question);
+        QVERIFY(!Doc()->m_sessionSheet);
+    }
+
+    // The deployment information is asked for while the open sheet's OK
+    // asks about the time tags (a download's end under it refusing the
+    // interval it detected): the next sheet opens once the first has
+    // gone, and shows what the first wrote.
+    void sheetAskedForWhileTheOpenOneClosesOpensAfterIt()
+    {
+        Doc()->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(900));
+        int sheetsAtOnce = 0;
+        QStringList shown;
+        const auto countSheets = [&sheetsAtOnce] {
+            int visible = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                visible += qobject_cast<CSessionSheet*>(w) && w->isVisible();
+            sheetsAtOnce = std::max(sheetsAtOnce, visible);
+        };
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            auto* time = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0));
+            shown << time->IntervalBox()->currentText();
+            WhenShown<CSessionSheet>([&, first = QPointer<CSessionSheet>(sheet)](CSessionSheet* next) {
+                countSheets();
+                if (next == first)
+                    shown << QStringLiteral("the first sheet again");
+                shown << qobject_cast<CSessionTimeInfoPg*>(next->Page(0))->IntervalBox()->currentText();
+                QTest::mouseClick(next->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            });
+            QLineEdit* field = time->IntervalBox()->lineEdit();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("00:20:00"));
+            QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        Boxes().setHandler([&](const marlog::ui::MessageBoxRecord& box) {
+            if (box.text == QLatin1String(sessiontext::RecalculateQuestion)) {
+                countSheets();
+                View()->RunCommand(RawViewCmd::DeploymentInformation);
+            }
+            return IDNO;
+        });
+        QVERIFY(View()->RunCommand(RawViewCmd::DeploymentInformation));
+        QTRY_COMPARE(shown.size(), 2);
+        QTRY_VERIFY(!Doc()->m_sessionSheet);
+        QCOMPARE(sheetsAtOnce, 1);
+        QCOMPARE(shown, (QStringList { QStringLiteral("00:15:00"), QStringLiteral("00:20:00") }));
+        Boxes().setHandler({});
     }
 
     void locationPageRefusesANonIntegerAltitude()

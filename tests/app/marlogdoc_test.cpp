@@ -13,6 +13,7 @@
 #include "platform/ui/mainwindow.h"
 #include "platform/ui/messagebox.h"
 #include "station/stationclasses.h"
+#include "tests/components/fakestation.h"
 #include "tests/support/savesweep.h"
 
 #include <QFile>
@@ -575,8 +576,13 @@ private slots:
                 break;
             }
         };
+        QCOMPARE(doc->m_pEngdata->Recalculate(), S_OK);
         doc->RunWizard(QStringLiteral("Test.Wizard.1"));
         QCOMPARE(FakeWizard::runs, 1);
+        // Values made from the records before lag records the wizard changed.
+        BOOL lagging = FALSE;
+        doc->m_pEngdata->IsDirty(&lagging);
+        QCOMPARE(lagging != FALSE, act != Reads && act != SetsTheIntervalOnly);
         QCOMPARE(CanUndo(doc), undo != Greyed);
         if (undo == Greyed)
             return;
@@ -760,6 +766,22 @@ private slots:
         doc->m_pEngdata->IsDirty(&dirty);
         QCOMPARE(dirty, FALSE);
         QCOMPARE(texts, (QStringList { QStringLiteral("0:Recalculating engineering values ..."), QStringLiteral("0:Ready") }));
+
+        // A station changed in place whose values do not fit the store: the
+        // values of before stay, marked lagging, and the user is told.
+        ComPtr<OverfullStation> overfull { new OverfullStation };
+        doc->m_pEngdata->SetStation(overfull.get());
+        doc->m_pEngdata->SetDirty(FALSE);
+        m_boxes->clear();
+        QVERIFY(!doc->RecalculateEngineeringValues());
+        doc->m_pEngdata->IsDirty(&dirty);
+        QCOMPARE(dirty, TRUE);
+        QCOMPARE(m_boxes->texts(),
+            QStringList { QString::fromLatin1(EngdataNotRecalculatedText) + QLatin1Char('\n')
+                + QString::fromLatin1(documenttext::ValuesLag) });
+        QCOMPARE(m_boxes->boxes().first().style & MB_ICONMASK, MB_ICONEXCLAMATION);
+        doc->m_pEngdata->SetStation(doc->m_pStation.get());
+        QVERIFY(doc->RecalculateEngineeringValues());
 
         texts.clear();
         ComPtr<ITLVEngdata> eng = doc->m_pEngdata;

@@ -1,9 +1,12 @@
 #pragma once
 // A station stand-in for tests: every channel's value is its raw word times
 // `scale`, -1.0 for a missing word; a record of no words gives S_FALSE.
+// FakeStationOf<...> answers further interfaces, which the test implements.
+#include "interfaces/iengvalueblock.h"
 #include "interfaces/isitemodel.h"
 
-struct FakeStation : ComObject<ISiteModel> {
+template <class... Extra>
+struct FakeStationOf : ComObject<ISiteModel, Extra...> {
     double scale = 0.5;
     int calculations = 0;
 
@@ -45,4 +48,19 @@ struct FakeStation : ComObject<ISiteModel> {
         return E_NOTIMPL;
     }
     HRESULT ShowConfigurationDialog(BOOL*) override { return E_NOTIMPL; }
+};
+
+using FakeStation = FakeStationOf<>;
+
+// A station whose values of three records or more do not fit the
+// engineering-values store's limit of 2^32-1 values: a recalculation with
+// it fails before it computes anything (blockCalculations stays 0).
+struct OverfullStation : FakeStationOf<IEngValueBlock> {
+    int blockCalculations = 0;
+    std::int32_t EngValueCount() override { return INT32_MAX; }
+    HRESULT CalculateEngValueBlock(const std::int32_t*, const std::uint32_t*, std::int32_t, double*) override
+    {
+        ++blockCalculations;
+        return E_FAIL;
+    }
 };

@@ -7,26 +7,40 @@
 // after "Recalculate time tags" with a new interval the times follow the
 // new tags. The raw export writes the words as edited and leaves the
 // engineering values as they were.
+//
+// The same export right after commands that change the records or their
+// time tags outside the list's edits, into a document whose values were
+// up to date: a replacing and an appended ASCII import (the Control
+// Center's "Import ASCII File") and "Autodetect record interval" answered
+// Yes. The file saved then holds values marked as lagging or those of its
+// records, the export writes a row for every record as it stands, and the
+// Engineering Data List, opened after it, shows the same.
 #include "documentsteps.h"
 #include "printsteps.h"
 #include "programfixture.h"
 
 #include "dialogs/recorddialogs.h"
 #include "dialogs/recordtextedit.h"
+#include "download/recordcounts.h"
 #include "marlogapp.h"
+
+#include "components/kvbfile.h"
 
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
 #include "interfaces/itlvengdata.h"
 #include "interfaces/itlvsensor.h"
 #include "interfaces/itlvworksession.h"
+#include "listkit/reportlist/reportlistview.h"
 #include "listkit/widgets/controlid.h"
+#include "platform/archive.h"
 #include "support/recordeditkeys.h"
 #include "wizards/columnwriter/core/asciiexport.h"
 #include "wizards/columnwriter/ui/exportids.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -284,7 +298,264 @@ bool StoreIsDirty(CMarlogDoc* doc)
     return dirty != FALSE;
 }
 
+// ------------------------------------------- commands that change the records
+
+// The commands after which the export must follow the records.
+enum class RecordChange { ReplacingImport, AppendedImport, Autodetect };
+
+// A record of a document as the test expects it to stand: its words and
+// its time tag (none when not valid).
+struct ExpectedRecord {
+    WordArray words;
+    std::optional<QDateTime> time;
+};
+
+bool IsStamp(const WordArray& words)
+{
+    return !words.empty() && words.front() == TimeStampMarker;
+}
+
+// The survey of the commands: a time stamp of 09:00, six measurements, a
+// time stamp of 09:30 and six measurements more, their time tags given a
+// minute apart from 09:00 (so Autodetect finds five minutes where the tags
+// say one).
+constexpr int kSurveyRecords = 14;
+constexpr int kSecondStamp = 7;
+
+WordArray SurveyWords(int record)
+{
+    return record == kSecondStamp ? WordArray { 7, 26, 5, 1, 9, 30 } : SavedWords(record);
+}
+
+std::vector<ExpectedRecord> SurveyAsSaved()
+{
+    std::vector<ExpectedRecord> records;
+    for (int record = 0; record < kSurveyRecords; ++record)
+        records.push_back({ SurveyWords(record), kStampTime.addSecs(60 * record) });
+    return records;
+}
+
+// The time tags of `records` given again from their stamps with `seconds`
+// between measurements: a stamp has its own time, which is that of the
+// first measurement after it.
+void RetimeFromStamps(std::vector<ExpectedRecord>& records, int seconds)
+{
+    QDateTime base;
+    int k = 0;
+    for (ExpectedRecord& record : records) {
+        if (IsStamp(record.words)) {
+            const WordArray& w = record.words;
+            base = QDateTime(QDate(2000 + w[1], w[2], w[3]), QTime(w[4], w[5]));
+            record.time = base;
+            k = 0;
+            continue;
+        }
+        record.time = base.addSecs(qint64(seconds) * k++);
+    }
+}
+
+// The text an ASCII import reads `records` from: four-digit words, one
+// record a line.
+QByteArray ImportText(const std::vector<ExpectedRecord>& records)
+{
+    QByteArray text;
+    for (const ExpectedRecord& record : records) {
+        QByteArrayList words;
+        for (std::int32_t word : record.words)
+            words << QByteArray::number(word).rightJustified(4, '0');
+        text += words.join(' ') + "\r\n";
+    }
+    return text;
+}
+
+// What a replacing import brings: a time stamp of 2 June 2026, 14:00, four
+// measurements, a time stamp of 14:40 and four more, so the import finds
+// ten minutes between them.
+std::vector<ExpectedRecord> ReplacingRecords()
+{
+    std::vector<ExpectedRecord> records { { { 7, 26, 6, 2, 14, 0 }, {} } };
+    for (int k = 0; k < 8; ++k) {
+        if (k == 4)
+            records.push_back({ { 7, 26, 6, 2, 14, 40 }, {} });
+        records.push_back({ { 500 + 13 * k, 40 + 3 * k, 777 - k * k, 0 }, {} });
+    }
+    RetimeFromStamps(records, 600);
+    return records;
+}
+
+// What an appended import brings: five measurements without a time.
+std::vector<ExpectedRecord> AppendedRecords()
+{
+    std::vector<ExpectedRecord> records;
+    for (int k = 0; k < 5; ++k)
+        records.push_back({ { 600 + 101 * k, 3000 - 7 * k, 50 + k, 0 }, {} });
+    return records;
+}
+
+QString TagText(const std::optional<QDateTime>& time)
+{
+    return time ? time->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("no time");
+}
+
+QString TagText(const TimeTag& tag)
+{
+    return tag.valid ? tag.format(QStringLiteral("%Y-%m-%d %H:%M:%S")) : QStringLiteral("no time");
+}
+
+QString WordText(const WordArray& words)
+{
+    QStringList texts;
+    for (std::int32_t w : words)
+        texts << QString::number(w);
+    return texts.join(QLatin1Char(' '));
+}
+
+// Empty when the store holds `expected`, record for record; otherwise the
+// first difference.
+QString CompareRecords(IKVBRawdata* store, const std::vector<ExpectedRecord>& expected)
+{
+    if (RecordCount(store) != std::int32_t(expected.size()))
+        return QStringLiteral("%1 records, %2 expected").arg(RecordCount(store)).arg(expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        WordArray words;
+        TimeTag tag;
+        store->GetRecord(std::int32_t(i), &words, &tag);
+        if (words != expected[i].words || TagText(tag) != TagText(expected[i].time))
+            return QStringLiteral("record %1 holds %2 at %3, expected %4 at %5")
+                .arg(i)
+                .arg(WordText(words), TagText(tag), WordText(expected[i].words), TagText(expected[i].time));
+    }
+    return QString();
+}
+
+// The rows the engineering export writes of `records` once the time stamps
+// are taken out.
+std::vector<ExpectedRow> ExportedRows(const std::vector<ExpectedRecord>& records)
+{
+    std::vector<ExpectedRow> rows;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!IsStamp(records[i].words))
+            rows.push_back({ int(i), records[i].time, records[i].words });
+    return rows;
+}
+
+bool SameValue(double read, double expected)
+{
+    return std::abs(read - expected) <= 1e-5 * std::max(1.0, std::abs(expected));
+}
+
+// Empty when the Engineering Data List shows `records` row for row: the
+// record's number, its time day first, and the values of a measurement
+// (as "%g") or "Time stamp"; otherwise the first row that differs.
+QString CompareList(CReportListView* list, const std::vector<ExpectedRecord>& records)
+{
+    if (list->GetItemCount() != int(records.size()) || list->GetColumnCount() != 6)
+        return QStringLiteral("%1 rows of %2 columns, %3 rows of 6 expected")
+            .arg(list->GetItemCount())
+            .arg(list->GetColumnCount())
+            .arg(records.size());
+    for (int row = 0; row < int(records.size()); ++row) {
+        const ExpectedRecord& record = records[std::size_t(row)];
+        QStringList shown;
+        for (int column = 0; column < 6; ++column)
+            shown << list->GetCellText(row, column);
+        QStringList expected { QString::number(row),
+            record.time ? record.time->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString() };
+        bool same = shown.mid(0, 2) == expected;
+        if (IsStamp(record.words)) {
+            expected << QString::fromLatin1("Time stamp") << QString() << QString() << QString();
+            same = same && shown == expected;
+        } else {
+            const std::vector<double> values = ValuesOf(record.words);
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                bool ok = false;
+                const double read = shown[qsizetype(k) + 2].toDouble(&ok);
+                same = same && ok && SameValue(read, values[k]);
+                expected << QString::asprintf("%g", values[k]);
+            }
+        }
+        if (!same)
+            return QStringLiteral("row %1 shows\n%2\nexpected\n%3")
+                .arg(row)
+                .arg(shown.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+    }
+    return QString();
+}
+
+// Empty when the document file at `path` holds `expected` as its records
+// and engineering values that are marked as lagging (they are recalculated
+// before use) or are those of its records: one entry per record with the
+// record's time, and a measurement's values. Read as the file's layout has
+// it, the values' record parsed field by field.
+QString CheckSavedFile(const QString& path, const std::vector<ExpectedRecord>& expected)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read").arg(path);
+    Archive ar(&file, Archive::Load);
+    ar.readInt32(); // the file's version
+    marlog::components::KvbContent content;
+    if (!content.create() || FAILED(content.session->Serialize(&ar)) || FAILED(content.rawdata->Serialize(&ar))
+        || FAILED(content.station->Serialize(&ar)) || !ar.ok())
+        return QStringLiteral("%1: the records and the station cannot be read").arg(path);
+    const QString records = CompareRecords(content.rawdata.get(), expected);
+    if (!records.isEmpty())
+        return QStringLiteral("the file's records: ") + records;
+    const std::int32_t version = ar.readInt32();
+    const std::uint8_t dirty = ar.readUInt8();
+    const std::int32_t entries = ar.readInt32();
+    const std::int64_t total = ar.readInt64();
+    if (!ar.ok() || version != 1 || dirty > 1 || entries < 0 || entries > 100000 || total < 0 || total > 1000000)
+        return QStringLiteral("the file's engineering values cannot be read (version %1, dirty %2, %3 entries, %4 "
+                              "values)")
+            .arg(version)
+            .arg(dirty)
+            .arg(entries)
+            .arg(total);
+    if (dirty == 1)
+        return QString(); // marked as lagging: recalculated before they are used
+    std::vector<std::int32_t> lengths(static_cast<std::size_t>(entries), 0);
+    std::vector<TimeTag> times(static_cast<std::size_t>(entries));
+    for (std::int32_t& length : lengths)
+        length = ar.readInt32();
+    for (TimeTag& time : times)
+        time.date = ar.readDouble();
+    for (TimeTag& time : times)
+        time.valid = ar.readUInt8() != 0;
+    if (!ar.ok())
+        return QStringLiteral("the file's engineering values are cut short");
+    if (entries != std::int32_t(expected.size()))
+        return QStringLiteral("the file's engineering values are marked current with %1 entries for %2 records")
+            .arg(entries)
+            .arg(expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<double> values;
+        for (std::int32_t k = 0; k < lengths[i] && ar.ok(); ++k)
+            values.push_back(ar.readDouble());
+        const std::vector<double> wanted = ValuesOf(expected[i].words);
+        bool same = TagText(times[i]) == TagText(expected[i].time);
+        if (!IsStamp(expected[i].words)) {
+            same = same && values.size() == wanted.size();
+            for (std::size_t k = 0; same && k < wanted.size(); ++k)
+                same = SameValue(values[k], wanted[k]);
+        }
+        if (!same || !ar.ok()) {
+            QStringList read;
+            for (double v : values)
+                read << QString::number(v, 'g', 10);
+            return QStringLiteral("the file's engineering values are marked current, but entry %1 holds %2 at %3 "
+                                  "for the record %4 at %5")
+                .arg(i)
+                .arg(read.join(QLatin1Char(' ')), TagText(times[i]), WordText(expected[i].words),
+                    TagText(expected[i].time));
+        }
+    }
+    return QString();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(RecordChange)
 
 class EngineeringExportTest : public QObject {
     Q_OBJECT
@@ -398,6 +669,102 @@ private slots:
         QVERIFY(!text.isEmpty());
         wrong = CompareRows(text, rows(true), true);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        program.Close();
+    }
+
+    void exportFollowsCommandsThatChangeTheRecords_data()
+    {
+        QTest::addColumn<RecordChange>("change");
+        QTest::newRow("replacing import") << RecordChange::ReplacingImport;
+        QTest::newRow("appended import") << RecordChange::AppendedImport;
+        QTest::newRow("autodetect record interval") << RecordChange::Autodetect;
+    }
+
+    // A document whose engineering values are up to date, then one command
+    // that changes its records or their time tags, then the engineering
+    // export with no tool opened: every row is a record as it stands.
+    void exportFollowsCommandsThatChangeTheRecords()
+    {
+        QFETCH(RecordChange, change);
+        QTemporaryDir documents;
+        QTemporaryDir exports;
+        QVERIFY(documents.isValid() && exports.isValid());
+        const QString path = documents.filePath(QStringLiteral("survey.kvb"));
+
+        Program program;
+        QVERIFY(program.StartWithNewDocument());
+        QVERIFY(SaveSurvey(program, path, kSurveyRecords, TimeTag::fromParts(2026, 5, 1, 8, 0, 0), 4, &SurveyWords,
+            true, [&](ITLVSensor* sensor, int channel) { SetUpChannel(program, sensor, channel); }));
+        QVERIFY(program.App().OpenDocumentFile(path));
+        CMarlogDoc* doc = program.ActiveDocument();
+        CMarlogView* view = program.ActiveView();
+        QVERIFY(doc && view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->GetItemCount(), kSurveyRecords, 20000);
+        std::vector<ExpectedRecord> records = SurveyAsSaved();
+        QString wrong = CompareRecords(doc->m_pRawdata.get(), records);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("the survey as opened: ") + wrong));
+        QVERIFY2(!StoreIsDirty(doc), "the saved document's engineering values do not hold once it is open");
+        AnswerYes(program); // also takes the time stamps out of the engineering export
+        program.Boxes().clear();
+
+        switch (change) {
+        case RecordChange::ReplacingImport:
+        case RecordChange::AppendedImport: {
+            const bool append = change == RecordChange::AppendedImport;
+            const std::vector<ExpectedRecord> brought = append ? AppendedRecords() : ReplacingRecords();
+            const QString text = exports.filePath(QStringLiteral("records.txt"));
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ImportText(brought)) > 0);
+            file.close();
+            QVERIFY2(ImportAsciiFile(program, text, append),
+                qPrintable(QStringLiteral("the import wizard did not finish; boxes: ")
+                    + program.Boxes().texts().join(QLatin1Char('|'))));
+            if (append) {
+                records.insert(records.end(), brought.begin(), brought.end());
+            } else {
+                records = brought;
+                QVERIFY2(program.Boxes().texts().join(QLatin1Char('|')).contains(
+                             QLatin1String("00 hours 10 minutes and 00 seconds")),
+                    qPrintable(QStringLiteral("the import did not find ten minutes; boxes: ")
+                        + program.Boxes().texts().join(QLatin1Char('|'))));
+            }
+            break;
+        }
+        case RecordChange::Autodetect:
+            QVERIFY(ChooseInListMenu(view, view->GetRowRect(2).center(), QStringLiteral("Autodetect record interval")));
+            QTRY_VERIFY_WITH_TIMEOUT(program.Boxes().texts().contains(
+                                         qualitytext::DetectedInterval(DateSpan::fromSeconds(300))),
+                20000);
+            RetimeFromStamps(records, 300);
+            break;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view->GetItemCount(), int(records.size()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+        wrong = CompareRecords(doc->m_pRawdata.get(), records);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("the records after the command: ") + wrong));
+
+        // Saved as it stands and read back: the file's values never pass
+        // for those of records they were not computed from.
+        QVERIFY(QDir(documents.path()).mkpath(QStringLiteral("saved")));
+        const QString saved = documents.filePath(QStringLiteral("saved/survey.kvb"));
+        QVERIFY(SaveAs(program, saved));
+        wrong = CheckSavedFile(saved, records);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // The engineering export, no tool opened since the command.
+        program.Boxes().clear();
+        const QByteArray text = ExportAscii(program, true, exports.path(), QStringLiteral("survey.Asc"));
+        QVERIFY(!text.isEmpty());
+        wrong = CompareRows(text, ExportedRows(records), true);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(program.Boxes().texts(),
+            QStringList { QString::fromLatin1(marlog::columnwriter::kTimeStampQuestion) });
+
+        // The Engineering Data List opened then shows the same.
+        CReportListView* list = ShowEngineeringList(program, int(records.size()));
+        QVERIFY2(list, "the Engineering Data List does not list a row for every record");
+        wrong = CompareList(list, records);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("the Engineering Data List: ") + wrong));
         program.Close();
     }
 };

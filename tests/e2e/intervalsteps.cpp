@@ -1,6 +1,9 @@
 #include "intervalsteps.h"
 
 #include "deployment/sessionsheet.h"
+#include "download/downloaddriver.h"
+#include "download/recordcounts.h"
+#include "rawdataview/viewcommands.h"
 
 #include "components/kvbfile.h"
 
@@ -61,25 +64,97 @@ QString FirstDifference(const StoreContent& got, const StoreContent& expected)
     return {};
 }
 
+namespace {
+QLineEdit* IntervalField(CSessionSheet* sheet)
+{
+    return qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0))->IntervalBox()->lineEdit();
+}
+
+void ClickSheetButton(CSessionSheet* sheet, QDialogButtonBox::StandardButton button)
+{
+    QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+}
+} // namespace
+
 std::shared_ptr<bool> WorkSheetWhenShown(const QString& interval)
 {
     auto worked = std::make_shared<bool>(false);
     WhenShown<CSessionSheet>(
         [interval, worked](CSessionSheet* sheet) {
-            auto* buttons = sheet->findChild<QDialogButtonBox*>();
             *worked = true;
-            if (interval.isEmpty()) {
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-                return;
-            }
-            QLineEdit* field = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0))->IntervalBox()->lineEdit();
-            QTest::mouseClick(field, Qt::LeftButton);
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, interval);
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (interval.isEmpty())
+                ClickSheetButton(sheet, QDialogButtonBox::Cancel);
+            else
+                TypeIntervalAndConfirm(sheet, interval);
         },
         30000);
     return worked;
+}
+
+void TypeIntervalAndConfirm(CSessionSheet* sheet, const QString& interval)
+{
+    QLineEdit* field = IntervalField(sheet);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, interval);
+    ConfirmSheet(sheet);
+}
+
+void ConfirmSheet(CSessionSheet* sheet)
+{
+    ClickSheetButton(sheet, QDialogButtonBox::Ok);
+}
+
+QString ShownInterval(CSessionSheet* sheet)
+{
+    return IntervalField(sheet)->text();
+}
+
+void AnswerIntervalQuestions(Program& program, bool recalculate, bool takeDetected)
+{
+    program.Boxes().setHandler([recalculate, takeDetected](const marlog::ui::MessageBoxRecord& box) {
+        if (box.text == QLatin1String(sessiontext::RecalculateQuestion))
+            return recalculate ? IDYES : IDNO;
+        if (box.text == qualitytext::DetectedInterval(DateSpan::fromSeconds(60)))
+            return takeDetected ? IDYES : IDNO;
+        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+}
+
+bool ReadToTheEnd(Program& program, KvbReaderEmulator& emu, int resets, int count)
+{
+    CDownloadDriver* driver = Driver(program);
+    const bool started = QTest::qWaitFor([&] { return emu.resets() > resets; }, 10000);
+    const bool read = started && QTest::qWaitFor([&] {
+        if (emu.holding())
+            emu.release();
+        return driver->RecordsRead() == count;
+    }, 30000);
+    if (!read)
+        qWarning("ReadToTheEnd: %s; %d records read", started ? "the records did not all come" : "no download started",
+            driver->RecordsRead());
+    return read && WaitForTheEnd(program);
+}
+
+bool FillAtFifteenMinutes(Program& program, KvbReaderEmulator& emu, int count)
+{
+    CMarlogDoc* doc = program.ActiveDocument();
+    IKVBRawdata* store = doc->m_pRawdata.get();
+    AnswerIntervalQuestions(program, true, true);
+    const int resets = emu.resets();
+    if (!ClickViewTool(program, RawViewCmd::DownloadFromStart) || !ReadToTheEnd(program, emu, resets, count)
+        || !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000)) {
+        qWarning("FillAtFifteenMinutes: the download did not end with %d records", count);
+        return false;
+    }
+    const std::shared_ptr<bool> worked = WorkSheetWhenShown(QStringLiteral("00:15:00"));
+    const bool filled = ClickViewTool(program, RawViewCmd::DeploymentInformation)
+        && QTest::qWaitFor([&] { return *worked && TimeOf(store, 2) == QLatin1String("09:15"); }, 30000)
+        && IntervalSeconds(doc) == 900;
+    if (!filled)
+        qWarning("FillAtFifteenMinutes: %s; the interval is %d s, the third record at %s",
+            *worked ? "the sheet was worked" : "no sheet showed", IntervalSeconds(doc), qPrintable(TimeOf(store, 2)));
+    return filled;
 }
 
 } // namespace e2e

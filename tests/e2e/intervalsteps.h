@@ -1,11 +1,14 @@
 #pragma once
 // The steps of the end-to-end tests on the recording interval: the
-// deployment information sheet worked as a user works it, the interval and
+// deployment information sheet worked as a user works it, the questions
+// about the interval answered, a download read to its end, the interval and
 // the time tags read back from the document and from its file, and two
 // documents' records compared record by record.
 #include "documentsteps.h"
 
 #include <memory>
+
+class CSessionSheet;
 
 namespace e2e {
 
@@ -23,5 +26,28 @@ QString FirstDifference(const StoreContent& got, const StoreContent& expected);
 // the interval typed over what its field shows, then OK; with no interval
 // given, Cancel. The flag returned is set once the sheet was worked.
 std::shared_ptr<bool> WorkSheetWhenShown(const QString& interval);
+// The interval typed over what the sheet's field shows, then OK, as the
+// user does.
+void TypeIntervalAndConfirm(CSessionSheet* sheet, const QString& interval);
+// The OK button of the sheet clicked, its fields as they stand.
+void ConfirmSheet(CSessionSheet* sheet);
+// What the sheet's interval field shows.
+QString ShownInterval(CSessionSheet* sheet);
+
+// The program's boxes answered as a user answers them: the question to
+// recalculate the time tags after the sheet with `recalculate`, the
+// reader's one minute detected with `takeDetected`, every other question
+// Yes, every other box OK.
+void AnswerIntervalQuestions(Program& program, bool recalculate, bool takeDetected);
+// Waits for a download that starts after the reader's `resets` resets to
+// read `count` records, the reader's stream let go on wherever it holds,
+// and for the download's end.
+bool ReadToTheEnd(Program& program, KvbReaderEmulator& emu, int resets, int count);
+// The active document, on a reader of StampedRecords (`count` of them),
+// filled as a user fills it: "Download KVB from start" with the one minute
+// it detects taken, then 15 minutes entered in the deployment information
+// sheet and the time tags recalculated by them. Leaves the boxes answered
+// as AnswerIntervalQuestions(program, true, true) does.
+bool FillAtFifteenMinutes(Program& program, KvbReaderEmulator& emu, int count);
 
 } // namespace e2e

@@ -6,15 +6,16 @@
 // interval the user sets on the deployment information sheet for the
 // records a download brings (while the download runs, on the sheet the
 // download wizard opens before it, or on the sheet its end opens) goes with
-// those records; one set after a command that kept the records stays.
+// those records; one set after a command that kept the records stays. The
+// download wizard is one command, also when its download cannot start:
+// Undo takes back what its sheet did, and the next command is a step of its
+// own.
 #include "documentsteps.h"
 #include "intervalsteps.h"
 #include "programfixture.h"
 
-#include "deployment/sessionsheet.h"
 #include "download/downloaddriver.h"
 #include "download/downloadwizard.h"
-#include "download/recordcounts.h"
 #include "mainframe/commandids.h"
 #include "rawdataview/viewcommands.h"
 
@@ -39,39 +40,6 @@ enum class IntervalCommand { Download, Autodetect, Delete };
 
 // Where the user sets the interval on the way of a download.
 enum class SheetAt { DuringTheDownload, InTheWizard, AfterTheEnd };
-
-// The program's boxes answered as a user answers them: the question to
-// recalculate the time tags after the sheet with `recalculate`, the
-// reader's one minute detected with `takeDetected`, every other question
-// Yes, every other box OK.
-void AnswerIntervalQuestions(Program& program, bool recalculate, bool takeDetected)
-{
-    program.Boxes().setHandler([recalculate, takeDetected](const marlog::ui::MessageBoxRecord& box) {
-        if (box.text == QLatin1String(sessiontext::RecalculateQuestion))
-            return recalculate ? IDYES : IDNO;
-        if (box.text == qualitytext::DetectedInterval(DateSpan::fromSeconds(60)))
-            return takeDetected ? IDYES : IDNO;
-        return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    });
-}
-
-// Waits for a download that starts after the reader's `resets` resets to
-// read `count` records, the reader's stream let go on wherever it holds,
-// and for the download's end.
-bool ReadToTheEnd(Program& program, Emu& emu, int resets, int count)
-{
-    CDownloadDriver* driver = Driver(program);
-    const bool started = QTest::qWaitFor([&] { return emu.resets() > resets; }, 10000);
-    const bool read = started && QTest::qWaitFor([&] {
-        if (emu.holding())
-            emu.release();
-        return driver->RecordsRead() == count;
-    }, 30000);
-    if (!read)
-        qWarning("ReadToTheEnd: %s; %d records read", started ? "the records did not all come" : "no download started",
-            driver->RecordsRead());
-    return read && WaitForTheEnd(program);
-}
 
 // The Control Center's "Download KVB" with "Enter manual log information"
 // ticked, finished as the user finishes it.
@@ -225,25 +193,32 @@ private slots:
     // 60 until the sheet is closed), on the sheet the download wizard opens
     // before it ("Enter manual log information", the recalculation
     // answered Yes or No), or on the sheet its end opens when the one
-    // minute it detected is refused. Ctrl+Z gives back the document as it
-    // stood before the download: its records, their tags and the 15
-    // minutes; "Recalculate time tags" then changes no tag, and the file
-    // saved holds the same records, tags and interval.
+    // minute it detected is refused. Or the download wizard's, its sheet
+    // worked and its time tags recalculated, whose download cannot start
+    // (the reader's device has gone): the wizard's command ends there. Ctrl+Z
+    // gives back the document as it stood before the download (the
+    // wizard): its records, their tags and the 15 minutes; "Recalculate
+    // time tags" then changes no tag, a record deleted after it is a step of
+    // its own that Ctrl+Z takes back, and the file saved holds the same
+    // records, tags and interval.
     void undoOfADownloadTakesTheSheetsIntervalWithIt_data()
     {
         QTest::addColumn<SheetAt>("sheetAt");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("recalculate");
         QTest::addColumn<int>("intervalAfterTheEnd");
+        QTest::addColumn<bool>("readerThere");
         QTest::newRow("sheet during the download")
-            << SheetAt::DuringTheDownload << QStringLiteral("00:20:00") << false << 60;
+            << SheetAt::DuringTheDownload << QStringLiteral("00:20:00") << false << 60 << true;
         QTest::newRow("sheet during the download, recalculating")
-            << SheetAt::DuringTheDownload << QStringLiteral("00:20:00") << true << 60;
+            << SheetAt::DuringTheDownload << QStringLiteral("00:20:00") << true << 60 << true;
         QTest::newRow("wizard's sheet, recalculating")
-            << SheetAt::InTheWizard << QStringLiteral("00:10:00") << true << 60;
+            << SheetAt::InTheWizard << QStringLiteral("00:10:00") << true << 60 << true;
         QTest::newRow("wizard's sheet, not recalculating")
-            << SheetAt::InTheWizard << QStringLiteral("00:10:00") << false << 60;
-        QTest::newRow("sheet at the end") << SheetAt::AfterTheEnd << QStringLiteral("00:20:00") << false << 1200;
+            << SheetAt::InTheWizard << QStringLiteral("00:10:00") << false << 60 << true;
+        QTest::newRow("sheet at the end") << SheetAt::AfterTheEnd << QStringLiteral("00:20:00") << false << 1200 << true;
+        QTest::newRow("wizard's sheet, recalculating, the download not starting")
+            << SheetAt::InTheWizard << QStringLiteral("00:20:00") << true << 1200 << false;
     }
 
     void undoOfADownloadTakesTheSheetsIntervalWithIt()
@@ -252,6 +227,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, recalculate);
         QFETCH(int, intervalAfterTheEnd);
+        QFETCH(bool, readerThere);
         const std::vector<Emu::Record> sent = StampedRecords(149);
         Emu::StreamFaults faults;
         faults.holdsAt = { { 61, 0 } };
@@ -267,21 +243,15 @@ private slots:
 
         // The document: the reader's records, then 15 minutes entered in
         // the sheet and the tags recalculated.
-        AnswerIntervalQuestions(program, true, true);
-        const int firstResets = emu.resets();
-        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
-        QVERIFY(ReadToTheEnd(program, emu, firstResets, 300));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        const std::shared_ptr<bool> fifteen = WorkSheetWhenShown(QStringLiteral("00:15:00"));
-        QVERIFY(ClickViewTool(program, RawViewCmd::DeploymentInformation));
-        QTRY_VERIFY(*fifteen);
-        QTRY_COMPARE(TimeOf(store, 2), QStringLiteral("09:15"));
-        QCOMPARE(IntervalSeconds(doc), 900);
+        QVERIFY(FillAtFifteenMinutes(program, emu, 300));
         const StoreContent before = ContentOf(store);
 
         // The download, the interval set on the way.
         const int resets = emu.resets();
         AnswerIntervalQuestions(program, recalculate, sheetAt != SheetAt::AfterTheEnd);
+        program.Boxes().clear();
+        if (!readerThere)
+            emu.vanish();
         switch (sheetAt) {
         case SheetAt::DuringTheDownload: {
             // The user's steps take as long as the machine needs: the
@@ -309,13 +279,22 @@ private slots:
             QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
             break;
         }
-        QVERIFY(ReadToTheEnd(program, emu, resets, 300));
+        if (readerThere) {
+            QVERIFY(ReadToTheEnd(program, emu, resets, 300));
+        } else {
+            // Refused before a record is cleared; the sheet's recalculation
+            // stands.
+            const auto boxes = [&] { return program.Boxes().texts().join(QStringLiteral(" | ")); };
+            QTRY_VERIFY2_WITH_TIMEOUT(boxes().contains(QLatin1String("The KVB reader on COM3 is not connected")),
+                qPrintable(QStringLiteral("the boxes: ") + boxes()), 30000);
+            QTRY_COMPARE(TimeOf(store, 2), QStringLiteral("09:20"));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
         QCOMPARE(recordcheck::CompareWithSent(store, sent, 300), QString());
         QTRY_COMPARE(IntervalSeconds(doc), intervalAfterTheEnd);
 
         // Undo: the document as it stood before the download.
-        QTRY_VERIFY(program.IsEnabled(ID_EDIT_UNDO));
+        QTRY_VERIFY2(program.IsEnabled(ID_EDIT_UNDO), "Undo stays greyed after the command");
         PressCtrl(program, Qt::Key_Z);
         QTRY_COMPARE(FirstDifference(ContentOf(store), before), QString());
         QTRY_VERIFY(!program.IsEnabled(ID_EDIT_UNDO));
@@ -327,6 +306,12 @@ private slots:
         QVERIFY(ChooseInListMenu(view, second, QStringLiteral("Recalculate time tags")));
         QTRY_VERIFY(program.IsEnabled(ID_EDIT_UNDO));
         QCOMPARE(FirstDifference(ContentOf(store), before), QString());
+        QCOMPARE(IntervalSeconds(doc), 900);
+        QVERIFY(DeleteRow(program, 5));
+        QCOMPARE(FirstDifference(ContentOf(store), before), QStringLiteral("record 5 has other words"));
+        PressCtrl(program, Qt::Key_Z);
+        QTRY_COMPARE(FirstDifference(ContentOf(store), before), QString());
+        QTRY_VERIFY(!program.IsEnabled(ID_EDIT_UNDO));
         QCOMPARE(IntervalSeconds(doc), 900);
 
         QTemporaryDir folder;

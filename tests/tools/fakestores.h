@@ -136,7 +136,14 @@ struct FakeEngdata : ComObject<ITLVEngdata> {
         *v = (c >= 0 && size_t(c) < vals.size()) ? vals[size_t(c)] : -1.0;
         return S_OK;
     }
-    HRESULT Recalculate() override { ++recalculations; dirty = FALSE; return S_OK; }
+    // What Recalculate answers; a failure leaves the store dirty.
+    HRESULT recalculation = S_OK;
+    HRESULT Recalculate() override
+    {
+        ++recalculations;
+        dirty = FAILED(recalculation) ? TRUE : FALSE;
+        return recalculation;
+    }
     HRESULT GetRecord(std::int32_t i, EngdataRecord* r) override
     {
         if (!ok(i))

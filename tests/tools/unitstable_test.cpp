@@ -179,6 +179,40 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // Values that cannot be recalculated (past the store's limit) stay
+    // those of the last calculation, marked lagging: the list tells the
+    // user once, after its paint, and again only after a recalculation has
+    // worked in between.
+    void valuesThatCannotBeRecalculatedAreToldOnce()
+    {
+        Attached t;
+        t.attach();
+        MessageBoxResponder boxes;
+        t.doc.eng->recalculation = E_OUTOFMEMORY;
+        t.doc.eng->dirty = TRUE;
+        t.view()->viewport()->repaint();
+        QCOMPARE(t.doc.eng->recalculations, 1);
+        QVERIFY(boxes.texts().isEmpty()); // not from inside the paint
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(QLatin1String(EngdataNotRecalculatedText)),
+            qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.boxes().first().caption, t.ctrl->Names().caption);
+        // Failing again, by the paint or the command: told already.
+        t.view()->viewport()->repaint();
+        t.ctrl->RunCommand(ID_RECALC_ENGDATA);
+        QCOMPARE(t.doc.eng->recalculations, 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(t.doc.eng->dirty);
+
+        t.doc.eng->recalculation = S_OK;
+        t.ctrl->RunCommand(ID_RECALC_ENGDATA);
+        QVERIFY(!t.doc.eng->dirty);
+        t.doc.eng->recalculation = E_FAIL;
+        t.ctrl->RunCommand(ID_RECALC_ENGDATA);
+        QTRY_COMPARE(boxes.texts().size(), 2);
+    }
+
     void commandsSendBusyAndFireTheEvent()
     {
         Attached t;
