@@ -110,6 +110,11 @@ bool CTLVEngdata::lagsRecords() const
     return rawRevision() != m_computedFrom;
 }
 
+bool CTLVEngdata::lags() const
+{
+    return m_dirty || lagsRecords();
+}
+
 void CTLVEngdata::takeAsCurrent()
 {
     m_dirty = false;
@@ -137,7 +142,7 @@ HRESULT CTLVEngdata::IsDirty(BOOL* dirty)
 {
     if (!dirty)
         return E_POINTER;
-    *dirty = m_dirty || lagsRecords() ? TRUE : FALSE;
+    *dirty = lags() ? TRUE : FALSE;
     return S_OK;
 }
 
@@ -305,7 +310,7 @@ HRESULT CTLVEngdata::Serialize(Archive* archive)
     if (!archive)
         return E_POINTER;
     if (archive->IsStoring()) {
-        m_table.store(*archive, m_dirty || lagsRecords());
+        m_table.store(*archive, lags());
         return archive->ok() ? S_OK : STG_E_WRITEFAULT;
     }
     bool dirty = true;

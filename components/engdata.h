@@ -124,6 +124,8 @@ private:
     // The records changed since the values were computed from them,
     // whoever changed them.
     bool lagsRecords() const;
+    // The values may no longer match the records or the station.
+    bool lags() const;
     // The values were taken to be those of the records as they stand now.
     void takeAsCurrent();
     // The loaded values have one entry per record, with the record's time.

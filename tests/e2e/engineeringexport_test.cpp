@@ -108,6 +108,16 @@ void SetUpChannel(Program& program, ITLVSensor* sensor, int channel)
     sensor->SetFunction(&inputs, kFormula);
 }
 
+// A survey of `count` records (their words from `wordsOf`) a minute apart,
+// its station's three calibrated channels and the formula channel set up,
+// saved as `path` and opened again: its engineering values are current.
+bool SaveAndOpenSurvey(Program& program, const QString& path, int count, WordArray (*wordsOf)(int record))
+{
+    return SaveSurvey(program, path, count, TimeTag::fromParts(2026, 5, 1, 8, 0, 0), 4, wordsOf, true,
+               [&](ITLVSensor* sensor, int channel) { SetUpChannel(program, sensor, channel); })
+        && program.App().OpenDocumentFile(path);
+}
+
 QString TimeText(const QDateTime& time)
 {
     return time.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss"));
@@ -572,9 +582,7 @@ private slots:
 
         Program program;
         QVERIFY(program.StartWithNewDocument());
-        QVERIFY(SaveSurvey(program, path, kMeasurements + 1, TimeTag::fromParts(2026, 5, 1, 8, 0, 0), 4, &SavedWords,
-            true, [&](ITLVSensor* sensor, int channel) { SetUpChannel(program, sensor, channel); }));
-        QVERIFY(program.App().OpenDocumentFile(path));
+        QVERIFY(SaveAndOpenSurvey(program, path, kMeasurements + 1, &SavedWords));
         CMarlogDoc* doc = program.ActiveDocument();
         CMarlogView* view = program.ActiveView();
         QVERIFY(doc && view);
@@ -693,9 +701,7 @@ private slots:
 
         Program program;
         QVERIFY(program.StartWithNewDocument());
-        QVERIFY(SaveSurvey(program, path, kSurveyRecords, TimeTag::fromParts(2026, 5, 1, 8, 0, 0), 4, &SurveyWords,
-            true, [&](ITLVSensor* sensor, int channel) { SetUpChannel(program, sensor, channel); }));
-        QVERIFY(program.App().OpenDocumentFile(path));
+        QVERIFY(SaveAndOpenSurvey(program, path, kSurveyRecords, &SurveyWords));
         CMarlogDoc* doc = program.ActiveDocument();
         CMarlogView* view = program.ActiveView();
         QVERIFY(doc && view);
