@@ -225,6 +225,31 @@ void CReportListView::SetItemCount(int count)
     viewport()->update();
 }
 
+void CReportListView::ResizeItemCount(int count)
+{
+    count = std::max(0, count);
+    const int before = m_rows.Count();
+    if (count == before)
+        return;
+    if (count > before) {
+        m_rows.InsertRows(before, std::vector<std::uint32_t>(static_cast<std::size_t>(count - before), 0));
+        if (m_categorySet)
+            m_rowCategory.resize(static_cast<std::size_t>(count), -1);
+    } else {
+        HideTip();
+        m_rows.RemoveRows(count, before - count);
+        if (m_rowCategory.size() > static_cast<std::size_t>(count))
+            m_rowCategory.resize(static_cast<std::size_t>(count));
+        m_selection.RowsRemoved(count, before - count);
+        if (m_focusRow >= count)
+            m_focusRow = -1;
+        if (m_anchorRow >= count)
+            m_anchorRow = -1;
+    }
+    UpdateScrollBars();
+    viewport()->update();
+}
+
 int CReportListView::InsertItem(int row, std::uint32_t itemData)
 {
     row = m_rows.Insert(row, itemData);

@@ -164,6 +164,12 @@ public:
 
     // ---- rows ----
     void SetItemCount(int count);
+    // Adds rows (item data 0, callback texts) at the end or removes rows
+    // from the end until the list has `count` rows, at the cost of the
+    // rows added or removed: unlike SetItemCount, the rows that stay keep
+    // their selection and focus, and the list its scroll position as far
+    // as its rows still reach.
+    void ResizeItemCount(int count);
     int GetItemCount() const { return m_rows.Count(); }
     int InsertItem(int row, std::uint32_t itemData = 0);
     bool DeleteItem(int row);

@@ -18,6 +18,7 @@
 #include "documentsteps.h"
 #include "printsteps.h"
 #include "programfixture.h"
+#include "surveysteps.h"
 
 #include "dialogs/recorddialogs.h"
 #include "dialogs/recordtextedit.h"
@@ -57,66 +58,9 @@ namespace ids = exportids;
 
 namespace {
 
-// Record 0 is a time stamp of 1 May 2026, 09:00; kMeasurements records
-// follow it.
+// Record 0 is a time stamp of 1 May 2026, 09:00 (kStampTime); kMeasurements
+// records follow it.
 constexpr int kMeasurements = 12;
-const QDateTime kStampTime(QDate(2026, 5, 1), QTime(9, 0));
-
-// A + B x + C x^2 + D x^3 of channels 1 to 3; channel 4 is virtual.
-struct Calibration {
-    double a, b, c, d;
-};
-const Calibration kCalibrations[] = { { -2.5, 0.01, 1e-6, 0.0 }, { 10.0, -0.5, 0.0, 0.0 }, { 0.0, 2.0, 0.0, 1e-9 } };
-const QString kFormula = QStringLiteral(":a = CHANNEL(1,0);\r\n\r\ny = a * 2 + 1;");
-
-WordArray SavedWords(int record)
-{
-    if (record == 0)
-        return { 7, 26, 5, 1, 9, 0 };
-    return { 1000 + 37 * record, 2000 - 11 * record, 300 + record * record, 0 };
-}
-
-// The engineering values of a measurement record: the three calibrated
-// channels and the virtual one, twice the first plus one.
-std::vector<double> ValuesOf(const WordArray& words)
-{
-    std::vector<double> values;
-    for (int c = 0; c < 3; ++c) {
-        const Calibration& k = kCalibrations[c];
-        const double x = words[std::size_t(c)];
-        values.push_back(k.a + k.b * x + k.c * x * x + k.d * x * x * x);
-    }
-    values.push_back(values[0] * 2 + 1);
-    return values;
-}
-
-void SetUpChannel(Program& program, ITLVSensor* sensor, int channel)
-{
-    if (channel <= 3) {
-        const Calibration& k = kCalibrations[channel - 1];
-        sensor->SetSensorInfo(QStringLiteral("CTD"), QStringLiteral("Channel %1").arg(channel), QString(), QString(),
-            FALSE);
-        sensor->SetCalibration(k.a, k.b, k.c, k.d, QStringLiteral("u"), QStringLiteral("unit"),
-            TimeTag::fromParts(2026, 4, 1));
-        return;
-    }
-    ITLVSensor* input = nullptr;
-    program.ActiveDocument()->m_pStation->GetSensor(1, &input);
-    ChannelSensorMap inputs;
-    inputs.setAt(1, input);
-    sensor->SetSensorInfo(QStringLiteral("Virtual"), QStringLiteral("Doubled"), QString(), QString(), TRUE);
-    sensor->SetFunction(&inputs, kFormula);
-}
-
-// A survey of `count` records (their words from `wordsOf`) a minute apart,
-// its station's three calibrated channels and the formula channel set up,
-// saved as `path` and opened again: its engineering values are current.
-bool SaveAndOpenSurvey(Program& program, const QString& path, int count, WordArray (*wordsOf)(int record))
-{
-    return SaveSurvey(program, path, count, TimeTag::fromParts(2026, 5, 1, 8, 0, 0), 4, wordsOf, true,
-               [&](ITLVSensor* sensor, int channel) { SetUpChannel(program, sensor, channel); })
-        && program.App().OpenDocumentFile(path);
-}
 
 QString TimeText(const QDateTime& time)
 {
@@ -301,142 +245,10 @@ QByteArray ExportAscii(Program& program, bool engineering, const QString& folder
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool StoreIsDirty(CMarlogDoc* doc)
-{
-    BOOL dirty = FALSE;
-    doc->m_pEngdata->IsDirty(&dirty);
-    return dirty != FALSE;
-}
-
 // ------------------------------------------- commands that change the records
 
 // The commands after which the export must follow the records.
 enum class RecordChange { ReplacingImport, AppendedImport, Autodetect };
-
-// A record of a document as the test expects it to stand: its words and
-// its time tag (none when not valid).
-struct ExpectedRecord {
-    WordArray words;
-    std::optional<QDateTime> time;
-};
-
-bool IsStamp(const WordArray& words)
-{
-    return !words.empty() && words.front() == TimeStampMarker;
-}
-
-// The survey of the commands: a time stamp of 09:00, six measurements, a
-// time stamp of 09:30 and six measurements more, their time tags given a
-// minute apart from 09:00 (so Autodetect finds five minutes where the tags
-// say one).
-constexpr int kSurveyRecords = 14;
-constexpr int kSecondStamp = 7;
-
-WordArray SurveyWords(int record)
-{
-    return record == kSecondStamp ? WordArray { 7, 26, 5, 1, 9, 30 } : SavedWords(record);
-}
-
-std::vector<ExpectedRecord> SurveyAsSaved()
-{
-    std::vector<ExpectedRecord> records;
-    for (int record = 0; record < kSurveyRecords; ++record)
-        records.push_back({ SurveyWords(record), kStampTime.addSecs(60 * record) });
-    return records;
-}
-
-// The time tags of `records` given again from their stamps with `seconds`
-// between measurements: a stamp has its own time, which is that of the
-// first measurement after it.
-void RetimeFromStamps(std::vector<ExpectedRecord>& records, int seconds)
-{
-    QDateTime base;
-    int k = 0;
-    for (ExpectedRecord& record : records) {
-        if (IsStamp(record.words)) {
-            const WordArray& w = record.words;
-            base = QDateTime(QDate(2000 + w[1], w[2], w[3]), QTime(w[4], w[5]));
-            record.time = base;
-            k = 0;
-            continue;
-        }
-        record.time = base.addSecs(qint64(seconds) * k++);
-    }
-}
-
-// The text an ASCII import reads `records` from: four-digit words, one
-// record a line.
-QByteArray ImportText(const std::vector<ExpectedRecord>& records)
-{
-    QByteArray text;
-    for (const ExpectedRecord& record : records) {
-        QByteArrayList words;
-        for (std::int32_t word : record.words)
-            words << QByteArray::number(word).rightJustified(4, '0');
-        text += words.join(' ') + "\r\n";
-    }
-    return text;
-}
-
-// What a replacing import brings: a time stamp of 2 June 2026, 14:00, four
-// measurements, a time stamp of 14:40 and four more, so the import finds
-// ten minutes between them.
-std::vector<ExpectedRecord> ReplacingRecords()
-{
-    std::vector<ExpectedRecord> records { { { 7, 26, 6, 2, 14, 0 }, {} } };
-    for (int k = 0; k < 8; ++k) {
-        if (k == 4)
-            records.push_back({ { 7, 26, 6, 2, 14, 40 }, {} });
-        records.push_back({ { 500 + 13 * k, 40 + 3 * k, 777 - k * k, 0 }, {} });
-    }
-    RetimeFromStamps(records, 600);
-    return records;
-}
-
-// What an appended import brings: five measurements without a time.
-std::vector<ExpectedRecord> AppendedRecords()
-{
-    std::vector<ExpectedRecord> records;
-    for (int k = 0; k < 5; ++k)
-        records.push_back({ { 600 + 101 * k, 3000 - 7 * k, 50 + k, 0 }, {} });
-    return records;
-}
-
-QString TagText(const std::optional<QDateTime>& time)
-{
-    return time ? time->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("no time");
-}
-
-QString TagText(const TimeTag& tag)
-{
-    return tag.valid ? tag.format(QStringLiteral("%Y-%m-%d %H:%M:%S")) : QStringLiteral("no time");
-}
-
-QString WordText(const WordArray& words)
-{
-    QStringList texts;
-    for (std::int32_t w : words)
-        texts << QString::number(w);
-    return texts.join(QLatin1Char(' '));
-}
-
-// Empty when the store holds `expected`, record for record; otherwise the
-// first difference.
-QString CompareRecords(IKVBRawdata* store, const std::vector<ExpectedRecord>& expected)
-{
-    if (RecordCount(store) != std::int32_t(expected.size()))
-        return QStringLiteral("%1 records, %2 expected").arg(RecordCount(store)).arg(expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        WordArray words;
-        TimeTag tag;
-        store->GetRecord(std::int32_t(i), &words, &tag);
-        if (words != expected[i].words || TagText(tag) != TagText(expected[i].time))
-            return QStringLiteral("record %1 holds %2 at %3, expected %4 at %5")
-                .arg(i)
-                .arg(WordText(words), TagText(tag), WordText(expected[i].words), TagText(expected[i].time));
-    }
-    return QString();
-}
 
 // The rows the engineering export writes of `records` once the time stamps
 // are taken out.
@@ -447,49 +259,6 @@ std::vector<ExpectedRow> ExportedRows(const std::vector<ExpectedRecord>& records
         if (!IsStamp(records[i].words))
             rows.push_back({ int(i), records[i].time, records[i].words });
     return rows;
-}
-
-bool SameValue(double read, double expected)
-{
-    return std::abs(read - expected) <= 1e-5 * std::max(1.0, std::abs(expected));
-}
-
-// Empty when the Engineering Data List shows `records` row for row: the
-// record's number, its time day first, and the values of a measurement
-// (as "%g") or "Time stamp"; otherwise the first row that differs.
-QString CompareList(CReportListView* list, const std::vector<ExpectedRecord>& records)
-{
-    if (list->GetItemCount() != int(records.size()) || list->GetColumnCount() != 6)
-        return QStringLiteral("%1 rows of %2 columns, %3 rows of 6 expected")
-            .arg(list->GetItemCount())
-            .arg(list->GetColumnCount())
-            .arg(records.size());
-    for (int row = 0; row < int(records.size()); ++row) {
-        const ExpectedRecord& record = records[std::size_t(row)];
-        QStringList shown;
-        for (int column = 0; column < 6; ++column)
-            shown << list->GetCellText(row, column);
-        QStringList expected { QString::number(row),
-            record.time ? record.time->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString() };
-        bool same = shown.mid(0, 2) == expected;
-        if (IsStamp(record.words)) {
-            expected << QString::fromLatin1("Time stamp") << QString() << QString() << QString();
-            same = same && shown == expected;
-        } else {
-            const std::vector<double> values = ValuesOf(record.words);
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                bool ok = false;
-                const double read = shown[qsizetype(k) + 2].toDouble(&ok);
-                same = same && ok && SameValue(read, values[k]);
-                expected << QString::asprintf("%g", values[k]);
-            }
-        }
-        if (!same)
-            return QStringLiteral("row %1 shows\n%2\nexpected\n%3")
-                .arg(row)
-                .arg(shown.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
-    }
-    return QString();
 }
 
 // Empty when the document file at `path` holds `expected` as its records
@@ -556,7 +325,7 @@ QString CheckSavedFile(const QString& path, const std::vector<ExpectedRecord>& e
             return QStringLiteral("the file's engineering values are marked current, but entry %1 holds %2 at %3 "
                                   "for the record %4 at %5")
                 .arg(i)
-                .arg(read.join(QLatin1Char(' ')), TagText(times[i]), WordText(expected[i].words),
+                .arg(read.join(QLatin1Char(' ')), TagText(times[i]), RecordWordsText(expected[i].words),
                     TagText(expected[i].time));
         }
     }

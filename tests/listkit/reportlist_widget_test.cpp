@@ -316,6 +316,46 @@ private slots:
         QVERIFY(changed.count() >= 5);
     }
 
+    // Rows added and removed at the end keep the user's place: the scroll
+    // position as far as the rows reach, the selection and focus of the
+    // rows that stay.
+    void rowsResizedAtTheEndKeepTheUsersPlace()
+    {
+        Make(3, 100);
+        m_list->setFocus();
+        QTest::keyClick(m_list, Qt::Key_End);
+        for (int up = 0; up < 30; ++up)
+            QTest::keyClick(m_list, Qt::Key_Up);
+        QTest::keyClick(m_list, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(m_list, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(m_list->GetSelectedRows(), std::vector<int>({ 67, 68, 69 }));
+        const int top = m_list->GetTopIndex();
+        QCOMPARE(top, 67);
+
+        m_list->ResizeItemCount(100000);
+        QCOMPARE(m_list->GetItemCount(), 100000);
+        QCOMPARE(m_list->GetTopIndex(), top);
+        QCOMPARE(m_list->GetSelectedRows(), std::vector<int>({ 67, 68, 69 }));
+        QCOMPARE(m_list->GetFocusedRow(), 67);
+        QTest::keyClick(m_list, Qt::Key_End);
+        QCOMPARE(m_list->GetFocusedRow(), 99999);
+
+        m_list->ResizeItemCount(69);
+        QCOMPARE(m_list->GetItemCount(), 69);
+        QCOMPARE(m_list->GetSelectedRows(), std::vector<int>());
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+        QCOMPARE(m_list->GetTopIndex(), 69 - m_list->GetCountPerPage());
+        QTest::keyClick(m_list, Qt::Key_End);
+        QTest::keyClick(m_list, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(m_list->GetSelectedRows(), std::vector<int>({ 67, 68 }));
+        m_list->ResizeItemCount(68);
+        QCOMPARE(m_list->GetSelectedRows(), std::vector<int>({ 67 }));
+        QCOMPARE(m_list->GetFocusedRow(), 67);
+        m_list->ResizeItemCount(0);
+        QCOMPARE(m_list->GetSelectedCount(), 0);
+        QCOMPARE(m_list->GetFocusedRow(), -1);
+    }
+
     void leftAndRightMoveTheFocusedCellWithinTheColumns()
     {
         Make(3, 10);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 using namespace fakes;
 
 namespace {
@@ -40,6 +43,47 @@ TEST_F(EngListTest, FillNeedsRecordsChannelsAndStation)
     doc.eng->channelCount = -1;
     doc.eng->records.clear();
     EXPECT_FALSE(PlanEngListFill(doc.eng.get()).fill);
+}
+
+// What the list does at a paint when the store's counts are not those it
+// shows; a list just filled finds nothing to do (else every paint would
+// fill it anew), whatever the store.
+TEST_F(EngListTest, FollowUpOfChangedCounts)
+{
+    const auto filled = [this] {
+        const EngListFill plan = PlanEngListFill(doc.eng.get());
+        return EngListShape { plan.fill ? plan.rows : 0, plan.fill ? plan.channels : 0 };
+    };
+    const std::function<void()> stores[] = {
+        [] {},
+        [this] { doc.eng->station = nullptr; },
+        [this] { doc.eng->records.clear(); },
+        [this] { doc.eng->channelCount = 0; },
+    };
+    for (std::size_t i = 0; i < std::size(stores); ++i) {
+        SetUp();
+        doc.eng->station = doc.station.get();
+        doc.eng->channelCount = -1;
+        stores[i]();
+        EXPECT_EQ(PlanEngListFollowUp(filled(), EngListShapeOf(doc.eng.get())), EngListFollowUp::None) << i;
+        EXPECT_EQ(filled(), EngListShapeOf(doc.eng.get())) << i;
+    }
+
+    struct Case {
+        EngListShape shown, wanted;
+        EngListFollowUp followUp;
+    };
+    const Case cases[] = {
+        { { 300, 4 }, { 5, 4 }, EngListFollowUp::Rows },        // fewer records, the same channels
+        { { 300, 4 }, { 305, 4 }, EngListFollowUp::Rows },      // more records
+        { { 300, 4 }, { 300, 3 }, EngListFollowUp::Refill },    // other channels
+        { { 300, 4 }, { 0, 0 }, EngListFollowUp::Refill },      // nothing left to list
+        { { 0, 0 }, { 12, 2 }, EngListFollowUp::Refill },       // values where there were none
+        { { 0, 0 }, { 0, 0 }, EngListFollowUp::None },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanEngListFollowUp(c.shown, c.wanted), c.followUp)
+            << c.shown.rows << "x" << c.shown.channels << " -> " << c.wanted.rows << "x" << c.wanted.channels;
 }
 
 TEST_F(EngListTest, CellTexts)

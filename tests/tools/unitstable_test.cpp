@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
@@ -52,8 +53,71 @@ const double kStart = TimeTag::fromParts(2024, 5, 1, 9, 0, 0).date;
 
 using HostFrame = RecordingHostFrame;
 
+// A values store as the program's own keeps them: when the records change
+// (`standing`), its counts and values stay those of its last calculation,
+// and it says that it lags them, until it is recalculated.
+struct LaggingEngdata : SessionEngdata {
+    std::optional<std::vector<EngdataRecord>> standing;
+    HRESULT Recalculate() override
+    {
+        const HRESULT hr = SessionEngdata::Recalculate();
+        if (SUCCEEDED(hr) && standing) {
+            records = std::move(*standing);
+            standing.reset();
+        }
+        return hr;
+    }
+};
+
+// The values of the records a document starts with, and of those an
+// import or a download brings.
+double FirstValue(int record, int channel)
+{
+    return record * 10.0 + channel;
+}
+double NewValue(int record, int channel)
+{
+    return 1000.5 + record * 10.0 + channel;
+}
+QString TimeText(int record)
+{
+    return TimeTag::fromDate(kStart + record * (1.0 / 1440)).displayText(false);
+}
+
+// A station that counts how often it is asked for its parameter names
+// (the fill's column titles).
+struct CountingStation : fakes::FakeStation {
+    int asked = 0;
+    HRESULT GetParametersAndUnits(ChannelTextMap* p, ChannelTextMap* u) override
+    {
+        ++asked;
+        return fakes::FakeStation::GetParametersAndUnits(p, u);
+    }
+};
+
+// The paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs what is posted, paints among them, round after round: a paint that
+// asks for another each time would be painted every round.
+void RunPostedEventsFor(int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
 struct Attached {
     SessionDocument doc;
+    LaggingEngdata* store = nullptr; // doc.eng
     ComPtr<IToolPlugin> plugin;
     QWidget tabs;
     HostFrame host;
@@ -61,13 +125,44 @@ struct Attached {
     CUnitsTableCtrl* ctrl = nullptr;
     std::uint32_t toolBarId = 0;
 
-    Attached() { doc.fill(5, 2, kStart, 1.0 / 1440, [](int r, int c) { return r * 10.0 + c; }); }
+    Attached()
+    {
+        store = new LaggingEngdata;
+        doc.eng = ComPtr<SessionEngdata>(store);
+        doc.eng->station = doc.station.get();
+        doc.eng->raw = doc.raw.get();
+        doc.fill(5, 2, kStart, 1.0 / 1440, FirstValue);
+    }
     ~Attached()
     {
         plugin.reset();
         delete toolBar;
     }
-    void attach(bool withStores = true)
+    // The document's station replaced by `station`.
+    void useStation(fakes::FakeStation* station)
+    {
+        doc.station = ComPtr<fakes::FakeStation>(station);
+        doc.eng->station = station;
+    }
+    // The records become `n` records of `channels` channels, one a minute,
+    // of value(record, channel): the raw records at once, the values at the
+    // store's next recalculation.
+    void changeRecords(int n, int channels, double (*value)(int, int))
+    {
+        std::vector<EngdataRecord> records;
+        doc.raw->times.clear();
+        for (int r = 0; r < n; ++r) {
+            EngdataRecord record;
+            record.time = TimeTag::fromDate(kStart + r * (1.0 / 1440));
+            for (int c = 0; c < channels; ++c)
+                record.values.push_back(value(r, c));
+            records.push_back(record);
+            doc.raw->times.push_back(record.time);
+        }
+        store->standing = std::move(records);
+        store->dirty = TRUE;
+    }
+    void attach(bool withStores = true, const std::function<void()>& beforeInitialize = {})
     {
         QVERIFY(CreateComObject(QString::fromLatin1(UnitsTableProgId), plugin));
         QWidget* w = nullptr;
@@ -82,10 +177,37 @@ struct Attached {
         ctrl->resize(640, 420);
         tabs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        if (beforeInitialize)
+            beforeInitialize();
         plugin->Initialize();
     }
     CEngdataListView* view() const { return ctrl->ListView(); }
 };
+
+// Empty when the list shows `n` rows of `channels` channels of
+// value(record, channel), each with its number and time; otherwise the
+// first difference.
+QString Shows(CEngdataListView* view, int n, int channels, double (*value)(int, int))
+{
+    if (view->GetItemCount() != n || view->GetColumnCount() != channels + 2)
+        return QStringLiteral("%1 rows of %2 columns, %3 rows of %4 expected")
+            .arg(view->GetItemCount())
+            .arg(view->GetColumnCount())
+            .arg(n)
+            .arg(channels + 2);
+    for (int r = 0; r < n; ++r) {
+        QStringList shown, expected { QString::number(r), TimeText(r) };
+        for (int c = 0; c < channels; ++c)
+            expected << QString::asprintf("%g", value(r, c));
+        for (int p = 0; p < channels + 2; ++p)
+            shown << view->GetCellText(r, p);
+        if (shown != expected)
+            return QStringLiteral("row %1 shows %2, expected %3")
+                .arg(r)
+                .arg(shown.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+    }
+    return QString();
+}
 
 void SetUsDate(bool on)
 {
@@ -179,6 +301,188 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // The records changed (an import replaced them with fewer, or
+    // appended some, or the station now gives another number of channels)
+    // and the store lags them: a fill, whichever asks for it, lists the
+    // records as they stand, not the counts of the last calculation.
+    void fillListsTheRecordsAsTheyStand_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("route");
+        const char* routes[] = { "Initialize", "Refresh", "Rebuild list" };
+        for (int route = 0; route < 3; ++route) {
+            QTest::addRow("replacing import, fewer records; %s", routes[route]) << 3 << 2 << route;
+            QTest::addRow("appended import, more records; %s", routes[route]) << 8 << 2 << route;
+            QTest::addRow("other channels; %s", routes[route]) << 6 << 3 << route;
+        }
+    }
+
+    void fillListsTheRecordsAsTheyStand()
+    {
+        QFETCH(int, records);
+        QFETCH(int, channels);
+        QFETCH(int, route);
+        Attached t;
+        // Nothing painted between the change and the fill.
+        const auto change = [&] { t.changeRecords(records, channels, NewValue); };
+        if (route == 0) {
+            t.attach(true, change);
+        } else {
+            t.attach();
+            if (!t.toolBar->isVisible()) {
+                t.toolBar->show();
+                QVERIFY(QTest::qWaitForWindowExposed(t.toolBar));
+            }
+            QCOMPARE(Shows(t.view(), 5, 2, FirstValue), QString());
+            change();
+            if (route == 1)
+                t.plugin->Refresh(0);
+            else
+                QVERIFY(charttest::ClickToolButton(t.toolBar, ID_REBUILD_LIST));
+        }
+        QCOMPARE(t.store->recalculations, 1);
+        QCOMPARE(Shows(t.view(), records, channels, NewValue), QString());
+    }
+
+    // A list on screen when the records change and its tool is marked (as
+    // the host marks its tools after an import or a download's end) shows
+    // them, row count and values, without a touch: also when another has
+    // recalculated the values before the list paints (an export), and
+    // with other channels. Its rows follow without EngdataChanged, and
+    // the paints settle.
+    void shownListFollowsTheRecordsWithoutATouch_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("recalculatedElsewhere");
+        QTest::newRow("fewer records") << 3 << 2 << false;
+        QTest::newRow("more records") << 300 << 2 << false;
+        QTest::newRow("more records, recalculated by another") << 40 << 2 << true;
+        QTest::newRow("other channels") << 7 << 3 << false;
+        QTest::newRow("other channels, recalculated by another") << 4 << 1 << true;
+    }
+
+    void shownListFollowsTheRecordsWithoutATouch()
+    {
+        QFETCH(int, records);
+        QFETCH(int, channels);
+        QFETCH(bool, recalculatedElsewhere);
+        Attached t;
+        t.attach();
+        QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+        RunPostedEventsFor();
+        PaintCounter counter(t.view()->viewport());
+        t.changeRecords(records, channels, NewValue);
+        if (recalculatedElsewhere)
+            QCOMPARE(t.store->Recalculate(), S_OK);
+        t.plugin->MarkDirty(0);
+        QTRY_COMPARE(Shows(t.view(), records, channels, NewValue), QString());
+        QCOMPARE(t.store->recalculations, 1);
+        RunPostedEventsFor();
+        QVERIFY2(counter.paints >= 1 && counter.paints <= 3, qPrintable(QString::number(counter.paints)));
+        QCOMPARE(changed.count(), 0);
+
+        // Marked again with nothing changed: one paint.
+        counter.paints = 0;
+        t.plugin->MarkDirty(0);
+        RunPostedEventsFor();
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(t.store->recalculations, 1);
+    }
+
+    // Records arriving while the user has scrolled the list and selected
+    // rows in it: each paint adds the new rows and the user keeps the
+    // place, the rows selected and the focus; the columns are not laid out
+    // again (the station is not asked for titles). Fewer records: the rows
+    // that are gone leave the selection.
+    void recordsArrivingKeepTheUsersPlace()
+    {
+        Attached t;
+        auto* station = new CountingStation;
+        station->names = { { 1, QStringLiteral("Temp") } };
+        t.useStation(station);
+        t.doc.fill(300, 2, kStart, 1.0 / 1440, FirstValue);
+        t.attach();
+        CEngdataListView* view = t.view();
+        QCOMPARE(view->GetItemCount(), 300);
+        QWidget* rows = view->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, view->GetRowRect(1).center());
+        for (int page = 0; page < 6; ++page)
+            QTest::keyClick(view, Qt::Key_PageDown);
+        const int top = view->GetTopIndex();
+        QVERIFY2(top > 20, qPrintable(QString::number(top)));
+        const int first = top + 2;
+        QTest::mouseClick(rows, Qt::LeftButton, {}, view->GetRowRect(first).center());
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, view->GetRowRect(first + 4).center());
+        const std::vector<int> selected { first, first + 1, first + 2, first + 3, first + 4 };
+        QCOMPARE(view->GetSelectedRows(), selected);
+        QCOMPARE(view->GetFocusedRow(), first + 4);
+        RunPostedEventsFor();
+        const int asked = station->asked;
+
+        PaintCounter counter(rows);
+        for (const int records : { 450, 451, 900 }) {
+            t.changeRecords(records, 2, FirstValue);
+            t.plugin->MarkDirty(0);
+            QTRY_COMPARE(view->GetItemCount(), records);
+            QCOMPARE(view->GetTopIndex(), top);
+            QCOMPARE(view->GetSelectedRows(), selected);
+            QCOMPARE(view->GetFocusedRow(), first + 4);
+            QCOMPARE(view->GetCellText(records - 1, 0), QString::number(records - 1));
+        }
+        RunPostedEventsFor();
+        QVERIFY2(counter.paints <= 3 * 3, qPrintable(QString::number(counter.paints)));
+        QCOMPARE(station->asked, asked);
+        QCOMPARE(view->GetColumnTitle(2), QStringLiteral("1. Temp"));
+
+        t.changeRecords(first + 2, 2, FirstValue);
+        t.plugin->MarkDirty(0);
+        QTRY_COMPARE(view->GetItemCount(), first + 2);
+        QCOMPARE(view->GetSelectedRows(), (std::vector<int> { first, first + 1 }));
+        QCOMPARE(view->GetFocusedRow(), -1);
+        QCOMPARE(station->asked, asked);
+        QCOMPARE(Shows(view, first + 2, 2, FirstValue), QString());
+    }
+
+    // The printout and the copy of a list not painted since the records
+    // changed: the records as they stand.
+    void printAndCopyTakeTheRecordsAsTheyStand()
+    {
+        Attached t;
+        t.attach();
+        RunPostedEventsFor();
+        t.changeRecords(7, 2, NewValue);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+        QVERIFY(t.view()->PrintList(&printer));
+        QString error;
+        const QList<PdfPage> pages = ReadPdfPages(dir.filePath(QStringLiteral("list.pdf")), &error);
+        QVERIFY2(pages.size() == 1, qPrintable(error));
+        QStringList printed = pages[0].LineTexts();
+        while (!printed.isEmpty() && !printed.first().startsWith(QLatin1String("Record")))
+            printed.removeFirst();
+        QStringList expected { QStringLiteral("Record Date & Time Channel 1 Channel 2") };
+        for (int r = 0; r < 7; ++r)
+            expected << QStringLiteral("%1 %2 ").arg(r).arg(TimeText(r))
+                    + QString::asprintf("%g %g", NewValue(r, 0), NewValue(r, 1));
+        QCOMPARE(printed, expected);
+
+        t.changeRecords(9, 2, FirstValue);
+        SetToolDialogRunner([](QDialog& d) {
+            static_cast<CCopyClipboardDialog&>(d).TimeTagCheck()->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        t.ctrl->RunCommand(ID_COPY_ENGDATA);
+        QString copied;
+        for (int r = 0; r < 9; ++r)
+            copied += QString::asprintf("%g\t%g\t\r\n", FirstValue(r, 0), FirstValue(r, 1));
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QCOMPARE(t.view()->GetItemCount(), 9);
+    }
+
     // Values that cannot be recalculated (past the store's limit) stay
     // those of the last calculation, marked lagging: the list tells the
     // user once, after its paint, and again only after a recalculation has
@@ -187,6 +491,7 @@ private slots:
     {
         Attached t;
         t.attach();
+        RunPostedEventsFor(); // the paints the fill asked for
         MessageBoxResponder boxes;
         t.doc.eng->recalculation = E_OUTOFMEMORY;
         t.doc.eng->dirty = TRUE;

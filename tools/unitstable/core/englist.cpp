@@ -22,20 +22,40 @@ QString ValueText(double value)
 
 } // namespace
 
-EngListFill PlanEngListFill(ITLVEngdata* engdata)
+EngListShape EngListShapeOf(ITLVEngdata* engdata)
 {
-    EngListFill plan;
     std::int32_t records = 0, channels = 0;
     ISiteModel* station = nullptr;
     if (!engdata || engdata->GetRecordCount(&records) != S_OK || records <= 0
         || engdata->GetChannelCount(&channels) != S_OK || channels <= 0 || engdata->GetStation(&station) != S_OK
         || !station)
+        return {};
+    return { records, channels };
+}
+
+EngListFollowUp PlanEngListFollowUp(const EngListShape& shown, const EngListShape& wanted)
+{
+    if (shown.channels != wanted.channels)
+        return EngListFollowUp::Refill;
+    if (wanted.channels == 0)
+        return shown.rows == 0 ? EngListFollowUp::None : EngListFollowUp::Refill;
+    return shown.rows == wanted.rows ? EngListFollowUp::None : EngListFollowUp::Rows;
+}
+
+EngListFill PlanEngListFill(ITLVEngdata* engdata)
+{
+    EngListFill plan;
+    const EngListShape shape = EngListShapeOf(engdata);
+    ISiteModel* station = nullptr;
+    if (shape.channels == 0 || engdata->GetStation(&station) != S_OK || !station)
         return plan;
+    const int channels = shape.channels;
     ChannelTextMap parameters, units;
     if (station->GetParametersAndUnits(&parameters, &units) != S_OK)
         parameters = ChannelTextMap();
     plan.fill = true;
-    plan.rows = records;
+    plan.rows = shape.rows;
+    plan.channels = channels;
     plan.invalidFormula = InvalidFormulaChannels(engdata);
     plan.titles << QStringLiteral("Record ") << QStringLiteral("Date & Time");
     for (int c = 1; c <= channels; ++c) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the engineering-values list reads and writes without any window:
-// the columns of a fill, the cell texts, the clipboard text, the print
-// header and the measures of its texts, and the station drop.
+// the columns of a fill, what the list does when its store's counts
+// change, the cell texts, the clipboard text, the print header and the
+// measures of its texts, and the station drop.
 #include "platform/timetag.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct ITLVWorkSession;
 struct EngListFill {
     bool fill = false;
     int rows = 0;
+    int channels = 0;
     QStringList titles; // "Record ", "Date & Time", one per channel
     // Channels (index i is channel i+1) whose formula is invalid: their
     // titles say so and their cells name the fault, not the value -1.
@@ -28,6 +30,25 @@ struct EngListFill {
 };
 
 EngListFill PlanEngListFill(ITLVEngdata* engdata);
+
+// The rows of a list and the channels its columns were laid out for; no
+// channels (and no rows) for a list that a fill leaves empty.
+struct EngListShape {
+    int rows = 0;
+    int channels = 0;
+    friend bool operator==(const EngListShape&, const EngListShape&) = default;
+};
+
+// The shape a fill gives the list for the store as it stands, from its
+// counts and its station alone: empty without a store, records, channels
+// or station.
+EngListShape EngListShapeOf(ITLVEngdata* engdata);
+
+// What a list of shape `shown` does to show `wanted`: nothing; rows added
+// or removed at the end, for the same channels; or a fill anew, for other
+// channels or to empty the list.
+enum class EngListFollowUp { None, Rows, Refill };
+EngListFollowUp PlanEngListFollowUp(const EngListShape& shown, const EngListShape& wanted);
 
 // The list's text of a cell: column 0 the record index, 1 the time tag
 // (day first, or month first with `usDate`; empty when not valid), from 2

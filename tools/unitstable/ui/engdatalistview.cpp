@@ -106,10 +106,46 @@ void CEngdataListView::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
     m_engdata = engdata;
 }
 
+void CEngdataListView::RecalculateLaggingValues()
+{
+    BOOL dirty = FALSE;
+    if (m_engdata && m_engdata->IsDirty(&dirty) == S_OK && dirty)
+        RecalculateToolEngdata(this, m_engdata);
+}
+
 void CEngdataListView::FillEngdataList()
+{
+    // The counts of a store that lags are those of its last calculation:
+    // the rows are those of the records as they stand.
+    RecalculateLaggingValues();
+    FillFromStore();
+}
+
+void CEngdataListView::FollowEngdata()
+{
+    if (!m_engdata)
+        return;
+    RecalculateLaggingValues();
+    // The counts and the station alone: nothing of the fill's titles or
+    // formula checks while only the number of records changed.
+    const EngListShape wanted = EngListShapeOf(m_engdata);
+    switch (PlanEngListFollowUp({ GetItemCount(), m_filledChannels }, wanted)) {
+    case EngListFollowUp::None:
+        break;
+    case EngListFollowUp::Rows:
+        ResizeItemCount(wanted.rows);
+        break;
+    case EngListFollowUp::Refill:
+        FillFromStore();
+        break;
+    }
+}
+
+void CEngdataListView::FillFromStore()
 {
     DeleteAllItems();
     const EngListFill plan = PlanEngListFill(m_engdata);
+    m_filledChannels = plan.fill ? plan.channels : 0;
     if (!plan.fill)
         return;
     ReadUsDateFormat(&g_usDate);
@@ -122,11 +158,10 @@ void CEngdataListView::FillEngdataList()
         const int width = (i == 1 ? metrics.horizontalAdvance(now) : metrics.horizontalAdvance(title)) + 15;
         InsertColumn(i, title, ColumnAlign::Left, width);
     }
+    // The rows cost nothing each (their texts are asked for when painted):
+    // there is no redraw to hold back while they are made.
     ToolWaitCursor wait;
-    setUpdatesEnabled(false);
     SetItemCount(plan.rows);
-    setUpdatesEnabled(true);
-    viewport()->update();
 }
 
 QString CEngdataListView::ExplanationText()
@@ -145,6 +180,13 @@ bool CEngdataListView::ShowsExplanation() const
 
 void CEngdataListView::paintEvent(QPaintEvent* event)
 {
+    // Before anything is painted: the values recalculated where they lag
+    // (the rows ask for their texts when painted, so they show the new
+    // values), and the rows and columns made to follow the counts of any
+    // recalculation since the last paint, this one's or another's. What
+    // this changes asks for one more paint at most, which finds nothing
+    // left to follow.
+    FollowEngdata();
     if (ShowsExplanation()) {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), Qt::white);
@@ -154,12 +196,6 @@ void CEngdataListView::paintEvent(QPaintEvent* event)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         painter.drawText(viewport()->rect(), Qt::AlignLeft | Qt::AlignTop, text);
         return;
-    }
-    BOOL dirty = FALSE;
-    if (m_engdata->IsDirty(&dirty) == S_OK && dirty) {
-        // The rows ask for their texts when painted: they show the new
-        // values without a refill.
-        RecalculateToolEngdata(this, m_engdata);
     }
     CReportListView::paintEvent(event);
 }
@@ -205,6 +241,8 @@ void CEngdataListView::CopyEngdataToClipboard()
 {
     if (!m_engdata)
         return;
+    // The records as they stand; the rows selected that still exist.
+    FollowEngdata();
     std::int32_t count = 0;
     if (m_engdata->GetRecordCount(&count) != S_OK || count <= 0) {
         ToolRuntimeMessage(this, QStringLiteral("No data to copy!"), MB_OK | MB_ICONSTOP);
@@ -230,6 +268,9 @@ void CEngdataListView::CopyEngdataToClipboard()
 
 int CEngdataListView::PrintList(QPrinter* printer, const PrintSteps& steps)
 {
+    // The records as they stand, whether or not the list was painted since
+    // they changed.
+    FollowEngdata();
     const int rows = GetItemCount();
     if (rows <= 0 || !m_engdata)
         return 0;

@@ -1,8 +1,10 @@
 #pragma once
 // The view of the engineering-values list: one row per record with its
 // index, its time tag and one column per channel, texts asked for when
-// painted. It recalculates dirty values when it paints, accepts stations
-// dropped from the station library, prints and copies to the clipboard.
+// painted. It recalculates values that lag the records when it fills,
+// paints, prints or copies, and its rows and columns follow the store's
+// counts; it accepts stations dropped from the station library, prints
+// and copies to the clipboard.
 #include "listkit/reportlist/reportlistview.h"
 #include "tools/common/ui/toolcommands.h"
 
@@ -23,9 +25,17 @@ public:
     void SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata);
     ITLVEngdata* Engdata() const { return m_engdata; }
 
-    // Deletes every row and, when the store has records, channels and a
-    // station, lays out the columns anew and sets the row count.
+    // Recalculates values that lag the records (RecalculateToolEngdata),
+    // then deletes every row and, when the store has records, channels
+    // and a station, lays out the columns anew and sets the row count.
     void FillEngdataList();
+    // The list made to show the store as it stands: values that lag are
+    // recalculated (quietly: no EngdataChanged); then, when the store has
+    // another number of records than the list has rows, rows are added or
+    // removed at the end (the user's place kept), and when it has another
+    // number of channels, or no longer any values to list, the list fills
+    // anew. Run at every paint, before a printout and before a copy.
+    void FollowEngdata();
 
     // The month-first date form, read from "USDateFormat" at every fill.
     static bool UsDateFormat();
@@ -77,6 +87,9 @@ protected:
 private:
     // PrintList as a print job runs it.
     PrintoutFunction printout();
+    void RecalculateLaggingValues();
+    // The fill proper, from the store as it stands.
+    void FillFromStore();
 
     IKVBRawdata* m_rawdata = nullptr;
     ITLVEngdata* m_engdata = nullptr;
@@ -86,4 +99,5 @@ private:
     int m_pageCount = 0;
     QStringList m_headerLines;
     std::vector<bool> m_invalidFormula; // of the last fill
+    int m_filledChannels = 0;           // the channels of the last fill; 0: empty
 };

@@ -56,6 +56,11 @@ void CUnitsTableCtrl::Refresh()
     m_view->FillEngdataList();
 }
 
+void CUnitsTableCtrl::MarkDirty()
+{
+    m_view->viewport()->update();
+}
+
 void CUnitsTableCtrl::RebuildList()
 {
     SendBusyBegin();

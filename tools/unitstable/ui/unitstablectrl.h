@@ -20,7 +20,9 @@ public:
     void SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata);
     void Initialize();
     void Refresh();
-    void MarkDirty() { }
+    // The list painted anew: it then recalculates its values and follows
+    // the records as they stand, also while the user does not touch it.
+    void MarkDirty();
 
     // Commands.
     void RebuildList();
