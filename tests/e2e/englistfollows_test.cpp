@@ -44,6 +44,7 @@ const QString kRefreshNotice = QStringLiteral("Please refresh graph!");
 // computes every value); the stream holds after record kHeldAfter.
 constexpr int kPerStamp = 40;
 constexpr int kHeldAfter = 30;
+constexpr int kHeldAgainAfter = 60;
 
 std::vector<Emu::Record> ReaderRecords()
 {
@@ -204,15 +205,16 @@ private slots:
     // replaces the survey's 14 records with the reader's 82: the user turns
     // to the list while the download runs (the reader's stream and the
     // download's watchdog held meanwhile) and leaves it alone from then on.
-    // Once the download has ended (its question answered Yes), the list
-    // shows the downloaded records with their new time tags.
+    // It shows the records downloaded so far, and once the download has
+    // ended (its question answered Yes), the downloaded records with their
+    // new time tags.
     void listLeftOpenAcrossADownloadsEndShowsTheNewRecords()
     {
         const std::vector<Emu::Record> sent = ReaderRecords();
         const std::vector<ExpectedRecord> downloaded = Downloaded(sent);
         QCOMPARE(int(sent.size()), 2 * kPerStamp + 2);
         Emu::StreamFaults faults;
-        faults.holdsAt = { { kHeldAfter + 1, 0 } };
+        faults.holdsAt = { { kHeldAfter + 1, 0 }, { kHeldAgainAfter + 1, 0 } };
         Reader reader;
         QVERIFY(reader.Start(3, sent, 20000, faults));
         Emu& emu = *reader.emulator;
@@ -240,9 +242,19 @@ private slots:
         ClickTab(tabs, listTab);
         QTRY_VERIFY(list->isVisible());
 
+        // Thirty records more, which come without a word to the tools: the
+        // list on screen shows them, untouched, while the download waits
+        // for the rest (their time tags come at its end).
+        emu.release();
+        QTRY_VERIFY_WITH_TIMEOUT(driver->RecordsRead() == kHeldAgainAfter && emu.holding(), 10000);
+        std::vector<ExpectedRecord> soFar(downloaded.begin(), downloaded.begin() + kHeldAgainAfter);
+        for (ExpectedRecord& record : soFar)
+            record.time.reset();
+        QCOMPARE(ListShows(list, soFar), QString());
+
         // The rest of the records, to the end; the list is not touched.
         emu.release();
-        QVERIFY2(QTest::qWaitFor([&] { return driver->RecordsRead() > kHeldAfter; }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return driver->RecordsRead() > kHeldAgainAfter; }, 10000),
             qPrintable(QStringLiteral("%1 records read").arg(driver->RecordsRead())));
         heldUp.reset();
         const QString detected = qualitytext::DetectedInterval(DateSpan::fromSeconds(60));

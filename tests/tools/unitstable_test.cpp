@@ -42,6 +42,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace fakes;
@@ -389,6 +390,36 @@ private slots:
         RunPostedEventsFor();
         QCOMPARE(counter.paints, 1);
         QCOMPARE(t.store->recalculations, 1);
+    }
+
+    // Records that change without a word to the tools (a download's come
+    // one by one): a list on screen looks at its store and follows it
+    // untouched; while nothing changes, its looks paint nothing; hidden, it
+    // does not look.
+    void shownListFollowsRecordsThatComeWithoutAWord()
+    {
+        Attached t;
+        t.attach();
+        RunPostedEventsFor();
+        auto* look = t.view()->findChild<QTimer*>(QStringLiteral("Engineering Data Follower"));
+        QVERIFY(look);
+        QVERIFY(look->isActive());
+        t.changeRecords(40, 2, NewValue);
+        QTRY_COMPARE(Shows(t.view(), 40, 2, NewValue), QString());
+        QCOMPARE(t.store->recalculations, 1);
+
+        PaintCounter counter(t.view()->viewport());
+        QSignalSpy looks(look, &QTimer::timeout);
+        QTRY_VERIFY(looks.count() >= 3);
+        RunPostedEventsFor();
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(t.store->recalculations, 1);
+
+        t.tabs.hide();
+        QVERIFY(!look->isActive());
+        t.tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+        QVERIFY(look->isActive());
     }
 
     // Records arriving while the user has scrolled the list and selected

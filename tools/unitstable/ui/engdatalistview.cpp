@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -85,6 +86,17 @@ CEngdataListView::CEngdataListView(QWidget* parent)
     InsertColumn(0, QStringLiteral("Record "), ColumnAlign::Center,
         QFontMetrics(m_listFont).horizontalAdvance(QStringLiteral("Record ")));
     InsertColumn(1, QStringLiteral("Measurements"), ColumnAlign::Center, 400);
+    // Records can change without a word to the tools (a download's come
+    // one by one), and another may recalculate the values: while shown,
+    // the list looks at its store and paints anew, following it, when it
+    // lags. A look costs a few calls, whatever the number of records.
+    m_lookAtStore = new QTimer(this);
+    m_lookAtStore->setObjectName(QStringLiteral("Engineering Data Follower"));
+    m_lookAtStore->setInterval(LookAtStoreMs);
+    connect(m_lookAtStore, &QTimer::timeout, this, [this] {
+        if (LagsStore())
+            viewport()->update();
+    });
 }
 
 void CEngdataListView::resizeEvent(QResizeEvent* event)
@@ -109,8 +121,32 @@ void CEngdataListView::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
 void CEngdataListView::RecalculateLaggingValues()
 {
     BOOL dirty = FALSE;
-    if (m_engdata && m_engdata->IsDirty(&dirty) == S_OK && dirty)
-        RecalculateToolEngdata(this, m_engdata);
+    m_recalculationFailed = m_engdata && m_engdata->IsDirty(&dirty) == S_OK && dirty
+        && !RecalculateToolEngdata(this, m_engdata);
+}
+
+bool CEngdataListView::LagsStore() const
+{
+    if (!m_engdata)
+        return false;
+    // Values that could not be recalculated are not tried again at every
+    // look: the user was told, and the list shows the last ones.
+    BOOL dirty = FALSE;
+    if (!m_recalculationFailed && m_engdata->IsDirty(&dirty) == S_OK && dirty)
+        return true;
+    return PlanEngListFollowUp({ GetItemCount(), m_filledChannels }, EngListShapeOf(m_engdata)) != EngListFollowUp::None;
+}
+
+void CEngdataListView::showEvent(QShowEvent* event)
+{
+    CReportListView::showEvent(event);
+    m_lookAtStore->start();
+}
+
+void CEngdataListView::hideEvent(QHideEvent* event)
+{
+    m_lookAtStore->stop();
+    CReportListView::hideEvent(event);
 }
 
 void CEngdataListView::FillEngdataList()

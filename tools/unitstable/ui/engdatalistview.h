@@ -14,6 +14,7 @@
 
 class QMenu;
 class QPrinter;
+class QTimer;
 struct IKVBRawdata;
 struct ITLVEngdata;
 
@@ -36,6 +37,10 @@ public:
     // number of channels, or no longer any values to list, the list fills
     // anew. Run at every paint, before a printout and before a copy.
     void FollowEngdata();
+    // True when the store has values to recalculate, or counts other than
+    // those the list shows. The list looks every LookAtStoreMs while shown.
+    bool LagsStore() const;
+    static constexpr int LookAtStoreMs = 500;
 
     // The month-first date form, read from "USDateFormat" at every fill.
     static bool UsDateFormat();
@@ -83,6 +88,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // PrintList as a print job runs it.
@@ -100,4 +107,6 @@ private:
     QStringList m_headerLines;
     std::vector<bool> m_invalidFormula; // of the last fill
     int m_filledChannels = 0;           // the channels of the last fill; 0: empty
+    bool m_recalculationFailed = false; // the last recalculation of lagging values
+    QTimer* m_lookAtStore = nullptr;
 };
