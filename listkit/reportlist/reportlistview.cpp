@@ -225,7 +225,7 @@ void CReportListView::SetItemCount(int count)
     viewport()->update();
 }
 
-void CReportListView::ResizeItemCount(int count)
+void CReportListView::ResizeItemCount(int count, bool repaint)
 {
     count = std::max(0, count);
     const int before = m_rows.Count();
@@ -247,7 +247,8 @@ void CReportListView::ResizeItemCount(int count)
             m_anchorRow = -1;
     }
     UpdateScrollBars();
-    viewport()->update();
+    if (repaint)
+        viewport()->update();
 }
 
 int CReportListView::InsertItem(int row, std::uint32_t itemData)

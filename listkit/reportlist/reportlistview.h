@@ -168,8 +168,9 @@ public:
     // from the end until the list has `count` rows, at the cost of the
     // rows added or removed: unlike SetItemCount, the rows that stay keep
     // their selection and focus, and the list its scroll position as far
-    // as its rows still reach.
-    void ResizeItemCount(int count);
+    // as its rows still reach. Without `repaint` the rows on screen are
+    // left to a paint the caller is in or asks for.
+    void ResizeItemCount(int count, bool repaint = true);
     int GetItemCount() const { return m_rows.Count(); }
     int InsertItem(int row, std::uint32_t itemData = 0);
     bool DeleteItem(int row);

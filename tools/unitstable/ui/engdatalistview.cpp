@@ -22,13 +22,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -118,11 +121,13 @@ void CEngdataListView::SetData(IKVBRawdata* rawdata, ITLVEngdata* engdata)
     m_engdata = engdata;
 }
 
-void CEngdataListView::RecalculateLaggingValues()
+bool CEngdataListView::RecalculateLaggingValues()
 {
     BOOL dirty = FALSE;
-    m_recalculationFailed = m_engdata && m_engdata->IsDirty(&dirty) == S_OK && dirty
-        && !RecalculateToolEngdata(this, m_engdata);
+    if (!m_engdata || m_engdata->IsDirty(&dirty) != S_OK || !dirty)
+        return false;
+    m_recalculationFailed = !RecalculateToolEngdata(this, m_engdata);
+    return true;
 }
 
 bool CEngdataListView::LagsStore() const
@@ -157,24 +162,25 @@ void CEngdataListView::FillEngdataList()
     FillFromStore();
 }
 
-void CEngdataListView::FollowEngdata()
+bool CEngdataListView::FollowEngdata(bool repaint)
 {
     if (!m_engdata)
-        return;
-    RecalculateLaggingValues();
+        return false;
+    const bool recalculated = RecalculateLaggingValues();
     // The counts and the station alone: nothing of the fill's titles or
     // formula checks while only the number of records changed.
     const EngListShape wanted = EngListShapeOf(m_engdata);
     switch (PlanEngListFollowUp({ GetItemCount(), m_filledChannels }, wanted)) {
     case EngListFollowUp::None:
-        break;
+        return recalculated;
     case EngListFollowUp::Rows:
-        ResizeItemCount(wanted.rows);
-        break;
+        ResizeItemCount(wanted.rows, repaint);
+        return true;
     case EngListFollowUp::Refill:
         FillFromStore();
-        break;
+        return true;
     }
+    return true;
 }
 
 void CEngdataListView::FillFromStore()
@@ -219,10 +225,17 @@ void CEngdataListView::paintEvent(QPaintEvent* event)
     // Before anything is painted: the values recalculated where they lag
     // (the rows ask for their texts when painted, so they show the new
     // values), and the rows and columns made to follow the counts of any
-    // recalculation since the last paint, this one's or another's. What
-    // this changes asks for one more paint at most, which finds nothing
-    // left to follow.
-    FollowEngdata();
+    // recalculation since the last paint, this one's or another's. This
+    // paint shows what that changed; a paint of a part of the list (a
+    // scroll's strip) asks for one more of the whole, but that one asks
+    // for none, however many records came meanwhile: records that keep
+    // coming (a download's) never keep the list painting.
+    const bool followed = FollowEngdata(false);
+    const bool whole = viewport()->visibleRegion().subtracted(event->region()).isEmpty();
+    if (followed && !whole && !std::exchange(m_repaintAsked, true))
+        viewport()->update();
+    else
+        m_repaintAsked = false;
     if (ShowsExplanation()) {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), Qt::white);

@@ -35,8 +35,11 @@ public:
     // another number of records than the list has rows, rows are added or
     // removed at the end (the user's place kept), and when it has another
     // number of channels, or no longer any values to list, the list fills
-    // anew. Run at every paint, before a printout and before a copy.
-    void FollowEngdata();
+    // anew. Run at every paint, before a printout and before a copy. True
+    // when values were recalculated or rows or columns changed; without
+    // `repaint`, rows added or removed are left to the paint the caller
+    // is in.
+    bool FollowEngdata(bool repaint = true);
     // True when the store has values to recalculate, or counts other than
     // those the list shows. The list looks every LookAtStoreMs while shown.
     bool LagsStore() const;
@@ -94,7 +97,8 @@ protected:
 private:
     // PrintList as a print job runs it.
     PrintoutFunction printout();
-    void RecalculateLaggingValues();
+    // True when the values lagged (and were recalculated, or failed to be).
+    bool RecalculateLaggingValues();
     // The fill proper, from the store as it stands.
     void FillFromStore();
 
@@ -109,4 +113,5 @@ private:
     int m_filledChannels = 0;           // the channels of the last fill; 0: empty
     bool m_recalculationFailed = false; // the last recalculation of lagging values
     QTimer* m_lookAtStore = nullptr;
+    bool m_repaintAsked = false;        // by the last paint, for the rest of the list
 };
