@@ -11,11 +11,24 @@
 
 namespace marlog::components {
 
-void EngValueTable::reserve(std::int32_t entries)
+namespace {
+
+template <class Array>
+void ReserveMore(Array& a, std::int64_t more)
 {
-    m_offsets.reserve(std::size_t(entries) + 1);
-    m_times.reserve(std::size_t(entries));
-    m_valid.reserve(std::size_t(entries));
+    const std::size_t need = a.size() + std::size_t(more);
+    if (need > a.capacity())
+        a.reserve(std::max(need, 2 * a.capacity()));
+}
+
+} // namespace
+
+void EngValueTable::reserveMore(std::int64_t entries, std::int64_t values)
+{
+    ReserveMore(m_offsets, entries);
+    ReserveMore(m_times, entries);
+    ReserveMore(m_valid, entries);
+    ReserveMore(m_values, values);
 }
 
 bool EngValueTable::append(const std::vector<double>& values, TimeTag time)
@@ -28,6 +41,17 @@ bool EngValueTable::append(const std::vector<double>& values, TimeTag time)
     m_valid.push_back(time.valid ? 1 : 0);
     m_maxLength = std::max(m_maxLength, std::int32_t(values.size()));
     return true;
+}
+
+void EngValueTable::cutBack(const Mark& m)
+{
+    // Entries are appended value first, offset last: the offsets up to
+    // the mark's count are whole.
+    m_values.resize(m_offsets[std::size_t(m.count)]);
+    m_offsets.resize(std::size_t(m.count) + 1);
+    m_times.resize(std::size_t(m.count));
+    m_valid.resize(std::size_t(m.count));
+    m_maxLength = m.maxLength;
 }
 
 void EngValueTable::clear()
@@ -209,86 +233,139 @@ HRESULT CTLVEngdata::GetRecordValue(std::int32_t index, std::int32_t channel, do
     return S_OK;
 }
 
-bool CTLVEngdata::recalculateInBlocks(EngValueTable* t, HRESULT* hr)
+bool CTLVEngdata::appendInBlocks(EngValueTable* t, std::int32_t from, HRESULT* hr)
 {
     const auto* store = dynamic_cast<const CTLVStationData*>(m_rawdata);
     ComPtr<IEngValueBlock> block;
     if (!store || !m_station || FAILED(m_station->QueryInterface(IEngValueBlock::iid, block.putVoid())))
         return false;
     const RawRecordTable& raw = store->table();
-    const std::int32_t n = raw.count();
+    const std::int32_t n = raw.count() - from;
+    *hr = S_OK;
+    if (n == 0)
+        return true;
     const std::int32_t perRecord = block->EngValueCount();
     std::int64_t filled = 0;
-    for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t i = from; i < raw.count(); ++i)
         filled += raw.length(i) > 0 ? 1 : 0;
-    if (filled * perRecord > EngValueTable::kMaxTotalValues) {
+    const std::size_t before = t->valueArray().size();
+    if (std::int64_t(before) + filled * perRecord > EngValueTable::kMaxTotalValues) {
         *hr = E_OUTOFMEMORY;
         return true;
     }
     try {
-        t->reserve(n);
-        t->valueArray().resize(std::size_t(filled * perRecord));
+        t->reserveMore(n, filled * perRecord);
+        t->valueArray().resize(before + std::size_t(filled * perRecord));
     } catch (const std::bad_alloc&) {
         *hr = E_OUTOFMEMORY;
         return true;
     }
-    *hr = block->CalculateEngValueBlock(raw.wordData(), raw.offsetData(), n, t->valueArray().data());
+    // The offsets are positions in the whole word array: those of record
+    // `from` on describe the tail as they stand.
+    *hr = block->CalculateEngValueBlock(raw.wordData(), raw.offsetData() + from, n, t->valueArray().data() + before);
     if (FAILED(*hr))
         return true;
-    const auto lengths = [&](std::int32_t k) { return raw.length(k) > 0 ? perRecord : 0; };
-    const auto times = [&](std::int32_t k) { return raw.time(k); };
+    const auto lengths = [&](std::int32_t k) { return raw.length(from + k) > 0 ? perRecord : 0; };
+    const auto times = [&](std::int32_t k) { return raw.time(from + k); };
     *hr = t->appendFilled(n, lengths, times) ? S_OK : E_OUTOFMEMORY;
     return true;
+}
+
+HRESULT CTLVEngdata::appendRecordByRecord(EngValueTable* t, std::int32_t from)
+{
+    std::int32_t n = 0;
+    if (!m_rawdata || FAILED(m_rawdata->GetRecordCount(&n)) || n <= from)
+        return S_OK;
+    try {
+        t->reserveMore(n - from, 0);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    WordArray words;
+    std::vector<double> values;
+    for (std::int32_t i = from; i < n; ++i) {
+        TimeTag time;
+        if (FAILED(m_rawdata->GetRecord(i, &words, &time)))
+            return E_FAIL;
+        values.clear();
+        if (m_station && m_station->CalculateEngValues(&words, &values) != S_OK)
+            values.clear();
+        try {
+            if (!t->append(values, time))
+                return E_OUTOFMEMORY;
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CTLVEngdata::appendComputed(EngValueTable* t, std::int32_t from)
+{
+    const EngValueTable::Mark mark = t->mark();
+    HRESULT hr = S_OK;
+    if (!appendInBlocks(t, from, &hr))
+        hr = appendRecordByRecord(t, from);
+    if (FAILED(hr))
+        t->cutBack(mark);
+    return hr;
+}
+
+std::int32_t CTLVEngdata::firstRecordToCompute() const
+{
+    const auto* store = dynamic_cast<const CTLVStationData*>(m_rawdata);
+    if (!m_extendable || !store || store->rewrittenAt() > m_computedFrom
+        || store->table().count() < m_table.count())
+        return 0;
+    return m_table.count();
 }
 
 HRESULT CTLVEngdata::Recalculate()
 {
     // Values that could not be computed anew stay those of the last
-    // calculation, and the store says that they lag.
+    // calculation, and the store says that they lag; the next
+    // recalculation computes every record.
     const HRESULT hr = recalculate();
-    if (FAILED(hr))
+    m_failed = FAILED(hr);
+    if (m_failed) {
         m_dirty = true;
+        m_extendable = false;
+    } else {
+        m_extendable = true;
+        m_failureTold = false;
+    }
     return hr;
 }
 
 HRESULT CTLVEngdata::recalculate()
 {
-    EngValueTable t;
-    HRESULT hr = S_OK;
-    if (recalculateInBlocks(&t, &hr)) {
+    // Records evaluate one by one; the station's sensors carry the last
+    // record's values from one to the next (a virtual sensor reading a
+    // channel numbered after its own reads the record before). The tail
+    // goes on from where the last calculation left them, as the walk over
+    // every record would.
+    const std::int32_t from = firstRecordToCompute();
+    if (from > 0) {
+        const HRESULT hr = appendComputed(&m_table, from);
+        if (FAILED(hr))
+            return hr;
+    } else {
+        EngValueTable t;
+        const HRESULT hr = appendComputed(&t, 0);
         if (FAILED(hr))
             return hr;
         m_table.swap(t);
-        takeAsCurrent();
-        return S_OK;
     }
-    std::int32_t n = 0;
-    if (m_rawdata && SUCCEEDED(m_rawdata->GetRecordCount(&n)) && n > 0) {
-        try {
-            t.reserve(n);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        WordArray words;
-        std::vector<double> values;
-        for (std::int32_t i = 0; i < n; ++i) {
-            TimeTag time;
-            if (FAILED(m_rawdata->GetRecord(i, &words, &time)))
-                return E_FAIL;
-            values.clear();
-            if (m_station && m_station->CalculateEngValues(&words, &values) != S_OK)
-                values.clear();
-            try {
-                if (!t.append(values, time))
-                    return E_OUTOFMEMORY;
-            } catch (const std::bad_alloc&) {
-                return E_OUTOFMEMORY;
-            }
-        }
-    }
-    m_table.swap(t);
     takeAsCurrent();
     return S_OK;
+}
+
+BOOL CTLVEngdata::TakeFailureToTell()
+{
+    if (!m_failed || m_failureTold)
+        return FALSE;
+    m_failureTold = true;
+    return TRUE;
 }
 
 HRESULT CTLVEngdata::GetRecord(std::int32_t index, EngdataRecord* record)
@@ -302,6 +379,7 @@ HRESULT CTLVEngdata::RemoveAllRecords()
 {
     m_table.clear();
     m_dirty = true;
+    m_extendable = false;
     return S_OK;
 }
 
@@ -321,11 +399,16 @@ HRESULT CTLVEngdata::Serialize(Archive* archive)
     // has them recalculated.
     takeAsCurrent();
     m_dirty = dirty || !matchesRecords();
+    m_extendable = false;
     return S_OK;
 }
 
 HRESULT CTLVEngdata::SetDirty(BOOL dirty)
 {
+    // Either way the next recalculation computes every record: TRUE
+    // stands for any change (a station changed in place too), and values
+    // declared current were not computed here.
+    m_extendable = false;
     if (dirty)
         m_dirty = true;
     else
@@ -337,6 +420,7 @@ HRESULT CTLVEngdata::SetRawdata(IKVBRawdata* rawdata)
 {
     m_rawdata = rawdata;
     m_dirty = true;
+    m_extendable = false;
     return S_OK;
 }
 
@@ -344,6 +428,7 @@ HRESULT CTLVEngdata::SetStation(ISiteModel* station)
 {
     m_station = station;
     m_dirty = true;
+    m_extendable = false;
     return S_OK;
 }
 

@@ -2,6 +2,7 @@
 // TLVEngdata: the engineering-values store of one record document. Values
 // are kept flat like the raw records: one array of doubles, per entry an
 // offset, a time and a valid flag.
+#include "interfaces/iengdatafailurenotice.h"
 #include "interfaces/itlvengdata.h"
 
 #include <memory>
@@ -44,7 +45,11 @@ public:
     TimeTag time(std::int32_t i) const { return TimeTag { m_times[i], m_valid[i] != 0 }; }
     std::int32_t maxLength() const { return m_maxLength; }
 
-    void reserve(std::int32_t entries);
+    // Room for `entries` more entries and `values` more values; an array
+    // that must grow at least doubles, so that a table extended again and
+    // again copies (and touches fresh memory for) about twice its size in
+    // all.
+    void reserveMore(std::int64_t entries, std::int64_t values);
     bool append(const std::vector<double>& values, TimeTag time);
     // Appends `count` entries whose values already stand, one after the
     // other, in the value array past the last entry's: entry k has
@@ -56,6 +61,17 @@ public:
     EngValueArray& valueArray() { return m_values; }
     void clear();
     std::size_t memoryBytes() const;
+
+    // What a table is cut back to when entries appended after it could not
+    // all be computed.
+    struct Mark {
+        std::int32_t count;
+        std::int32_t maxLength;
+    };
+    Mark mark() const { return Mark { count(), m_maxLength }; }
+    // Drops every entry appended since `m`, also when the last was left
+    // half appended.
+    void cutBack(const Mark& m);
 
     void store(Archive& ar, bool dirty) const;
     // Parses a whole record; replaces this table and sets *dirty only when
@@ -93,7 +109,7 @@ bool EngValueTable::appendFilled(std::int32_t count, Length lengths, Time times)
     return end == m_values.size();
 }
 
-class CTLVEngdata final : public ComObject<ITLVEngdata> {
+class CTLVEngdata final : public ComObject<ITLVEngdata, IEngdataFailureNotice> {
 public:
     HRESULT IsDirty(BOOL* dirty) override;
     HRESULT GetRecordCount(std::int32_t* count) override;
@@ -111,13 +127,25 @@ public:
     HRESULT SetRawdata(IKVBRawdata* rawdata) override;
     HRESULT SetStation(ISiteModel* station) override;
 
+    // IEngdataFailureNotice
+    BOOL TakeFailureToTell() override;
+
     const EngValueTable& table() const { return m_table; }
 
 private:
-    // Recalculates from the flat raw table through the station's block
-    // path; false when either side does not offer it.
-    bool recalculateInBlocks(EngValueTable* t, HRESULT* hr);
+    // Appends the values of raw records `from` on to *t: from the flat raw
+    // table through the station's block path (false when either side does
+    // not offer it), or record by record. appendComputed takes the one
+    // that serves and leaves *t as it was when it fails.
+    bool appendInBlocks(EngValueTable* t, std::int32_t from, HRESULT* hr);
+    HRESULT appendRecordByRecord(EngValueTable* t, std::int32_t from);
+    HRESULT appendComputed(EngValueTable* t, std::int32_t from);
     HRESULT recalculate();
+    // The first raw record whose values the next recalculation computes:
+    // the count of the values when the records changed only by appends
+    // since this store computed them with the station as it is, else 0
+    // (every record).
+    std::int32_t firstRecordToCompute() const;
     // The revision of the raw-record store as it stands now; 0 for a store
     // that does not count its changes.
     std::uint64_t rawRevision() const;
@@ -134,6 +162,14 @@ private:
     EngValueTable m_table;
     bool m_dirty = true;
     std::uint64_t m_computedFrom = 0;
+    // The values are those this store computed at m_computedFrom, with the
+    // station and the raw-record store as they are: records appended since
+    // can be added to them. Any mark, rebinding, load or failure ends it.
+    bool m_extendable = false;
+    // The last recalculation failed, and whether the user was told of it
+    // (IEngdataFailureNotice).
+    bool m_failed = false;
+    bool m_failureTold = false;
     IKVBRawdata* m_rawdata = nullptr; // borrowed
     ISiteModel* m_station = nullptr;  // borrowed
 };

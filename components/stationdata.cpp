@@ -3,13 +3,14 @@
 #include "interfaces/itlvworksession.h"
 #include "timetags.h"
 
+#include <algorithm>
 #include <new>
 
 namespace marlog::components {
 
 HRESULT CTLVStationData::AddRecord(const WordArray* words, const TimeTag* time)
 {
-    ++m_revision;
+    appended();
     if (!words)
         return E_POINTER;
     const TimeTag t = time ? *time : TimeTag {};
@@ -36,14 +37,14 @@ HRESULT CTLVStationData::DetectRecordInterval()
 
 HRESULT CTLVStationData::RecalculateTimeTags(DateSpan interval)
 {
-    ++m_revision;
+    rewritten();
     components::RecalculateTimeTags(m_table, interval);
     return S_OK;
 }
 
 HRESULT CTLVStationData::RemoveAllRecords()
 {
-    ++m_revision;
+    rewritten();
     m_table.clear();
     return S_OK;
 }
@@ -62,7 +63,7 @@ HRESULT CTLVStationData::CopyFrom(IKVBRawdata* source)
         return E_POINTER;
     if (source == this)
         return S_OK;
-    ++m_revision;
+    rewritten();
     RawRecordTable copy;
     if (auto* own = dynamic_cast<CTLVStationData*>(source)) {
         copy = own->m_table;
@@ -161,7 +162,10 @@ HRESULT CTLVStationData::GetRecordWord(std::int32_t index, std::int32_t word, st
 
 HRESULT CTLVStationData::InsertRecord(std::int32_t index, const WordArray* words, TimeTag time)
 {
-    ++m_revision;
+    if (index == m_table.count())
+        appended();
+    else
+        rewritten();
     if (!words)
         return E_POINTER;
     if (index < 0 || index > m_table.count())
@@ -186,7 +190,7 @@ HRESULT CTLVStationData::RemoveRecord(std::int32_t index)
 
 HRESULT CTLVStationData::RemoveRecords(std::int32_t first, std::int32_t last)
 {
-    ++m_revision;
+    rewritten();
     if (first < 0 || first > last || !m_table.isIndex(last))
         return E_INVALIDARG;
     m_table.remove(first, last);
@@ -196,7 +200,13 @@ HRESULT CTLVStationData::RemoveRecords(std::int32_t first, std::int32_t last)
 HRESULT CTLVStationData::EditRecords(const std::vector<std::int32_t>& remove,
                                      const std::vector<RecordInsertion>& inserts)
 {
-    ++m_revision;
+    // Insertions after the last record alone only append.
+    const std::int32_t n = m_table.count();
+    const auto atTheEnd = [n](const RecordInsertion& r) { return r.before == n; };
+    if (remove.empty() && std::all_of(inserts.begin(), inserts.end(), atTheEnd))
+        appended();
+    else
+        rewritten();
     try {
         return m_table.edit(remove, inserts) ? S_OK : E_INVALIDARG;
     } catch (const std::bad_alloc&) {
@@ -215,7 +225,7 @@ HRESULT CTLVStationData::ReserveRecords(std::int64_t records, std::int64_t words
 
 HRESULT CTLVStationData::AppendRecordWords(std::int32_t length, const RecordWordFiller& fill)
 {
-    ++m_revision;
+    appended();
     if (length > 0 && !fill)
         return E_POINTER;
     try {
@@ -227,7 +237,7 @@ HRESULT CTLVStationData::AppendRecordWords(std::int32_t length, const RecordWord
 
 HRESULT CTLVStationData::SetRecord(const WordArray* words, TimeTag time, std::int32_t index)
 {
-    ++m_revision;
+    rewritten();
     if (!words)
         return E_POINTER;
     if (!m_table.isIndex(index))
@@ -243,7 +253,7 @@ HRESULT CTLVStationData::Serialize(Archive* archive)
         m_table.store(*archive);
         return archive->ok() ? S_OK : STG_E_WRITEFAULT;
     }
-    ++m_revision;
+    rewritten();
     return m_table.load(*archive) ? S_OK : STG_E_READFAULT;
 }
 
@@ -255,7 +265,7 @@ HRESULT CTLVStationData::SetWorkSession(ITLVWorkSession* session)
 
 HRESULT CTLVStationData::SetRecordTime(std::int32_t index, TimeTag time)
 {
-    ++m_revision;
+    rewritten();
     if (!m_table.isIndex(index))
         return E_INVALIDARG;
     m_table.setTime(index, time);
@@ -264,7 +274,7 @@ HRESULT CTLVStationData::SetRecordTime(std::int32_t index, TimeTag time)
 
 HRESULT CTLVStationData::SplitRecord(std::int32_t index, std::int32_t word)
 {
-    ++m_revision;
+    rewritten();
     if (!m_table.isIndex(index) || word <= 0 || word >= m_table.length(index))
         return E_INVALIDARG;
     return m_table.split(index, word) ? S_OK : E_OUTOFMEMORY;

@@ -45,10 +45,20 @@ public:
     // time tags of the records (marks aside): values computed from the
     // records at one revision lag them at any other.
     std::uint64_t revision() const { return m_revision; }
+    // The revision of the last call that may have changed the records
+    // otherwise than by appending new ones at the end (set, remove, insert
+    // inside, split, time tags, copy, load, clear). Values computed from
+    // the records at a revision at or after it still hold for the records
+    // they cover; the records appended since come after them.
+    std::uint64_t rewrittenAt() const { return m_rewrittenAt; }
 
 private:
+    void appended() { ++m_revision; }
+    void rewritten() { m_rewrittenAt = ++m_revision; }
+
     RawRecordTable m_table;
     std::uint64_t m_revision = 0;
+    std::uint64_t m_rewrittenAt = 0;
     ITLVWorkSession* m_session = nullptr; // borrowed
 };
 

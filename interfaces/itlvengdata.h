@@ -9,12 +9,20 @@
 // The store is dirty while its values may no longer match the records or
 // the station: after SetDirty(TRUE), SetRawdata or SetStation, and, with
 // the program's own raw-record store, after any change of the records'
-// words, number or time tags, whoever made it. Recalculate converts every
-// raw record again (ISiteModel::CalculateEngValues) and clears the flag;
+// words, number or time tags, whoever made it. Recalculate converts the
+// raw records again (ISiteModel::CalculateEngValues) and clears the flag;
 // one that fails keeps the values of the last recalculation and leaves
 // the store dirty. Counts, values and times read from a dirty store are
 // those of the last recalculation (or load). Values are -1.0 where not
 // valid; a record whose station gives no value has an empty value list.
+//
+// When the program's raw-record store has only had records appended since
+// the store's own last successful recalculation, Recalculate converts only
+// those (the result is the same as converting every record); after
+// anything else (SetDirty, SetRawdata, SetStation, RemoveAllRecords, a
+// load, a failed recalculation, any other change of the records) it
+// converts every record. The store does not see a station changed in place
+// (CopyTo, its dialog): whoever changes it calls SetDirty(TRUE) first.
 #include "interfaces/types.h"
 #include "platform/unknown.h"
 
@@ -47,7 +55,8 @@ struct ITLVEngdata : IUnknown {
     virtual HRESULT GetRecordValue(std::int32_t index, std::int32_t channel, double* value) = 0;
     // 9. One entry per raw record, times taken from the records. Without
     //    records every entry is removed; without a station every entry has
-    //    no values. Clears the dirty flag.
+    //    no values. Clears the dirty flag. Past 2^32-1 values in all it
+    //    fails with E_OUTOFMEMORY.
     virtual HRESULT Recalculate() = 0;
     // 10. The whole entry of one record.
     virtual HRESULT GetRecord(std::int32_t index, EngdataRecord* record) = 0;
@@ -57,7 +66,9 @@ struct ITLVEngdata : IUnknown {
     //     A load that fails leaves the store as it was and returns
     //     STG_E_READFAULT.
     virtual HRESULT Serialize(Archive* archive) = 0;
-    // 13. FALSE: the values are those of the records as they stand now.
+    // 13. TRUE: every value is to be converted anew (the station may have
+    //     changed in place). FALSE: the values are those of the records as
+    //     they stand now.
     virtual HRESULT SetDirty(BOOL dirty) = 0;
     // 14. Kept, borrowed; marks the store dirty.
     virtual HRESULT SetRawdata(IKVBRawdata* rawdata) = 0;

@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "undocopy.h"
 #include "components/kvbfile.h"
+#include "interfaces/iengdatafailurenotice.h"
 #include "interfaces/ikvbdatainterface.h"
 #include "interfaces/iwizardplugin.h"
 #include "platform/comruntime.h"
@@ -309,16 +310,23 @@ bool CMarlogDoc::RecalculateEngineeringValues()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (hooks().busyAnimation)
         hooks().busyAnimation(true);
+    // After undo, clearing or a change of the station in place: every
+    // record is converted anew.
+    m_pEngdata->SetDirty(TRUE);
     const bool recalculated = SUCCEEDED(m_pEngdata->Recalculate());
     QApplication::restoreOverrideCursor();
     if (hooks().busyAnimation)
         hooks().busyAnimation(false);
     StatusText(0, QStringLiteral("Ready"), false);
-    // The store keeps the values of before and says that they lag.
-    if (!recalculated)
+    // The store keeps the values of before and says that they lag. Told
+    // here, the failure is not told again by the tools that show them.
+    if (!recalculated) {
+        if (const ComPtr<IEngdataFailureNotice> notice = m_pEngdata.as<IEngdataFailureNotice>())
+            notice->TakeFailureToTell();
         MessageBox(QString::fromLatin1(EngdataNotRecalculatedText) + QLatin1Char('\n')
                 + QString::fromLatin1(documenttext::ValuesLag),
             MB_OK | MB_ICONEXCLAMATION);
+    }
     return recalculated;
 }
 

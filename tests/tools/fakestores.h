@@ -1,6 +1,7 @@
 #pragma once
 // Small in-memory stand-ins for a document's stores and the registry of
 // open documents, enough for the graph tools.
+#include "interfaces/iengdatafailurenotice.h"
 #include "interfaces/ikvbdatainterface.h"
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/isitemodel.h"
@@ -82,8 +83,10 @@ struct FakeStation : ::FakeStation {
 };
 
 // Records: a time and one value per channel. Value lists may differ in
-// length; the channel count is the longest.
-struct FakeEngdata : ComObject<ITLVEngdata> {
+// length; the channel count is the longest. Like the program's store it
+// keeps whether its failed recalculation was told, unless
+// `answersFailureNotice` is cleared.
+struct FakeEngdata : ComObject<ITLVEngdata, IEngdataFailureNotice> {
     std::vector<EngdataRecord> records;
     ISiteModel* station = nullptr;
     BOOL dirty = FALSE;
@@ -142,7 +145,27 @@ struct FakeEngdata : ComObject<ITLVEngdata> {
     {
         ++recalculations;
         dirty = FAILED(recalculation) ? TRUE : FALSE;
+        lastFailed = FAILED(recalculation);
+        failureTold = failureTold && lastFailed;
         return recalculation;
+    }
+    bool answersFailureNotice = true;
+    bool lastFailed = false;
+    bool failureTold = false;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IEngdataFailureNotice::iid && !answersFailureNotice) {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        return ComObject::QueryInterface(riid, ppv);
+    }
+    BOOL TakeFailureToTell() override
+    {
+        if (!lastFailed || failureTold)
+            return FALSE;
+        failureTold = true;
+        return TRUE;
     }
     HRESULT GetRecord(std::int32_t i, EngdataRecord* r) override
     {

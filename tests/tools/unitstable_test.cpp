@@ -517,7 +517,8 @@ private slots:
     // Values that cannot be recalculated (past the store's limit) stay
     // those of the last calculation, marked lagging: the list tells the
     // user once, after its paint, and again only after a recalculation has
-    // worked in between.
+    // worked in between; the store keeps what was told. A store that
+    // cannot keep it is not told, lest every repaint bring a box.
     void valuesThatCannotBeRecalculatedAreToldOnce()
     {
         Attached t;
@@ -547,6 +548,17 @@ private slots:
         t.doc.eng->recalculation = E_FAIL;
         t.ctrl->RunCommand(ID_RECALC_ENGDATA);
         QTRY_COMPARE(boxes.texts().size(), 2);
+
+        Attached other;
+        other.doc.eng->answersFailureNotice = false;
+        other.attach();
+        other.doc.eng->recalculation = E_OUTOFMEMORY;
+        other.doc.eng->dirty = TRUE;
+        other.view()->viewport()->repaint();
+        other.ctrl->RunCommand(ID_RECALC_ENGDATA);
+        QCOMPARE(other.doc.eng->recalculations, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts().size(), 2);
     }
 
     void commandsSendBusyAndFireTheEvent()

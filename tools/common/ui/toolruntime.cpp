@@ -4,12 +4,13 @@
 
 #include "toolcontrol.h"
 
+#include "interfaces/iengdatafailurenotice.h"
 #include "interfaces/itlvengdata.h"
+#include "platform/comptr.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDialog>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -20,11 +21,17 @@ std::function<int(QDialog&)>& runner()
     return fn;
 }
 
-// The stores whose failed recalculation the user has been told of.
-QSet<const ITLVEngdata*>& toldFailures()
+// Whether the user is to be told of the store's failed recalculation now.
+// The store keeps what was told, for every tool module and the document
+// alike. A store that cannot keep it is not told: told at every failure,
+// a store recalculated at each paint would put up a box after every
+// repaint, the ones the box itself causes too.
+bool TakeFailureToTell(ITLVEngdata* engdata)
 {
-    static QSet<const ITLVEngdata*> stores;
-    return stores;
+    ComPtr<IEngdataFailureNotice> notice;
+    if (FAILED(engdata->QueryInterface(IEngdataFailureNotice::iid, notice.putVoid())) || !notice)
+        return false;
+    return notice->TakeFailureToTell() != FALSE;
 }
 
 } // namespace
@@ -70,12 +77,9 @@ bool RecalculateToolEngdata(QWidget* widget, ITLVEngdata* engdata)
         ToolWaitCursor wait;
         hr = engdata->Recalculate();
     }
-    if (SUCCEEDED(hr)) {
-        toldFailures().remove(engdata);
+    if (SUCCEEDED(hr))
         return true;
-    }
-    if (!toldFailures().contains(engdata)) {
-        toldFailures().insert(engdata);
+    if (TakeFailureToTell(engdata)) {
         const QPointer<QWidget> owner(widget);
         QTimer::singleShot(0, [owner] {
             if (owner)

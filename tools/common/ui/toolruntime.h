@@ -26,7 +26,9 @@ int ToolRuntimeMessage(QWidget* widget, const QString& text, unsigned style = 0)
 
 // Recalculates the engineering values a tool shows, under the wait cursor;
 // false when they could not be. The store then keeps the values of the
-// last calculation, marked as lagging, and the user is told once for that
-// store until one of its recalculations succeeds again. The message comes
-// after the caller has returned, for it may be painting.
+// last calculation, marked as lagging, and the user is told once per
+// failure, whichever tools show the store: the store itself keeps whether
+// it was told (IEngdataFailureNotice; a store that does not answer it is
+// not told). The message comes after the caller has returned, for it may
+// be painting.
 bool RecalculateToolEngdata(QWidget* widget, ITLVEngdata* engdata);

@@ -186,6 +186,8 @@ bool ApplyDroppedStation(ITLVEngdata* engdata, const QString& text)
     if (engdata->GetStation(&target) != S_OK || !target)
         return false;
     source->CopyTo(&target);
+    // The station changed in place: every record is converted anew.
+    engdata->SetDirty(TRUE);
     engdata->Recalculate();
     return true;
 }
