@@ -3,9 +3,6 @@
 #include "help/helpwindow.h"
 
 #include "deployment/intervaltext.h"
-#include "mainframe/frameaccess.h"
-#include "rawdataview/marlogview.h"
-#include "rawdataview/viewcommands.h"
 
 #include "interfaces/ikvbrawdata.h"
 #include "interfaces/itlvworksession.h"
@@ -25,7 +22,6 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,15 +37,6 @@ ITLVWorkSession* SessionOf(IKVBRawdata* rawdata)
 TimeTag Combine(const QDate& date, const QTime& time)
 {
     return TimeTag::fromParts(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
-}
-
-// Recalculate time tags on the active raw data view, once the sheet is gone.
-void PostRecalculateTimeTags()
-{
-    QTimer::singleShot(0, [] {
-        if (auto* view = qobject_cast<CMarlogView*>(GetActiveView()))
-            view->RunCommand(RawViewCmd::RecalculateTimeTags);
-    });
 }
 
 } // namespace
@@ -203,9 +190,9 @@ bool CSessionTimeInfoPg::OnOK()
     // set since (by the end of a download under the open sheet).
     if (text != m_strInitialInterval || deployment::SameInterval(now, m_intervalRead))
         session->SetRecordInterval(deployment::ParseIntervalText(text));
-    if (text != m_strInitialInterval
-        && CDocument::MessageBox(QString::fromLatin1(sessiontext::RecalculateQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        PostRecalculateTimeTags();
+    m_recalculate = text != m_strInitialInterval
+        && CDocument::MessageBox(QString::fromLatin1(sessiontext::RecalculateQuestion), MB_YESNO | MB_ICONQUESTION)
+            == IDYES;
     return true;
 }
 
@@ -314,6 +301,12 @@ CSessionTimeInfoPg* CSessionSheet::TimePage() const
         if (auto* page = qobject_cast<CSessionTimeInfoPg*>(m_tabs->widget(i)))
             return page;
     return nullptr;
+}
+
+bool CSessionSheet::RecalculationAsked() const
+{
+    const CSessionTimeInfoPg* time = TimePage();
+    return time && time->RecalculationAsked();
 }
 
 void CSessionSheet::accept()

@@ -61,6 +61,10 @@ public:
     // download detected it): the page shows it now, unless the user has
     // typed or chosen another, and takes it as the interval it read.
     void RefreshInterval();
+    // The user's answer at the last OK to recalculating the time tags by
+    // the interval typed: the sheet's opener has its own document's tags
+    // recalculated once the sheet is gone.
+    bool RecalculationAsked() const { return m_recalculate; }
 
     BOOL m_bCheckRecordCount = FALSE;
     QComboBox* IntervalBox() const { return m_interval; }
@@ -91,6 +95,7 @@ private:
     DateSpan m_intervalRead;
     // The page read the work session (and shows the check flag).
     bool m_read = false;
+    bool m_recalculate = false;
 };
 
 class CSessionLocationInfoPg : public CSessionPage {
@@ -124,6 +129,8 @@ public:
     // From OK until the sheet is gone: its pages have written, or are
     // writing, what they show.
     bool IsClosing() const { return m_closing; }
+    // The time page's OK asked for the time tags to be recalculated.
+    bool RecalculationAsked() const;
 
 private:
     bool m_closing = false;

@@ -10,7 +10,6 @@
 #include "download/qualitycontrol.h"
 #include "download/recordcounts.h"
 #include "download/resumecheck.h"
-#include "mainframe/frameaccess.h"
 #include "rawdataview/marlogview.h"
 #include "rawdataview/viewcommands.h"
 
@@ -139,12 +138,10 @@ void CDownloadDriver::OpenProgress()
         if (!owner && View())
             owner = View()->window();
         m_pProgressDlg = new CDownloadProgressDlg(owner);
+        // Its Stop pauses this download, whichever document is in front.
         connect(m_pProgressDlg, &CDownloadProgressDlg::stopRequested, this, [this] {
-            auto* target = qobject_cast<CMarlogView*>(GetActiveView());
-            if (!target)
-                target = View();
-            if (target)
-                target->RunCommand(RawViewCmd::Pause);
+            if (CMarlogView* view = View())
+                view->RunCommand(RawViewCmd::Pause);
         });
         m_pProgressDlg->ShowCounts(m_nRecordsRead, m_nWordsRead);
         m_pProgressDlg->CenterAndShow();

@@ -61,13 +61,8 @@ void SendViewCommand(CMarlogDoc* doc, int command)
 
 void PostViewCommand(CMarlogDoc* doc, int command)
 {
-    QPointer<CMarlogView> view(FirstRawView(doc));
-    if (!view)
-        return;
-    QTimer::singleShot(0, view, [view, command] {
-        if (view)
-            view->RunCommand(command);
-    });
+    if (CMarlogView* view = FirstRawView(doc))
+        view->PostCommand(command);
 }
 
 // The download once the wizard has returned (after the commands its sheet

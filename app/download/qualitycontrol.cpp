@@ -11,23 +11,13 @@
 #include "platform/ui/messagebox.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace {
-
-void PostDeploymentInfo(CMarlogView* view)
-{
-    QPointer<CMarlogView> target(view);
-    QTimer::singleShot(0, view, [target] {
-        if (target)
-            target->RunCommand(RawViewCmd::DeploymentInformation);
-    });
-}
 
 void ReportNoInterval(CMarlogView* view)
 {
     CDocument::MessageBox(QString::fromLatin1(qualitytext::NoInterval), MB_OK | MB_ICONINFORMATION);
-    PostDeploymentInfo(view);
+    view->PostCommand(RawViewCmd::DeploymentInformation);
 }
 
 void ReportDetectedInterval(CMarlogView* view, DateSpan interval)
@@ -138,4 +128,11 @@ void OnDeploymentInfo(CMarlogView* view)
     // interval the user set here stays when that step is undone; after one
     // that brought records, it goes with them.
     IntervalSetWithoutUndo(doc, before);
+    // The time tags the user asked to recalculate are this document's,
+    // whichever document is in front (the sheet may have opened at the end
+    // of a download while the user works in another); recalculated once
+    // the sheet is gone, inside the download wizard's undo step when one is
+    // open.
+    if (sheet.RecalculationAsked())
+        view->PostCommand(RawViewCmd::RecalculateTimeTags);
 }

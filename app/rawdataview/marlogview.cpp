@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -230,6 +231,11 @@ bool CMarlogView::RunCommand(int commandId)
     }
     UpdateCommandUI();
     return true;
+}
+
+void CMarlogView::PostCommand(int commandId)
+{
+    QTimer::singleShot(0, this, [this, commandId] { RunCommand(commandId); });
 }
 
 void CMarlogView::UpdateCommandUI()

@@ -77,6 +77,11 @@ public:
     bool IsCommandEnabled(int commandId);
     // Runs a command when it is enabled.
     bool RunCommand(int commandId);
+    // Runs the command on this view once control is back in the event loop
+    // (the step a dialog or question of its document asks for, after that
+    // window is gone), whichever view is active then; nothing when the view
+    // has gone by then.
+    void PostCommand(int commandId);
     // The raw data view prints its records its own way.
     bool OnPrintCommand(int commandId) override { return RunCommand(commandId); }
 

@@ -10,6 +10,7 @@
 #include "document/undocopy.h"
 #include "download/downloadwizard.h"
 #include "download/qualitycontrol.h"
+#include "editing/recordediting.h"
 #include "listkit/widgets/controlid.h"
 #include "listkit/widgets/panestatusbar.h"
 #include "mainframe/commandids.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -914,6 +916,93 @@ private slots:
         QCOMPARE(sheetsAtOnce, 1);
         QCOMPARE(shown, (QStringList { QStringLiteral("00:15:00"), QStringLiteral("00:20:00") }));
         Boxes().setHandler({});
+    }
+
+    // Two documents whose records begin with a time stamp, each with its
+    // own interval. The sheet of the one behind (as the end of its download
+    // opens it while the user works in the other) is given 20 minutes and
+    // "recalculate" Yes: its own tags follow the 20 minutes once the sheet
+    // is gone; the document in front keeps its tags. Closed before the
+    // recalculation runs, the sheet's document takes nothing with it and
+    // the other still keeps its tags.
+    void sheetRecalculatesItsOwnDocumentWhicheverIsInFront_data()
+    {
+        QTest::addColumn<bool>("closedBeforeTheStep");
+        QTest::newRow("the sheet's document stays open") << false;
+        QTest::newRow("the sheet's document closed before the step") << true;
+    }
+
+    void sheetRecalculatesItsOwnDocumentWhicheverIsInFront()
+    {
+        QFETCH(bool, closedBeforeTheStep);
+        const auto fill = [](CMarlogDoc* doc, int seconds) {
+            doc->AddRecord({ TimeStampMarker, 24, 6, 1, 12, 0 }, TimeTag {});
+            for (int i = 0; i < 4; ++i)
+                doc->AddRecord({ 4490, 100 + i }, TimeTag::fromParts(2024, 6, 1, 12, i, 30));
+            doc->m_pWorkSession->SetRecordInterval(DateSpan::fromSeconds(seconds));
+        };
+        const auto tags = [](CMarlogDoc* doc) {
+            QStringList times;
+            std::int32_t count = 0;
+            doc->m_pRawdata->GetRecordCount(&count);
+            for (int i = 0; i < count; ++i) {
+                TimeTag tag;
+                doc->m_pRawdata->GetRecordTime(i, &tag);
+                times << (tag.valid ? tag.format(QStringLiteral("%H:%M:%S")) : QStringLiteral("none"));
+            }
+            return times;
+        };
+        // The program's recalculation, which the record editing commands
+        // give (not installed for the device tests).
+        CMarlogView::SetCommandHandler(RawViewCmd::RecalculateTimeTags, OnRecalculateTimeTags);
+        const auto uninstall = qScopeGuard([] { CMarlogView::SetCommandHandler(RawViewCmd::RecalculateTimeTags, {}); });
+        std::unique_ptr<CMarlogDoc> sheets;
+        const auto closeSheets = qScopeGuard([&sheets] {
+            if (sheets)
+                sheets->OnCloseDocument();
+        });
+        CChildFrame* sheetsFrame = m_program->AddDocument(sheets, QStringLiteral("Mooring A.kvb"));
+        QVERIFY(sheetsFrame);
+        fill(sheets.get(), 900);
+        fill(Doc(), 300);
+        View()->RebuildList(false);
+        m_program->View(sheetsFrame)->RebuildList(false);
+        m_program->frame->Workbook()->setActiveSubWindow(m_program->child);
+        QTRY_COMPARE(GetActiveView(), static_cast<QWidget*>(View()));
+        const QStringList inFront = tags(Doc());
+        const QStringList behind = tags(sheets.get());
+
+        bool worked = false;
+        WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
+            QLineEdit* field = qobject_cast<CSessionTimeInfoPg*>(sheet->Page(0))->IntervalBox()->lineEdit();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("00:20:00"));
+            worked = true;
+            QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        Boxes().answer(IDYES);
+        QVERIFY(m_program->View(sheetsFrame)->RunCommand(RawViewCmd::DeploymentInformation));
+        QVERIFY(worked);
+        QCOMPARE(Boxes().texts(), QStringList { QString::fromLatin1(sessiontext::RecalculateQuestion) });
+        // Nothing was recalculated while the sheet was up.
+        QCOMPARE(tags(sheets.get()), behind);
+        if (closedBeforeTheStep) {
+            sheets->OnCloseDocument();
+            sheets.reset();
+        }
+        // The steps posted before this one have run.
+        bool stepsRun = false;
+        QTimer::singleShot(0, View(), [&stepsRun] { stepsRun = true; });
+        QTRY_VERIFY(stepsRun);
+        if (!closedBeforeTheStep) {
+            QCOMPARE(tags(sheets.get()).mid(1),
+                (QStringList { QStringLiteral("12:00:00"), QStringLiteral("12:20:00"), QStringLiteral("12:40:00"),
+                    QStringLiteral("13:00:00") }));
+            QCOMPARE(qRound(RecordIntervalOf(sheets.get()).totalSeconds()), 1200);
+        }
+        QCOMPARE(tags(Doc()), inFront);
+        QCOMPARE(qRound(RecordIntervalOf(Doc()).totalSeconds()), 300);
+        QCOMPARE(GetActiveView(), static_cast<QWidget*>(View()));
     }
 
     void locationPageRefusesANonIntegerAltitude()

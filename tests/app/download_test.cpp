@@ -10,6 +10,7 @@
 #include "download/recordcounts.h"
 #include "listkit/digitdisplay/digitdisplay.h"
 #include "mainframe/commandids.h"
+#include "mainframe/frameaccess.h"
 #include "platform/commodule.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pluggablereader.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace download_test;
@@ -232,13 +234,34 @@ private slots:
     }
 
     // "Stop" in the progress window stops reading at once; 3000 ms later
-    // the end runs with the records read so far.
+    // the end runs with the records read so far. It stops the download of
+    // its own document, also while the user works in another (a document
+    // without a port, whose commands the toolbar shows greyed).
+    void stopInTheProgressWindowPausesAndFinishes_data()
+    {
+        QTest::addColumn<bool>("otherInFront");
+        QTest::newRow("the downloading document in front") << false;
+        QTest::newRow("another document in front") << true;
+    }
+
     void stopInTheProgressWindowPausesAndFinishes()
     {
+        QFETCH(bool, otherInFront);
         std::vector<Emu::Record> records;
         for (int i = 0; i < 3000; ++i)
             records.push_back({ 4490, i });
         Attach(records, 140); // ten records a second
+        std::unique_ptr<CMarlogDoc> other;
+        CChildFrame* otherFrame = nullptr;
+        if (otherInFront) {
+            otherFrame = m_program->AddDocument(other, QStringLiteral("Mooring B.kvb"));
+            QVERIFY(otherFrame);
+            m_program->frame->Workbook()->setActiveSubWindow(m_program->child);
+        }
+        const auto closeOther = qScopeGuard([&other] {
+            if (other)
+                other->OnCloseDocument();
+        });
         bool sheetShown = false;
         WhenShown<CSessionSheet>([&](CSessionSheet* sheet) {
             sheetShown = true;
@@ -246,6 +269,10 @@ private slots:
         }, 30000);
         QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
         QVERIFY(QTest::qWaitFor([this] { return Driver()->RecordsRead() >= 5; }, 10000));
+        if (otherFrame) {
+            m_program->frame->Workbook()->setActiveSubWindow(otherFrame);
+            QTRY_COMPARE(GetActiveView(), otherFrame->View());
+        }
         CDownloadProgressDlg* progress = Driver()->ProgressDlg();
         QVERIFY(progress);
         // The counters follow within a moment.
@@ -262,6 +289,8 @@ private slots:
         QVERIFY(m_program->boxes.texts().front().startsWith(QStringLiteral("The program was not able to detect")));
         // The deployment information opens once the message is gone.
         QTRY_VERIFY(sheetShown);
+        if (other)
+            QVERIFY(other->IsEmpty());
     }
 
     // A reset cannot share the reader with a download: it waits, greyed,

@@ -39,15 +39,15 @@ std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp)
     return records;
 }
 
-QStringList StampedTimes(int perStamp)
+QStringList StampedTimes(int perStamp, int minutes)
 {
     const QDateTime first(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
-    const auto at = [&](int minutes) { return first.addSecs(60 * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    const auto at = [&](int after) { return first.addSecs(60 * after).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
     QStringList times { at(0) };
     for (int i = 0; i < 2 * perStamp; ++i) {
         if (i == perStamp)
             times << at(perStamp);
-        times << at(i);
+        times << at(i < perStamp ? minutes * i : perStamp + minutes * (i - perStamp));
     }
     return times;
 }

@@ -28,8 +28,10 @@ namespace e2e {
 std::vector<KvbReaderEmulator::Record> StampedRecords(int perStamp);
 // The time of each record of StampedRecords(perStamp) once the download
 // has given the time tags, "yyyy-MM-dd HH:mm:ss": a stamp its own, a
-// measurement one minute after the one before it.
-QStringList StampedTimes(int perStamp);
+// measurement one minute after the one before it; with the tags
+// recalculated by another interval, `minutes` after it, each stamp
+// starting the count again.
+QStringList StampedTimes(int perStamp, int minutes = 1);
 // Empty when the first `count` records of the store carry these times as
 // valid time tags; otherwise the first difference.
 QString CompareTimes(IKVBRawdata* store, const QStringList& times, int count);

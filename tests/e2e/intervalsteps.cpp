@@ -157,4 +157,33 @@ bool FillAtFifteenMinutes(Program& program, KvbReaderEmulator& emu, int count)
     return filled;
 }
 
+bool HeldReader::Start()
+{
+    KvbReaderEmulator::StreamFaults faults;
+    faults.holdsAt = { { kHeldAfter + 1, 0 } };
+    return int(sent.size()) == kRecords && reader.Start(3, sent, 20000, faults);
+}
+
+bool HeldReader::DownloadToTheHold(Program& program, std::optional<HeldTimers>& heldUp)
+{
+    CDownloadDriver* driver = Driver(program);
+    heldUp.emplace(std::initializer_list<QObject*> { driver });
+    const bool held = ClickViewTool(program, RawViewCmd::DownloadFromStart)
+        && QTest::qWaitFor([&] { return driver->RecordsRead() == kHeldAfter && Emulator().holding(); }, 10000);
+    if (!held)
+        qWarning("DownloadToTheHold: %d records read, the reader %s", driver->RecordsRead(),
+            Emulator().holding() ? "holding" : "not holding");
+    return held;
+}
+
+bool HeldReader::GoOn(CDownloadDriver* driver, std::optional<HeldTimers>& heldUp)
+{
+    Emulator().release();
+    const bool on = QTest::qWaitFor([&] { return driver->RecordsRead() > kHeldAfter; }, 10000);
+    if (!on)
+        qWarning("GoOn: %d records read", driver->RecordsRead());
+    heldUp.reset();
+    return on;
+}
+
 } // namespace e2e

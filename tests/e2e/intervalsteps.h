@@ -7,7 +7,10 @@
 #include "documentsteps.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+class CDownloadDriver;
 class CSessionSheet;
 
 namespace e2e {
@@ -49,5 +52,27 @@ bool ReadToTheEnd(Program& program, KvbReaderEmulator& emu, int resets, int coun
 // sheet and the time tags recalculated by them. Leaves the boxes answered
 // as AnswerIntervalQuestions(program, true, true) does.
 bool FillAtFifteenMinutes(Program& program, KvbReaderEmulator& emu, int count);
+
+// The reader for a download that ends while the user works in a sheet: on
+// COM3, the records of StampedRecords(kPerStamp) (two time stamps with 149
+// records a minute apart after each, 300 in all), its stream holding after
+// record 60 until let go on.
+struct HeldReader {
+    static constexpr int kPerStamp = 149;
+    static constexpr int kRecords = 2 * kPerStamp + 2;
+    static constexpr int kHeldAfter = 60;
+    const std::vector<KvbReaderEmulator::Record> sent = StampedRecords(kPerStamp);
+    Reader reader;
+
+    bool Start();
+    KvbReaderEmulator& Emulator() { return *reader.emulator; }
+    // "Download KVB from start" on the active view's toolbar, read up to
+    // the hold; the download's watchdog held meanwhile (`heldUp`), so that
+    // the user's steps take as long as the machine needs.
+    bool DownloadToTheHold(Program& program, std::optional<HeldTimers>& heldUp);
+    // The stream let go on: true once a record past the hold came; the
+    // watchdog's hold then ends.
+    bool GoOn(CDownloadDriver* driver, std::optional<HeldTimers>& heldUp);
+};
 
 } // namespace e2e

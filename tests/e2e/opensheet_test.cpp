@@ -36,15 +36,11 @@
 #include <optional>
 
 using namespace e2e;
-using Emu = KvbReaderEmulator;
 
 namespace {
 
-// The reader's records: two time stamps with 149 records a minute apart
-// after each, 300 in all; the stream holds after record 60.
-constexpr int kPerStamp = 149;
-constexpr int kRecords = 2 * kPerStamp + 2;
-constexpr int kHeldAfter = 60;
+constexpr int kPerStamp = HeldReader::kPerStamp;
+constexpr int kRecords = HeldReader::kRecords;
 
 // Every deployment information sheet shown while it lives, each once, in
 // the order they showed. A sheet that shows while another is up is handed
@@ -139,28 +135,22 @@ private slots:
         QFETCH(bool, takeDetected);
         QFETCH(QString, typed);
         QFETCH(int, interval);
-        const std::vector<Emu::Record> sent = StampedRecords(kPerStamp);
-        QCOMPARE(int(sent.size()), kRecords);
-        Emu::StreamFaults faults;
-        faults.holdsAt = { { kHeldAfter + 1, 0 } };
-        Reader reader;
-        QVERIFY(reader.Start(3, sent, 20000, faults));
-        Emu& emu = *reader.emulator;
+        HeldReader reader;
+        QVERIFY(reader.Start());
         Program program;
         QVERIFY(NewDocumentOnReader(program));
         CMarlogDoc* doc = program.ActiveDocument();
         IKVBRawdata* store = doc->m_pRawdata.get();
         CDownloadDriver* driver = Driver(program);
-        QVERIFY(FillAtFifteenMinutes(program, emu, kRecords));
+        QVERIFY(FillAtFifteenMinutes(program, reader.Emulator(), kRecords));
         const StoreContent before = ContentOf(store);
 
         // The download, held after record 60; the user's steps take as long
         // as the machine needs: the download's watchdog waits meanwhile.
         AnswerIntervalQuestions(program, false, takeDetected);
         program.Boxes().clear();
-        std::optional<HeldTimers> heldUp(std::in_place, std::initializer_list<QObject*> { driver });
-        QVERIFY(ClickViewTool(program, RawViewCmd::DownloadFromStart));
-        QTRY_VERIFY_WITH_TIMEOUT(driver->RecordsRead() == kHeldAfter && emu.holding(), 10000);
+        std::optional<HeldTimers> heldUp;
+        QVERIFY(reader.DownloadToTheHold(program, heldUp));
 
         // A sheet that opens over the one the user keeps open is where the
         // user would type.
@@ -177,7 +167,7 @@ private slots:
         bool worked = false;
         WhenShown<CSessionSheet>(
             [&](CSessionSheet* sheet) {
-                WorkAcrossTheEnd(program, emu, heldUp, sheet, typed, seen);
+                WorkAcrossTheEnd(program, reader, heldUp, sheet, typed, seen);
                 worked = !QTest::currentTestFailed();
                 Close(sheet);
             },
@@ -200,7 +190,7 @@ private slots:
         if (!typed.isEmpty())
             asked << QString::fromLatin1(sessiontext::RecalculateQuestion);
         QCOMPARE(program.Boxes().texts(), asked);
-        QCOMPARE(recordcheck::CompareWithSent(store, sent, kRecords), QString());
+        QCOMPARE(recordcheck::CompareWithSent(store, reader.sent, kRecords), QString());
         QCOMPARE(CompareTimes(store, StampedTimes(kPerStamp), kRecords), QString());
         QString station, location, latitude, longitude, magnetic;
         std::int32_t altitude = 0;
@@ -231,7 +221,7 @@ private:
     // The user's steps on the sheet kept open across the end of the
     // download, `typed` there once it has ended (or OK as it stands); what
     // the sheet showed at the end goes into `seen`.
-    void WorkAcrossTheEnd(Program& program, Emu& emu, std::optional<HeldTimers>& heldUp, CSessionSheet* sheet,
+    void WorkAcrossTheEnd(Program& program, HeldReader& reader, std::optional<HeldTimers>& heldUp, CSessionSheet* sheet,
         const QString& typed, AtTheEnd& seen)
     {
         CMarlogDoc* doc = program.ActiveDocument();
@@ -246,10 +236,7 @@ private:
 
         // The records come on while the sheet is up (the watchdog let go
         // once they do), to the end.
-        emu.release();
-        QVERIFY2(QTest::qWaitFor([&] { return driver->RecordsRead() > kHeldAfter; }, 10000),
-            qPrintable(QStringLiteral("%1 records read").arg(driver->RecordsRead())));
-        heldUp.reset();
+        QVERIFY(reader.GoOn(driver, heldUp));
         const QString detected = qualitytext::DetectedInterval(DateSpan::fromSeconds(60));
         QVERIFY2(QTest::qWaitFor([&] { return !driver->Running() && program.Boxes().texts().contains(detected); }, 30000),
             qPrintable(QStringLiteral("%1 records read, %2; the boxes: %3")
