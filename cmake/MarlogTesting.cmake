@@ -83,14 +83,45 @@ function(marlog_qtest_program name)
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
+# Every test has a time limit (CTest's TIMEOUT), and a test that cannot
+# finish says where it stands before CTest ends it without a word. Each
+# test function (a GoogleTest test) is ended by its program's watchdog
+# after four fifths of the limit (QTEST_FUNCTION_TIMEOUT: Qt Test's own,
+# and that of the GoogleTest main in tests/support/watchdog), which prints
+# every thread's stack through gdb; a program whose functions together
+# outlast nine tenths of the limit is ended the same way by
+# tests/run-isolated (MARLOG_TEST_TIMEOUT). Called once per folder of
+# tests, it sets this up for every test of the folder when the folder is
+# done, and refuses a test without a limit.
+function(marlog_watch_folder_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT limit)
+    if(NOT limit)
+      message(FATAL_ERROR "test ${test} has no TIMEOUT: give it one below CTest's default")
+    endif()
+    math(EXPR function_ms "${limit} * 800")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "QTEST_FUNCTION_TIMEOUT=${function_ms}" "MARLOG_TEST_TIMEOUT=${limit}")
+  endforeach()
+endfunction()
+function(marlog_watch_tests_here)
+  get_property(watched DIRECTORY PROPERTY MARLOG_TESTS_WATCHED)
+  if(NOT watched)
+    set_property(DIRECTORY PROPERTY MARLOG_TESTS_WATCHED ON)
+    cmake_language(DEFER CALL marlog_watch_folder_tests)
+  endif()
+endfunction()
+
 # marlog_add_gtest(name LABEL module SOURCES ... LIBS ...)
 function(marlog_add_gtest name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock marlog_gtest_main)
   marlog_test_program(${name})
   target_precompile_headers(${name} REUSE_FROM marlog_test_pch_gtest)
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
+  marlog_watch_tests_here()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -105,6 +136,7 @@ function(marlog_add_qtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
   marlog_qtest_program(${name} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${MARLOG_TEST_RUNNER} $<TARGET_FILE:${name}>)
+  marlog_watch_tests_here()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -20,7 +20,7 @@
 #include "station/stationclasses.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
-#include "tests/support/printdialog/windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QApplication>
 #include <QClipboard>

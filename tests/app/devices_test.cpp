@@ -199,7 +199,7 @@ private slots:
             QSKIP("the serial-port server keeps no set-up files");
         QVERIFY(writeSetup(QStringLiteral("KVBDef"), { 3 }));
         bool asked = false;
-        WhenShown<CSelectPortDlg>([&](CSelectPortDlg* dlg) {
+        IfShown<CSelectPortDlg>([&](CSelectPortDlg* dlg) {
             asked = true;
             dlg->reject();
         }, 300);
@@ -558,7 +558,7 @@ private slots:
         Doc()->AddRecord({ 4490, 1 }, TimeTag {});
         Boxes().answer(IDNO);
         bool wizardShown = false;
-        WhenShown<CDownloadWizard>([&](CDownloadWizard* w) {
+        IfShown<CDownloadWizard>([&](CDownloadWizard* w) {
             wizardShown = true;
             w->CancelButton()->click();
         }, 500);

@@ -13,7 +13,7 @@ if(TARGET marlog_app_core AND TARGET SerialBridge AND TARGET marlog_test_support
   foreach(name download download_faults devices)
     marlog_add_qtest(test_app_${name} LABEL app
       SOURCES ${name}_test.cpp download_fixture.h mainframe_fixture.h
-      LIBS marlog_app_core marlog_components marlog_station_core marlog_test_support)
+      LIBS marlog_app_core marlog_components marlog_station_core marlog_test_support marlog_test_windowwait)
     # The serial-port server comes from its plug-in module, as in the program.
     add_dependencies(test_app_${name} SerialBridge)
     target_include_directories(test_app_${name} PRIVATE ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})

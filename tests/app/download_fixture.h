@@ -14,6 +14,7 @@
 #include "rawdataview/viewcommands.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,49 +26,19 @@
 namespace download_test {
 
 // Runs fn on the first visible top-level window of type T once it shows
-// (a modal dialog started after this call); gives up after timeoutMs.
-template <class T>
-void WhenShown(std::function<void(T*)> fn, int timeoutMs = 10000)
-{
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, fn, timeoutMs] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                delete clock;
-                fn(t);
-                return;
-            }
-        }
-        if (clock->elapsed() > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
-            delete clock;
-        }
-    });
-    poll->start(20);
-}
+// (a modal dialog started after this call); fails the test when none
+// comes within timeoutMs.
+using windowwait::WhenShown;
+// For a window that must not come: fn runs should it come within
+// timeoutMs.
+using windowwait::IfShown;
 
-// Closes the next modal dialog (whatever its class) once it shows.
+// Closes the next modal dialog (whatever its class) once it shows; fails
+// the test when none comes within timeoutMs.
 inline void RejectNextModal(int timeoutMs = 10000)
 {
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, timeoutMs] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dlg || clock->elapsed() > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
-            delete clock;
-            if (dlg)
-                dlg->reject();
-        }
-    });
-    poll->start(20);
+    windowwait::WhenShownImpl([]() -> QWidget* { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); },
+        [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }, timeoutMs, "modal dialog");
 }
 
 // A main frame with the device commands wired and one record document.

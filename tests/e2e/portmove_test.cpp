@@ -270,7 +270,7 @@ private slots:
         bool portAsked = false;
         const auto watching = std::make_shared<bool>(true);
         const auto disarm = qScopeGuard([watching] { *watching = false; });
-        WhenShownImpl([watching]() -> QWidget* { return *watching ? FindVisible<CSelectPortDlg>() : nullptr; },
+        IfShownImpl([watching]() -> QWidget* { return *watching ? FindVisible<CSelectPortDlg>() : nullptr; },
             [&portAsked](QWidget* dialog) {
                 portAsked = true;
                 static_cast<QDialog*>(dialog)->reject();

@@ -419,7 +419,7 @@ private slots:
             },
             60000);
         bool previewShown = false;
-        WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        IfShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
             // On the screen, as the window system shows it.
             previewShown = dialog->windowHandle() && dialog->windowHandle()->isVisible();
             dialog->reject();

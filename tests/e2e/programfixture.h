@@ -13,7 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/kvbreaderemulator.h"
 #include "tests/support/pseudoterminal.h"
-#include "tests/support/printdialog/windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -45,6 +45,8 @@ inline const QString kReaderDevice = QStringLiteral("KVB 4490 -> KVB Reader 4495
 
 // Waiting for the window a command opens (tests/support/printdialog).
 using windowwait::FindVisible;
+using windowwait::IfShown;
+using windowwait::IfShownImpl;
 using windowwait::WhenShown;
 using windowwait::WhenShownImpl;
 

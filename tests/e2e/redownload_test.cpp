@@ -468,7 +468,7 @@ private slots:
             QVERIFY2(!program.Frame()->CommandAction(command)->isEnabled(), qPrintable(QString::number(command)));
         QVERIFY(!ViewToolButton(program, RawViewCmd::Undo)->isEnabled());
         bool saveDialog = false;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        IfShown<QFileDialog>([&](QFileDialog* dialog) {
             saveDialog = true;
             dialog->reject();
         }, 1000);

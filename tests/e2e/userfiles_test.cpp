@@ -617,7 +617,7 @@ private slots:
             QCOMPARE(CMarlogApp::GetProfileInt(QStringLiteral("TipOfDay"), QStringLiteral("Show"), -1), 0);
         }
         for (int start = 0; start < 2; ++start) {
-            WhenShown<CTipDialog>(countAndClear, 1500);
+            IfShown<CTipDialog>(countAndClear, 1500);
             Program program;
             program.keepTipSetting = true;
             QVERIFY(program.Start());
@@ -643,7 +643,7 @@ private slots:
         ApplicationPrinter().setOutputFormat(QPrinter::PdfFormat);
         ApplicationPrinter().setOutputFileName(QString());
         bool tip = false;
-        WhenShown<CTipDialog>([&tip](CTipDialog* dialog) {
+        IfShown<CTipDialog>([&tip](CTipDialog* dialog) {
             tip = true;
             dialog->reject();
         }, 3000);

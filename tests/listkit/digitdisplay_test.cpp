@@ -1,5 +1,6 @@
 // The digit display widget: what it paints and when it repaints.
 #include "listkit/digitdisplay/digitdisplay.h"
+#include "tests/support/paints/postedpaints.h"
 
 #include <QImage>
 #include <QtTest>
@@ -61,6 +62,9 @@ private slots:
         }
     }
 
+    // The paints counted are those the display asks for, run from its
+    // posted events (postedpaints): none the window system asks for (a late
+    // expose) comes among them.
     void sameTextAgainDoesNotRepaint()
     {
         CDigitDisplay d;
@@ -68,15 +72,17 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         d.SetText(QStringLiteral("000001"));
-        QTRY_VERIFY(!d.NeedsRebuild());
+        postedpaints::Run();
+        QVERIFY(!d.NeedsRebuild());
         const int paints = d.PaintCount();
         d.SetText(QStringLiteral("000001"));
         QVERIFY(!d.NeedsRebuild());
-        QTest::qWait(50);
+        QCOMPARE(postedpaints::Count(&d), 0);
         QCOMPARE(d.PaintCount(), paints);
         d.SetText(QStringLiteral("000002"));
         QVERIFY(d.NeedsRebuild());
-        QTRY_VERIFY(d.PaintCount() > paints);
+        QCOMPARE(postedpaints::Count(&d), 1);
+        QVERIFY(!d.NeedsRebuild());
     }
 };
 

@@ -8,7 +8,7 @@
 #include "reportlist_testowner.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
-#include "tests/support/printdialog/windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -21,7 +21,7 @@
 #include "platform/winmessages.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
-#include "tests/support/printdialog/windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -35,9 +35,10 @@
 #include <memory>
 #include <optional>
 
+#include "tests/support/paints/postedpaints.h"
 #include "tests/support/pdftext.h"
 #include "tests/support/printdialog/printdialogsteps.h"
-#include "tests/support/printdialog/windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,18 +94,6 @@ struct CountingStation : fakes::FakeStation {
     {
         ++asked;
         return fakes::FakeStation::GetParametersAndUnits(p, u);
-    }
-};
-
-// The paints a widget gets.
-struct PaintCounter : QObject {
-    int paints = 0;
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
     }
 };
 
@@ -184,6 +173,25 @@ struct Attached {
     }
     CEngdataListView* view() const { return ctrl->ListView(); }
 };
+
+// The paints that the list's next `looks` looks at its store ask for, of
+// a list whose own paints have run (postedpaints::Run): right after each
+// look (the list's own handling of it comes first), what is posted runs
+// and the list's paints are counted. -1 when the looks do not come.
+int PaintsTheLooksAskFor(CEngdataListView* view, int looks = 3)
+{
+    auto* look = view->findChild<QTimer*>(QStringLiteral("Engineering Data Follower"));
+    if (!look)
+        return -1;
+    QObject watcher;
+    int seen = 0;
+    int paints = 0;
+    QObject::connect(look, &QTimer::timeout, &watcher, [&] {
+        ++seen;
+        paints += postedpaints::Count(view->viewport());
+    });
+    return QTest::qWaitFor([&] { return seen >= looks; }, 20000) ? paints : -1;
+}
 
 // Empty when the list shows `n` rows of `channels` channels of
 // value(record, channel), each with its number and time; otherwise the
@@ -351,7 +359,8 @@ private slots:
     // them, row count and values, without a touch: also when another has
     // recalculated the values before the list paints (an export), and
     // with other channels. Its rows follow without EngdataChanged, and
-    // the paints settle.
+    // the paints settle. (The paints counted are those the list asks for,
+    // from its posted events: a late expose is none of them.)
     void shownListFollowsTheRecordsWithoutATouch_data()
     {
         QTest::addColumn<int>("records");
@@ -372,30 +381,31 @@ private slots:
         Attached t;
         t.attach();
         QSignalSpy changed(t.ctrl, &CToolControl::EngdataChanged);
+        QWidget* rows = t.view()->viewport();
         RunPostedEventsFor();
-        PaintCounter counter(t.view()->viewport());
         t.changeRecords(records, channels, NewValue);
         if (recalculatedElsewhere)
             QCOMPARE(t.store->Recalculate(), S_OK);
         t.plugin->MarkDirty(0);
-        QTRY_COMPARE(Shows(t.view(), records, channels, NewValue), QString());
+        // The repaint the mark asks for, and what that paint asks for in
+        // turn (the rows' layout, a scroll bar that comes or goes).
+        const int paints = postedpaints::Count(rows);
+        QCOMPARE(Shows(t.view(), records, channels, NewValue), QString());
         QCOMPARE(t.store->recalculations, 1);
-        RunPostedEventsFor();
-        QVERIFY2(counter.paints >= 1 && counter.paints <= 3, qPrintable(QString::number(counter.paints)));
+        QVERIFY2(paints >= 1 && paints <= 3, qPrintable(QString::number(paints)));
         QCOMPARE(changed.count(), 0);
 
         // Marked again with nothing changed: one paint.
-        counter.paints = 0;
         t.plugin->MarkDirty(0);
-        RunPostedEventsFor();
-        QCOMPARE(counter.paints, 1);
+        QCOMPARE(postedpaints::Count(rows), 1);
         QCOMPARE(t.store->recalculations, 1);
+        QCOMPARE(Shows(t.view(), records, channels, NewValue), QString());
     }
 
     // Records that change without a word to the tools (a download's come
     // one by one): a list on screen looks at its store and follows it
-    // untouched; while nothing changes, its looks paint nothing; hidden, it
-    // does not look.
+    // untouched; while nothing changes, its looks ask for no paint and
+    // recalculate nothing, and the rows stay; hidden, it does not look.
     void shownListFollowsRecordsThatComeWithoutAWord()
     {
         Attached t;
@@ -408,12 +418,12 @@ private slots:
         QTRY_COMPARE(Shows(t.view(), 40, 2, NewValue), QString());
         QCOMPARE(t.store->recalculations, 1);
 
-        PaintCounter counter(t.view()->viewport());
-        QSignalSpy looks(look, &QTimer::timeout);
-        QTRY_VERIFY(looks.count() >= 3);
-        RunPostedEventsFor();
-        QCOMPARE(counter.paints, 0);
+        // What following asked for (the scroll bar that 40 rows bring, and
+        // the repaint of the narrower rows) has run before the looks count.
+        postedpaints::Run();
+        QCOMPARE(PaintsTheLooksAskFor(t.view()), 0);
         QCOMPARE(t.store->recalculations, 1);
+        QCOMPARE(Shows(t.view(), 40, 2, NewValue), QString());
 
         t.tabs.hide();
         QVERIFY(!look->isActive());
@@ -452,18 +462,18 @@ private slots:
         RunPostedEventsFor();
         const int asked = station->asked;
 
-        PaintCounter counter(rows);
         for (const int records : { 450, 451, 900 }) {
             t.changeRecords(records, 2, FirstValue);
             t.plugin->MarkDirty(0);
-            QTRY_COMPARE(view->GetItemCount(), records);
+            // The paints the mark asks for, and those they ask for in turn.
+            const int paints = postedpaints::Count(rows);
+            QVERIFY2(paints >= 1 && paints <= 3, qPrintable(QString::number(paints)));
+            QCOMPARE(view->GetItemCount(), records);
             QCOMPARE(view->GetTopIndex(), top);
             QCOMPARE(view->GetSelectedRows(), selected);
             QCOMPARE(view->GetFocusedRow(), first + 4);
             QCOMPARE(view->GetCellText(records - 1, 0), QString::number(records - 1));
         }
-        RunPostedEventsFor();
-        QVERIFY2(counter.paints <= 3 * 3, qPrintable(QString::number(counter.paints)));
         QCOMPARE(station->asked, asked);
         QCOMPARE(view->GetColumnTitle(2), QStringLiteral("1. Temp"));
 
@@ -534,13 +544,20 @@ private slots:
         QVERIFY2(boxes.texts().first().startsWith(QLatin1String(EngdataNotRecalculatedText)),
             qPrintable(boxes.texts().first()));
         QCOMPARE(boxes.boxes().first().caption, t.ctrl->Names().caption);
-        // Failing again, by the paint or the command: told already.
+        // Failing again, by the paint or the command: told already. (Each
+        // paint tries, also one the window system asks for while the box is
+        // awaited: the tries are counted from here.)
+        const int tried = t.doc.eng->recalculations;
         t.view()->viewport()->repaint();
         t.ctrl->RunCommand(ID_RECALC_ENGDATA);
-        QCOMPARE(t.doc.eng->recalculations, 3);
+        QCOMPARE(t.doc.eng->recalculations, tried + 2);
         QCoreApplication::processEvents();
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(t.doc.eng->dirty);
+        // Nor do the list's looks try again: they ask for no paint.
+        postedpaints::Run();
+        QCOMPARE(PaintsTheLooksAskFor(t.view()), 0);
+        QCOMPARE(boxes.texts().size(), 1);
 
         t.doc.eng->recalculation = S_OK;
         t.ctrl->RunCommand(ID_RECALC_ENGDATA);

@@ -1,5 +1,5 @@
 #include "printdialogsteps.h"
-#include "windowwait.h"
+#include "tests/support/windowwait/windowwait.h"
 
 #include <QApplication>
 #include <QCheckBox>
