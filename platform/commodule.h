@@ -81,6 +81,10 @@ MARLOG_PLATFORM_EXPORT bool ReadModuleInfo(const QString& fileName, ModuleInfo* 
 // module's file, including stale ones of classes it no longer lists.
 MARLOG_PLATFORM_EXPORT bool RegisterModule(const QString& fileName, QString* error);
 MARLOG_PLATFORM_EXPORT bool UnregisterModule(const QString& fileName, QString* error);
+// Registers several modules together, with one save of each registry file
+// for all their entries; none is registered when the metadata of one
+// cannot be read (said in *error) or the registry cannot be written.
+MARLOG_PLATFORM_EXPORT bool RegisterModules(const QStringList& fileNames, QString* error);
 
 // Lookups through the registry store, used by the runtime after the classes
 // linked into the process. A class whose registered module is not a bare

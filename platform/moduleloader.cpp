@@ -89,12 +89,6 @@ QString defaultString(const QString& path)
     return key.string(QString()).value_or(QString());
 }
 
-bool writeDefault(const QString& path, const QString& value)
-{
-    RegistryKey key;
-    return key.create(Hive::ClassesRoot, path) && key.setString(QString(), value);
-}
-
 void deleteClassesRootKey(const QString& parent, const QString& name)
 {
     RegistryKey key;
@@ -219,29 +213,41 @@ bool ReadModuleInfo(const QString& fileName, ModuleInfo* info, QString* error)
 
 bool RegisterModule(const QString& fileName, QString* error)
 {
-    ModuleInfo info;
-    if (!ReadModuleInfo(fileName, &info, error))
-        return false;
-    const QString listKey = pluginListKey(info.kind);
-    for (const ModuleClass& c : info.classes) {
-        const QString clsid = c.clsid.toString();
-        const QString clsidKey = QStringLiteral("CLSID\\") + clsid;
-        bool ok = writeDefault(c.progId + QStringLiteral("\\CLSID"), clsid)
-            && writeDefault(clsidKey + QStringLiteral("\\ProgID"), c.progId)
-            && writeDefault(clsidKey + QStringLiteral("\\InprocServer32"), info.fileName);
-        if (ok && !c.versionIndependentProgId.isEmpty()) {
-            const QString vi = c.versionIndependentProgId;
-            ok = writeDefault(vi + QStringLiteral("\\CLSID"), clsid) && writeDefault(vi + QStringLiteral("\\CurVer"), c.progId)
-                && writeDefault(clsidKey + QStringLiteral("\\VersionIndependentProgID"), vi);
+    return RegisterModules({ fileName }, error);
+}
+
+bool RegisterModules(const QStringList& fileNames, QString* error)
+{
+    // Every entry of every module in one save of each hive file: a save
+    // is flushed to disk, which on a busy disk takes a second or more, and
+    // an installation's modules have some hundred entries.
+    RegistryBatch classes(Hive::ClassesRoot);
+    RegistryBatch lists(Hive::Users);
+    for (const QString& fileName : fileNames) {
+        ModuleInfo info;
+        if (!ReadModuleInfo(fileName, &info, error))
+            return false;
+        const QString listKey = pluginListKey(info.kind);
+        for (const ModuleClass& c : info.classes) {
+            const QString clsid = c.clsid.toString();
+            const QString clsidKey = QStringLiteral("CLSID\\") + clsid;
+            classes.setString(c.progId + QStringLiteral("\\CLSID"), QString(), clsid);
+            classes.setString(clsidKey + QStringLiteral("\\ProgID"), QString(), c.progId);
+            classes.setString(clsidKey + QStringLiteral("\\InprocServer32"), QString(), info.fileName);
+            if (!c.versionIndependentProgId.isEmpty()) {
+                const QString vi = c.versionIndependentProgId;
+                classes.setString(vi + QStringLiteral("\\CLSID"), QString(), clsid);
+                classes.setString(vi + QStringLiteral("\\CurVer"), QString(), c.progId);
+                classes.setString(clsidKey + QStringLiteral("\\VersionIndependentProgID"), QString(), vi);
+            }
+            if (!listKey.isEmpty())
+                lists.setString(listKey, c.progId, QString());
         }
-        if (ok && !listKey.isEmpty()) {
-            RegistryKey list;
-            ok = list.create(Hive::Users, listKey) && list.setString(c.progId, QString());
-        }
-        if (!ok)
-            return fail(error, QStringLiteral("%1: cannot write the registry entries of %2 in %3")
-                                   .arg(fileName, c.progId, RegistryFolder()));
     }
+    // The plug-in lists name only classes whose entries are there.
+    if (!classes.commit() || !lists.commit())
+        return fail(error, QStringLiteral("%1: cannot write the registry entries in %2")
+                               .arg(fileNames.join(QStringLiteral(", ")), RegistryFolder()));
     return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -130,6 +131,37 @@ QString groupOf(const QStringList& stored)
     return stored.join(QLatin1Char('/'));
 }
 
+// The stored names of the key at `parts`, its missing parents and itself
+// created (marked, so that they exist while empty); nothing is saved.
+QStringList createGroups(QSettings& s, const QStringList& parts)
+{
+    QStringList stored;
+    for (const QString& part : parts) {
+        s.beginGroup(groupOf(stored));
+        QString found = findCaseInsensitive(s.childGroups(), part);
+        s.endGroup();
+        const bool isNew = found.isEmpty();
+        if (isNew)
+            found = part;
+        stored.append(found);
+        if (isNew)
+            s.setValue(groupOf(stored) + QLatin1Char('/') + kKeyMarkerEntry, QString());
+    }
+    return stored;
+}
+
+// Sets a value of the key at `group` (stored names), matching an existing
+// entry of the value's name in any case; nothing is saved.
+void setEntry(QSettings& s, const QString& group, const QString& valueName, const QString& value)
+{
+    s.beginGroup(group);
+    QString entry = findCaseInsensitive(s.childKeys(), entryForValueName(valueName));
+    if (entry.isEmpty())
+        entry = entryForValueName(valueName);
+    s.setValue(entry, value);
+    s.endGroup();
+}
+
 // A DWORD is decimal text of an unsigned 32-bit number, or of a negative
 // 32-bit number (kept as its two's complement).
 std::optional<std::uint32_t> parseDword(const QString& text)
@@ -225,18 +257,7 @@ bool RegistryKey::create(Hive hive, const QString& path)
     if (!splitPath(path, &parts))
         return false;
     auto s = openHive(hive);
-    QStringList stored;
-    for (const QString& part : parts) {
-        s->beginGroup(groupOf(stored));
-        QString found = findCaseInsensitive(s->childGroups(), part);
-        s->endGroup();
-        const bool isNew = found.isEmpty();
-        if (isNew)
-            found = part;
-        stored.append(found);
-        if (isNew)
-            s->setValue(groupOf(stored) + QLatin1Char('/') + kKeyMarkerEntry, QString());
-    }
+    const QStringList stored = createGroups(*s, parts);
     s->sync();
     if (s->status() != QSettings::NoError)
         return false;
@@ -285,14 +306,7 @@ bool RegistryKey::setString(const QString& name, const QString& value)
 {
     if (!d || !validValueName(name))
         return false;
-    return d->write([&](QSettings& s, const QString& group) {
-        s.beginGroup(group);
-        QString entry = findCaseInsensitive(s.childKeys(), entryForValueName(name));
-        if (entry.isEmpty())
-            entry = entryForValueName(name);
-        s.setValue(entry, value);
-        s.endGroup();
-    });
+    return d->write([&](QSettings& s, const QString& group) { setEntry(s, group, name, value); });
 }
 
 bool RegistryKey::deleteValue(const QString& name)
@@ -366,6 +380,39 @@ QStringList RegistryKey::subKeyNames() const
     QStringList names = s->childGroups();
     names.removeIf([](const QString& name) { return !validKeyName(name); });
     return names;
+}
+
+RegistryBatch::RegistryBatch(Hive hive) : m_hive(hive) {}
+
+RegistryBatch::~RegistryBatch() = default;
+
+void RegistryBatch::setString(const QString& path, const QString& name, const QString& value)
+{
+    m_values.append(Value { path, name, value });
+}
+
+bool RegistryBatch::isEmpty() const
+{
+    return m_values.isEmpty();
+}
+
+bool RegistryBatch::commit()
+{
+    const QList<Value> values = std::exchange(m_values, {});
+    if (values.isEmpty())
+        return true;
+    QList<QStringList> paths;
+    for (const Value& v : values) {
+        QStringList parts;
+        if (!splitPath(v.path, &parts) || !validValueName(v.name))
+            return false;
+        paths.append(parts);
+    }
+    auto s = openHive(m_hive);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        setEntry(*s, groupOf(createGroups(*s, paths[i])), values[i].name, values[i].value);
+    s->sync();
+    return s->status() == QSettings::NoError;
 }
 
 QString HiveName(Hive hive)

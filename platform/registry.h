@@ -55,6 +55,37 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// String values of several keys of one hive, written together. A write
+// through RegistryKey locks, rewrites and flushes the hive file to disk for
+// its one change; on a disk busy with other work each such flush may wait a
+// second or more. A batch does that once for everything it holds, so that
+// writing many entries at once (the modules of an installation registered
+// at start) costs one save of the file. Keys are created with their
+// parents where missing, and names match as RegistryKey matches them.
+class MARLOG_PLATFORM_EXPORT RegistryBatch {
+public:
+    explicit RegistryBatch(Hive hive);
+    ~RegistryBatch();
+
+    // The value `name` (the key's default value when empty) of the key at
+    // `path` is to be `value`.
+    void setString(const QString& path, const QString& name, const QString& value);
+    bool isEmpty() const;
+    // Writes every value set, in one save of the hive file, and empties the
+    // batch. False, with nothing written, when a path or a name is not one
+    // RegistryKey takes or the file cannot be written.
+    bool commit();
+
+private:
+    struct Value {
+        QString path;
+        QString name;
+        QString value;
+    };
+    Hive m_hive;
+    QList<Value> m_values;
+};
+
 // "HKEY_CURRENT_USER" etc.
 MARLOG_PLATFORM_EXPORT QString HiveName(Hive hive);
 // The folder that holds the hive files.

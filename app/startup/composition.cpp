@@ -38,12 +38,14 @@ namespace marlog::app {
 namespace {
 
 // Registers the component modules of this installation whose classes the
-// registry store does not know yet, as an installer would. The number of
+// registry store does not know yet, as an installer would: all of them
+// together, so that a first start writes each registry file once and not
+// once for every entry (each write waits for the disk). The number of
 // modules registered.
 int RegisterMissingModules()
 {
     const QDir folder(marlog::com::PluginFolder());
-    int registered = 0;
+    QStringList missing;
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
         if (!QLibrary::isLibrary(name))
             continue;
@@ -51,16 +53,16 @@ int RegisterMissingModules()
         QString error;
         if (!marlog::com::ReadModuleInfo(name, &info, &error))
             continue;
-        bool missing = false;
         for (const auto& cls : info.classes) {
             CLSID clsid;
-            if (!marlog::com::ModuleClsidFromProgId(cls.progId, &clsid))
-                missing = true;
+            if (!marlog::com::ModuleClsidFromProgId(cls.progId, &clsid)) {
+                missing.append(name);
+                break;
+            }
         }
-        if (missing && marlog::com::RegisterModule(name, &error))
-            ++registered;
     }
-    return registered;
+    QString error;
+    return !missing.isEmpty() && marlog::com::RegisterModules(missing, &error) ? int(missing.size()) : 0;
 }
 
 // The raw data view of a document window, made with its serial-port

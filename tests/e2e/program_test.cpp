@@ -30,6 +30,8 @@
 #include "platform/processwide.h"
 #include "platform/stationtokens.h"
 #include "platform/winmessages.h"
+#include "platform/registry.h"
+#include "tests/support/filereplacements.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +40,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -256,19 +259,42 @@ private slots:
         QVERIFY(program.Frame()->grab().save(QStringLiteral(MARLOG_TEST_ARTIFACT_DIR "/e2e_new_document.png")));
     }
 
-    // A settings folder without the registration of a module: the program
-    // registers its installation's modules again and says so; without the
-    // serial-port server no document window opens, with a message.
+    // A settings folder without the registration of some modules: the
+    // program registers its installation's modules again, all together
+    // (each registry file saved once for them: every save waits for the
+    // disk, and a save for each entry made a first start take minutes on a
+    // busy disk), and says so; without the serial-port server no document
+    // window opens, with a message.
     void missingModulesAreRegisteredAndAMissingSerialServerIsReported()
     {
+        // The installation registered, then two of its modules not.
         QString error;
-        QVERIFY2(marlog::com::UnregisterModule(QStringLiteral("libUnitsPlot.so"), &error), qPrintable(error));
+        QStringList installed;
+        for (const QString& name : QDir(marlog::com::PluginFolder()).entryList(QDir::Files, QDir::Name))
+            if (QLibrary::isLibrary(name) && marlog::com::ReadModuleInfo(name, nullptr, nullptr))
+                installed << name;
+        QVERIFY2(marlog::com::RegisterModules(installed, &error), qPrintable(error));
+        QStringList progIds;
+        for (const QString& module : { QStringLiteral("libUnitsPlot.so"), QStringLiteral("libUnitsTable.so") }) {
+            marlog::com::ModuleInfo info;
+            QVERIFY2(marlog::com::ReadModuleInfo(module, &info, &error), qPrintable(error));
+            for (const marlog::com::ModuleClass& c : info.classes)
+                progIds << c.progId;
+            QVERIFY2(marlog::com::UnregisterModule(module, &error), qPrintable(error));
+        }
         {
+            FileReplacements saves(RegistryFolder(), QStringLiteral(".ini"));
+            QVERIFY(saves.isWatching());
             Program program;
             QVERIFY(program.Start());
-            CLSID clsid;
-            QVERIFY(marlog::com::ModuleClsidFromProgId(QStringLiteral("UNITSPLOT.UnitsPlotCtrl.1"), &clsid));
-            QVERIFY(program.Frame()->StatusPanes()->PaneText(0).startsWith(QStringLiteral("Registered 1 ")));
+            const QMap<QString, int> saved = saves.Take();
+            QCOMPARE(saved.value(QStringLiteral("HKEY_CLASSES_ROOT.ini")), 1);
+            QCOMPARE(saved.value(QStringLiteral("HKEY_USERS.ini")), 1);
+            for (const QString& progId : progIds) {
+                CLSID clsid;
+                QVERIFY2(marlog::com::ModuleClsidFromProgId(progId, &clsid), qPrintable(progId));
+            }
+            QVERIFY(program.Frame()->StatusPanes()->PaneText(0).startsWith(QStringLiteral("Registered 2 ")));
 
             QVERIFY(marlog::com::UnregisterModule(QStringLiteral("libSerialBridge.so"), &error));
             program.Boxes().clear();

@@ -163,8 +163,13 @@ bool Program::Start(const QStringList& arguments)
     m_program = std::make_unique<marlog::app::MarlogProgram>(arguments);
     if (!m_program->Start())
         return false;
-    if (CMainFrame* frame = Frame())
-        QTest::qWaitForWindowExposed(frame, 2000);
+    // A main window shown is on the screen before the user acts on it
+    // (under a window manager on a busy machine that can take a while).
+    CMainFrame* frame = Frame();
+    if (frame && frame->isVisible() && !QTest::qWaitForWindowExposed(frame, 30000)) {
+        qWarning("Program::Start: the main window was not on the screen within 30 s");
+        return false;
+    }
     QCoreApplication::processEvents();
     return Frame() != nullptr;
 }

@@ -2,11 +2,14 @@
 // runtime finds and loads the module by ProgID, unregistering removes it.
 #include "platform/commodule.h"
 #include "platform/registry.h"
+#include "tests/support/filereplacements.h"
 #include "testmodule/greeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
+#include <QSettings>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -186,6 +189,59 @@ TEST_F(ModulesTest, ModulesAreLoadedOnlyFromThePluginFolder)
         EXPECT_EQ(out, nullptr);
         EXPECT_FALSE(created(kProgId)) << value.toStdString();
     }
+}
+
+// The modules of an installation registered together (as the program does
+// at its first start): the entries are those each module's own
+// registration writes, and each registry file is saved once for all of
+// them, where one save for every entry had the first start wait minutes on
+// a busy disk. A module whose metadata cannot be read among them: none is
+// registered.
+TEST_F(ModulesTest, ModulesRegisteredTogetherSaveEachRegistryFileOnce)
+{
+    QStringList modules;
+    for (const QString& name : QDir(PluginFolder()).entryList(QDir::Files, QDir::Name))
+        if (QLibrary::isLibrary(name) && ReadModuleInfo(name, nullptr, nullptr))
+            modules.append(name);
+    ASSERT_TRUE(modules.contains(kModule));
+
+    // Each hive file as written by registering the modules one by one.
+    QString error;
+    for (const QString& name : modules)
+        ASSERT_TRUE(RegisterModule(name, &error)) << error.toStdString();
+    const auto contents = [] {
+        QMap<QString, QMap<QString, QString>> hives;
+        for (const QString& hive : { QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral("HKEY_USERS") }) {
+            QSettings file(RegistryFolder() + QLatin1Char('/') + hive + QStringLiteral(".ini"), QSettings::IniFormat);
+            for (const QString& key : file.allKeys())
+                hives[hive][key] = file.value(key).toString();
+        }
+        return hives;
+    };
+    const auto oneByOne = contents();
+    ASSERT_FALSE(oneByOne.value(QStringLiteral("HKEY_CLASSES_ROOT")).isEmpty());
+
+    QTemporaryDir together;
+    ASSERT_TRUE(together.isValid());
+    qputenv("XDG_CONFIG_HOME", together.path().toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(RegistryFolder()));
+    FileReplacements saves(RegistryFolder(), QStringLiteral(".ini"));
+    ASSERT_TRUE(saves.isWatching());
+    ASSERT_TRUE(RegisterModules(modules, &error)) << error.toStdString();
+    EXPECT_EQ(saves.Take(), (QMap<QString, int> { { QStringLiteral("HKEY_CLASSES_ROOT.ini"), 1 },
+                                { QStringLiteral("HKEY_USERS.ini"), 1 } }));
+    EXPECT_EQ(contents(), oneByOne);
+    EXPECT_TRUE(created(kProgId));
+    EXPECT_TRUE(toolListed(kProgId));
+
+    QTemporaryDir withBroken;
+    ASSERT_TRUE(withBroken.isValid());
+    qputenv("XDG_CONFIG_HOME", withBroken.path().toLocal8Bit());
+    error.clear();
+    EXPECT_FALSE(RegisterModules(modules + QStringList { QStringLiteral("libnot-there.so") }, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("libnot-there.so"))) << error.toStdString();
+    EXPECT_FALSE(created(kProgId));
+    EXPECT_FALSE(QFile::exists(RegistryFolder() + QStringLiteral("/HKEY_CLASSES_ROOT.ini")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "tests/support/filereplacements.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +183,98 @@ TEST_F(RegistryTest, HandEditedHiveListsOnlyKeysThatOpen)
     RegistryKey a;
     ASSERT_TRUE(a.open(Hive::CurrentUser, QStringLiteral("Software\\A")));
     EXPECT_EQ(a.dword(QStringLiteral("n1")), 7u);
+}
+
+// A batch writes its values as RegistryKey writes them one by one, with a
+// single save of the hive file for all of them: each save is flushed to
+// disk, and a save for every value made the first start of the program
+// wait minutes on a busy disk.
+TEST_F(RegistryTest, BatchWritesLikeKeysWithOneSaveOfTheFile)
+{
+    RegistryKey existing;
+    ASSERT_TRUE(existing.create(Hive::ClassesRoot, QStringLiteral("CLSID\\{1}")));
+    ASSERT_TRUE(existing.setString(QStringLiteral("Name"), QStringLiteral("old")));
+    FileReplacements saves(RegistryFolder(), QStringLiteral(".ini"));
+    ASSERT_TRUE(saves.isWatching());
+
+    RegistryBatch batch(Hive::ClassesRoot);
+    EXPECT_TRUE(batch.isEmpty());
+    // Names of another case: the key and value there are written.
+    batch.setString(QStringLiteral("clsid\\{1}"), QStringLiteral("NAME"), QStringLiteral("new"));
+    // A key with parents that are not there yet, and its default value.
+    batch.setString(QStringLiteral("CLSID\\{2}\\InprocServer32"), QString(), QStringLiteral("libtwo.so"));
+    batch.setString(QStringLiteral("Two.Class.1\\CLSID"), QString(), QStringLiteral("{2}"));
+    // A value set twice holds the last.
+    batch.setString(QStringLiteral("Two.Class.1"), QStringLiteral("v"), QStringLiteral("first"));
+    batch.setString(QStringLiteral("TWO.CLASS.1"), QStringLiteral("V"), QStringLiteral("last"));
+    for (int i = 0; i < 100; ++i)
+        batch.setString(QStringLiteral("Many\\K%1").arg(i), QStringLiteral("n"), QString::number(i));
+    EXPECT_FALSE(batch.isEmpty());
+    ASSERT_TRUE(batch.commit());
+    EXPECT_TRUE(batch.isEmpty());
+    EXPECT_EQ(saves.Take(), (QMap<QString, int> { { QStringLiteral("HKEY_CLASSES_ROOT.ini"), 1 } }));
+
+    RegistryKey key;
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("CLSID\\{1}")));
+    EXPECT_EQ(key.valueNames(), QStringList { QStringLiteral("Name") });
+    EXPECT_EQ(key.string(QStringLiteral("Name")), QStringLiteral("new"));
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("CLSID")));
+    EXPECT_EQ(key.subKeyNames(), (QStringList { QStringLiteral("{1}"), QStringLiteral("{2}") }));
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("CLSID\\{2}")));
+    EXPECT_TRUE(key.valueNames().isEmpty());
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("CLSID\\{2}\\InprocServer32")));
+    EXPECT_EQ(key.string(QString()), QStringLiteral("libtwo.so"));
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("Two.Class.1")));
+    EXPECT_EQ(key.valueNames(), QStringList { QStringLiteral("v") });
+    EXPECT_EQ(key.string(QStringLiteral("v")), QStringLiteral("last"));
+    EXPECT_EQ(key.subKeyNames(), QStringList { QStringLiteral("CLSID") });
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("Many\\K99")));
+    EXPECT_EQ(key.string(QStringLiteral("n")), QStringLiteral("99"));
+    ASSERT_TRUE(key.open(Hive::ClassesRoot, QStringLiteral("Many")));
+    EXPECT_EQ(key.subKeyNames().size(), 100);
+
+    // An empty batch saves nothing.
+    EXPECT_TRUE(batch.commit());
+    EXPECT_TRUE(saves.Take().isEmpty());
+}
+
+// A batch with a name RegistryKey refuses writes none of its values.
+TEST_F(RegistryTest, BatchWithAnInvalidNameWritesNothing)
+{
+    RegistryKey key;
+    ASSERT_TRUE(key.create(Hive::Users, QStringLiteral("Software\\Kept")));
+    ASSERT_TRUE(key.setString(QStringLiteral("v"), QStringLiteral("before")));
+    const QString file = RegistryFolder() + QStringLiteral("/HKEY_USERS.ini");
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    const struct {
+        const char* what;
+        const char* path;
+        const char* name;
+    } invalid[] = {
+        { "a value name with a slash", "Software\\Kept", "a/b" },
+        { "a key name with a slash", "Software\\a/b", "v" },
+        { "an empty key name inside the path", "Software\\\\Kept", "v" },
+    };
+    FileReplacements saves(RegistryFolder(), QStringLiteral(".ini"));
+    ASSERT_TRUE(saves.isWatching());
+    for (const auto& c : invalid) {
+        RegistryBatch batch(Hive::Users);
+        batch.setString(QStringLiteral("Software\\Kept"), QStringLiteral("v"), QStringLiteral("after"));
+        batch.setString(QStringLiteral("Software\\New"), QString(), QStringLiteral("x"));
+        batch.setString(QString::fromLatin1(c.path), QString::fromLatin1(c.name), QStringLiteral("x"));
+        EXPECT_FALSE(batch.commit()) << c.what;
+        EXPECT_TRUE(batch.isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(saves.Take().isEmpty());
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(key.string(QStringLiteral("v")), QStringLiteral("before"));
+    EXPECT_FALSE(key.open(Hive::Users, QStringLiteral("Software\\New")));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+#include <sys/resource.h>
+
 namespace {
 
 QCoreApplication* app()
@@ -123,10 +125,18 @@ TEST(WaitMilliseconds, BlocksWithoutDeliveringEvents)
     EXPECT_TRUE(r.seen.isEmpty());
     QCoreApplication::sendPostedEvents(&r);
     EXPECT_EQ(r.seen.size(), 1);
-    clock.restart();
+    // No time to wait: the thread does not block at all (it gives up the
+    // processor of its own accord only when it blocks; being preempted on
+    // a busy machine is no such switch).
+    const auto blockedSoFar = [] {
+        rusage usage {};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    const long before = blockedSoFar();
     WaitMilliseconds(-5);
     WaitMilliseconds(0);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_EQ(blockedSoFar(), before);
 }
 
 } // namespace

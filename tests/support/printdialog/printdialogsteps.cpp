@@ -44,7 +44,8 @@ void PrintToFile(QPrintDialog* dialog, const QString& pdf)
     QVERIFY(printers && file);
     printers->setCurrentIndex(printers->count() - 1);
     file->setText(pdf);
-    ConfirmOverwriteOf(pdf);
+    // Accepted as it stands: the dialog asks nothing then, not even before
+    // printing over a file of that name.
     dialog->accept();
 }
 

@@ -7,8 +7,9 @@ class QString;
 
 namespace printdialog {
 
-// Chooses printing to the PDF file in the print dialog and prints (over a
-// file of that name when the dialog asks).
+// Chooses printing to the PDF file in the print dialog and accepts the
+// dialog as it stands, which prints over a file of that name without a
+// question.
 void PrintToFile(QPrintDialog* dialog, const QString& pdf);
 
 // The same with the page range "Pages from `from` to `to`" set in the
