@@ -78,6 +78,7 @@ void CDownloadDriver::StartWatchdog()
     if (m_nWatchdogTimer != 0)
         killTimer(m_nWatchdogTimer);
     m_nWatchdogTimer = startTimer(DownloadWatchdogPeriod, Qt::PreciseTimer);
+    ++m_watchdogChanges;
     ShowState();
 }
 
@@ -86,6 +87,7 @@ void CDownloadDriver::KillWatchdog()
     if (m_nWatchdogTimer != 0)
         killTimer(m_nWatchdogTimer);
     m_nWatchdogTimer = 0;
+    ++m_watchdogChanges;
     m_paused = false;
     ShowState();
 }
@@ -405,16 +407,18 @@ void CDownloadDriver::timerEvent(QTimerEvent* event)
     // came in time belong to the download (a record coming after its end
     // would be dropped), and a reader that went quiet is never taken for
     // one that talks on.
+    // The timer's id cannot tell whether that happened: a watchdog that a
+    // record restarted meanwhile has the same id again.
     const QPointer<CDownloadDriver> self(this);
-    const int watchdog = m_nWatchdogTimer;
+    const quint64 changes = m_watchdogChanges;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!self || watchdog != m_nWatchdogTimer)
+    if (!self || changes != m_watchdogChanges)
         return; // a record came meanwhile, or the download ended
     CMarlogDoc* doc = Document();
     CSerialBridge* bridge = m_devices->SerialBridge();
     if (bridge && bridge->Control())
         QCoreApplication::sendPostedEvents(bridge->Control(), WM_READING_STATE);
-    if (!self || watchdog != m_nWatchdogTimer)
+    if (!self || changes != m_watchdogChanges)
         return;
     if (doc && bridge && m_devices->PortReading()) {
         // The reader the download reads, named and stopped.

@@ -174,6 +174,10 @@ private:
     // The port the download reads, from its start or its Resume.
     QString m_port;
     int m_nWatchdogTimer = 0;
+    // Counts every start and stop of the watchdog. A timer started anew
+    // gets the id of the one just killed, so only this tells a watchdog
+    // restarted by a record (or a download ended) from one left alone.
+    quint64 m_watchdogChanges = 0;
     int m_nRecordsRead = 0;
     int m_nWordsRead = 0;
     QPointer<CDownloadProgressDlg> m_pProgressDlg;

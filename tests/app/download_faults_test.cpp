@@ -25,7 +25,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <type_traits>
 
 using namespace download_test;
 using Emu = KvbReaderEmulator;
@@ -99,6 +102,30 @@ QSet<QWidget*> VisibleWindows()
             shown.insert(w);
     return shown;
 }
+
+// While it lives, closes every modal dialog that opens (except those of type
+// Kept), whenever it opens: the check after a download may open the
+// deployment sheet, also at an end that a busy machine brings earlier.
+template <class Kept = void>
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if constexpr (!std::is_void_v<Kept>) {
+                if (qobject_cast<Kept*>(dlg))
+                    return;
+            }
+            if (dlg)
+                dlg->reject();
+        });
+        m_poll.start(50);
+    }
+
+private:
+    QTimer m_poll;
+};
 
 } // namespace
 
@@ -212,17 +239,33 @@ class DownloadFaultsTest : public QObject {
             QCOMPARE(got.messages, m_undisturbed->messages);
     }
 
+    // The messages of a download that was paused and resumed, without
+    // those its commands asked: a paused download ends on its watchdog
+    // when the reader has sent no record for the watchdog's time (on a busy
+    // machine, also before a quick Resume), which takes it up again. Its
+    // last end tells what the end of a download without a pause tells.
+    void VerifyLastEndAsUndisturbed(QStringList messages, const QStringList& asked = {})
+    {
+        QVERIFY(m_undisturbed);
+        for (const QString& question : asked)
+            QVERIFY2(messages.removeOne(question), qPrintable(question));
+        QVERIFY2(messages.size() >= m_undisturbed->messages.size(), qPrintable(messages.join(" | ")));
+        QCOMPARE(messages.mid(messages.size() - m_undisturbed->messages.size()), m_undisturbed->messages);
+    }
+
     std::unique_ptr<PluggableReader> m_pluggable;
 
     // The program with its document on COM3, where a reader that can be
-    // unplugged is plugged in with these records.
+    // unplugged is plugged in with these records. COM3 names it through a
+    // link of this program's own, which goes with it and comes back with
+    // the next terminal, as a /dev/serial/by-id name does.
     void StartWithPluggableReader(const std::vector<Emu::Record>& records, const Emu::StreamFaults& faults = {},
         Emu::Behaviour behaviour = Emu::Behaviour::Normal)
     {
         m_program = std::make_unique<DeviceProgram>();
         QVERIFY(m_program->StartWithDocument());
         PseudoTerminal::clearMap();
-        m_pluggable = std::make_unique<PluggableReader>(3);
+        m_pluggable = std::make_unique<PluggableReader>(3, ReaderLinkPath(QStringLiteral("pluggable-reader")));
         QVERIFY(PlugIn(records, faults, behaviour));
         InstallReaderOnCom3(*m_program);
         m_program->boxes.clear();
@@ -241,13 +284,7 @@ class DownloadFaultsTest : public QObject {
     // Download KVB from start, until the download has ended.
     bool DownloadFromStart()
     {
-        // The check after a download may open the deployment sheet: closed.
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [] {
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dlg->reject();
-        });
-        closer.start(50);
+        const ModalCloser<> closer;
         CDownloadDriver* driver = m_program->Devices()->Download();
         return m_program->View()->RunCommand(RawViewCmd::DownloadFromStart)
             && QTest::qWaitFor([&] { return driver->WatchdogTimer() == 0; }, 30000);
@@ -291,7 +328,7 @@ private slots:
             QString::fromLatin1(downloadtext::ReaderLost)
                 .arg("COM3", "23 record(s) that had arrived whole were kept in the document."));
         QVERIFY(boxes.texts().front().contains(QLatin1String("Plug the KVB reader in again")));
-        const QString gonePath = m_pluggable->devicePath();
+        const QString gonePath = m_pluggable->mappedPath();
 
         // Still gone: after the question to overwrite, one message that
         // says so and what to do; not a record is cleared, no watchdog
@@ -401,11 +438,16 @@ private slots:
         QFETCH(bool, resume);
         Emu::StreamFaults faults;
         faults.stopsInside = stops;
+        const ModalCloser<> closer;
         const Outcome got = Download(faults, [&](Emu& emu) {
             for (size_t n = 0; n < stops.size(); ++n) {
                 QTRY_VERIFY_WITH_TIMEOUT(emu.streamHalted(int(n)), 5000);
-                if (n == 0) {
-                    CDownloadProgressDlg* progress = m_program->Devices()->Download()->ProgressDlg();
+                // A running download shows its progress window; one that
+                // its watchdog ended meanwhile (a busy machine may serve
+                // the halted stream that late) is paused from the toolbar.
+                CDownloadDriver* driver = m_program->Devices()->Download();
+                if (n == 0 && driver->Running()) {
+                    CDownloadProgressDlg* progress = driver->ProgressDlg();
                     QVERIFY(progress);
                     QTest::mouseClick(progress->StopButton(), Qt::LeftButton);
                 } else {
@@ -420,7 +462,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         if (resume) {
-            VerifyAsUndisturbed(got, int(StampedRecords().size()));
+            VerifyAsUndisturbed(got, int(StampedRecords().size()), false);
+            VerifyLastEndAsUndisturbed(got.messages);
         } else {
             VerifyAsUndisturbed(got, stops.front().record - 1);
             // Eleven records after one time stamp: too few to tell the
@@ -465,13 +508,8 @@ private slots:
         // The download ends 3 s after the pause when the command takes
         // longer; too few records for an interval then open the deployment
         // sheet: closed, as the clock window is by the steps below.
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [] {
-            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dlg && !qobject_cast<CClockDlg*>(dlg))
-                dlg->reject();
-        });
-        closer.start(50);
+        std::optional<ModalCloser<CClockDlg>> closer;
+        closer.emplace();
         const Outcome got = Download(faults, [&](Emu& emu) {
             QTRY_VERIFY_WITH_TIMEOUT(emu.streamHalted(0), 5000);
             ClickTool(RawViewCmd::Pause);
@@ -528,18 +566,58 @@ private slots:
             if (lateReply)
                 e.setClockReplyDelay(5000); // past the 3 s the reader is given
         });
-        closer.stop();
+        closer.reset();
         if (QTest::currentTestFailed())
             return;
         VerifyAsUndisturbed(got, int(StampedRecords().size()), false);
-        // The download may have ended 3 s after the pause (as it does
-        // after Pause); the messages of its end after the resume are those
-        // of a download without a pause.
-        QStringList messages = got.messages;
-        for (const QString& question : questions)
-            QVERIFY(messages.removeOne(question));
-        QVERIFY2(messages.size() >= m_undisturbed->messages.size(), qPrintable(messages.join(" | ")));
-        QCOMPARE(messages.mid(messages.size() - m_undisturbed->messages.size()), m_undisturbed->messages);
+        VerifyLastEndAsUndisturbed(got.messages, questions);
+    }
+
+    // A busy machine serves the watchdog late, when records that came in
+    // time already wait on the line: they are taken in first, and the
+    // download goes on with the rest of the stream. The reader holds after
+    // record 11; once the document has it, the reader sends records 12 to
+    // 31 and holds again, and before the program has read them the
+    // watchdog falls due (its timer's event, as the event loop delivers it
+    // late). Every record is in the document, as without the delay.
+    void watchdogDueWithRecordsOnTheLine()
+    {
+        Emu::StreamFaults faults;
+        faults.holdsAt = { { 12, 0 }, { 32, 0 } };
+        int afterWatchdog = -1;
+        bool runningAfterWatchdog = false;
+        bool onTheLine = false;
+        const Outcome got = Download(faults, [&](Emu& emu) {
+            CDownloadDriver* driver = m_program->Devices()->Download();
+            QObject context;
+            bool due = false;
+            // Right after record 11, whenever the machine gets to it: a
+            // queued call, which the event loop serves before any timer.
+            connect(m_program->Devices()->SerialBridge(), &CSerialBridge::NewRecordAvailable, &context, [&] {
+                if (RecordsInDocument() != 11 || std::exchange(due, true))
+                    return;
+                QMetaObject::invokeMethod(&context, [&] {
+                    emu.release();
+                    // Without the event loop: the program reads nothing meanwhile.
+                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                    while (!emu.holding() && std::chrono::steady_clock::now() < limit)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    onTheLine = emu.holding() && RecordsInDocument() == 11;
+                    QTimerEvent watchdog(driver->WatchdogTimer());
+                    QCoreApplication::sendEvent(driver, &watchdog);
+                    afterWatchdog = RecordsInDocument();
+                    runningAfterWatchdog = driver->Running();
+                    emu.release();
+                }, Qt::QueuedConnection);
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(afterWatchdog >= 0, 30000);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(onTheLine);
+        QCOMPARE(afterWatchdog, 31);
+        QVERIFY(runningAfterWatchdog);
+        VerifyAsUndisturbed(got, int(StampedRecords().size()));
     }
 
     // A pause of 2.5 s inside a record outlasts the reading timer: the
@@ -627,7 +705,9 @@ private slots:
             }
             QVERIFY2(!texts.contains(QStringLiteral("No data read. The KVB is possibly empty.")), fault.name);
             if (fault.setUp && streamFaults.chatter) {
-                // The reader was told to stop, and the noise ends.
+                // The reader was told to stop (an XOFF after the start's
+                // own), and the noise ends.
+                QVERIFY(emu->waitForByte(0x13, 10000, nullptr, 1));
                 QVERIFY(emu->receivedBytes().lastIndexOf('\x13') > emu->receivedBytes().indexOf('\x11'));
                 QVERIFY(QTest::qWaitFor([&] { return emu->outputDone(); }, 2000));
             }

@@ -17,6 +17,7 @@
 #include "platform/ui/pictures.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,7 +69,8 @@ struct Bench {
             setUp(*emu);
         emu->start();
         ctrl = std::make_unique<CSerialBridgeCtrl>();
-        ctrl->SetPortDevice(3, kReader);
+        if (!ctrl->SetPortDevice(3, kReader))
+            qWarning("COM3 was not set up: %s", qPrintable(ctrl->LastPortError()));
     }
     ~Bench()
     {
@@ -180,9 +182,8 @@ void SerialBridgeTest::portsListInEntryOrder()
     p16.mapTo(16);
     CSerialBridgeCtrl ctrl;
     QCOMPARE(ctrl.GetInstalledPorts(), QStringList {});
-    QVERIFY(ctrl.SetPortDevice(3, kReader));
-    QVERIFY(ctrl.SetPortDevice(1, kReader));
-    QVERIFY(ctrl.SetPortDevice(16, kReader));
+    for (const int port : { 3, 1, 16 })
+        QVERIFY2(ctrl.SetPortDevice(port, kReader), qPrintable(ctrl.LastPortError()));
     QCOMPARE(ctrl.GetInstalledPorts(), (QStringList { "COM1", "COM3", "COM16" }));
     QVERIFY(ctrl.SetPortDevice(3, "KVB 4490E -> KVB Reader 4495")); // replaced in place
     QCOMPARE(ctrl.GetInstalledPorts(), (QStringList { "COM1", "COM3", "COM16" }));
@@ -206,7 +207,7 @@ void SerialBridgeTest::emptyPortNameFindsTheOnlyReader()
     PseudoTerminal second;
     second.mapTo(4);
     b.ctrl->ScanPorts();
-    QVERIFY(b.ctrl->SetPortDevice(4, kReader));
+    QVERIFY2(b.ctrl->SetPortDevice(4, kReader), qPrintable(b.ctrl->LastPortError()));
     QVERIFY(!b.ctrl->KVBReset(""));
 }
 
@@ -219,7 +220,9 @@ void SerialBridgeTest::startAndStopReadingBytesAndTiming()
     QVERIFY(b.emu->waitForCount(2, 2000));
     auto got = b.emu->received();
     QCOMPARE(b.emu->receivedBytes(), QByteArray("\x48\x11"));
-    QVERIFY(Ms(got[0].at, got[1].at) >= 390);
+    // The reader has its pause to change its speed before the next byte,
+    // however late the emulator came to read the two.
+    QVERIFY(Emu::mostMillisBetweenSends(got[0], got[1]) >= CKVBReaderDevice::kCommandPauseMs);
     QVERIFY(b.emu->highSpeed());
     QTRY_COMPARE(active.count(), 1);
     QCOMPARE(active.at(0).at(0).toString(), QStringLiteral("COM3"));
@@ -230,7 +233,7 @@ void SerialBridgeTest::startAndStopReadingBytesAndTiming()
     QVERIFY(b.emu->waitForCount(2, 2000));
     got = b.emu->received();
     QCOMPARE(b.emu->receivedBytes(), QByteArray("\x13\x48"));
-    QVERIFY(Ms(got[0].at, got[1].at) >= 390);
+    QVERIFY(Emu::mostMillisBetweenSends(got[0], got[1]) >= CKVBReaderDevice::kCommandPauseMs);
     QVERIFY(!b.emu->highSpeed());
     QTRY_COMPARE(passive.count(), 1);
     QCOMPARE(b.ctrl->SerialControl(3)->GetRThreshold(), short(1));
@@ -264,7 +267,7 @@ void SerialBridgeTest::downloadOfTenThousandRecords()
         e.setStreamRate(250000);
     });
     std::vector<WordArray> got;
-    Emu::Clock::time_point lastRecord;
+    std::vector<Emu::Clock::time_point> announcedAt; // of each record, as the control announced it
     QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
     QObject::connect(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, [&](const QString& port) {
         QCOMPARE(port, QStringLiteral("COM3"));
@@ -272,17 +275,34 @@ void SerialBridgeTest::downloadOfTenThousandRecords()
         WordArray words;
         QVERIFY(b.ctrl->GetNextRecord(&date, &words));
         got.push_back(words);
-        lastRecord = Emu::Clock::now();
+        announcedAt.push_back(Emu::Clock::now());
+    });
+    Emu::Clock::time_point passiveAt;
+    QObject::connect(b.ctrl.get(), &CSerialBridgeCtrl::Passive, [&] {
+        if (passiveAt == Emu::Clock::time_point {})
+            passiveAt = Emu::Clock::now();
     });
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
     QTRY_VERIFY_WITH_TIMEOUT(passive.count() >= 1, 30000);
-    // The stream's tail (below the threshold) is parsed when the port has
-    // been quiet for 2000 ms; the end of the reading follows.
-    const auto passiveAt = Emu::Clock::now();
-    const double quiet = Ms(b.emu->lastWriteAt(), passiveAt);
-    QVERIFY2(quiet > 1900 && quiet < 3500, qPrintable(QString::number(quiet)));
-    QVERIFY(lastRecord <= passiveAt);
+    // Every record was announced before the reading ended.
     QCOMPARE(got.size(), records.size());
+    QVERIFY(announcedAt.back() <= passiveAt);
+    // The reading ends once the port has brought no notification for the
+    // reading timer's time; only the stream's tail, fewer bytes than the
+    // receive threshold, waits for that end to be parsed. So the records
+    // before the tail came a whole timer period before the end, however
+    // the busy machine split and delayed the stream.
+    const qint64 streamSize = Emu::Encode(records).size();
+    qint64 end = 0;
+    size_t beforeTail = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        end += Emu::Encode({ records[i] }).size();
+        if (end <= streamSize - CKVBReaderDevice::kReadingThreshold)
+            beforeTail = i + 1;
+    }
+    QVERIFY(beforeTail > 0);
+    const double quiet = Ms(announcedAt[beforeTail - 1], passiveAt);
+    QVERIFY2(quiet >= CKVBReaderDevice::kReadingTimerMs, qPrintable(QString::number(quiet)));
     bool inOrder = true;
     for (size_t i = 0; i < records.size() && inOrder; ++i) {
         WordArray expected;
@@ -307,13 +327,17 @@ void SerialBridgeTest::lateTimerWithBytesWaitingKeepsReading()
     QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
     QSignalSpy got(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
-    QTest::qWait(300);
-    // The thread is held up while the stream goes on; its reading timer is
-    // served before the port's notification.
-    QThread::msleep(300);
+    QTRY_VERIFY(got.count() > 0); // the stream flows
+    // The thread is held up while the stream goes on, until a
+    // notification's worth of bytes waits; its reading timer is served
+    // before the port's notification.
+    CMSComm* comm = b.ctrl->SerialControl(3);
+    QDeadlineTimer held(10000);
+    while (comm->GetInBufferCount() < CKVBReaderDevice::kReadingThreshold && !held.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(comm->GetInBufferCount() >= CKVBReaderDevice::kReadingThreshold);
     const int timer = b.ctrl->ReadingTimerId(3);
     QVERIFY(timer != 0);
-    QVERIFY(b.ctrl->SerialControl(3)->GetInBufferCount() >= 128);
     QTimerEvent late(timer);
     QCoreApplication::sendEvent(b.ctrl.get(), &late);
     QVERIFY(b.reader()->IsReading());
@@ -355,19 +379,21 @@ void SerialBridgeTest::timeStampDatesTheFollowingRecords()
 void SerialBridgeTest::shortReadingEndsTwiceAfterTheTimer()
 {
     Bench b([](Emu& e) { e.setRecords({ { 1, 2 }, { 3, 4 } }); }); // 28 bytes: below the threshold
-    QSignalSpy records(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable);
-    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
-    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    // When the control announced each, whenever the test looks.
+    std::vector<Emu::Clock::time_point> recordAt, passiveAt;
+    connect(b.ctrl.get(), &CSerialBridgeCtrl::NewRecordAvailable, this, [&] { recordAt.push_back(Emu::Clock::now()); });
+    connect(b.ctrl.get(), &CSerialBridgeCtrl::Passive, this, [&] { passiveAt.push_back(Emu::Clock::now()); });
     const auto started = Emu::Clock::now();
-    QTest::qWait(1500);
-    QCOMPARE(records.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(records.count(), 2, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 200);
-    const double first = Ms(started, Emu::Clock::now());
-    QVERIFY(first >= 1900 && first < 3200);
-    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 2, 3000);
-    const double second = Ms(started, Emu::Clock::now());
-    QVERIFY(second >= 3900);
+    QVERIFY(b.ctrl->KVBStartReading("COM3"));
+    QTRY_COMPARE_WITH_TIMEOUT(passiveAt.size(), size_t(2), 10000);
+    // Nothing comes before the reading timer; then both records, and the
+    // end of the reading after them.
+    QCOMPARE(recordAt.size(), size_t(2));
+    QVERIFY(Ms(started, recordAt[0]) >= CKVBReaderDevice::kReadingTimerMs);
+    QVERIFY(recordAt[1] <= passiveAt[0]);
+    // The end parses what waited and so arms the timer again: a second
+    // Passive follows a whole period later.
+    QVERIFY(Ms(recordAt[1], passiveAt[1]) >= CKVBReaderDevice::kReadingTimerMs);
 }
 
 void SerialBridgeTest::restartDropsHalfRecord()
@@ -384,7 +410,7 @@ void SerialBridgeTest::restartDropsHalfRecord()
     PseudoTerminal& pty = b.pty;
     Q_UNUSED(pty);
     b.emu->send(Emu::Encode({ { 55, 56 } }).left(7));
-    QTest::qWait(300);
+    QTRY_COMPARE(b.reader()->Line().record.GetValueCount(), 1); // the half record is under assembly
     QVERIFY(b.ctrl->KVBReset("COM3"));
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
     QTRY_VERIFY_WITH_TIMEOUT(records.count() >= 2, 5000);
@@ -411,8 +437,10 @@ void SerialBridgeTest::eraseConfirmedRunsStatusWindow()
     Emu::Clock::time_point e, y;
     QVERIFY(b.emu->waitForByte('E', 1000, &e));
     QTRY_VERIFY_WITH_TIMEOUT(b.emu->waitForByte('Y', 0, &y), 3000);
-    QVERIFY(Ms(e, y) >= 50 + 300 - 5);
-    QVERIFY(Ms(e, y) < 50 + 300 + 1200);
+    // The prompt comes 50 ms after the 'E'; the 'Y' follows it after the
+    // reader's pause, and nothing else went to the reader.
+    QVERIFY(Ms(e, y) >= 50 + CKVBReaderDevice::kEraseConfirmPauseMs);
+    QCOMPARE(b.emu->receivedBytes(), QByteArray("EY"));
     QTRY_VERIFY(b.ctrl->CommandWindow(3));
     auto* dlg = qobject_cast<CEraseStatusDlg*>(b.ctrl->CommandWindow(3));
     QVERIFY(dlg);
@@ -495,15 +523,17 @@ void SerialBridgeTest::eraseEndsTheStreamBeforeIt()
     QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBEraseDone);
     QVERIFY(b.ctrl->KVBErase("COM3"));
     QTRY_VERIFY_WITH_TIMEOUT(b.emu->waitForByte('Y', 0), 5000);
-    b.emu->send(Emu::Encode({ { 55, 56 }, { 57, 58 } }));
-    QVERIFY(b.emu->waitOutputDone(2000));
+    const QByteArray after = Emu::Encode({ { 55, 56 }, { 57, 58 } });
+    b.emu->send(after);
     QTRY_VERIFY(b.ctrl->CommandWindow(3));
-    QTest::qWait(200); // the bytes reach the port
+    // The bytes reach the port and wait there while the erase runs.
+    QTRY_COMPARE(b.ctrl->SerialControl(3)->GetInBufferCount(), short(after.size()));
     b.ctrl->CommandWindow(3)->close();
     QTRY_COMPARE(done.count(), 1);
     b.emu->send(Emu::Encode({ { 59, 60 } }));
     QVERIFY(b.emu->waitOutputDone(2000));
-    QTest::qWait(300);
+    QTRY_VERIFY(b.emu->lineDrained()); // the control took them in, and dropped them all
+    QCOMPARE(b.ctrl->SerialControl(3)->GetInBufferCount(), short(0));
     QVERIFY(b.ctrl->KVBStopReading("COM3"));
     QVERIFY(b.ctrl->KVBReset("COM3"));
     QVERIFY(b.ctrl->KVBStartReading("COM3"));
@@ -520,14 +550,16 @@ void SerialBridgeTest::setClockSendsPacedBytes()
     const QByteArray expected("\x53\x32\x34\x2D\x30\x33\x2D\x30\x35\x2D\x30\x37\x2D\x30\x38\x2D\x30\x39\x0D\x0A");
     QCOMPARE(b.emu->receivedBytes(), expected);
     const auto got = b.emu->received();
-    // Arrival times carry the emulator thread's wake-up jitter: the median
-    // gap and the whole span show the pacing.
-    std::vector<double> gaps;
-    for (size_t i = 1; i < got.size(); ++i)
-        gaps.push_back(Ms(got[i - 1].at, got[i].at));
-    std::sort(gaps.begin(), gaps.end());
-    QVERIFY2(gaps[gaps.size() / 2] >= 19.5, qPrintable(QString::number(gaps[gaps.size() / 2])));
-    QVERIFY(Ms(got.front().at, got.back().at) >= 19 * 20.0 - 2.0);
+    // Every byte follows the one before it after the reader's pause, as
+    // written: a late emulator thread reads several at once, which widens
+    // the window each was written in but never narrows it.
+    for (size_t i = 1; i < got.size(); ++i) {
+        const double gap = Emu::mostMillisBetweenSends(got[i - 1], got[i]);
+        QVERIFY2(gap >= CKVBReaderDevice::kSetClockBytePauseMs,
+            qPrintable(QStringLiteral("byte %1 at most %2 ms after the one before").arg(i).arg(gap)));
+    }
+    QVERIFY(Emu::mostMillisBetweenSends(got.front(), got.back())
+        >= double(got.size() - 1) * CKVBReaderDevice::kSetClockBytePauseMs);
     QCOMPARE(date, TimeTag::fromParts(2024, 3, 5, 7, 8, 9).date);
     QCOMPARE(b.emu->clock(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
 }
@@ -563,13 +595,16 @@ void SerialBridgeTest::getClockReplies()
             e.setClockReply(c.reply);
             e.send("stale\r\n"); // input waiting before the command is dropped
         });
-        QTest::qWait(50);
+        QVERIFY2(b.emu->waitOutputDone(5000), c.name);
+        QTRY_VERIFY2(b.emu->lineDrained(), c.name); // the stale input has reached the control
         double date = 123.0;
         QElapsedTimer t;
         t.start();
         QVERIFY2(b.ctrl->KVBGetClock("COM3", &date), c.name);
         QVERIFY2(date == c.expected, c.name);
-        QVERIFY2(t.elapsed() < 5500, c.name);
+        // Ended by the reply, or by the reply time-out: not by the limit for
+        // a reader that talks without end.
+        QVERIFY2(t.elapsed() < CKVBReaderDevice::kClockDeadlineMs, c.name);
         QCOMPARE(b.emu->receivedBytes(), QByteArray("D"));
         QCOMPARE(b.reader()->Mode(), int(CKVBReaderDevice::ModeIdle));
     }
@@ -577,14 +612,25 @@ void SerialBridgeTest::getClockReplies()
 
 void SerialBridgeTest::selfCheckMarkerInChunksPasses()
 {
-    Bench b([](Emu& e) { e.setSelfCheckReply({ "65535", "  32768 ", " \r\n" }, 150); });
+    Bench b; // the test plays the reader's answer
     QSignalSpy done(b.ctrl.get(), &CSerialBridgeCtrl::KVBSelfCheckDone);
     QVERIFY(b.ctrl->KVBSelfCheck("COM3"));
     auto* dlg = qobject_cast<CSelfCheckDlg*>(b.ctrl->CommandWindow(3));
     QVERIFY(dlg);
     QCOMPARE(dlg->TimeText(), QStringLiteral("260 seconds"));
     QVERIFY(!dlg->CloseEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->Passed(), 3000);
+    QVERIFY(b.emu->waitForByte('C', 5000));
+    // The answer comes in pieces, each once the window shows what came
+    // before it: the line follows the answer however the bytes are split
+    // into reads.
+    b.emu->send("65535");
+    QTRY_COMPARE(dlg->ShownReadings(), QStringLiteral("65535"));
+    b.emu->send("  32768 ");
+    QTRY_COMPARE(dlg->ShownReadings(), QStringLiteral("65535  32768 "));
+    QVERIFY(!dlg->Passed());
+    QVERIFY(!dlg->CloseEnabled());
+    b.emu->send(" \r\n");
+    QTRY_VERIFY(dlg->Passed());
     QVERIFY(dlg->PictureShown());
     QCOMPARE(TablePictures(dlg), std::make_pair(2, true)); // its icon and the passed mark
     QVERIFY(dlg->CloseEnabled());
@@ -803,12 +849,15 @@ void SerialBridgeTest::createdFromThePluginModule()
 void SerialBridgeTest::idleByteEndsInPassive()
 {
     Bench b;
-    QSignalSpy passive(b.ctrl.get(), &CSerialBridgeCtrl::Passive);
+    std::vector<Emu::Clock::time_point> passiveAt; // when the control announced it
+    connect(b.ctrl.get(), &CSerialBridgeCtrl::Passive, this, [&] { passiveAt.push_back(Emu::Clock::now()); });
     QSignalSpy active(b.ctrl.get(), &CSerialBridgeCtrl::Active);
+    const auto sent = Emu::Clock::now();
     b.emu->send("\r\n");
-    QTest::qWait(1500);
-    QCOMPARE(passive.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(passive.count(), 1, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(passiveAt.size(), size_t(1), 10000);
+    // The bytes arm the reading timer as they arrive: the end comes a whole
+    // timer period after them.
+    QVERIFY(Ms(sent, passiveAt[0]) >= CKVBReaderDevice::kReadingTimerMs);
     QCOMPARE(active.count(), 0);
 }
 

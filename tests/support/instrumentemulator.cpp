@@ -52,8 +52,10 @@ int InstrumentEmulator::unread() const
 
 void InstrumentEmulator::start()
 {
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
+    if (m_thread.joinable())
+        return;
+    prepare();
+    m_thread = std::thread([this] { run(); });
 }
 
 void InstrumentEmulator::stop()
@@ -115,6 +117,11 @@ double InstrumentEmulator::millisBetween(Clock::time_point a, Clock::time_point 
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+double InstrumentEmulator::mostMillisBetweenSends(const Received& a, const Received& b)
+{
+    return millisBetween(a.sentAfter, b.at);
+}
+
 void InstrumentEmulator::send(const QByteArray& bytes, int delayMs, int bytesPerSecond)
 {
     std::lock_guard lock(m_mutex);
@@ -151,6 +158,12 @@ bool InstrumentEmulator::outputDone() const
 {
     std::lock_guard lock(m_mutex);
     return m_out.empty();
+}
+
+bool InstrumentEmulator::lineDrained() const
+{
+    std::lock_guard lock(m_mutex);
+    return unread() == 0;
 }
 
 bool InstrumentEmulator::waitOutputDone(int timeoutMs) const
@@ -235,6 +248,10 @@ bool InstrumentEmulator::writeSome(Pending& p, Clock::time_point now)
 
 void InstrumentEmulator::run()
 {
+    // The start of the last poll that found nothing to read: a byte
+    // written before it would have been reported (polling the line takes
+    // in what the kernel still carries to it).
+    Clock::time_point nothingSince {};
     for (;;) {
         bool wantWrite = false;
         {
@@ -264,20 +281,22 @@ void InstrumentEmulator::run()
                 && m_out.front().done < m_out.front().bytes.size();
         }
         pollfd pfd { m_fd, short(POLLIN | (wantWrite ? POLLOUT : 0)), 0 };
-        ::poll(&pfd, 1, 2);
+        const auto polledAt = Clock::now();
+        if (::poll(&pfd, 1, 2) >= 0 && !(pfd.revents & POLLIN))
+            nothingSince = polledAt;
         if (pfd.revents & POLLIN) {
             unsigned char buf[4096];
             const ssize_t n = ::read(m_fd, buf, sizeof buf);
             const auto now = Clock::now();
             if (n > 0) {
-                {
-                    std::lock_guard lock(m_mutex);
-                    for (ssize_t i = 0; i < n; ++i)
-                        m_received.push_back({ buf[i], now });
-                    m_changed.notify_all();
-                }
+                // The instrument acts on the bytes before they show as
+                // received: whoever waited for a byte finds it handled.
                 for (ssize_t i = 0; i < n; ++i)
                     onReceived(buf[i], now);
+                std::lock_guard lock(m_mutex);
+                for (ssize_t i = 0; i < n; ++i)
+                    m_received.push_back({ buf[i], now, nothingSince });
+                m_changed.notify_all();
             }
         }
         QByteArray finished;

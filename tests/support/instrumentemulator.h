@@ -1,14 +1,18 @@
 #pragma once
 // The instrument on the master side of a pseudo-terminal.
 //
-// A thread of its own reads every byte the code under test sends, records
-// it with its time of arrival and hands it to onReceived(), where a
-// subclass plays the instrument. Replies are queued with a due time and an
+// A thread of its own reads every byte the code under test sends, hands it
+// to onReceived(), where a subclass plays the instrument, and records it
+// with its time of arrival. Replies are queued with a due time and an
 // optional pace (bytes per second) and written by the same thread, so the
 // code under test may block its own thread without stalling the
 // instrument. vanish() closes the master side: the device is gone, once
 // the code under test has read every byte written to it (what it has not
 // read would go with the line).
+//
+// The thread calls the subclass's onReceived() and onSent() until it is
+// stopped: a subclass that overrides them calls stop() in its own
+// destructor, before its members go.
 #include <QByteArray>
 
 #include <chrono>
@@ -23,7 +27,11 @@ public:
     using Clock = std::chrono::steady_clock;
     struct Received {
         unsigned char byte;
-        Clock::time_point at;
+        Clock::time_point at; // when the emulator read it
+        // When the emulator last looked at the line and found nothing to
+        // read: the code under test wrote the byte after this time (and
+        // before `at`), however late the emulator thread came to read it.
+        Clock::time_point sentAfter;
     };
 
     // Takes ownership of the master descriptor.
@@ -44,6 +52,12 @@ public:
     bool waitForByte(unsigned char byte, int timeoutMs, Clock::time_point* at = nullptr, int occurrence = 0) const;
     // Milliseconds between two arrivals.
     static double millisBetween(Clock::time_point a, Clock::time_point b);
+    // The longest time there can have been between the code under test
+    // writing byte a and writing the later byte b. A pause of P ms between
+    // the two writes gives at least P here on a busy machine as well (the
+    // thread reading them late only widens the window); writes closer
+    // together give less whenever the emulator reads promptly.
+    static double mostMillisBetweenSends(const Received& a, const Received& b);
 
     // Queues bytes to send: after delayMs, at bytesPerSecond (0: at once).
     void send(const QByteArray& bytes, int delayMs = 0, int bytesPerSecond = 0);
@@ -62,6 +76,9 @@ public:
     int pending(int tag, qint64* unsent = nullptr) const;
     // True once everything queued has been written.
     bool outputDone() const;
+    // True when the code under test has read every byte written to the
+    // line so far (none waits for it in the kernel).
+    bool lineDrained() const;
     bool waitOutputDone(int timeoutMs) const;
     // When the last queued byte was written.
     Clock::time_point lastWriteAt() const;
@@ -83,7 +100,12 @@ public:
     bool vanished() const;
 
 protected:
-    // Called on the emulator thread for each byte, in order.
+    // Called by start() on the caller's thread before the emulator thread
+    // runs: work that must not hold the instrument up once the code under
+    // test talks to it (a busy machine may leave that thread waiting).
+    virtual void prepare() { }
+    // Called on the emulator thread for each byte, in order, before the
+    // byte shows in received() and the waits for it return.
     virtual void onReceived(unsigned char byte, Clock::time_point at) { }
     // Called on the emulator thread when a queued chunk has been written.
     virtual void onSent(const QByteArray& chunk) { }

@@ -11,6 +11,18 @@ KvbReaderEmulator::KvbReaderEmulator(int masterFd)
 {
 }
 
+KvbReaderEmulator::~KvbReaderEmulator()
+{
+    // The thread plays this reader: it ends before the reader's state goes.
+    stop();
+}
+
+void KvbReaderEmulator::prepare()
+{
+    if (!m_streamBuilt)
+        buildStream();
+}
+
 QDateTime KvbReaderEmulator::clock() const
 {
     std::lock_guard lock(m_clockMutex);

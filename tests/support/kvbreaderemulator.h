@@ -62,6 +62,7 @@ public:
     static QByteArray Noise();
 
     explicit KvbReaderEmulator(int masterFd);
+    ~KvbReaderEmulator() override;
 
     // Set before start().
     void setRecords(std::vector<Record> records)
@@ -115,6 +116,9 @@ public:
     static QByteArray Encode(const std::vector<Record>& records);
 
 protected:
+    // Builds the stream of the records before the thread runs: the first
+    // XON finds it ready, also when the thread gets little time.
+    void prepare() override;
     void onReceived(unsigned char byte, Clock::time_point at) override;
 
 private:
@@ -130,9 +134,10 @@ private:
     void stopStream();
 
     std::vector<Record> m_records;
-    // The whole stream of the records with its faults, built at the first
-    // XON; m_streamPos is where the reader stands in it, m_queuedEnd where
-    // the bytes queued for the line end.
+    // The whole stream of the records with its faults, built before the
+    // thread starts (and at the XON after an erase); m_streamPos is where
+    // the reader stands in it, m_queuedEnd where the bytes queued for the
+    // line end.
     QByteArray m_stream;
     std::vector<Break> m_breaks;
     bool m_streamBuilt = false;
