@@ -237,7 +237,9 @@ private slots:
             QVERIFY(b.ctrl->KVBSetClock("COM3", &date));
             QCOMPARE(date, set.date);
         } else if (command == QLatin1String("readout speed")) {
-            QVERIFY(!b.emu->highSpeed());
+            // The stop's own speed change reaches the reader as a device's
+            // bytes do, whenever it comes to read them.
+            QTRY_VERIFY(!b.emu->highSpeed());
             b.ctrl->KVBToggleSpeed("COM3");
             QTRY_VERIFY(b.emu->highSpeed());
         } else if (command == QLatin1String("clock reply too late")) {
