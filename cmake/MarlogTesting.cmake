@@ -86,7 +86,8 @@ endfunction()
 # Every test has a time limit (CTest's TIMEOUT), and a test that cannot
 # finish says where it stands before CTest ends it without a word. Each
 # test function (a GoogleTest test) is ended by its program's watchdog
-# after four fifths of the limit (QTEST_FUNCTION_TIMEOUT: Qt Test's own,
+# after two thirds of the limit, which leaves gdb the time it needs for a
+# large program on a busy machine (QTEST_FUNCTION_TIMEOUT: Qt Test's own,
 # and that of the GoogleTest main in tests/support/watchdog), which prints
 # every thread's stack through gdb; a program whose functions together
 # outlast nine tenths of the limit is ended the same way by
@@ -100,7 +101,7 @@ function(marlog_watch_folder_tests)
     if(NOT limit)
       message(FATAL_ERROR "test ${test} has no TIMEOUT: give it one below CTest's default")
     endif()
-    math(EXPR function_ms "${limit} * 800")
+    math(EXPR function_ms "${limit} * 2000 / 3")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
       "QTEST_FUNCTION_TIMEOUT=${function_ms}" "MARLOG_TEST_TIMEOUT=${limit}")
   endforeach()

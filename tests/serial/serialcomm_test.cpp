@@ -178,7 +178,14 @@ TEST_F(SerialCommTest, BytesArriveInOrderEachOnce)
     emu.send(sent.left(7000));
     emu.send(sent.mid(7000, 6000), 0, 200000);
     emu.send(sent.mid(13000), 20);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return got.size() >= sent.size(); }, 10000));
+    // However slowly a busy machine lets them through: the bytes only
+    // have to keep coming.
+    qsizetype before = -1;
+    while (got.size() < sent.size() && got.size() > before) {
+        before = got.size();
+        ProcessEventsUntil([&] { return got.size() >= sent.size() || got.size() > before; }, 10000);
+    }
+    ASSERT_GE(got.size(), sent.size()) << "no byte came for 10 s after " << got.size();
     ProcessEventsUntil([] { return false; }, 50);
     EXPECT_EQ(got, sent);
 }
