@@ -86,8 +86,7 @@ endfunction()
 # Every test has a time limit (CTest's TIMEOUT), and a test that cannot
 # finish says where it stands before CTest ends it without a word. Each
 # test function (a GoogleTest test) is ended by its program's watchdog
-# after two thirds of the limit, which leaves gdb the time it needs for a
-# large program on a busy machine (QTEST_FUNCTION_TIMEOUT: Qt Test's own,
+# after four fifths of the limit (QTEST_FUNCTION_TIMEOUT: Qt Test's own,
 # and that of the GoogleTest main in tests/support/watchdog), which prints
 # every thread's stack through gdb; a program whose functions together
 # outlast nine tenths of the limit is ended the same way by
@@ -101,7 +100,10 @@ function(marlog_watch_folder_tests)
     if(NOT limit)
       message(FATAL_ERROR "test ${test} has no TIMEOUT: give it one below CTest's default")
     endif()
-    math(EXPR function_ms "${limit} * 2000 / 3")
+    # Qt 6.4's watchdog can miss the end of a short function on a busy
+    # machine and go on counting from an earlier start: in effect it times
+    # a stretch of functions, so it is set near the program's own limit.
+    math(EXPR function_ms "${limit} * 800")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
       "QTEST_FUNCTION_TIMEOUT=${function_ms}" "MARLOG_TEST_TIMEOUT=${limit}")
   endforeach()

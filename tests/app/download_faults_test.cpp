@@ -17,6 +17,7 @@
 #include "platform/commodule.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -29,6 +30,11 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace download_test;
 using Emu = KvbReaderEmulator;
@@ -101,6 +107,31 @@ QSet<QWidget*> VisibleWindows()
         if (w->isVisible())
             shown.insert(w);
     return shown;
+}
+
+// Waits, without the event loop, until at least `bytes` bytes wait to be
+// read on the program's side of a terminal: what the reader wrote reaches
+// it through the kernel, which may take its time on a busy machine.
+bool WaitUntilOnTheLine(const QString& slavePath, int bytes, std::chrono::seconds limit)
+{
+    const int fd = ::open(QFile::encodeName(slavePath).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int waiting = 0;
+    for (;;) {
+        // Polling hands the terminal what the kernel still carries to it;
+        // nothing is read here.
+        pollfd pfd { fd, POLLIN, 0 };
+        ::poll(&pfd, 1, 0);
+        if (::ioctl(fd, FIONREAD, &waiting) != 0)
+            waiting = 0;
+        if (waiting >= bytes || std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return waiting >= bytes;
 }
 
 // While it lives, closes every modal dialog that opens (except those of type
@@ -577,13 +608,17 @@ private slots:
     // time already wait on the line: they are taken in first, and the
     // download goes on with the rest of the stream. The reader holds after
     // record 11; once the document has it, the reader sends records 12 to
-    // 31 and holds again, and before the program has read them the
-    // watchdog falls due (its timer's event, as the event loop delivers it
-    // late). Every record is in the document, as without the delay.
+    // 31 and holds again, and once they wait on the line, before the
+    // program has read them, the watchdog falls due (its timer's event, as
+    // the event loop delivers it late). Every record is in the document,
+    // as without the delay.
     void watchdogDueWithRecordsOnTheLine()
     {
         Emu::StreamFaults faults;
         faults.holdsAt = { { 12, 0 }, { 32, 0 } };
+        const std::vector<Emu::Record> sent = StampedRecords();
+        // Records 12 to 31, the bytes that come between the two holds.
+        const int held = int(Emu::Encode(std::vector<Emu::Record>(sent.begin() + 11, sent.begin() + 31)).size());
         int afterWatchdog = -1;
         bool runningAfterWatchdog = false;
         bool onTheLine = false;
@@ -599,10 +634,8 @@ private slots:
                 QMetaObject::invokeMethod(&context, [&] {
                     emu.release();
                     // Without the event loop: the program reads nothing meanwhile.
-                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                    while (!emu.holding() && std::chrono::steady_clock::now() < limit)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    onTheLine = emu.holding() && RecordsInDocument() == 11;
+                    onTheLine = WaitUntilOnTheLine(m_reader.pty->slavePath(), held, std::chrono::seconds(30))
+                        && RecordsInDocument() == 11;
                     QTimerEvent watchdog(driver->WatchdogTimer());
                     QCoreApplication::sendEvent(driver, &watchdog);
                     afterWatchdog = RecordsInDocument();
