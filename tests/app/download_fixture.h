@@ -106,12 +106,8 @@ inline void InstallReaderOnCom3(DeviceProgram& program)
     QCOMPARE(program.doc->m_strPort, QStringLiteral("COM3"));
 }
 
-// A name of this program's own for the device of an emulated reader (as
-// a /dev/serial/by-id link names an adapter). Terminal numbers go from one
-// program to the next at once, and a serial port's lock file, which every
-// program on the machine sees, is named after the name the port was
-// opened by: by a terminal's own name, a test program would meet the lock
-// of another one still closing the terminal that had the number before.
+// A name of this program's own for a reader that is unplugged and plugged
+// in again (as a /dev/serial/by-id link names an adapter).
 inline QString ReaderLinkPath(const QString& name)
 {
     static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-readers-XXXXXX"));
@@ -119,22 +115,17 @@ inline QString ReaderLinkPath(const QString& name)
 }
 
 // An emulated KVB reader on COM3 (set up by setUp before it starts) and
-// the program's document attached to it through its view's own control;
-// COM3 names the terminal through a link of this program's own.
+// the program's document attached to it through its view's own control.
 struct EmulatedReader {
     std::unique_ptr<PseudoTerminal> pty;
     std::unique_ptr<KvbReaderEmulator> emu;
-    QString link;
 
     void Attach(DeviceProgram& program, const std::function<void(KvbReaderEmulator&)>& setUp)
     {
         PseudoTerminal::clearMap();
         pty = std::make_unique<PseudoTerminal>();
         QVERIFY(pty->isOpen());
-        link = ReaderLinkPath(QStringLiteral("kvb-reader"));
-        QFile::remove(link);
-        QVERIFY(QFile::link(pty->slavePath(), link));
-        PseudoTerminal::mapPath(3, link);
+        pty->mapTo(3);
         emu = std::make_unique<KvbReaderEmulator>(pty->takeMaster());
         setUp(*emu);
         emu->start();
@@ -144,8 +135,6 @@ struct EmulatedReader {
     {
         emu.reset();
         pty.reset();
-        if (!link.isEmpty())
-            QFile::remove(link);
         PseudoTerminal::clearMap();
     }
 };

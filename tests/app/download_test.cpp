@@ -122,19 +122,36 @@ private slots:
         }
         Attach(records, 200000);
 
+        // A timer of the watchdog's period, started again at every record
+        // as the watchdog is, tells when the line had been quiet that long
+        // as this busy or quiet machine counts it: the download must not
+        // end before, and ends soon after.
         QElapsedTimer clock;
         qint64 lastRecordAt = -1;
+        qint64 quietForAPeriodAt = -1;
+        QTimer quiet;
+        quiet.setSingleShot(true);
+        quiet.setTimerType(Qt::PreciseTimer);
+        quiet.setInterval(DownloadWatchdogPeriod);
+        connect(&quiet, &QTimer::timeout, this, [&] { quietForAPeriodAt = clock.elapsed(); });
         CSerialBridge* bridge = m_program->Devices()->SerialBridge();
-        connect(bridge, &CSerialBridge::NewRecordAvailable, this, [&] { lastRecordAt = clock.elapsed(); });
+        connect(bridge, &CSerialBridge::NewRecordAvailable, this, [&] {
+            lastRecordAt = clock.elapsed();
+            quiet.start();
+        });
         clock.start();
         QVERIFY(View()->RunCommand(RawViewCmd::DownloadFromStart));
         QVERIFY(Driver()->ProgressDlg());
         QVERIFY(Driver()->ProgressDlg()->isVisible());
         QVERIFY(QTest::qWaitFor([this] { return Driver()->WatchdogTimer() == 0; }, 60000));
         const qint64 endedAt = clock.elapsed();
+        QVERIFY(QTest::qWaitFor([&] { return quietForAPeriodAt >= 0; }, 60000));
         QVERIFY(lastRecordAt > 0);
-        QVERIFY2(endedAt - lastRecordAt >= 2900 && endedAt - lastRecordAt <= 4500,
-            qPrintable(QString::number(endedAt - lastRecordAt)));
+        QVERIFY2(endedAt - lastRecordAt >= DownloadWatchdogPeriod - 100,
+            qPrintable(QStringLiteral("ended %1 ms after the last record").arg(endedAt - lastRecordAt)));
+        QVERIFY2(endedAt <= quietForAPeriodAt + 1500,
+            qPrintable(QStringLiteral("ended %1 ms after the line had been quiet for the watchdog's period")
+                           .arg(endedAt - quietForAPeriodAt)));
         QVERIFY(!Driver()->ProgressDlg());
 
         QCOMPARE(RecordCount(), std::int32_t(records.size()));

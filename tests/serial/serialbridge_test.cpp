@@ -18,11 +18,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -57,23 +55,6 @@ double Ms(Emu::Clock::time_point a, Emu::Clock::time_point b)
     return InstrumentEmulator::millisBetween(a, b);
 }
 
-// Points COM<port> at the terminal through a link of this program's own,
-// as a /dev/serial/by-id link names an adapter. Terminal numbers go from
-// one program to the next at once, and a serial port's lock file, which
-// every program on the machine sees, is named after the name the port was
-// opened by: by the terminal's own name, the port could meet the lock of
-// another test program still closing the terminal that had the number.
-bool MapThroughOwnLink(const PseudoTerminal& pty, int port)
-{
-    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-serialbridge-XXXXXX"));
-    const QString link = folder.path() + QStringLiteral("/com%1").arg(port);
-    QFile::remove(link);
-    if (!folder.isValid() || !QFile::link(pty.slavePath(), link))
-        return false;
-    PseudoTerminal::mapPath(port, link);
-    return true;
-}
-
 // One reader on COM3.
 struct Bench {
     PseudoTerminal pty;
@@ -83,8 +64,7 @@ struct Bench {
     explicit Bench(const std::function<void(Emu&)>& setUp = {})
     {
         PseudoTerminal::clearMap();
-        if (!MapThroughOwnLink(pty, 3))
-            qWarning("COM3 could not be linked to %s", qPrintable(pty.slavePath()));
+        pty.mapTo(3);
         emu = std::make_unique<Emu>(pty.takeMaster());
         if (setUp)
             setUp(*emu);
@@ -198,9 +178,9 @@ void SerialBridgeTest::portsListInEntryOrder()
 {
     PseudoTerminal::clearMap();
     PseudoTerminal p1, p3, p16;
-    QVERIFY(MapThroughOwnLink(p1, 1));
-    QVERIFY(MapThroughOwnLink(p3, 3));
-    QVERIFY(MapThroughOwnLink(p16, 16));
+    p1.mapTo(1);
+    p3.mapTo(3);
+    p16.mapTo(16);
     CSerialBridgeCtrl ctrl;
     QCOMPARE(ctrl.GetInstalledPorts(), QStringList {});
     for (const int port : { 3, 1, 16 })
@@ -228,7 +208,7 @@ void SerialBridgeTest::emptyPortNameFindsTheOnlyReader()
     Bench b;
     QVERIFY(b.ctrl->KVBReset(""));
     QVERIFY(b.emu->waitForByte('R', 2000));
-    QVERIFY(MapThroughOwnLink(second, 4));
+    second.mapTo(4);
     b.ctrl->ScanPorts();
     QVERIFY2(b.ctrl->SetPortDevice(4, kReader), qPrintable(b.ctrl->LastPortError()));
     QVERIFY(!b.ctrl->KVBReset(""));

@@ -313,7 +313,7 @@ TEST_F(SerialCommTest, LineHungUpWhileHeldIsNotTakenForAnotherProgram)
             EXPECT_TRUE(comm.SetPortOpen(true)) << comm.LastError().toStdString();
         } else {
             EXPECT_EQ(state.problem, CMSComm::PortProblem::Gone);
-            EXPECT_EQ(told, "COM3 = " + pty.slavePath() + ": its device went away while this program held it and "
+            EXPECT_EQ(told, "COM3 = " + pty.linePath() + ": its device went away while this program held it and "
                                                           "is not back");
             EXPECT_FALSE(comm.SetPortOpen(true));
             EXPECT_EQ(comm.LastError(), told);

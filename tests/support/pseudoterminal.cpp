@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -32,6 +36,8 @@ PseudoTerminal::~PseudoTerminal()
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+    if (!m_linePath.isEmpty() && m_linePath != m_slavePath)
+        QFile::remove(m_linePath);
 }
 
 int PseudoTerminal::takeMaster()
@@ -132,9 +138,26 @@ static void WriteMapToEnvironment(const std::map<int, QString>& m)
     qputenv("MARLOG_COMPORT_MAP", parts.join(QLatin1Char(';')).toLocal8Bit());
 }
 
+const QString& PseudoTerminal::linePath()
+{
+    if (m_linePath.isEmpty() && !m_slavePath.isEmpty()) {
+        static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-lines-XXXXXX"));
+        const QString link = folder.path() + QStringLiteral("/line-") + QFileInfo(m_slavePath).fileName();
+        QFile::remove(link); // one left by an earlier terminal of that number
+        if (folder.isValid() && QFile::link(m_slavePath, link)) {
+            m_linePath = link;
+        } else {
+            qWarning("%s could not be linked in %s: it goes by its own name", qPrintable(m_slavePath),
+                     qPrintable(folder.path()));
+            m_linePath = m_slavePath;
+        }
+    }
+    return m_linePath;
+}
+
 void PseudoTerminal::mapTo(int port)
 {
-    map()[port] = m_slavePath;
+    map()[port] = linePath();
     WriteMapToEnvironment(map());
 }
 

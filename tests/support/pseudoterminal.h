@@ -36,8 +36,16 @@ public:
     QByteArray readMaster(int count, int timeoutMs);
     bool writeMaster(const QByteArray& bytes);
 
-    // Points COM<port> at this terminal (MARLOG_COMPORT_MAP).
+    // Points COM<port> at this terminal (MARLOG_COMPORT_MAP), through
+    // linePath().
     void mapTo(int port);
+    // A name of this program's own for the terminal: a link in a folder
+    // of this program's. A serial port's lock file, which every program on
+    // the machine sees, is named after the name the port was opened by,
+    // and terminal numbers go from one program to the next at once: by
+    // the terminal's own name a program could meet the lock of another
+    // one still closing the terminal that had the number before.
+    const QString& linePath();
     // Points COM<port> at a path of its own (a link that follows a device).
     static void mapPath(int port, const QString& path);
     // Clears every mapping made by mapTo.
@@ -47,6 +55,7 @@ private:
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;
+    QString m_linePath;
     static std::map<int, QString>& map();
 };
 
