@@ -54,7 +54,8 @@ struct Fixture {
         frame->setCentralWidget(view);
         frame->resize(700, 400);
         frame->show();
-        QTest::qWaitForWindowExposed(frame.get());
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            QTest::qFail("the view's window never came on the screen", __FILE__, __LINE__);
         view->OnInitialUpdate();
     }
     void Add(WordArray words, TimeTag time = TimeTag {})

@@ -141,7 +141,6 @@ private slots:
         QVERIFY(NewDocumentOnReader(program));
         CMarlogDoc* doc = program.ActiveDocument();
         IKVBRawdata* store = doc->m_pRawdata.get();
-        CDownloadDriver* driver = Driver(program);
         QVERIFY(FillAtFifteenMinutes(program, reader.Emulator(), kRecords));
         const StoreContent before = ContentOf(store);
 

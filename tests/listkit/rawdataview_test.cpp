@@ -43,7 +43,8 @@ struct Fixture {
         frame->setCentralWidget(view);
         frame->resize(700, 400);
         frame->show();
-        QTest::qWaitForWindowExposed(frame.get());
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            QTest::qFail("the view's window never came on the screen", __FILE__, __LINE__);
         view->OnInitialUpdate();
     }
     IKVBRawdata* records() const { return doc->m_pRawdata.get(); }
