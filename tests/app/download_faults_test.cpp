@@ -296,7 +296,7 @@ class DownloadFaultsTest : public QObject {
         m_program = std::make_unique<DeviceProgram>();
         QVERIFY(m_program->StartWithDocument());
         PseudoTerminal::clearMap();
-        m_pluggable = std::make_unique<PluggableReader>(3, ReaderLinkPath(QStringLiteral("pluggable-reader")));
+        m_pluggable = std::make_unique<PluggableReader>(3, PseudoTerminal::ownLinkPath(QStringLiteral("pluggable-reader")));
         QVERIFY(PlugIn(records, faults, behaviour));
         InstallReaderOnCom3(*m_program);
         m_program->boxes.clear();

@@ -18,10 +18,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -104,14 +101,6 @@ inline void InstallReaderOnCom3(DeviceProgram& program)
     QVERIFY(set);
     devices->ReloadPorts();
     QCOMPARE(program.doc->m_strPort, QStringLiteral("COM3"));
-}
-
-// A name of this program's own for a reader that is unplugged and plugged
-// in again (as a /dev/serial/by-id link names an adapter).
-inline QString ReaderLinkPath(const QString& name)
-{
-    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-readers-XXXXXX"));
-    return folder.path() + QLatin1Char('/') + name;
 }
 
 // An emulated KVB reader on COM3 (set up by setUp before it starts) and

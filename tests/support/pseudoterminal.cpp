@@ -138,17 +138,22 @@ static void WriteMapToEnvironment(const std::map<int, QString>& m)
     qputenv("MARLOG_COMPORT_MAP", parts.join(QLatin1Char(';')).toLocal8Bit());
 }
 
+QString PseudoTerminal::ownLinkPath(const QString& name)
+{
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-lines-XXXXXX"));
+    return folder.isValid() ? folder.filePath(name) : QString();
+}
+
 const QString& PseudoTerminal::linePath()
 {
     if (m_linePath.isEmpty() && !m_slavePath.isEmpty()) {
-        static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-lines-XXXXXX"));
-        const QString link = folder.path() + QStringLiteral("/line-") + QFileInfo(m_slavePath).fileName();
+        const QString link = ownLinkPath(QStringLiteral("line-") + QFileInfo(m_slavePath).fileName());
         QFile::remove(link); // one left by an earlier terminal of that number
-        if (folder.isValid() && QFile::link(m_slavePath, link)) {
+        if (!link.isEmpty() && QFile::link(m_slavePath, link)) {
             m_linePath = link;
         } else {
-            qWarning("%s could not be linked in %s: it goes by its own name", qPrintable(m_slavePath),
-                     qPrintable(folder.path()));
+            qWarning("%s could not be linked in a folder of this program's: it goes by its own name",
+                     qPrintable(m_slavePath));
             m_linePath = m_slavePath;
         }
     }

@@ -46,6 +46,9 @@ public:
     // the terminal's own name a program could meet the lock of another
     // one still closing the terminal that had the number before.
     const QString& linePath();
+    // A path in that folder for a name of the caller's (a link that
+    // follows a device from one terminal to the next).
+    static QString ownLinkPath(const QString& name);
     // Points COM<port> at a path of its own (a link that follows a device).
     static void mapPath(int port, const QString& path);
     // Clears every mapping made by mapTo.
