@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 
 #include "benchtimes.h"
@@ -66,9 +67,12 @@ marlog::columnwriter::ExportSettings Settings()
     return s;
 }
 
+// A file in a folder of this run's own: a fixed name in the shared
+// temporary folder may be another account's, left by an earlier run.
 QString OutPath(const char* name)
 {
-    return QDir::tempPath() + QStringLiteral("/marlog_bench_") + QString::fromLatin1(name);
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/marlog-bench-XXXXXX"));
+    return folder.filePath(QString::fromLatin1(name));
 }
 
 void WriteWithWriter(const QString& path)

@@ -86,6 +86,13 @@ MARLOG_PLATFORM_EXPORT bool UnregisterModule(const QString& fileName, QString* e
 // cannot be read (said in *error) or the registry cannot be written.
 MARLOG_PLATFORM_EXPORT bool RegisterModules(const QStringList& fileNames, QString* error);
 
+// Whether the registry store holds a module's registration whole: every
+// class's ProgID names its class id and, for a tool or a wizard, stands in
+// its plug-in list. Registration saves the class entries and the lists in
+// two files, so a registration cut short between the two leaves the
+// classes without their list entries.
+MARLOG_PLATFORM_EXPORT bool ModuleRegistered(const ModuleInfo& info);
+
 // Lookups through the registry store, used by the runtime after the classes
 // linked into the process. A class whose registered module is not a bare
 // file name, or not a component module in PluginFolder(), is not

@@ -251,6 +251,25 @@ bool RegisterModules(const QStringList& fileNames, QString* error)
     return true;
 }
 
+bool ModuleRegistered(const ModuleInfo& info)
+{
+    const QString listKey = pluginListKey(info.kind);
+    QStringList listed;
+    if (!listKey.isEmpty()) {
+        RegistryKey list;
+        if (list.open(Hive::Users, listKey))
+            listed = list.valueNames();
+    }
+    for (const ModuleClass& c : info.classes) {
+        CLSID clsid;
+        if (!ModuleClsidFromProgId(c.progId, &clsid))
+            return false;
+        if (!listKey.isEmpty() && !listed.contains(c.progId, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 bool UnregisterModule(const QString& fileName, QString* error)
 {
     if (!isBareFileName(fileName))

@@ -45,8 +45,10 @@ bool HeldExclusively(const QString& path, QString* why, int* error = nullptr)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int e = errno;
+        // A line another holder put in exclusive mode refuses to open for
+        // everyone but the administrator, with EBUSY.
         if (why)
-            *why = QString::fromLocal8Bit(strerror(e));
+            *why = e == EBUSY ? QStringLiteral("port in use by another program") : QString::fromLocal8Bit(strerror(e));
         if (error)
             *error = e;
         return true;

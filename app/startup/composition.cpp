@@ -37,10 +37,12 @@ namespace marlog::app {
 
 namespace {
 
-// Registers the component modules of this installation whose classes the
-// registry store does not know yet, as an installer would: all of them
-// together, so that a first start writes each registry file once and not
-// once for every entry (each write waits for the disk). The number of
+// Registers the component modules of this installation whose registration
+// the registry store does not hold whole, as an installer would: those it
+// does not know yet, and those whose registration was cut short (their
+// classes there, but not their entries in the tool or wizard list). All of
+// them together, so that a first start writes each registry file once and
+// not once for every entry (each write waits for the disk). The number of
 // modules registered.
 int RegisterMissingModules()
 {
@@ -51,15 +53,8 @@ int RegisterMissingModules()
             continue;
         marlog::com::ModuleInfo info;
         QString error;
-        if (!marlog::com::ReadModuleInfo(name, &info, &error))
-            continue;
-        for (const auto& cls : info.classes) {
-            CLSID clsid;
-            if (!marlog::com::ModuleClsidFromProgId(cls.progId, &clsid)) {
-                missing.append(name);
-                break;
-            }
-        }
+        if (marlog::com::ReadModuleInfo(name, &info, &error) && !marlog::com::ModuleRegistered(info))
+            missing.append(name);
     }
     QString error;
     return !missing.isEmpty() && marlog::com::RegisterModules(missing, &error) ? int(missing.size()) : 0;

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -664,21 +665,47 @@ private slots:
         other.reset();
     }
 
-    // The set-ups travel through files the server writes and reads; when
-    // it cannot, the exchange is reported and both documents keep theirs.
+    // The set-ups travel through files of a private folder that the
+    // exchange makes; when it cannot (here: the temporary folder is a file),
+    // the exchange is reported and both documents keep theirs.
+    void portExchangeChecksEveryStep_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("exchanged") << false;
+        QTest::newRow("no folder for the set-ups") << true;
+    }
     void portExchangeChecksEveryStep()
     {
+        QFETCH(bool, folderIsAFile);
         Readers({ 3 });
         std::unique_ptr<CMarlogDoc> other;
         CChildFrame* otherFrame = m_program->AddDocument(other, QStringLiteral("Mooring B.kvb"));
         QVERIFY(SetPortDevice(Control(otherFrame), 3, kReader));
         m_program->Devices(otherFrame)->ReloadPorts();
-        bool stored = false;
-        QMetaObject::invokeMethod(Control(otherFrame), "StoreSetup", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
-            Q_ARG(QString, QDir::temp().filePath(QStringLiteral("marlog-probe"))));
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        const auto restoreTemp = qScopeGuard([&] {
+            if (hadTemp)
+                qputenv("TMPDIR", savedTemp);
+            else
+                qunsetenv("TMPDIR");
+        });
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        if (folderIsAFile) {
+            // A file where the folder should be: no folder can be made in
+            // it, not even by the administrator.
+            const QString notAFolder = scratch.filePath(QStringLiteral("not-a-folder"));
+            QFile file(notAFolder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        }
+        Boxes().clear();
         const bool moved = MovePortFrom(Doc(), other.get());
-        if (stored) {
+        if (!folderIsAFile) {
             QVERIFY(moved);
+            QCOMPARE(Boxes().texts(), QStringList());
             QCOMPARE(Doc()->m_strPort, QStringLiteral("COM3"));
             QVERIFY(other->m_strPort.isEmpty());
         } else {

@@ -111,10 +111,13 @@ QSet<QWidget*> VisibleWindows()
 
 // Waits, without the event loop, until at least `bytes` bytes wait to be
 // read on the program's side of a terminal: what the reader wrote reaches
-// it through the kernel, which may take its time on a busy machine.
-bool WaitUntilOnTheLine(const QString& slavePath, int bytes, std::chrono::seconds limit)
+// it through the kernel, which may take its time on a busy machine. Looks
+// through the terminal's own descriptor of that side: the program holds
+// the line in exclusive mode, so only the administrator could open it
+// anew.
+bool WaitUntilOnTheLine(const PseudoTerminal& line, int bytes, std::chrono::seconds limit)
 {
-    const int fd = ::open(QFile::encodeName(slavePath).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const int fd = line.slaveFd();
     if (fd < 0)
         return false;
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -130,7 +133,6 @@ bool WaitUntilOnTheLine(const QString& slavePath, int bytes, std::chrono::second
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ::close(fd);
     return waiting >= bytes;
 }
 
@@ -229,6 +231,7 @@ class DownloadFaultsTest : public QObject {
             if (setUp)
                 setUp(e);
         });
+        const windowwait::ClosedAfterAFailure closer;
         ClickTool(RawViewCmd::DownloadFromStart);
         if (during)
             during(*m_reader.emu);
@@ -634,8 +637,17 @@ private slots:
                 QMetaObject::invokeMethod(&context, [&] {
                     emu.release();
                     // Without the event loop: the program reads nothing meanwhile.
-                    onTheLine = WaitUntilOnTheLine(m_reader.pty->slavePath(), held, std::chrono::seconds(30))
+                    onTheLine = WaitUntilOnTheLine(*m_reader.pty, held, std::chrono::seconds(30))
                         && RecordsInDocument() == 11;
+                    if (!onTheLine) {
+                        // What follows would test nothing; the end of the
+                        // download may ask for the deployment information,
+                        // which the failed test's closer answers.
+                        emu.release();
+                        afterWatchdog = RecordsInDocument();
+                        QTest::qFail("records 12 to 31 never waited on the line unread", __FILE__, __LINE__);
+                        return;
+                    }
                     QTimerEvent watchdog(driver->WatchdogTimer());
                     QCoreApplication::sendEvent(driver, &watchdog);
                     afterWatchdog = RecordsInDocument();

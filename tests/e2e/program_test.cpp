@@ -308,6 +308,50 @@ private slots:
         QVERIFY(marlog::com::RegisterModule(QStringLiteral("libSerialBridge.so"), &error));
     }
 
+    // A first start that registered the classes of the installation's
+    // modules but was cut short before it saved their tool and wizard
+    // lists (a full disk, the program stopped between the two saves): the
+    // next start registers them again, quietly, and every tool and wizard
+    // is there; the start after that has nothing to register.
+    void registrationCutShortBeforeThePluginListsIsRepaired()
+    {
+        QStringList tools;
+        QStringList wizards;
+        {
+            Program first;
+            QVERIFY(first.Start());
+            const CAddInCtrl* addIn = first.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+            tools = addIn->ToolLabels();
+            wizards = addIn->WizardLabels();
+            tools.sort();
+            wizards.sort();
+            first.Close();
+        }
+        QVERIFY(tools.contains(QStringLiteral("Engineering Graphs")));
+        QVERIFY(wizards.contains(QStringLiteral("Export To ASCII")));
+        {
+            RegistryKey reader;
+            QVERIFY(reader.open(Hive::Users,
+                QStringLiteral(".DEFAULT\\Software\\Tolvane Instruments\\KVB Reader 7413"), false));
+            QVERIFY(reader.deleteSubKey(QStringLiteral("Tools")));
+            QVERIFY(reader.deleteSubKey(QStringLiteral("Wizzards")));
+        }
+        for (const bool repairs : { true, false }) {
+            Program program;
+            QVERIFY(program.Start());
+            QVERIFY2(program.Boxes().texts().isEmpty(), qPrintable(program.Boxes().texts().join(QLatin1Char('|'))));
+            const CAddInCtrl* addIn = program.Frame()->ControlCenter()->TabWindow()->AddInCtrl();
+            QStringList toolsNow = addIn->ToolLabels();
+            QStringList wizardsNow = addIn->WizardLabels();
+            toolsNow.sort();
+            wizardsNow.sort();
+            QCOMPARE(toolsNow, tools);
+            QCOMPARE(wizardsNow, wizards);
+            QCOMPARE(program.Frame()->StatusPanes()->PaneText(0).startsWith(QStringLiteral("Registered ")), repairs);
+            program.Close();
+        }
+    }
+
     // Wizard and station requests while the start menu is the active
     // window do nothing (no "not of correct type" box).
     void requestsWhileTheStartMenuIsActiveDoNothing()

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -341,14 +342,20 @@ private slots:
     void defaultPortThatCannotBeOpenedIsTold_data()
     {
         QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<bool>("asAUser"); // without the administrator right
         QTest::addColumn<QString>("reason");
-        QTest::newRow("device gone") << true << QStringLiteral("No such file or directory");
-        QTest::newRow("held by another program") << false << QStringLiteral("port in use by another program");
+        const QString held = QStringLiteral("port in use by another program");
+        QTest::newRow("device gone") << true << false << QStringLiteral("No such file or directory");
+        // The administrator opens a line held in exclusive mode and sees the
+        // mode; anyone else may not open it at all.
+        QTest::newRow("held by another program") << false << false << held;
+        QTest::newRow("held by another program, started by a user") << false << true << held;
     }
 
     void defaultPortThatCannotBeOpenedIsTold()
     {
         QFETCH(bool, unplugged);
+        QFETCH(bool, asAUser);
         QFETCH(QString, reason);
         // Behind a link, as a by-id name: a terminal number freed by the
         // unplug may be taken by another program before this one starts.
@@ -378,9 +385,13 @@ private slots:
         // Started as set up to open a document at start-up, which gets the
         // default port.
         SetOpenNewDocumentAtStartup(true);
+        std::optional<WithoutAdministratorRights> user;
+        if (asAUser)
+            user.emplace();
         Program program;
         QVERIFY(program.Start());
         QTRY_VERIFY(program.ActiveDocument());
+        user.reset();
         const QString told = QString::fromLatin1(devicetext::DefaultPortFailed).arg("COM3 = " + path + ": " + reason);
         QVERIFY2(program.Boxes().texts().count(told) == 1, qPrintable(program.Boxes().texts().join(" | ")));
         QCOMPARE(program.ActiveDocument()->m_strPort, QString());

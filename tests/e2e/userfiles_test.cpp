@@ -299,6 +299,14 @@ private slots:
             if (!why.isEmpty())
                 QCOMPARE(told.first(), head + why + tail);
             QCOMPARE(LibraryEntries(program), kept);
+            if (damage == QLatin1String("unreadable")) {
+                // Moved aside as it was, mode and all; its owner may read
+                // it again (the administrator reads it anyway).
+                struct stat st {};
+                QCOMPARE(::stat(QFile::encodeName(aside).constData(), &st), 0);
+                QCOMPARE(st.st_mode & 07777, mode_t(0));
+                QCOMPARE(::chmod(QFile::encodeName(aside).constData(), 0600), 0);
+            }
             QCOMPARE(FileBytes(aside), bytes);
             program.Close();
             QCOMPARE(Starting(program.Boxes().texts(), QStringLiteral("Could not")).size(), 1);

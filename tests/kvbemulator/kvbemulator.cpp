@@ -82,6 +82,15 @@ bool RecordList(const QString& text, std::vector<int>* records)
 }
 
 volatile std::sig_atomic_t g_stop = 0;
+// The user's own folder for runtime files (the shared temporary folder
+// when there is none): a fixed name in the shared one may be another
+// account's, left by an earlier run.
+QDir RuntimeFolder()
+{
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return own.isEmpty() ? QDir::temp() : QDir(own);
+}
+
 void OnSignal(int)
 {
     g_stop = 1;
@@ -195,7 +204,7 @@ int main(int argc, char** argv)
     }
     const QString link = comeBackMs < 0 ? QString()
         : parser.isSet(QStringLiteral("link")) ? parser.value(QStringLiteral("link"))
-                                                : QDir::temp().filePath(QStringLiteral("kvb-emulator-%1").arg(portName));
+                                                : RuntimeFolder().filePath(QStringLiteral("kvb-emulator-%1").arg(portName));
 
     const bool syntaxError = parser.isSet(QStringLiteral("syntax-error"));
     auto setUp = [&](KvbReaderEmulator& reader) {

@@ -141,6 +141,35 @@ TEST_F(ModulesTest, RegsvrRegistersAndUnregistersTheModule)
     EXPECT_FALSE(key.open(Hive::ClassesRoot, QStringLiteral("CLSID\\") + CLSID_TestGreeter.toString()));
 }
 
+// Registration saves the class entries and the tool list in two files: a
+// registration whose second save never happened is not whole.
+TEST_F(ModulesTest, RegistrationIsWholeOnlyWithItsPluginListEntry)
+{
+    ModuleInfo info;
+    QString error;
+    ASSERT_TRUE(ReadModuleInfo(kModule, &info, &error)) << error.toStdString();
+    EXPECT_FALSE(ModuleRegistered(info));
+    ASSERT_TRUE(RegisterModule(kModule, &error)) << error.toStdString();
+    EXPECT_TRUE(ModuleRegistered(info));
+
+    // The tool list without the module, its classes still there.
+    RegistryKey tools;
+    ASSERT_TRUE(tools.open(Hive::Users, kToolsKey, false));
+    ASSERT_TRUE(tools.deleteValue(kProgId));
+    EXPECT_TRUE(created(kProgId));
+    EXPECT_FALSE(toolListed(kProgId));
+    EXPECT_FALSE(ModuleRegistered(info));
+    ASSERT_TRUE(RegisterModule(kModule, &error)) << error.toStdString();
+    EXPECT_TRUE(ModuleRegistered(info));
+
+    // Without its classes, the list entry alone is not a registration.
+    RegistryKey root;
+    ASSERT_TRUE(root.open(Hive::ClassesRoot, QString(), false));
+    ASSERT_TRUE(root.deleteSubKey(kProgId));
+    EXPECT_TRUE(toolListed(kProgId));
+    EXPECT_FALSE(ModuleRegistered(info));
+}
+
 TEST_F(ModulesTest, RegsvrWithoutNamesHandlesTheWholePluginFolder)
 {
     // Other modules of the build share the folder; only this one is checked.

@@ -245,18 +245,35 @@ TEST_F(SerialCommTest, AnOpenPortIsUnavailableToOthers)
     EXPECT_TRUE(second.SetPortOpen(true));
 }
 
+// Another program holds the line in exclusive mode. The administrator may
+// still open such a line and sees the mode; anyone else is refused at the
+// open. Both are told the same reason.
 TEST_F(SerialCommTest, PortHeldExclusivelyElsewhereIsUnavailable)
 {
-    // Another program holding the line in exclusive mode.
-    const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
-    EXPECT_FALSE(CMSComm::ProbePort(3));
-    EXPECT_FALSE(openWith("9600,N,8,1"));
-    ::ioctl(fd, TIOCNXCL);
-    ::close(fd);
-    EXPECT_TRUE(CMSComm::ProbePort(3));
-    EXPECT_TRUE(openWith("9600,N,8,1"));
+    const QString reason = "COM3 = " + pty.linePath() + ": port in use by another program";
+    for (const bool administrator : { true, false }) {
+        SCOPED_TRACE(administrator ? "administrator" : "user");
+        const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
+        {
+            // Without the right from the start for an ordinary user.
+            std::optional<WithoutAdministratorRights> user;
+            if (!administrator)
+                user.emplace();
+            EXPECT_FALSE(CMSComm::ProbePort(3));
+            const CMSComm::PortState state = CMSComm::DescribePort(3);
+            EXPECT_EQ(state.problem, CMSComm::PortProblem::Busy);
+            EXPECT_EQ(CMSComm::DescribePortProblem(state).toStdString(), reason.toStdString());
+            EXPECT_FALSE(openWith("9600,N,8,1"));
+            EXPECT_EQ(comm.LastError().toStdString(), reason.toStdString());
+        }
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        EXPECT_TRUE(CMSComm::ProbePort(3));
+        EXPECT_TRUE(openWith("9600,N,8,1")) << comm.LastError().toStdString();
+        comm.SetPortOpen(false);
+    }
 }
 
 TEST_F(SerialCommTest, UnmappedPortCannotOpen)

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QPushButton>
@@ -411,26 +410,25 @@ void SetupSheetTest::portThatMayNotBeOpenedSaysWhy()
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QVERIFY(::chmod(QFile::encodeName(out.path()).constData(), 0777) == 0);
-    // The line the child opens for real is made here and handed over. The
-    // serial port takes a lock file named for the terminal's number in the
-    // shared lock folder; one that an earlier holder of that number left
-    // behind (a test process killed at its time-out) is cleared by any
-    // port opened as root, but the child, not its owner, may not remove
-    // it and could not open its port. Opened once here, the line is clear.
+    // The line the child opens for real is made here and handed over,
+    // through a link in the child's folder. A serial port takes a lock
+    // file in the lock folder that every program shares, named for the
+    // name the port was opened by; by the terminal's own name the child
+    // could meet one that an earlier holder of that number left behind
+    // (a process killed at its time-out), which only its owner or the
+    // administrator may remove.
     PseudoTerminal childLine;
     QVERIFY(childLine.isOpen());
-    if (geteuid() == 0) {
-        QSerialPort clearing(childLine.slavePath());
-        QVERIFY2(clearing.open(QIODevice::ReadWrite), qPrintable(clearing.errorString()));
-        clearing.close();
+    const QString childLinePath = out.filePath(QStringLiteral("line"));
+    QVERIFY(QFile::link(childLine.slavePath(), childLinePath));
+    if (geteuid() == 0)
         QVERIFY(::chown(QFile::encodeName(childLine.slavePath()).constData(), kNobody, kNobodyGroup) == 0);
-    }
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MARLOG_COMPORT_MAP"), QStringLiteral("COM3=") + pty.slavePath());
     env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_OUT"), out.path());
-    env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_LINE"), childLine.slavePath());
+    env.insert(QStringLiteral("MARLOG_UNPRIVILEGED_LINE"), childLinePath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
     child.setProcessEnvironment(env);

@@ -23,6 +23,11 @@ public:
     // Hands the master descriptor over (the emulator closes it).
     int takeMaster();
     const QString& slavePath() const { return m_slavePath; }
+    // The descriptor of the slave side this object keeps open. It shares
+    // the line with the code under test, which may hold the line in
+    // exclusive mode: then nobody but the administrator opens it anew,
+    // but this descriptor still sees what waits on the line.
+    int slaveFd() const { return m_slave; }
 
     // The line settings as the slave's termios holds them.
     termios lineSettings() const;

@@ -103,6 +103,27 @@ void CloseWindow(QWidget* window)
         window->close();
 }
 
+ClosedAfterAFailure::ClosedAfterAFailure()
+{
+    auto* poll = new QTimer;
+    m_poll = poll;
+    QObject::connect(poll, &QTimer::timeout, [] {
+        if (!QTest::currentTestFailed())
+            return;
+        if (QWidget* holding = QApplication::activeModalWidget()) {
+            qWarning("windowwait: closed the %s \"%s\" that a failed step left open",
+                holding->metaObject()->className(), qPrintable(holding->windowTitle()));
+            CloseWindow(holding);
+        }
+    });
+    poll->start(50);
+}
+
+ClosedAfterAFailure::~ClosedAfterAFailure()
+{
+    delete m_poll;
+}
+
 void WhenShownImpl(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& fn, int timeoutMs,
     const char* what)
 {

@@ -56,6 +56,21 @@ void IfShown(std::function<void(T*)> fn, int timeoutMs)
         timeoutMs);
 }
 
+// While it lives, closes every modal window that holds the test up once
+// the running test function has failed: a step that failed may leave the
+// program to open a dialog (a question at the end of a download) that
+// nobody answers.
+class ClosedAfterAFailure {
+public:
+    ClosedAfterAFailure();
+    ~ClosedAfterAFailure();
+    ClosedAfterAFailure(const ClosedAfterAFailure&) = delete;
+    ClosedAfterAFailure& operator=(const ClosedAfterAFailure&) = delete;
+
+private:
+    QObject* m_poll;
+};
+
 // The visible top-level windows, each as its class and title: what a
 // failed wait says was on the screen.
 QString ShownWindows();
